@@ -1,0 +1,37 @@
+# Every dependency comes from a Debian package (see scripts/deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenGL REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+find_package(GTest REQUIRED)
+
+set(HW_SAN_FLAGS "")
+if(HW_SANITIZE)
+  set(HW_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(HW_TSAN)
+  set(HW_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+if(HW_SAN_FLAGS)
+  add_compile_options(${HW_SAN_FLAGS})
+  add_link_options(${HW_SAN_FLAGS})
+endif()
+
+# Dear ImGui's SDL2 and OpenGL3 backends ship as sources with the package.
+set(HW_IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
+add_library(hw_imgui_backends STATIC
+  ${HW_IMGUI_BACKENDS}/imgui_impl_sdl.cpp
+  ${HW_IMGUI_BACKENDS}/imgui_impl_opengl3.cpp)
+target_include_directories(hw_imgui_backends SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
+target_link_libraries(hw_imgui_backends PUBLIC PkgConfig::IMGUI PkgConfig::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+
+add_library(hw_deps INTERFACE)
+target_include_directories(hw_deps INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(hw_deps INTERFACE
+  PkgConfig::SDL2 PkgConfig::SDL2MIXER PkgConfig::GLEW OpenGL::GL
+  PkgConfig::PUGIXML PkgConfig::FREETYPE hw_imgui_backends Threads::Threads ${CMAKE_DL_LIBS})
+target_compile_options(hw_deps INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-invalid-offsetof)

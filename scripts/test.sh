@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: a normal build, then a
+# build with AddressSanitizer + UndefinedBehaviorSanitizer, then the
+# multi-threaded tests under ThreadSanitizer. Windowed tests run under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 4)
+
+# Mesa's software renderer under a virtual X server.
+export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+run_ctest() {
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure -j"$jobs" "${@:2}"
+}
+
+echo "== normal build"
+bash scripts/build.sh build
+run_ctest build
+
+echo "== address and undefined-behaviour sanitizers"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF
+run_ctest build-asan
+
+echo "== thread sanitizer (multi-threaded tests)"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+HW_BUILD_TARGET=mt_tests bash scripts/build.sh build-tsan -DHW_TSAN=ON -DHW_BENCH=OFF
+run_ctest build-tsan -L mt
+
+if [ -f scripts/fuzz.sh ]; then
+  echo "== fuzzing (bounded)"
+  bash scripts/fuzz.sh
+fi
+echo "all test runs passed"
