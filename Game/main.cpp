@@ -1,1 +1,12 @@
-int main() { return 0; }
+// The entry point: start every subsystem, run the frame loop until quit, shut
+// down in order. The command line is not used.
+#include "Engine/Core/Application.h"
+
+int main()
+{
+    Application& application = Application::Instance();
+    application.Init();
+    application.Run();
+    application.Shutdown();
+    return 0;
+}

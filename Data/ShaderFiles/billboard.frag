@@ -1,0 +1,12 @@
+#version 330 core
+uniform sampler2D billboardTexture;
+uniform vec4 tintColor;
+uniform float tintFactor;
+in vec2 vUV;
+out vec4 FragColor;
+void main() {
+    vec4 tex = texture(billboardTexture, vUV);
+    float a = tex.a * tintColor.a;
+    if (a < 0.004) discard;
+    FragColor = vec4(mix(tex.rgb, tintColor.rgb, tintFactor), a);
+}

@@ -1,0 +1,106 @@
+#version 330 core
+// Banded (toon) lighting from the light array, directional shadows and a rim light.
+struct Light {
+    int type;          // 0 directional, 1 point, 2 spot, 3 none
+    vec3 direction;
+    vec3 diffuse;
+    float linearFactor;
+    float quadFactor;
+    vec3 position;
+    float innerCone;   // cosines
+    float outerCone;
+};
+struct Material {
+    sampler2D texture_diffuse;
+    sampler2D texture_specular;
+    sampler2D texture_normal;
+};
+
+const int MAX_LIGHTS = 100;
+uniform Light u_lights[MAX_LIGHTS];
+uniform int activeLightCount;
+uniform Material u_material;
+uniform sampler2D u_shadowmap;
+uniform mat4 lightSpaceMatrix;
+uniform vec3 viewPosition;
+uniform vec4 u_tintColor;
+uniform float u_tintFactor;
+uniform float u_alpha;
+uniform float u_emiFactor;
+uniform vec3 u_emissive;
+uniform int cast_shadow;
+uniform int rim_enabled;
+uniform vec3 rim_color;
+
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vLightSpacePos;
+
+out vec4 FragColor;
+
+float Band(float x) {
+    return x > 0.6 ? 1.0 : (x > 0.2 ? 0.6 : 0.0);
+}
+
+float Shadow(float ndl) {
+    vec3 p = vLightSpacePos.xyz / vLightSpacePos.w * 0.5 + 0.5;
+    if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 0.0;
+    // Bias of about one shadow texel in world units, more on slopes and for casters
+    // (self-shadow acne), turned into the light's depth units.
+    vec2 texel = 1.0 / vec2(textureSize(u_shadowmap, 0));
+    float worldPerTexel = 2.0 * texel.x / max(length(vec3(lightSpaceMatrix[0][0], lightSpaceMatrix[1][0], lightSpaceMatrix[2][0])), 1e-12);
+    float depthPerWorld = 0.5 * length(vec3(lightSpaceMatrix[0][2], lightSpaceMatrix[1][2], lightSpaceMatrix[2][2]));
+    float slope = clamp(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 0.0, 4.0);
+    float bias = depthPerWorld * worldPerTexel * ((cast_shadow != 0 ? 1.5 : 1.0) + slope);
+    float shadow = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            shadow += (p.z - bias > texture(u_shadowmap, p.xy + vec2(x, y) * texel).r) ? 1.0 : 0.0;
+    return shadow / 9.0;
+}
+
+vec3 SafeNormalize(vec3 v, vec3 fallback) {
+    float len = length(v);
+    return len > 1e-6 ? v / len : fallback;
+}
+
+void main() {
+    vec4 tex = texture(u_material.texture_diffuse, vUV);
+    vec3 base = mix(tex.rgb, u_tintColor.rgb, u_tintFactor);
+    float specMask = texture(u_material.texture_specular, vUV).r;
+    vec3 N = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
+    vec3 V = SafeNormalize(viewPosition - vWorldPos, vec3(0.0, 0.0, 1.0));
+
+    vec3 light = vec3(0.25);  // ambient
+    int count = min(activeLightCount, MAX_LIGHTS);
+    for (int i = 0; i < count; ++i) {
+        Light l = u_lights[i];
+        if (l.type == 0) {
+            vec3 L = -SafeNormalize(l.direction, vec3(0.0, -1.0, 0.0));
+            float ndl = max(dot(N, L), 0.0);
+            float lit = Band(ndl) * (1.0 - Shadow(ndl));
+            vec3 H = normalize(L + V);
+            float spec = step(0.95, pow(max(dot(N, H), 0.0), 32.0)) * specMask * lit;
+            light += l.diffuse * (lit + 0.5 * spec);
+        } else if (l.type == 1 || l.type == 2) {
+            vec3 toLight = l.position - vWorldPos;
+            float d = length(toLight);
+            vec3 L = toLight / max(d, 1e-6);
+            float att = 1.0 / (1.0 + l.linearFactor * d + l.quadFactor * d * d);
+            float cone = 1.0;
+            if (l.type == 2) {
+                float theta = dot(L, -SafeNormalize(l.direction, vec3(0.0, -1.0, 0.0)));
+                cone = clamp((theta - l.outerCone) / max(l.innerCone - l.outerCone, 1e-4), 0.0, 1.0);
+            }
+            light += l.diffuse * Band(max(dot(N, L), 0.0)) * att * cone;
+        }
+    }
+
+    vec3 colour = base * light + u_emissive * u_emiFactor;
+    if (rim_enabled != 0) {
+        float rim = 1.0 - max(dot(N, V), 0.0);
+        colour += rim_color * smoothstep(0.6, 0.7, rim);
+    }
+    FragColor = vec4(colour, tex.a * u_alpha);
+}

@@ -1,0 +1,7 @@
+#include "Editor/ArchetypeEditor.h"
+
+ArchetypeEditor& ArchetypeEditor::Instance()
+{
+    static ArchetypeEditor instance;
+    return instance;
+}

@@ -1,0 +1,7 @@
+#include "Editor/Editor.h"
+
+Editor& Editor::Instance()
+{
+    static Editor instance;
+    return instance;
+}

@@ -1,0 +1,328 @@
+#include "Engine/Audio/AudioManager.h"
+
+#include <algorithm>
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Platform/FileSystem.h"
+
+namespace
+{
+    constexpr const char* kSource = "Engine\\Audio\\AudioManager.cpp";
+    // Sound ids are 8 bits; files past this many would alias earlier ones.
+    constexpr std::size_t kMaxSounds = 256;
+
+    float Clamp01(float v)
+    {
+        if (!(v > 0.0f))
+            return 0.0f; // also NaN
+        return v > 1.0f ? 1.0f : v;
+    }
+}
+
+std::atomic<bool> AudioManager::audioReady{false};
+std::atomic<std::uint32_t> AudioManager::session{0};
+
+// ---------------------------------------------------------------------------
+// SoundHandle
+
+SoundHandle::SoundHandle(ChannelRecord* r)
+{
+    if (!r)
+        return;
+    record = r;
+    valid = true;
+    session = AudioManager::Session();
+    record->refCount.fetch_add(1, std::memory_order_acq_rel);
+}
+
+SoundHandle::SoundHandle(const SoundHandle& other)
+{
+    if (other.IsValid())
+    {
+        record = other.record;
+        valid = true;
+        session = other.session;
+        record->refCount.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+SoundHandle::SoundHandle(SoundHandle&& other) noexcept
+{
+    swap(*this, other);
+}
+
+SoundHandle& SoundHandle::operator=(SoundHandle other) noexcept
+{
+    swap(*this, other);
+    return *this;
+}
+
+bool SoundHandle::IsValid() const
+{
+    return valid && record && AudioManager::IsReady() && session == AudioManager::Session();
+}
+
+void SoundHandle::Release()
+{
+    if (IsValid())
+    {
+        std::int32_t c = record->refCount.load(std::memory_order_acquire);
+        while (c > 0 && !record->refCount.compare_exchange_weak(c, c - 1, std::memory_order_acq_rel))
+        {
+        }
+    }
+    valid = false;
+    record = nullptr;
+}
+
+Platform::Channel* SoundHandle::GetChannel() const
+{
+    return IsValid() ? &record->channel : nullptr;
+}
+
+bool SoundHandle::IsPlaying() const
+{
+    bool playing = false;
+    if (Platform::Channel* c = GetChannel())
+        if (c->IsPlaying(&playing) != Platform::AUDIO_OK)
+            playing = false;
+    return playing;
+}
+
+void SoundHandle::Stop()
+{
+    if (Platform::Channel* c = GetChannel())
+        c->Stop();
+}
+
+void SoundHandle::SetVolume(float volume)
+{
+    if (Platform::Channel* c = GetChannel())
+        c->SetVolume(volume);
+}
+
+void SoundHandle::SetPaused(bool paused)
+{
+    if (Platform::Channel* c = GetChannel())
+        c->SetPaused(paused);
+}
+
+// ---------------------------------------------------------------------------
+// AudioManager
+
+AudioManager& AudioManager::Instance()
+{
+    static AudioManager instance;
+    return instance;
+}
+
+void AudioManager::Init()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (system)
+        return;
+    Platform::AudioSystem* created = nullptr;
+    if (Platform::AudioSystem::Create(&created) != Platform::AUDIO_OK || !created)
+        return;
+    unsigned version = 0;
+    if (created->GetVersion(&version) != Platform::AUDIO_OK || version < Platform::AUDIO_VERSION)
+    {
+        created->Release();
+        return;
+    }
+    if (created->Init(1024, 0, nullptr) != Platform::AUDIO_OK)
+    {
+        // No device at all: the game runs silent.
+        created->Release();
+        return;
+    }
+    system = created;
+
+    for (std::uint8_t id = 0; id <= AudioGroup::GameAudio; ++id)
+    {
+        Platform::ChannelGroup* g = nullptr;
+        if (system->CreateChannelGroup(nullptr, &g) == Platform::AUDIO_OK && g)
+            channelGroups[id].group = g;
+    }
+    auto parent = channelGroups.find(AudioGroup::GameAudio);
+    if (parent != channelGroups.end())
+        for (std::uint8_t id = 0; id <= AudioGroup::Voice; ++id)
+        {
+            auto child = channelGroups.find(id);
+            if (child != channelGroups.end())
+                parent->second.group->AddGroup(child->second.group, true, nullptr);
+        }
+
+    LoadSounds();
+    session.fetch_add(1, std::memory_order_acq_rel);
+    audioReady.store(true, std::memory_order_release);
+}
+
+void AudioManager::LoadSounds()
+{
+    std::vector<std::string> names;
+    for (const Platform::FindData& entry : Platform::FindFiles(soundFolder + "*.*"))
+    {
+        const std::string& name = entry.name;
+        if (entry.directory || name.empty() || name[0] == '.' || name.find('.') == std::string::npos)
+            continue;
+        if (name.find(".wav") != std::string::npos || name.find(".ogg") != std::string::npos)
+            names.push_back(name);
+    }
+    if (names.size() > kMaxSounds)
+    {
+        ErrorLog::Instance().Log("Too many sounds in " + soundFolder + ": only the first 256 are loaded", kSource,
+                                 __LINE__);
+        names.resize(kMaxSounds);
+    }
+
+    sounds.clear();
+    soundNames = names;
+    for (std::size_t i = 0; i < soundNames.size(); ++i)
+    {
+        Platform::Sound* s = nullptr;
+        const Platform::AudioResult r =
+            system ? system->CreateSound((soundFolder + soundNames[i]).c_str(), Platform::AUDIO_DEFAULT, nullptr, &s)
+                   : Platform::AUDIO_ERR_UNINITIALIZED;
+        if (r == Platform::AUDIO_OK && s)
+            sounds[static_cast<std::uint8_t>(i)] = s;
+        else
+            // The name keeps its index, so later sounds keep theirs; it plays nothing.
+            ErrorLog::Instance().Log("Sound " + soundNames[i] + " could not be loaded", kSource, __LINE__);
+        GraphicsSystem::Instance().DrawLoadingScreen();
+    }
+
+    soundNameList.clear();
+    for (const std::string& n : soundNames)
+    {
+        soundNameList += n;
+        soundNameList.push_back('\0');
+    }
+}
+
+int AudioManager::GetSoundIndex(const std::string& fileName) const
+{
+    auto it = std::find(soundNames.begin(), soundNames.end(), fileName);
+    return static_cast<int>(it - soundNames.begin());
+}
+
+SoundHandle AudioManager::Play(std::uint8_t group, std::uint8_t sound, float volume, int loopCount)
+{
+    auto s = sounds.find(sound);
+    auto g = channelGroups.find(group);
+    if (!system || s == sounds.end() || g == channelGroups.end())
+        return SoundHandle();
+    volume = Clamp01(volume);
+
+    Platform::Channel channel;
+    if (system->PlaySound(s->second, g->second.group, true, &channel) != Platform::AUDIO_OK)
+        return SoundHandle();
+    if (loopCount != 0)
+    {
+        channel.SetMode(Platform::AUDIO_LOOP_NORMAL);
+        channel.SetLoopCount(loopCount);
+    }
+    channel.SetVolume(volume);
+    channel.SetPaused(false);
+
+    ChannelRecord& record = g->second.channels.emplace_back();
+    record.channel = channel;
+    return SoundHandle(&record);
+}
+
+SoundHandle AudioManager::PlaySound(std::uint8_t group, std::uint8_t sound, float volume, int loopCount)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return Play(group, sound, volume, loopCount);
+}
+
+SoundHandle AudioManager::PlayMusic(std::uint8_t sound, float volume)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return Play(AudioGroup::Music, sound, volume, -1);
+}
+
+void AudioManager::SetGroupVolume(std::uint8_t group, float volume)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    volume = Clamp01(volume);
+    auto set = [&](std::uint8_t id) {
+        auto g = channelGroups.find(id);
+        if (g == channelGroups.end())
+            return;
+        g->second.volume = volume;
+        g->second.group->SetVolume(volume);
+    };
+    set(group);
+    // The effects setting also sets the interface sounds.
+    if (group == AudioGroup::Effects)
+        set(AudioGroup::Interface);
+}
+
+std::pair<float, bool> AudioManager::GetGroupVolume(std::uint8_t group) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    auto g = channelGroups.find(group);
+    if (g == channelGroups.end())
+        return {0.0f, false};
+    return {g->second.volume, true};
+}
+
+void AudioManager::SetGroupPaused(std::uint8_t group, bool paused)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    auto g = channelGroups.find(group);
+    if (g != channelGroups.end())
+        g->second.group->SetPaused(paused);
+}
+
+void AudioManager::StopGroup(std::uint8_t group)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    auto g = channelGroups.find(group);
+    if (g != channelGroups.end())
+        g->second.group->Stop();
+}
+
+ChannelGroupRecord* AudioManager::GetGroup(std::uint8_t group)
+{
+    auto g = channelGroups.find(group);
+    return g == channelGroups.end() ? nullptr : &g->second;
+}
+
+void AudioManager::Update()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (!system)
+        return;
+    system->Update();
+    for (auto& [id, record] : channelGroups)
+    {
+        for (auto it = record.channels.begin(); it != record.channels.end();)
+        {
+            bool playing = false;
+            if (it->refCount.load(std::memory_order_acquire) == 0 &&
+                (it->channel.IsPlaying(&playing) != Platform::AUDIO_OK || !playing))
+                it = record.channels.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+void AudioManager::Shutdown()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    audioReady.store(false, std::memory_order_release);
+    sounds.clear();
+    soundNames.clear();
+    soundNameList.clear();
+    channelGroups.clear();
+    if (system)
+    {
+        system->Close();
+        system->Release();
+        system = nullptr;
+    }
+}

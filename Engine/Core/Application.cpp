@@ -1,0 +1,394 @@
+#include "Engine/Core/Application.h"
+
+#include <cstring>
+
+#include <GL/glew.h>
+
+#include "Engine/Audio/AudioManager.h"
+#include "Engine/Core/Dispatcher.h"
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/Events.h"
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Core/UpdateOrder.h"
+#include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Graphics/FontComponent.h"
+#include "Engine/Graphics/GameWindow.h"
+#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Input/InputManager.h"
+#include "Engine/Input/MenuManager.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Platform/FileSystem.h"
+#include "Engine/Platform/Messages.h"
+#include "Engine/Platform/Window.h"
+#include "Engine/Scripting/ScriptRegistry.h"
+#include "Engine/Scripts/PauseBehaviour.h"
+#include "Engine/Scripts/ShopBehaviour2.h"
+#include "Engine/Registration/AssetPaths.h"
+#include "Game/AIPreferences.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/GameController.h"
+#include "Game/PatrolPaths.h"
+#include "Game/Progression.h"
+#include "Game/ShopSystem/ShopSystem.h"
+
+#if __has_include("Engine/Graphics/FontManager.h") && __has_include("Engine/Graphics/FontManager.cpp")
+#include "Engine/Graphics/FontManager.h"
+#define HW_HAS_FONT_MANAGER 1
+#endif
+
+namespace
+{
+    const char* const Source = "Engine\\Core\\Application";
+
+    bool HasContext() { return GameWindow::Instance().contextReady; }
+
+    // Calls that depend on members other modules are still adding.
+    template <class T>
+    void SetAnimationOf(T* renderer, const std::string& name)
+    {
+        if constexpr (requires { renderer->SetAnimation(name); })
+            renderer->SetAnimation(name);
+    }
+    template <class T>
+    void PlayForwardsLooped(T* renderer)
+    {
+        if constexpr (requires { renderer->animation.playing; })
+        {
+            renderer->animation.playing = true;
+            renderer->animation.reversed = false;
+            renderer->animation.playOnce = false;
+        }
+    }
+    template <class T>
+    void ResetAnimationOf(T* renderer)
+    {
+        if constexpr (requires { renderer->animation.Reset(); })
+            renderer->animation.Reset();
+    }
+    template <class T>
+    void ShowPauseMenu(T* pause, const PauseEvent& event)
+    {
+        if constexpr (requires { pause->SetVisible(event); })
+            pause->SetVisible(event);
+    }
+    template <class T>
+    void ShowShopAgain(T* shop)
+    {
+        if constexpr (requires { shop->SetState(shop->state); })
+            shop->SetState(shop->state);
+    }
+}
+
+Application& Application::Instance()
+{
+    static Application instance;
+    return instance;
+}
+
+Application::Config Application::ReadConfig()
+{
+    Config config;
+    XMLHandle file;
+    if (!file.Open(std::string(ConfigFolder) + "Config.xml", "Config", XMLFlags::Read))
+    {
+        ErrorLog::Instance().Log("Config/Config.xml not found: using the default configuration", Source, __LINE__);
+        return config;
+    }
+    // A malformed file is reported by the XML layer; what parsed is used.
+    pugi::xml_node root = file.node;
+    pugi::xml_node windows = root.child("Windows");
+    auto readInt = [&](const char* name, int& out) {
+        pugi::xml_attribute a = windows.child(name).attribute("Value");
+        if (a && *a.value())
+            out = a.as_int();
+    };
+    readInt("Window_Width", config.width);
+    readInt("Window_Height", config.height);
+    pugi::xml_attribute fs = windows.child("Fullscreen").attribute("Value");
+    if (fs && *fs.value())
+        config.fullscreen = fs.as_bool();
+    pugi::xml_attribute start = root.child("Game").attribute("StartLevel");
+    if (start)
+        config.startLevel = start.value();
+    return config;
+}
+
+Level* Application::BuildLevel(const std::string& name)
+{
+    XMLHandle file;
+    const std::string path = LevelsFolder + name + FileExtension;
+    const bool opened = file.Open(path, "Level", XMLFlags::Read);
+    if (!opened)
+        ErrorLog::Instance().Log("Level file not found: " + path, Source, __LINE__);
+    Level* level = Level::Create(name);
+    if (opened)
+        level->LoadScenes(file);
+    return level;
+}
+
+void Application::SetPendingLevel(Level* level)
+{
+    if (level == m_pendingLevel)
+        return;
+    // A pending level that is replaced before it became current is never
+    // used again: free it (its entities never started).
+    if (m_pendingLevel && m_pendingLevel != m_currentLevel)
+        m_pendingLevel->Destroy();
+    m_pendingLevel = level;
+    m_changeLevel = true;
+}
+
+void Application::BuildLevelList()
+{
+    for (const std::string& file : Platform::FindFileNames(LevelsFolder + "*.xml"))
+    {
+        if (file.empty() || file[0] == '.' || file.find('.') == std::string::npos ||
+            file.find("LevelList") != std::string::npos)
+            continue;
+        m_levelNames.push_back(file.size() < 4 ? file : file.substr(0, file.size() - 4));
+    }
+}
+
+void Application::Init()
+{
+    const Config config = ReadConfig();
+    GameWindow::Instance().Init(config.width, config.height, config.fullscreen);
+    Dispatcher::Instance().Init();
+    InputManager::Instance().LoadKeyBindings();
+    GraphicsSystem& graphics = GraphicsSystem::Instance();
+    graphics.LoadLoadingScreen();
+    BuildLevelList();
+    m_currentLevel = Level::Create("");
+    graphics.Init();
+    AudioManager::Instance().Init();
+    LevelTracker::Thresholds();
+    GameController::Instance().LoadFoodSystem();
+    DialogueSystem::Instance().LoadDatabase();
+    ShopSystem::Instance().Load();
+    PatrolPaths::Instance().Load();
+    Factory::Instance().Init();
+    TagRegistry::Instance().Load();
+    PhysicsWorld::Instance().Init();
+    ScriptRegistry::RegisterAll();
+    ResourceManager::Instance();
+#ifdef HW_HAS_FONT_MANAGER
+    FontManager::LoadFolder(FontManager::Instance());
+#endif
+    MenuManager::Instance().Init();
+    GameController::Instance().playEnabled = true;
+    {
+        XMLHandle preferences;
+        if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
+            AIPreferences::Instance().Load(preferences);
+    }
+    graphics.ready = true;
+    if (Platform::Window* window = GameWindow::Instance().hwnd)
+        window->SetStyle(Platform::WS_OVERLAPPEDWINDOW | Platform::WS_VISIBLE);
+    if (!config.startLevel.empty())
+    {
+        SetPendingLevel(BuildLevel(config.startLevel));
+        // The start level's dialogue and shop screens are bound as for any
+        // other level change.
+        DialogueSystem::Instance().BindUI();
+        ShopSystem::Instance().BindUI();
+    }
+    Platform::ShowCursor(false);
+    EventHandler<PauseEvent>::Instance().Subscribe(&Application::OnPause);
+    m_pauseSubscribed = true;
+}
+
+void Application::Run()
+{
+    BeginRun();
+    while (m_state != 0)
+        RunFrame();
+    EndRun();
+}
+
+void Application::BeginRun()
+{
+    if (!m_currentLevel)
+        return;
+    m_state = 1;
+    m_currentLevel->OnLoad();
+    m_currentLevel->Start();
+}
+
+void Application::PerformLevelChange()
+{
+    if (!m_changeLevel)
+        return;
+    if (m_currentLevel)
+    {
+        m_currentLevel->Stop();
+        m_currentLevel->Unload();
+        m_currentLevel->Destroy();
+    }
+    m_currentLevel = m_pendingLevel;
+    m_pendingLevel = nullptr;
+    m_changeLevel = false;
+    if (!m_currentLevel)
+        return;
+    m_currentLevel->OnLoad();
+    m_currentLevel->Start();
+    EventHandler<LevelChange>::Instance().Dispatch(LevelChange(m_currentLevel->name));
+}
+
+void Application::RunFrame()
+{
+    PerformLevelChange();
+    FrameClock& clock = FrameClock::Instance();
+    clock.BeginFrame();
+    if (InputManager::Instance().Update())
+    {
+        m_state = 0;
+        clock.EndFrame();
+        return;
+    }
+    GraphicsSystem& graphics = GraphicsSystem::Instance();
+    if (HasContext())
+    {
+        glClearColor(graphics.clearColor.x, graphics.clearColor.y, graphics.clearColor.z, graphics.clearColor.w);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    if (m_currentLevel)
+        m_currentLevel->CallUpdateHooks();
+    if (clock.m_paused)
+        UpdateOrderDetails::PausedUpdate(ActiveSceneList::Instance());
+    else
+        UpdateOrderDetails::Update(ActiveSceneList::Instance());
+    LifecyclePass();
+    UpdateAudio();
+    if (HasContext())
+    {
+        graphics.UpdateCamera();
+        graphics.Render();
+    }
+    DialogueStep();
+    Progression::Update();
+    if (HasContext())
+        if (Platform::Window* window = GameWindow::Instance().hwnd)
+            window->SwapBuffers();
+    clock.EndFrame();
+}
+
+void Application::EndRun()
+{
+    if (!m_currentLevel)
+        return;
+    m_currentLevel->Stop();
+    m_currentLevel->Unload();
+}
+
+void Application::LifecyclePass()
+{
+    if (m_currentLevel)
+        m_currentLevel->ProcessLifecycle();
+}
+
+void Application::UpdateAudio()
+{
+    AudioManager::Instance().Update();
+}
+
+void Application::DialogueStep()
+{
+    DialogueSystem& dialogue = DialogueSystem::Instance();
+    if (dialogue.skipConfirm)
+    {
+        dialogue.skipConfirm = false;
+        return;
+    }
+    // The dialogue screen may be missing from a level (for instance one
+    // started directly): then there is nothing to advance or animate.
+    FontComponent* text = dialogue.dialogueText;
+    UIRenderer* portrait = dialogue.portrait;
+    if (dialogue.open && text && portrait &&
+        InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed)
+    {
+        if (text->Static)
+        {
+            dialogue.Advance();
+            portrait->Animated = true;
+            SetAnimationOf(portrait, "Velmira_Talking");
+            PlayForwardsLooped(portrait);
+        }
+        else
+        {
+            text->Static = true;
+            AudioManager::Instance().StopGroup(3);
+        }
+    }
+    if (dialogue.open && text && portrait && text->Static)
+        ResetAnimationOf(portrait);
+    if (dialogue.justClosed)
+    {
+        GameController::Instance().dialogueEnded = true;
+        dialogue.justClosed = false;
+        ShopSystem& shop = ShopSystem::Instance();
+        if (shop.shopActive && shop.rememberedShop)
+        {
+            ShowShopAgain(shop.rememberedShop);
+            shop.rememberedShop = nullptr;
+        }
+        Progression::RunStep();
+    }
+}
+
+void Application::OnPause(const PauseEvent& event)
+{
+    static const std::int32_t pauseTag = TagRegistry::Instance().GetTagIndex("PauseMenu");
+    static const int pauseScript = ScriptRegistry::GetID(TypeName<PauseBehaviour>());
+    Entity* menu = TagRegistry::Instance().FindFirst(pauseTag).Get<Entity>();
+    if (!menu)
+        return;
+    if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
+        if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
+            ShowPauseMenu(pause, event);
+    Instance().SetPaused(event.paused);
+}
+
+void Application::SetPaused(bool paused)
+{
+    FrameClock::Instance().m_paused = paused;
+    if (m_currentLevel)
+        m_currentLevel->paused = paused;
+    InputManager& input = InputManager::Instance();
+    if (paused)
+        input.gamepad.StopVibration();
+    else
+        input.gamepad.SetVibration(input.gamepad.leftMotorSpeed, input.gamepad.rightMotorSpeed);
+    AudioManager::Instance().SetGroupPaused(5, paused);
+}
+
+void Application::Shutdown()
+{
+    if (m_pauseSubscribed)
+        EventHandler<PauseEvent>::Instance().Unsubscribe(&Application::OnPause);
+    m_pauseSubscribed = false;
+    Platform::ShowCursor(true);
+    MenuManager::Instance().Shutdown();
+    TagRegistry::Instance().Save();
+    InputManager::Instance().SaveKeyBindings();
+    PhysicsWorld::Instance().Shutdown();
+    AudioManager::Instance().Shutdown();
+    Factory::Instance().Clear();
+    if (m_currentLevel)
+        m_currentLevel->Destroy();
+    if (m_pendingLevel && m_pendingLevel != m_currentLevel)
+        m_pendingLevel->Destroy();
+    m_currentLevel = nullptr;
+    m_pendingLevel = nullptr;
+    m_changeLevel = false;
+    if (HasContext())
+        GraphicsSystem::Instance().ReleaseTextures();
+    GameWindow::Instance().Release();
+    Dispatcher::Instance().Stop();
+    Platform::PostQuitMessage(0);
+}

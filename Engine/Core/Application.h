@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Level;
+struct PauseEvent;
+
+// The program's spine: start-up, the frame loop with its level change and
+// lifecycle pass, pause handling and shutdown. Main thread only.
+class Application
+{
+public:
+    static Application& Instance();
+
+    void Init();
+    void Run();
+    void Shutdown();
+
+    // The three pieces of Run, public so that tools and tests can drive the
+    // loop frame by frame: BeginRun starts the current level, RunFrame runs
+    // one frame (level change included), EndRun stops and unloads the level.
+    void BeginRun();
+    void RunFrame();
+    void EndRun();
+    // Step 1 of a frame: the pending level replaces the current one.
+    void PerformLevelChange();
+
+    // Requests `level` to become current at the top of the next frame. A
+    // level that was pending and is replaced is destroyed here.
+    void SetPendingLevel(Level* level);
+
+    static void OnPause(const PauseEvent& event);
+    void SetPaused(bool paused);
+
+    void BuildLevelList();
+
+    // Reads Config/Config.xml; missing values keep their defaults.
+    struct Config
+    {
+        int width = 0;
+        int height = 0;
+        bool fullscreen = false;
+        std::string startLevel;
+    };
+    static Config ReadConfig();
+
+    // Builds a level by name from its level file, unstarted (a missing file
+    // gives a level without scenes).
+    static Level* BuildLevel(const std::string& name);
+
+    int m_state = 0; // 0 quit, 1 running
+    Level* m_currentLevel = nullptr;
+    Level* m_pendingLevel = nullptr;
+    bool m_changeLevel = false;
+    std::vector<std::string> m_levelNames;
+
+private:
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    void LifecyclePass();
+    void DialogueStep();
+    void UpdateAudio();
+
+    bool m_pauseSubscribed = false;
+};

@@ -1,0 +1,227 @@
+#pragma once
+// The job dispatcher: one worker thread per hardware thread taking type-erased
+// jobs from one lock-free queue. Any thread may submit a job and poll its
+// state; nothing blocks on a lock.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// A multi-producer queue: producers push onto an atomic stack; the one
+// consumer at a time (whoever holds the dispatcher's consumer flag) takes the
+// whole stack, reversed, into its private list, so items come out in the
+// order their pushes succeeded.
+template <typename T>
+class SharedQueue
+{
+public:
+    struct Node
+    {
+        T value;
+        Node* next;
+    };
+
+    SharedQueue() = default;
+    SharedQueue(const SharedQueue&) = delete;
+    SharedQueue& operator=(const SharedQueue&) = delete;
+
+    // Frees the nodes; the values they name are not the queue's.
+    ~SharedQueue()
+    {
+        FreeList(m_private);
+        FreeList(m_pushed.load());
+    }
+
+    // Any thread.
+    void Push(T value)
+    {
+        Node* node = new Node{value, m_pushed.load()};
+        while (!m_pushed.compare_exchange_weak(node->next, node))
+        {
+        }
+    }
+
+    // Consumer only. False when the queue is empty.
+    bool TakeOne(T& out)
+    {
+        if (!m_private)
+        {
+            Node* stack = m_pushed.load();
+            while (!m_pushed.compare_exchange_weak(stack, nullptr))
+            {
+            }
+            Node* reversed = nullptr;
+            while (stack)
+            {
+                Node* next = stack->next;
+                stack->next = reversed;
+                reversed = stack;
+                stack = next;
+            }
+            m_private = reversed;
+        }
+        if (!m_private)
+            return false;
+        Node* first = m_private;
+        m_private = first->next;
+        out = first->value;
+        delete first;
+        return true;
+    }
+
+private:
+    static void FreeList(Node* n)
+    {
+        while (n)
+        {
+            Node* next = n->next;
+            delete n;
+            n = next;
+        }
+    }
+
+    Node* m_private = nullptr;
+    std::atomic<Node*> m_pushed{nullptr};
+};
+
+class Dispatcher
+{
+public:
+    // One job: its body and its state.
+    class ThreadData
+    {
+    public:
+        enum : int
+        {
+            Created = 0,
+            Queued = 1, // queued or running
+            Done = 2,
+            Abandoned = 3
+        };
+
+        class Concept
+        {
+        public:
+            virtual ~Concept() = default;
+            virtual void Run() = 0;
+        };
+
+        // A function and the one argument it is called with. Pass the argument
+        // through std::ref to hold a reference to a record that outlives the job.
+        template <typename F, typename A>
+        class Model : public Concept
+        {
+        public:
+            Model(F function, A argument) : m_function(std::move(function)), m_argument(std::move(argument)) {}
+            void Run() override { std::invoke(m_function, m_argument); }
+
+        private:
+            F m_function;
+            A m_argument;
+        };
+
+        // A callable without arguments.
+        template <typename F>
+        class Callable : public Concept
+        {
+        public:
+            explicit Callable(F function) : m_function(std::move(function)) {}
+            void Run() override { m_function(); }
+
+        private:
+            F m_function;
+        };
+
+        explicit ThreadData(std::unique_ptr<Concept> b) : body(std::move(b)) {}
+
+        std::unique_ptr<Concept> body;
+        std::atomic<int> state{Created};
+    };
+
+    // Owner of one job. Releasing it frees a job that is done or was never
+    // submitted at once; a queued or running job is left to its worker.
+    class JobHandle
+    {
+    public:
+        JobHandle() = default;
+        JobHandle(const JobHandle&) = delete;
+        JobHandle& operator=(const JobHandle&) = delete;
+        JobHandle(JobHandle&& o) noexcept : job(o.job) { o.job = nullptr; }
+        JobHandle& operator=(JobHandle&& o) noexcept
+        {
+            if (this != &o)
+            {
+                Release();
+                job = o.job;
+                o.job = nullptr;
+            }
+            return *this;
+        }
+        ~JobHandle() { Release(); }
+
+        // A new job calling function(argument); a job already held is released first.
+        template <typename F, typename A>
+        void Create(F function, A argument)
+        {
+            Take(std::make_unique<ThreadData::Model<F, A>>(std::move(function), std::move(argument)));
+        }
+        template <typename F>
+        void Create(F function)
+        {
+            Take(std::make_unique<ThreadData::Callable<F>>(std::move(function)));
+        }
+
+        void Release();
+
+        // State of the job; Created when the handle is empty.
+        int State() const { return job ? job->state.load() : ThreadData::Created; }
+        bool IsDone() const { return job && job->state.load() == ThreadData::Done; }
+        bool Empty() const { return job == nullptr; }
+
+        ThreadData* job = nullptr;
+
+    private:
+        void Take(std::unique_ptr<ThreadData::Concept> body);
+    };
+
+    class WorkerThread
+    {
+    public:
+        void Run(std::atomic<bool>& consumerFlag, SharedQueue<ThreadData*>& queue);
+
+        std::thread thread;
+        std::atomic<bool> stop{false};
+    };
+
+    static Dispatcher& Instance();
+    ~Dispatcher();
+
+    // Starts one worker per hardware thread (the platform's count).
+    void Init();
+    // Starts this many workers (at least one); does nothing when already running.
+    void Init(unsigned workers);
+    // Hands over the job held by the handle; nothing when it is empty or was
+    // already submitted. runHere runs it on the calling thread before
+    // returning. Without running workers the job also runs here, so that a
+    // waiter can never wait forever.
+    void Submit(JobHandle& handle, bool runHere = false);
+    // Polls until the job is no longer queued or running.
+    static void Wait(const JobHandle& handle);
+    // Stops and joins the workers; jobs still queued never run.
+    void Stop();
+
+    unsigned WorkerCount() const { return m_running.load(); }
+
+private:
+    Dispatcher() = default;
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
+    std::vector<std::unique_ptr<WorkerThread>> m_workers;
+    std::atomic<bool> m_consumer{false};
+    SharedQueue<ThreadData*> m_queue;
+    std::atomic<unsigned> m_running{0};
+};

@@ -1,0 +1,252 @@
+#include "Engine/Core/UpdateOrder.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Events.h"
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Core/UpdateOrderManager.h"
+#include "Engine/Entity/HierarchyComponent.h"
+#include "Engine/Entity/Scene.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Graphics/Camera.h"
+#include "Engine/Graphics/BillboardComponent.h"
+#include "Engine/Graphics/FontComponent.h"
+#include "Engine/Graphics/GameWindow.h"
+#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Light.h"
+#include "Engine/Graphics/LightComponent.h"
+#include "Engine/Graphics/ModelRenderer.h"
+#include "Engine/Graphics/ParticleEmitter_2.h"
+#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Physics/ColliderComponent.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Physics/RigidBodyComponent.h"
+#include "Engine/Platform/Clock.h"
+#include "Engine/Scripting/ScriptRegistry.h"
+#include "Engine/Scripts/PauseBehaviour.h"
+#include "Game/GameController.h"
+
+#if __has_include("Engine/Audio/SoundComponent.cpp")
+#include "Engine/Audio/SoundComponent.h"
+#define HW_HAS_SOUND_PASS 1
+#endif
+#if __has_include("Engine/Input/InputManager.h") && __has_include("Engine/Input/InputManager.cpp")
+#include "Engine/Input/InputManager.h"
+#define HW_HAS_INPUT 1
+#endif
+
+// A pass operation: calls member `op` of the component when its class has it.
+#define HW_PASS(op) [](auto& component, double dt) { if constexpr (requires { component.op(dt); }) component.op(dt); }
+
+ActiveSceneList& ActiveSceneList::Instance()
+{
+    static ActiveSceneList instance;
+    return instance;
+}
+
+void ActiveSceneList::Add(Scene* scene)
+{
+    scenes.push_back(scene);
+    rebuild = true;
+}
+
+bool ActiveSceneList::Remove(Scene* scene)
+{
+    auto it = std::find(scenes.begin(), scenes.end(), scene);
+    if (it == scenes.end())
+        return false;
+    scenes.erase(it);
+    rebuild = true;
+    return true;
+}
+
+namespace UpdateOrderDetails
+{
+    double TimeStep = 0.0;
+    unsigned HardwareThreads = Platform::HardwareThreadCount();
+
+    std::vector<Handle>& UpdateList()
+    {
+        static std::vector<Handle> list;
+        return list;
+    }
+
+    bool RebuildUpdateList(ActiveSceneList& list)
+    {
+        std::size_t total = 0;
+        for (Scene* scene : list.scenes)
+        {
+            if (scene->dirty)
+            {
+                scene->dirty = false;
+                list.rebuild = true;
+            }
+            total += scene->entities.size();
+        }
+        std::vector<Handle>& handles = UpdateList();
+        if (list.rebuild)
+        {
+            handles.clear();
+            handles.reserve(total);
+            for (Scene* scene : list.scenes)
+                for (const auto& entry : scene->entities)
+                    handles.push_back(entry.second.handle);
+            list.rebuild = false;
+        }
+        return handles.empty();
+    }
+
+    unsigned FrameChunks(std::size_t count)
+    {
+        const unsigned h = std::max(1u, HardwareThreads);
+        return count < h ? 1u : h;
+    }
+
+    std::vector<std::pair<std::size_t, std::size_t>> SplitChunks(std::size_t count, unsigned requested)
+    {
+        const unsigned cap = FrameChunks(count);
+        const unsigned chunks = std::min(cap, std::max(requested, 1u));
+        const std::size_t quot = count / chunks;
+        const std::size_t rem = count % chunks;
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
+        ranges.reserve(chunks);
+        std::size_t begin = 0;
+        for (unsigned i = 0; i < chunks; ++i)
+        {
+            const std::size_t length = quot + (i < rem ? 1 : 0);
+            ranges.emplace_back(begin, begin + length);
+            begin += length;
+        }
+        return ranges;
+    }
+
+    namespace
+    {
+        template <class T>
+        void RunPass(typename UpdateManager<T>::Operation operation, unsigned chunks)
+        {
+            UpdateManager<T>::Run({operation, chunks});
+        }
+
+        // Escape or the pad's Start button went down this frame.
+        bool PausePressed()
+        {
+#ifdef HW_HAS_INPUT
+            const InputManager& input = InputManager::Instance();
+            return input.keyStates[Platform::VK_ESCAPE] == ButtonState::Pressed ||
+                   input.gamepad.buttons[PadButton::Start] == ButtonState::Pressed;
+#else
+            return false;
+#endif
+        }
+
+        bool HasContext() { return GameWindow::Instance().contextReady; }
+    }
+
+    void ScriptPasses(unsigned n)
+    {
+        GameController::Instance().Update();
+        RunPass<ScriptComponent>(HW_PASS(EarlyUpdate), n);
+        RunPass<ScriptComponent>(HW_PASS(Update), 1);
+        RunPass<ScriptComponent>(HW_PASS(LateUpdate), 1);
+        RunPass<ScriptComponent>(HW_PASS(StartAndDeleteScripts), 1);
+    }
+
+    void PhysicsPasses(unsigned n)
+    {
+        RunPass<RigidBodyComponent>(HW_PASS(IntegrateForces), n);
+        RunPass<ColliderComponent>(HW_PASS(Update), n);
+        RunPass<ColliderComponent>(HW_PASS(BroadPhase), n);
+        PhysicsWorld::Instance().Step();
+        RigidBodyRegistry::SolveContacts();
+        RunPass<ColliderComponent>(HW_PASS(DispatchEvents), 1);
+    }
+
+    void TransformPasses(unsigned n)
+    {
+        RunPass<RigidBodyComponent>(HW_PASS(IntegrateVelocity), n);
+        RunPass<HierarchyComponent>(HW_PASS(Update), n);
+    }
+
+    void RenderJobs(unsigned n)
+    {
+        const unsigned half = n / 2;
+        const unsigned odd = n % 2;
+        Dispatcher::JobHandle jobs[6];
+        UpdateManager<UIRenderer>::Submit(jobs[0], HW_PASS(Update), half);
+        UpdateManager<Camera>::Submit(jobs[1], HW_PASS(Update), 1);
+        UpdateManager<BillboardComponent>::Submit(jobs[2], HW_PASS(Update), 1);
+        UpdateManager<ParticleEmitter_2>::Submit(jobs[3], HW_PASS(Update), 1);
+        UpdateManager<ModelRenderer>::Submit(jobs[4], HW_PASS(Update), 1);
+        UpdateManager<FontComponent>::Submit(jobs[5], HW_PASS(Update), 1);
+        RunPass<LightComponent>(HW_PASS(Update), half + odd);
+        // Until the renderer's first camera update, the lights are uploaded
+        // here; afterwards the camera update does it, once per frame.
+        if (!GraphicsSystem::Instance().lightsStarted && HasContext())
+            LightRegistry::Instance().Upload();
+        for (Dispatcher::JobHandle& job : jobs)
+            Dispatcher::Wait(job);
+    }
+
+    // The model-animation job starts only after the last pass that may add
+    // or remove components on the main thread, and ends before render
+    // preparation reads its results: it never runs beside pool changes or
+    // beside scripts requesting animations.
+    void Update(ActiveSceneList& list)
+    {
+        if (RebuildUpdateList(list))
+            return;
+        const unsigned n = FrameChunks(UpdateList().size());
+        TimeStep = FrameClock::Instance().m_scaledDt;
+
+#ifdef HW_HAS_INPUT
+        InputManager::Instance().FireEvents();
+#endif
+        ScriptPasses(n);
+        PhysicsPasses(n);
+        TransformPasses(n);
+
+        Dispatcher::JobHandle animation;
+        UpdateManager<ModelRenderer>::Submit(animation, HW_PASS(UpdateAnimation), 1);
+        Dispatcher::JobHandle sound;
+#ifdef HW_HAS_SOUND_PASS
+        UpdateManager<SoundComponent>::Submit(sound, HW_PASS(Update), 1);
+#endif
+        Dispatcher::Wait(animation);
+        RenderJobs(n);
+        Dispatcher::Wait(sound);
+
+        if (PausePressed())
+            EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true));
+    }
+
+    void PausedUpdate(ActiveSceneList& list)
+    {
+        static const std::int32_t pauseTag = TagRegistry::Instance().GetTagIndex("PauseMenu");
+        static const int pauseScript = ScriptRegistry::GetID(TypeName<PauseBehaviour>());
+
+        if (RebuildUpdateList(list))
+            return;
+        const unsigned n = FrameChunks(UpdateList().size());
+        TimeStep = 0.0;
+
+        // The pause menu runs first, on the main thread; the animation job
+        // then starts on a settled set of components.
+        if (Entity* menu = TagRegistry::Instance().FindFirst(pauseTag).Get<Entity>())
+            if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
+                if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
+                    [](auto* script) {
+                        if constexpr (requires { script->UpdatePaused(); })
+                            script->UpdatePaused();
+                    }(pause);
+
+        Dispatcher::JobHandle animation;
+        UpdateManager<ModelRenderer>::Submit(animation, HW_PASS(UpdateAnimation), 1);
+        Dispatcher::Wait(animation);
+        RenderJobs(n);
+
+        if (PausePressed())
+            EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(false));
+    }
+}

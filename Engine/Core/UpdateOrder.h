@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "Engine/Entity/Handle.h"
+
+class Scene;
+
+// The active scenes, in activation order; the frame's update list is built
+// from them. Scene::Activate appends, Scene::Deactivate removes.
+class ActiveSceneList
+{
+public:
+    static ActiveSceneList& Instance();
+
+    void Add(Scene* scene);
+    // Removes the first occurrence; false when the scene was not listed.
+    bool Remove(Scene* scene);
+
+    std::vector<Scene*> scenes;
+    bool rebuild = true;
+};
+
+namespace UpdateOrderDetails
+{
+    // Time step handed to every pass of the current update.
+    extern double TimeStep;
+    // Hardware threads as the platform reports them (never below 1).
+    extern unsigned HardwareThreads;
+    // Every handle of every active scene; rebuilt only when flagged.
+    std::vector<Handle>& UpdateList();
+
+    // Rebuilds the update list when flagged; true when it is empty.
+    bool RebuildUpdateList(ActiveSceneList& list);
+
+    // Chunk count of a frame: 1 with fewer entities than threads, else H.
+    unsigned FrameChunks(std::size_t count);
+    // Half-open ranges of the update list for a pass of `requested` chunks
+    // over `count` handles: at most H chunks, never fewer than one, the
+    // first (count mod chunks) one longer.
+    std::vector<std::pair<std::size_t, std::size_t>> SplitChunks(std::size_t count, unsigned requested);
+
+    void Update(ActiveSceneList& list);
+    void PausedUpdate(ActiveSceneList& list);
+
+    void ScriptPasses(unsigned n);
+    void PhysicsPasses(unsigned n);
+    void TransformPasses(unsigned n);
+    void RenderJobs(unsigned n);
+}

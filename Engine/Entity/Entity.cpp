@@ -1,0 +1,155 @@
+#include "Engine/Entity/Entity.h"
+
+#include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Factory.h"
+#include "Engine/Entity/HandleRemap.h"
+#include "Engine/Entity/TagRegistry.h"
+
+Entity::Entity() : components(static_cast<std::size_t>(ComponentTypeRegistry::Instance().Count()), nullptr) {}
+
+Entity::~Entity()
+{
+    DestroyComponents();
+}
+
+void Entity::Link(BaseComponentRef* ref)
+{
+    ref->prev = lastRef;
+    ref->next = nullptr;
+    if (lastRef)
+        lastRef->next = ref;
+    else
+        firstRef = ref;
+    lastRef = ref;
+}
+
+void Entity::Unlink(BaseComponentRef* ref)
+{
+    if (ref->next)
+        ref->next->prev = ref->prev;
+    else if (lastRef == ref)
+        lastRef = ref->prev;
+    if (ref->prev)
+        ref->prev->next = ref->next;
+    else if (firstRef == ref)
+        firstRef = ref->next;
+    ref->prev = ref->next = nullptr;
+}
+
+std::size_t Entity::ComponentCount() const
+{
+    std::size_t n = 0;
+    for (BaseComponentRef* r = firstRef; r; r = r->next)
+        ++n;
+    return n;
+}
+
+void Entity::StartComponents()
+{
+    for (BaseComponentRef* r = firstRef; r; r = r->next)
+        r->Start();
+}
+
+void Entity::StopComponents()
+{
+    for (BaseComponentRef* r = lastRef; r; r = r->prev)
+        r->Stop();
+}
+
+void Entity::DestroyComponents()
+{
+    // Newest first: every component that holds the Transform goes before the
+    // Transform's own reference. When one of them gives back the last
+    // Transform reference, RemoveComponent<Transform> unlinks it from what is
+    // left of the list at once.
+    while (BaseComponentRef* r = lastRef)
+    {
+        lastRef = r->prev;
+        if (lastRef)
+            lastRef->next = nullptr;
+        else
+            firstRef = nullptr;
+        r->prev = r->next = nullptr;
+        components[static_cast<std::size_t>(r->typeId)] = nullptr;
+        delete r;
+    }
+    firstRef = lastRef = nullptr;
+    for (BaseComponentRef*& entry : components)
+        entry = nullptr;
+}
+
+void Entity::Serialize(XMLHandle& element)
+{
+    element.SetAttribute<int>("EntityID", entityID);
+    element.SetAttribute("Name", name);
+    const std::vector<std::string>& archetypes = Factory::Instance().archetypeNames;
+    if (archetypeIndex >= 0 && static_cast<std::size_t>(archetypeIndex) < archetypes.size())
+        element.SetAttribute("ArchetypeID", archetypes[static_cast<std::size_t>(archetypeIndex)]);
+    else
+        element.SetAttribute("ArchetypeID", "");
+
+    XMLHandle tagList = element.GetOrAddChild("Tags", 1);
+    tagList.RemoveChildren();
+    TagRegistry& registry = TagRegistry::Instance();
+    for (std::int32_t tag : tags)
+    {
+        if (tag < 0 || tag >= TagRegistry::TagCount)
+            continue;
+        XMLHandle child = tagList.GetOrAddChild("Tag", 2);
+        child.SetAttribute("Value", registry.GetTagName(tag));
+    }
+
+    XMLHandle componentList = element.GetOrAddChild("ComponentList", 1);
+    for (BaseComponentRef* r = lastRef; r; r = r->prev)
+        r->Serialize(componentList);
+}
+
+void Entity::Deserialize(XMLHandle& element)
+{
+    if (!element)
+        return;
+    HandleRemap::Instance().AddEntity(element.Attribute("EntityID").as_uint(), GetHandle());
+
+    if (pugi::xml_attribute nameAttribute = element.Attribute("Name"))
+        name = nameAttribute.as_string();
+
+    archetypeIndex = Factory::Instance().GetArchetypeIndex(element.Attribute("ArchetypeID").as_string());
+
+    TagRegistry& registry = TagRegistry::Instance();
+    XMLHandle tagList = element.Child("Tags");
+    for (XMLHandle child : tagList.Children())
+    {
+        if (child.node.type() != pugi::node_element)
+            continue;
+        const std::string text = child.Attribute("Value").as_string();
+        if (text.empty())
+            continue;
+        const std::int32_t tag = registry.GetTagIndex(text);
+        if (tag >= TagRegistry::TagCount)
+            continue;
+        if (tags.insert(tag).second)
+            registry.Index(tag, GetHandle());
+    }
+
+    XMLHandle componentList = element.Child("ComponentList");
+    for (BaseComponentRef* r = firstRef; r; r = r->next)
+        r->Deserialize(componentList);
+}
+
+EntityPool& EntityPool::Instance()
+{
+    static EntityPool instance;
+    return instance;
+}
+
+Handle EntityPool::Allocate(std::int32_t entityID)
+{
+    Handle handle = Instance().pool.Allocate();
+    handle.Get<Entity>()->entityID = entityID;
+    return handle;
+}
+
+void EntityPool::Free(Handle handle)
+{
+    Instance().pool.Free(handle);
+}

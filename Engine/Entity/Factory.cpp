@@ -1,0 +1,593 @@
+#include "Engine/Entity/Factory.h"
+
+#include <algorithm>
+#include <list>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/HandleRemap.h"
+#include "Engine/Entity/HierarchyComponent.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/Scene.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Platform/FileSystem.h"
+#include "Engine/Registration/AssetPaths.h"
+#include "Editor/ArchetypeEditor.h"
+#include "Editor/Editor.h"
+
+#if __has_include("Engine/Graphics/GraphicsSystem.h")
+#include "Engine/Graphics/GraphicsSystem.h"
+#define HW_HAS_LOADING_SCREEN 1
+#endif
+
+namespace
+{
+    const char* const Source = "Engine\\Entity\\Factory";
+
+    bool IsElementNode(const XMLHandle& h) { return h.node.type() == pugi::node_element; }
+
+    // Children keep their real name in the "Name" attribute, which wins on
+    // load; the element name only has to parse back.
+    std::string ChildElementName(const std::string& name)
+    {
+        return Factory::IsValidElementName(name) ? name : std::string("Entity");
+    }
+
+    // The level the editor works on: its edited level while edit mode is on,
+    // otherwise (or when it has none) the running level.
+    Level* WorkingLevel()
+    {
+        Editor& editor = Editor::Instance();
+        if (editor.IsEditMode() && editor.editedLevel)
+            return editor.editedLevel;
+        return Application::Instance().m_currentLevel;
+    }
+
+    struct LocalValues
+    {
+        bool local = false;
+        Vec3 ltrans, lrot, lsca;
+    };
+}
+
+Factory& Factory::Instance()
+{
+    static Factory instance;
+    return instance;
+}
+
+void Factory::Init()
+{
+    RegisterComponents();
+    LoadArchetypes();
+}
+
+bool Factory::IsRegistered(const std::string& typeName) const
+{
+    return wrappers.find(typeName) != wrappers.end();
+}
+
+void Factory::AddComponent(Entity& entity, const std::string& typeName)
+{
+    auto it = wrappers.find(typeName);
+    if (it == wrappers.end())
+    {
+        ErrorLog::Instance().Log("Unknown component type \"" + typeName + "\" on entity \"" + entity.name + "\"",
+                                 Source, __LINE__);
+        return;
+    }
+    it->second->Add(entity);
+}
+
+void Factory::RemoveComponent(Entity& entity, const std::string& typeName)
+{
+    auto it = wrappers.find(typeName);
+    if (it != wrappers.end())
+        it->second->Remove(entity);
+}
+
+void Factory::BuildEntity(Entity& entity, XMLHandle& element)
+{
+    if (!element)
+        return;
+    XMLHandle list = element.Child("ComponentList");
+    if (list)
+        for (XMLHandle child : list.Children())
+            if (IsElementNode(child))
+                AddComponent(entity, child.Name());
+    entity.Deserialize(element);
+}
+
+Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element)
+{
+    Level* level = WorkingLevel();
+    Scene* scene = level ? level->GetScene(sceneName) : nullptr;
+    if (!scene)
+        return Handle{};
+    Handle handle = scene->CreateEntity();
+    Entity* entity = handle.Get<Entity>();
+    entity->scene = scene;
+    BuildEntity(*entity, element);
+    // The callers relink ids themselves; pending entries would point into
+    // objects that may go before the next load resolves the table.
+    HandleRemap::Instance().Clear();
+    return handle;
+}
+
+Handle Factory::DuplicateEntity(Handle source)
+{
+    Entity* original = source.Get<Entity>();
+    if (!original || !original->scene)
+        return Handle{};
+    Scene& scene = *original->scene;
+    Handle handle = scene.CreateEntity();
+    Entity* copy = handle.Get<Entity>();
+    copy->scene = &scene;
+
+    XMLHandle document;
+    document.Open("DuplicateEntity", "DuplicateEntity", XMLFlags::InMemory);
+    document.RemoveChildren();
+    XMLHandle element = document.GetOrAddChild(ChildElementName(original->name), 2);
+    original->Serialize(element);
+    BuildEntity(*copy, element);
+
+    int n = 1;
+    for (const auto& entry : scene.entities)
+    {
+        const Entity* other = entry.second.handle.Get<Entity>();
+        if (other && other->name.find(original->name + "_" + std::to_string(n)) != std::string::npos)
+            ++n;
+    }
+    copy->name = original->name + "_" + std::to_string(n);
+    copy->archetypeIndex = original->archetypeIndex;
+
+    HierarchyComponent* sourceHierarchy = original->GetComponent<HierarchyComponent>();
+    HierarchyComponent* copyHierarchy = copy->GetComponent<HierarchyComponent>();
+    if (sourceHierarchy && copyHierarchy)
+    {
+        copyHierarchy->parent = Handle{};
+        if (Transform* transform = copy->GetComponent<Transform>())
+            transform->local_ = false;
+        DuplicateChildren(*sourceHierarchy, *copyHierarchy, element, scene);
+    }
+    HandleRemap::Instance().Clear();
+    document.RemoveChildren();
+    return handle;
+}
+
+void Factory::DuplicateChildren(HierarchyComponent& source, HierarchyComponent& copy, XMLHandle& element, Scene& scene)
+{
+    copy.children.clear();
+    const std::list<Handle> children = source.children;
+    for (const Handle& childHandle : children)
+    {
+        Entity* child = childHandle.Get<Entity>();
+        if (!child)
+            continue;
+        Handle newHandle = scene.CreateEntity();
+        Entity* newChild = newHandle.Get<Entity>();
+        newChild->scene = &scene;
+        element.RemoveChildren();
+        child->Serialize(element);
+        BuildEntity(*newChild, element);
+        newChild->name = child->name + "_copy";
+        newChild->archetypeIndex = child->archetypeIndex;
+        copy.AddChild(newHandle);
+        HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>();
+        HierarchyComponent* newHierarchy = newChild->GetComponent<HierarchyComponent>();
+        if (childHierarchy && newHierarchy)
+            DuplicateChildren(*childHierarchy, *newHierarchy, element, scene);
+    }
+}
+
+void Factory::RebuildArchetypeCombo()
+{
+    archetypeCombo.clear();
+    for (const std::string& name : archetypeNames)
+        archetypeCombo.append(name).push_back('\0');
+}
+
+int Factory::GetArchetypeIndex(const std::string& name) const
+{
+    auto it = std::find(archetypeNames.begin(), archetypeNames.end(), name);
+    return it == archetypeNames.end() ? -1 : static_cast<int>(it - archetypeNames.begin());
+}
+
+XMLHandle* Factory::GetArchetypeDocument(const std::string& name)
+{
+    auto it = archetypeDocuments.find(name);
+    return it == archetypeDocuments.end() ? nullptr : it->second.get();
+}
+
+void Factory::Clear()
+{
+    wrappers.clear();
+    archetypeDocuments.clear();
+}
+
+bool Factory::IsValidElementName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    auto start = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    };
+    auto rest = [&](unsigned char c) { return start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+    if (!start(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [&](char c) { return rest(static_cast<unsigned char>(c)); });
+}
+
+bool Factory::IsValidArchetypeName(const std::string& name)
+{
+    if (name.empty() || name.size() > 128 || name.find("NameList") != std::string::npos)
+        return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letter(name[0]))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// ---------------------------------------------------------------- archetypes
+
+void Factory::LoadArchetypes()
+{
+    for (const std::string& file : Platform::FindFileNames(ArchetypesFolder + "*.xml"))
+    {
+        if (file.empty() || file[0] == '.' || file.find('.') == std::string::npos ||
+            file.find("NameList") != std::string::npos)
+            continue;
+        const std::string name = file.substr(0, file.find('.'));
+        auto document = std::make_shared<XMLHandle>();
+        if (document->Open(ArchetypesFolder + name + FileExtension, "Archetype", XMLFlags::Read))
+            archetypeDocuments.emplace(name, document);
+        else
+            ErrorLog::Instance().Log("Cannot open archetype " + name, Source, __LINE__);
+        archetypeNames.push_back(name);
+#ifdef HW_HAS_LOADING_SCREEN
+        GraphicsSystem::Instance().DrawLoadingScreen();
+#endif
+    }
+    RebuildArchetypeCombo();
+}
+
+Handle Factory::CreateFromArchetype(const std::string& name, Scene& scene)
+{
+    Handle handle = scene.CreateEntity();
+    Entity* entity = handle.Get<Entity>();
+    entity->scene = &scene;
+    XMLHandle* document = GetArchetypeDocument(name);
+    if (!document)
+        return handle;
+    XMLHandle element = document->Child(name);
+    BuildEntity(*entity, element);
+    entity->name = name;
+    entity->archetypeIndex = GetArchetypeIndex(name);
+    if (HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>())
+    {
+        hierarchy->parent = Handle{};
+        if (Transform* transform = entity->GetComponent<Transform>())
+            transform->local_ = false;
+        XMLHandle children = element.Child("ChildrenEntities");
+        CreateArchetypeChildren(*hierarchy, children, scene, entity->archetypeIndex);
+        hierarchy->UpdateWorldTransform(true);
+    }
+    HandleRemap::Instance().Clear();
+    return handle;
+}
+
+void Factory::CreateArchetypeChildren(HierarchyComponent& hierarchy, XMLHandle& children, Scene& scene, int index)
+{
+    hierarchy.children.clear();
+    if (!children)
+        return;
+    for (XMLHandle element : children.Children())
+    {
+        if (!IsElementNode(element))
+            continue;
+        Handle childHandle = scene.CreateEntity();
+        Entity* child = childHandle.Get<Entity>();
+        child->scene = &scene;
+        child->name = element.Name();
+        BuildEntity(*child, element);
+        child->archetypeIndex = index;
+        if (HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>())
+        {
+            XMLHandle grandChildren = element.Child("ChildrenEntities");
+            CreateArchetypeChildren(*childHierarchy, grandChildren, scene, index);
+        }
+        hierarchy.AddChild(childHandle);
+    }
+}
+
+bool Factory::SaveArchetype(const std::string& name, Handle entityHandle)
+{
+    Entity* entity = entityHandle.Get<Entity>();
+    if (!IsValidArchetypeName(name))
+    {
+        ErrorLog::Instance().Log("Archetype name \"" + name + "\" refused: use letters, digits, '_' or '-'", Source,
+                                 __LINE__);
+        return false;
+    }
+    if (!entity)
+        return false;
+    if (GetArchetypeIndex(name) < 0)
+        archetypeNames.push_back(name);
+    else
+        archetypeDocuments.erase(name);
+    const int index = GetArchetypeIndex(name);
+
+    auto document = std::make_shared<XMLHandle>();
+    document->Open(ArchetypesFolder + name + FileExtension, "Archetype",
+                   XMLFlags::InMemory | XMLFlags::Save | XMLFlags::Create);
+    if (pugi::xml_node old = document->node.child(name.c_str()))
+        document->node.remove_child(old);
+    XMLHandle element = document->GetOrAddChild(name, 1);
+    entity->archetypeIndex = index;
+
+    Transform* transform = entity->GetComponent<Transform>();
+    LocalValues saved;
+    if (transform)
+    {
+        saved = {transform->local_, transform->ltrans_, transform->lrot_, transform->lsca_};
+        transform->local_ = false;
+        transform->ltrans_ = Vec3(0.0f, 0.0f, 0.0f);
+        transform->lrot_ = Vec3(0.0f, 0.0f, 0.0f);
+        transform->lsca_ = Vec3(1.0f, 1.0f, 1.0f);
+    }
+    entity->Serialize(element);
+    if (transform)
+    {
+        // Everything goes back as it was, local_ included.
+        transform->local_ = saved.local;
+        transform->ltrans_ = saved.ltrans;
+        transform->lrot_ = saved.lrot;
+        transform->lsca_ = saved.lsca;
+    }
+    if (HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>())
+    {
+        XMLHandle children = element.GetOrAddChild("ChildrenEntities", 1);
+        SaveArchetypeChildren(*hierarchy, children, index);
+    }
+    if (document->file)
+        document->file->Save(true);
+    archetypeDocuments[name] = document;
+    RebuildArchetypeCombo();
+    return true;
+}
+
+void Factory::SaveArchetypeChildren(HierarchyComponent& hierarchy, XMLHandle& children, int index)
+{
+    for (const Handle& childHandle : hierarchy.children)
+    {
+        Entity* child = childHandle.Get<Entity>();
+        if (!child)
+            continue;
+        child->archetypeIndex = index;
+        XMLHandle element = children.GetOrAddChild(ChildElementName(child->name), 2);
+        child->Serialize(element);
+        if (HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>())
+        {
+            XMLHandle grandChildren = element.GetOrAddChild("ChildrenEntities", 1);
+            SaveArchetypeChildren(*childHierarchy, grandChildren, index);
+        }
+    }
+}
+
+Entity* Factory::FindInstanceTop(Entity* entity, int index)
+{
+    Entity* current = entity;
+    std::vector<Entity*> visited{entity};
+    while (HierarchyComponent* hierarchy = current->GetComponent<HierarchyComponent>())
+    {
+        Entity* parent = hierarchy->parent.Get<Entity>();
+        if (!parent || parent->archetypeIndex != index ||
+            std::find(visited.begin(), visited.end(), parent) != visited.end())
+            break;
+        visited.push_back(parent);
+        current = parent;
+    }
+    return current;
+}
+
+void Factory::RevertToArchetype(const std::string& name, Handle entityHandle)
+{
+    XMLHandle* document = GetArchetypeDocument(name);
+    Entity* entity = entityHandle.Get<Entity>();
+    if (!document || !entity)
+        return;
+    const int index = entity->archetypeIndex;
+    Entity* top = FindInstanceTop(entity, index);
+    XMLHandle element = document->Child(name);
+    if (!element)
+        return;
+
+    Handle parent;
+    std::list<Handle> children;
+    if (HierarchyComponent* hierarchy = top->GetComponent<HierarchyComponent>())
+    {
+        parent = hierarchy->parent;
+        children = hierarchy->children;
+    }
+    Transform* transform = top->GetComponent<Transform>();
+    const bool hadTransform = transform != nullptr;
+    Vec3 trans, rot, ltrans, lrot, lsca;
+    if (transform)
+    {
+        trans = transform->trans_;
+        rot = transform->rot_;
+        ltrans = transform->ltrans_;
+        lrot = transform->lrot_;
+        lsca = transform->lsca_;
+    }
+
+    top->DestroyComponents();
+    BuildEntity(*top, element);
+
+    transform = top->GetComponent<Transform>();
+    if (transform && hadTransform)
+    {
+        transform->trans_ = trans;
+        transform->rot_ = rot;
+        transform->ltrans_ = ltrans;
+        transform->lrot_ = lrot;
+        transform->lsca_ = lsca;
+    }
+    if (HierarchyComponent* hierarchy = top->GetComponent<HierarchyComponent>())
+    {
+        // The instance keeps its place in the tree: the parent's child list
+        // already holds it, so it is not attached a second time.
+        hierarchy->parent = parent;
+        hierarchy->children = children;
+        XMLHandle storedChildren = element.Child("ChildrenEntities");
+        RevertArchetypeChildren(*hierarchy, top->GetHandle(), storedChildren, index);
+        Entity* parentEntity = parent.Get<Entity>();
+        if (transform)
+            transform->local_ = parentEntity != nullptr;
+        HierarchyComponent* parentHierarchy =
+            parentEntity ? parentEntity->GetComponent<HierarchyComponent>() : nullptr;
+        if (parentHierarchy)
+            parentHierarchy->UpdateWorldTransform(true);
+        else
+            hierarchy->UpdateWorldTransform(true);
+    }
+    HandleRemap::Instance().Clear();
+}
+
+void Factory::RevertArchetypeChildren(HierarchyComponent& hierarchy, Handle owner, XMLHandle& children, int index)
+{
+    if (!children)
+        return;
+    std::vector<XMLHandle> stored;
+    for (XMLHandle element : children.Children())
+        if (IsElementNode(element))
+            stored.push_back(element);
+    std::size_t cursor = 0;
+    const std::list<Handle> list = hierarchy.children;
+    for (const Handle& childHandle : list)
+    {
+        if (cursor >= stored.size())
+            break;
+        Entity* child = childHandle.Get<Entity>();
+        if (!child || child->archetypeIndex != index)
+            continue;
+        std::list<Handle> grandChildren;
+        if (HierarchyComponent* old = child->GetComponent<HierarchyComponent>())
+            grandChildren = old->children;
+        child->DestroyComponents();
+        BuildEntity(*child, stored[cursor]);
+        child->archetypeIndex = index;
+        if (HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>())
+        {
+            childHierarchy->parent = owner;
+            childHierarchy->children = grandChildren;
+            XMLHandle grandStored = stored[cursor].Child("ChildrenEntities");
+            RevertArchetypeChildren(*childHierarchy, childHandle, grandStored, index);
+        }
+        ++cursor;
+    }
+}
+
+void Factory::ApplyArchetype(const std::string& name, Handle entityHandle)
+{
+    Entity* entity = entityHandle.Get<Entity>();
+    if (!entity)
+        return;
+    Entity* top = FindInstanceTop(entity, GetArchetypeIndex(name));
+    const Handle topHandle = top->GetHandle();
+    if (!SaveArchetype(name, topHandle))
+        return;
+    const int index = GetArchetypeIndex(name);
+    Level* level = WorkingLevel();
+    if (!level)
+        return;
+    std::vector<Handle> instances;
+    for (Scene& scene : level->scenes)
+        for (const auto& entry : scene.entities)
+        {
+            const Entity* other = entry.second.handle.Get<Entity>();
+            if (other && other != top && other->archetypeIndex == index)
+                instances.push_back(entry.second.handle);
+        }
+    for (const Handle& instance : instances)
+    {
+        Entity* other = instance.Get<Entity>();
+        if (!other)
+            continue;
+        HierarchyComponent* hierarchy = other->GetComponent<HierarchyComponent>();
+        Entity* parent = hierarchy ? hierarchy->parent.Get<Entity>() : nullptr;
+        if (parent && parent->archetypeIndex == index)
+            continue; // reverted with its own instance's top entity
+        RevertToArchetype(name, instance);
+    }
+}
+
+void Factory::DeleteArchetype()
+{
+    DeleteArchetype(ArchetypeEditor::Instance().selection);
+}
+
+void Factory::DeleteArchetype(const std::string& name)
+{
+    if (GetArchetypeIndex(name) < 0)
+        return;
+    std::vector<std::string> remaining;
+    for (const std::string& other : archetypeNames)
+        if (other != name)
+            remaining.push_back(other);
+
+    // Every live instance follows its own archetype's new position, which
+    // stays right even when a name was listed twice.
+    if (Level* level = WorkingLevel())
+        for (Scene& scene : level->scenes)
+            for (const auto& entry : scene.entities)
+            {
+                Entity* entity = entry.second.handle.Get<Entity>();
+                if (!entity || entity->archetypeIndex < 0)
+                    continue;
+                const std::size_t old = static_cast<std::size_t>(entity->archetypeIndex);
+                if (old >= archetypeNames.size() || archetypeNames[old] == name)
+                {
+                    entity->archetypeIndex = -1;
+                    continue;
+                }
+                auto it = std::find(remaining.begin(), remaining.end(), archetypeNames[old]);
+                entity->archetypeIndex = it == remaining.end() ? -1 : static_cast<int>(it - remaining.begin());
+            }
+
+    for (const std::string& levelName : Application::Instance().m_levelNames)
+    {
+        XMLHandle levelFile;
+        if (!levelFile.Open(LevelsFolder + levelName + FileExtension, "Level", XMLFlags::Read))
+            continue;
+        for (XMLHandle sceneElement : levelFile.Children())
+        {
+            if (!IsElementNode(sceneElement))
+                continue;
+            XMLHandle sceneFile;
+            if (!sceneFile.Open(ScenesFolder + levelName + "_" + sceneElement.Name() + FileExtension, "Scene",
+                                XMLFlags::Read))
+                continue;
+            bool changed = false;
+            for (pugi::xml_node entity = sceneFile.node.first_child(); entity; entity = entity.next_sibling())
+            {
+                pugi::xml_attribute archetype = entity.attribute("ArchetypeID");
+                if (archetype && name == archetype.value())
+                {
+                    archetype.set_value("");
+                    changed = true;
+                }
+            }
+            if (changed && sceneFile.file)
+                sceneFile.file->Save(true);
+        }
+    }
+
+    archetypeNames = remaining;
+    archetypeDocuments.erase(name);
+    Platform::DeleteFile(ArchetypesFolder + name + FileExtension);
+    RebuildArchetypeCombo();
+}

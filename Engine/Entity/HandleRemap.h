@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+#include "Engine/Entity/Handle.h"
+
+// Load-time table that turns the EntityIDs stored in a file into the handles of
+// the entities created from that file. Loaders resolve it after each scene
+// file or clear it when they rebuild references themselves. Main thread only.
+class HandleRemap
+{
+public:
+    static HandleRemap& Instance();
+
+    // The first entity entered under an id keeps it.
+    void AddEntity(std::uint32_t oldId, Handle handle);
+    // address receives the handle of the entity that carried oldId.
+    void AddReference(std::uint32_t oldId, Handle* address);
+    // Patches every pending reference (null handle for ids no entity carried),
+    // in ascending order of id, then empties both tables.
+    void Resolve();
+    // Empties both tables without patching anything.
+    void Clear();
+    // Drops the pending references that point into [begin, begin + size):
+    // objects that queued references call it before they go, so a later
+    // resolve never writes into freed memory.
+    void Forget(const void* begin, std::size_t size);
+
+    std::size_t PendingCount() const { return pending.size(); }
+    std::size_t EntityCount() const { return entities.size(); }
+
+private:
+    HandleRemap() = default;
+
+    std::multimap<std::uint32_t, Handle*> pending;
+    std::map<std::uint32_t, Handle> entities;
+};

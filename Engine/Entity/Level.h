@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "Engine/Entity/Scene.h"
+
+class XMLHandle;
+
+// A named, ordered list of scenes with the level-function hooks registered
+// under its name. Levels live in MemoryPool memory: create them with
+// Level::Create and give them back with Level::Destroy.
+class Level
+{
+public:
+    using Hook = std::function<void(Level&)>;
+    enum HookSlot
+    {
+        LoadHook = 0,
+        InitHook = 1,
+        UpdateHook = 2,
+        SpareHook = 3,
+        FreeHook = 4,
+        UnloadHook = 5,
+    };
+
+    explicit Level(const std::string& name);
+    ~Level() = default;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Allocates a level of this name from the MemoryPool.
+    static Level* Create(const std::string& name);
+    // Frees every scene's entities and gives the level's memory back.
+    void Destroy();
+
+    Scene* AddScene(const std::string& sceneName);
+    Scene* GetScene(const std::string& sceneName);
+    void RemoveScene(const std::string& sceneName);
+    void RebuildSceneNames();
+
+    void OnLoad();
+    void Start();
+    void Stop();
+    void Unload();
+    // Per-frame hooks: the level's, then each active scene's, unless paused.
+    void CallUpdateHooks();
+
+    void LoadScenes(XMLHandle& root);
+    void EraseScene(Scene* scene);
+
+    // The lifecycle pass of the frame (see Scene::ProcessLifecycle).
+    void ProcessLifecycle();
+
+    const std::string& GetName() const { return name; }
+
+    std::array<Hook, 6> hooks;
+    std::list<Scene> scenes;
+    std::vector<std::string> sceneNames;
+    bool paused = false;
+    std::string sceneCombo;
+    std::string name;
+
+private:
+    void CallHook(int slot);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+class ScriptComponent;
+class XMLHandle;
+
+// Base of every game script. A script belongs to exactly one ScriptComponent,
+// which creates it through its class's wrapper and is the only one to delete it.
+// The slot order of the virtual operations is fixed: every class overrides in
+// this layout.
+class Script
+{
+public:
+    explicit Script(ScriptComponent* owner) : owner(owner) {}
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    // Write and read the class's reflected variables as children of element.
+    virtual void Serialize(XMLHandle& element) = 0;
+    virtual void Deserialize(XMLHandle& element) = 0;
+
+    // Start runs once before the first update; Stop undoes what Start set up
+    // (subscriptions, callbacks) before a started script is deleted.
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+
+    virtual void EarlyUpdate(double dt) {}
+    virtual void Update(double dt) {}
+    virtual void LateUpdate(double dt) {}
+
+    // Extra inspector widgets, drawn after the class's variables.
+    virtual void DrawEditor() {}
+
+    virtual ~Script() = default;
+
+    ScriptComponent* const owner;
+};

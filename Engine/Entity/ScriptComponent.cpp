@@ -1,0 +1,256 @@
+#include "Engine/Entity/ScriptComponent.h"
+
+#include <imgui.h>
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Scripting/ScriptRegistry.h"
+#include "Editor/Undo/UMRManager.h"
+
+ScriptComponent::ScriptComponent(Entity* owner) : owner(owner) {}
+
+ScriptComponent::~ScriptComponent()
+{
+    StopAndDeleteAll();
+}
+
+Script* ScriptComponent::AddScript(const std::string& name)
+{
+    return AddScriptByID(ScriptRegistry::GetID(name));
+}
+
+Script* ScriptComponent::AddScriptByID(int id)
+{
+    ScriptWrapper::Concept* wrapper = ScriptRegistry::GetWrapper(id);
+    if (!wrapper)
+        return nullptr;
+    auto it = scripts.find(id);
+    if (it != scripts.end())
+    {
+        // A script dropped before it started and not yet erased is taken back.
+        if (it->second.state == StateDiscarded)
+            it->second.state = StateNew;
+        return it->second.script;
+    }
+    Script* script = wrapper->Create(this);
+    scripts.emplace(id, Entry{script, StateNew});
+    return script;
+}
+
+Script* ScriptComponent::GetScript(const std::string& name)
+{
+    return GetScriptByID(ScriptRegistry::GetID(name));
+}
+
+Script* ScriptComponent::GetScriptByID(int id)
+{
+    auto it = scripts.find(id);
+    return it == scripts.end() ? nullptr : it->second.script;
+}
+
+void ScriptComponent::RemoveScript(int id)
+{
+    auto it = scripts.find(id);
+    if (it == scripts.end())
+        return;
+    Entry& entry = it->second;
+    if (entry.state == StateLive)
+    {
+        entry.state = StateRemoved;
+    }
+    else if (entry.state == StateNew)
+    {
+        // Never started: nothing to stop. Erasing now would pull the entry
+        // from under a walk in progress, so inside one it is only marked.
+        if (walking > 0)
+        {
+            entry.state = StateDiscarded;
+            pendingDiscard = true;
+        }
+        else
+        {
+            delete entry.script;
+            scripts.erase(it);
+        }
+    }
+}
+
+void ScriptComponent::EndWalk()
+{
+    if (--walking > 0 || !pendingDiscard)
+        return;
+    pendingDiscard = false;
+    for (auto it = scripts.begin(); it != scripts.end();)
+    {
+        if (it->second.state == StateDiscarded)
+        {
+            delete it->second.script;
+            it = scripts.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void ScriptComponent::Serialize(XMLHandle& element)
+{
+    for (auto& [id, entry] : scripts)
+    {
+        if (entry.state == StateDiscarded)
+            continue;
+        XMLHandle child = element.GetOrAddChild(ScriptRegistry::GetName(id), 1);
+        entry.script->Serialize(child);
+    }
+}
+
+void ScriptComponent::Deserialize(XMLHandle& element)
+{
+    for (XMLHandle child : element.Children())
+    {
+        // Only elements name scripts (comments and text are no scripts).
+        if (child.node.type() != pugi::node_element)
+            continue;
+        const std::string name = child.Name();
+        const int id = ScriptRegistry::GetID(name);
+        if (id >= ScriptRegistry::Count())
+        {
+            // The other scripts of the entity still load.
+            ErrorLog::Instance().Log("Unknown script \"" + name + "\" skipped", "Engine\\Entity\\ScriptComponent.cpp", __LINE__);
+            continue;
+        }
+        Script* script = AddScriptByID(id);
+        if (script)
+            script->Deserialize(child);
+    }
+}
+
+// The three update passes do not change the table; scripts added during them
+// are new (skipped) and removals only mark entries.
+void ScriptComponent::EarlyUpdate(double dt)
+{
+    for (auto& [id, entry] : scripts)
+        if (entry.state == StateLive)
+            entry.script->EarlyUpdate(dt);
+}
+
+void ScriptComponent::Update(double dt)
+{
+    ++walking;
+    for (auto& [id, entry] : scripts)
+        if (entry.state == StateLive)
+            entry.script->Update(dt);
+    EndWalk();
+}
+
+void ScriptComponent::LateUpdate(double dt)
+{
+    ++walking;
+    for (auto& [id, entry] : scripts)
+        if (entry.state == StateLive)
+            entry.script->LateUpdate(dt);
+    EndWalk();
+}
+
+void ScriptComponent::StartAndDeleteScripts(double)
+{
+    ++walking;
+    for (auto it = scripts.begin(); it != scripts.end();)
+    {
+        auto current = it++;
+        Entry& entry = current->second;
+        if (entry.state == StateNew)
+        {
+            entry.state = StateLive;
+            entry.script->Start();
+        }
+        else if (entry.state == StateRemoved)
+        {
+            entry.script->Stop();
+            // Stop may have added entries; the saved iterator stays valid
+            // because only this walk erases, and only the current entry.
+            delete entry.script;
+            scripts.erase(current);
+        }
+    }
+    EndWalk();
+}
+
+void ScriptComponent::StartScripts()
+{
+    ++walking;
+    for (auto it = scripts.begin(); it != scripts.end(); ++it)
+    {
+        if (it->second.state == StateNew)
+        {
+            it->second.state = StateLive;
+            it->second.script->Start();
+        }
+    }
+    EndWalk();
+}
+
+void ScriptComponent::StopScripts()
+{
+    StopAndDeleteAll();
+}
+
+void ScriptComponent::StopAndDeleteAll()
+{
+    // Every started script is stopped before any is deleted, so a Stop that
+    // looks up a sibling script never finds a deleted one.
+    ++walking;
+    for (auto& [id, entry] : scripts)
+    {
+        if (entry.state == StateLive || entry.state == StateRemoved)
+        {
+            entry.state = StateDiscarded;
+            entry.script->Stop();
+        }
+    }
+    --walking;
+    std::map<int, Entry> doomed;
+    doomed.swap(scripts);
+    pendingDiscard = false;
+    for (auto& [id, entry] : doomed)
+        delete entry.script;
+}
+
+void ScriptComponent::DrawInspector()
+{
+    std::map<int, bool> closed;
+    ++walking;
+    for (auto& [id, entry] : scripts)
+    {
+        if (entry.state == StateDiscarded)
+            continue;
+        const std::string name = ScriptRegistry::GetName(id);
+        bool open = true;
+        if (ImGui::CollapsingHeader(name.c_str(), &open))
+        {
+            const std::string widgetId = "Script " + std::to_string(id);
+            ImGui::PushID(widgetId.c_str());
+            if (ScriptWrapper::Concept* wrapper = ScriptRegistry::GetWrapper(id))
+                wrapper->Edit(entry.script);
+            ImGui::PopID();
+        }
+        if (!open)
+        {
+            UMRManager::Instance().RecordMainScriptAction(name, 1, owner ? owner->GetHandle() : Handle{});
+            closed[id] = true;
+        }
+    }
+    for (auto it = scripts.begin(); it != scripts.end();)
+    {
+        auto current = it++;
+        Entry& entry = current->second;
+        if (closed.count(current->first) || entry.state == StateRemoved || entry.state == StateDiscarded)
+        {
+            if (entry.state == StateLive || entry.state == StateRemoved)
+                entry.script->Stop();
+            delete entry.script;
+            scripts.erase(current);
+        }
+    }
+    EndWalk();
+}

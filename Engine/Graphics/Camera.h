@@ -1,0 +1,28 @@
+#pragma once
+#include "Engine/Entity/Component.h"
+#include "Engine/Entity/Reflection.h"
+
+#include <string>
+
+class CameraBase;
+class Entity;
+
+// A scene camera: registers a named camera with the camera manager when it starts.
+class Camera : public Component<Camera, Transform>
+{
+    HW_REFLECTED_CLASS(Camera)
+
+public:
+    explicit Camera(Entity* owner);
+
+    void Start() { RegisterCamera(); }
+    // Once per component: creates (or takes over) the camera of cam_name and
+    // copies the field of view, position and angles of the entity into it.
+    void RegisterCamera();
+    void Update(double) {}
+
+    std::string cam_name;
+    float fieldOfView = 60.0f;
+    CameraBase* camera = nullptr;
+    Entity* owner = nullptr;
+};

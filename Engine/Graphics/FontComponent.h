@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Engine/Core/Math.h"
+#include "Engine/Entity/Component.h"
+#include "Engine/Entity/Reflection.h"
+
+class Entity;
+
+// Screen-space text at the entity's position, shown at once or typed out.
+class FontComponent : public Component<FontComponent, Transform>
+{
+    HW_REFLECTED_CLASS(FontComponent)
+
+public:
+    explicit FontComponent(Entity* owner) : Component(owner), owner(owner) {}
+    virtual ~FontComponent() = default;
+
+    Entity* owner;
+    std::string m_text;
+    std::string m_fontName = "CooperBlackStd.otf";
+    Vec4 m_color{0.0f, 0.0f, 0.0f, 1.0f};
+    float m_depth = 0.0f;
+    bool m_active = true;
+    bool m_centerAligned = false;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    // Set: the whole text shows; clear: typed out at Letters_Per_Sec.
+    bool Static = true;
+    bool screenScaled = false;
+    std::int32_t Letters_Per_Sec = 1;
+    float revealProgress = 0.0f;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// File search with wildcards, path normalisation and starting processes.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// Data paths may be written with '\'; the file system wants '/'.
+std::string NormalisePath(const std::string& path);
+// fopen with the path normalised.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+bool FileExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+
+struct FindData {
+    std::string name;  // file name without the folder
+    bool directory = false;
+};
+
+// Entries of a folder matching a wildcard pattern, e.g. "Data/Levels/*.xml"
+// or "Assets\\Models\\*": '*' matches any run of characters, '?' one
+// character, both case-insensitively. Folders match too; "." and ".." are
+// never listed. Results are ordered by case-insensitive name, as the game's
+// original file system lists them. A missing folder gives an empty list.
+std::vector<FindData> FindFiles(const std::string& pattern);
+// Names only.
+std::vector<std::string> FindFileNames(const std::string& pattern);
+// The wildcard rule used by FindFiles (case-insensitive).
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+// The listing order used by FindFiles: true when a sorts before b.
+bool ListingLess(const std::string& a, const std::string& b);
+
+// Starts a program from an argument list without a shell (argv[0] is looked
+// up on PATH) and does not wait for it. Returns 0 on success, else the error
+// number (ENOENT when the program does not exist). Finished children are
+// reaped on later calls and by ReapProcesses.
+int SpawnProcess(const std::vector<std::string>& argv);
+void ReapProcesses();
+
+}  // namespace Platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Engine/Entity/Script.h"
+
+// Type-erased handle of one script class: the script component creates scripts
+// of a class known only by id, and the inspector draws a script without
+// knowing its class. One Model<T> per class, owned by the registry.
+namespace ScriptWrapper
+{
+    class Concept
+    {
+    public:
+        virtual void Edit(Script* script) = 0;
+        virtual Script* Create(ScriptComponent* owner) = 0;
+
+    protected:
+        // Wrappers live until exit and are never deleted through the interface.
+        ~Concept() = default;
+    };
+
+    template <class T>
+    class Model final : public Concept
+    {
+    public:
+        // Draws the inspector body of a script of class T. The variable
+        // editors join once the editor's property widgets exist; the
+        // class's own extra widgets are always drawn.
+        void Edit(Script* script) override
+        {
+            T* typed = static_cast<T*>(script);
+            typed->DrawEditor();
+        }
+
+        // A new script with the class's defaults; the caller owns it.
+        Script* Create(ScriptComponent* owner) override
+        {
+            T* script = new T(owner);
+            // The few classes that announce a new instance to a game system.
+            if constexpr (requires { T::OnCreate(*script); })
+                T::OnCreate(*script);
+            return script;
+        }
+    };
+}

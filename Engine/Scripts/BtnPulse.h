@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Engine/Entity/Reflection.h"
+#include "Engine/Entity/Script.h"
+
+class BtnPulse : public Script
+{
+    HW_REFLECTED_SCRIPT(BtnPulse)
+
+public:
+    explicit BtnPulse(ScriptComponent* owner);
+    ~BtnPulse() override;
+
+    void Start() override;
+    void Stop() override;
+
+    // Reflected variables, saved under these names.
+    float ScaleModifier = 0.07f;
+    float HalfDuration = 0.7f;
+    bool PlayOnce = false;
+};

@@ -1,0 +1,15 @@
+#include "Engine/Scripts/ClockBehaviour.h"
+
+// No reflected variables: the table is registered empty.
+namespace
+{
+    const bool variablesRegistered = (ClockBehaviour::RegisterVariables(VariableList{}), true);
+}
+
+ClockBehaviour::ClockBehaviour(ScriptComponent* owner) : Script(owner) {}
+
+ClockBehaviour::~ClockBehaviour() = default;
+
+void ClockBehaviour::Start() {}
+
+void ClockBehaviour::Stop() {}

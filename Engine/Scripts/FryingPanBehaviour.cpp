@@ -1,0 +1,12 @@
+#include "Engine/Scripts/FryingPanBehaviour.h"
+
+HW_REGISTER_VARIABLES(FryingPanBehaviour,
+    HW_VARIABLE(topPosition, TypeCode::Float, VariableFlags::Shown))
+
+FryingPanBehaviour::FryingPanBehaviour(ScriptComponent* owner) : Script(owner) {}
+
+FryingPanBehaviour::~FryingPanBehaviour() = default;
+
+void FryingPanBehaviour::Start() {}
+
+void FryingPanBehaviour::Stop() {}

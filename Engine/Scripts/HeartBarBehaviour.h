@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Engine/Entity/Reflection.h"
+#include "Engine/Entity/Script.h"
+
+class HeartBarBehaviour : public Script
+{
+    HW_REFLECTED_SCRIPT(HeartBarBehaviour)
+
+public:
+    explicit HeartBarBehaviour(ScriptComponent* owner);
+    ~HeartBarBehaviour() override;
+
+    void Start() override;
+    void Stop() override;
+};

@@ -1,0 +1,43 @@
+#include "Engine/Scripts/PlayerController.h"
+
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Game/GameController.h"
+
+#include "Engine/Scripting/ScriptReferences.h"
+
+HW_REGISTER_VARIABLES(PlayerController,
+    HW_VARIABLE(playerSpeed, TypeCode::Float, VariableFlags::Shown))
+
+PlayerController::PlayerController(ScriptComponent* owner) : Script(owner) {}
+
+PlayerController::~PlayerController()
+{
+    ScriptReferences::Forget(playerCamera);
+}
+
+void PlayerController::Serialize(XMLHandle& element)
+{
+    SerializeVariables(element);
+    ScriptReferences::Write(element, "playerCamera", playerCamera);
+}
+
+void PlayerController::Deserialize(XMLHandle& element)
+{
+    DeserializeVariables(element);
+    ScriptReferences::Read(element, "playerCamera", playerCamera);
+}
+
+void PlayerController::OnCreate(PlayerController& script)
+{
+    Entity* entity = script.owner ? script.owner->owner : nullptr;
+    // The field belongs to the game controller's state; it is set once it exists.
+    [entity](auto& controller) {
+        if constexpr (requires { controller.player = entity; })
+            controller.player = entity;
+    }(GameController::Instance());
+}
+
+void PlayerController::Start() {}
+
+void PlayerController::Stop() {}

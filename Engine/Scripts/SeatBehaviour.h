@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Engine/Entity/Reflection.h"
+#include "Engine/Entity/Script.h"
+
+class SeatBehaviour : public Script
+{
+    HW_REFLECTED_SCRIPT(SeatBehaviour)
+
+public:
+    explicit SeatBehaviour(ScriptComponent* owner);
+    ~SeatBehaviour() override;
+
+    void Start() override;
+    void Stop() override;
+
+    // Reflected variables, saved under these names.
+    Vec3 direction = Vec3(0.0f, 0.0f, 0.0f);
+};

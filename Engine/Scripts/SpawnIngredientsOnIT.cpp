@@ -1,0 +1,12 @@
+#include "Engine/Scripts/SpawnIngredientsOnIT.h"
+
+HW_REGISTER_VARIABLES(SpawnIngredientsOnIT,
+    HW_VARIABLE(recipeName, TypeCode::String, VariableFlags::Shown))
+
+SpawnIngredientsOnIT::SpawnIngredientsOnIT(ScriptComponent* owner) : Script(owner) {}
+
+SpawnIngredientsOnIT::~SpawnIngredientsOnIT() = default;
+
+void SpawnIngredientsOnIT::Start() {}
+
+void SpawnIngredientsOnIT::Stop() {}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Engine/Entity/Reflection.h"
+#include "Engine/Entity/Script.h"
+
+class StoveFlameBehaviour : public Script
+{
+    HW_REFLECTED_SCRIPT(StoveFlameBehaviour)
+
+public:
+    explicit StoveFlameBehaviour(ScriptComponent* owner);
+    ~StoveFlameBehaviour() override;
+
+    void Start() override;
+    void Stop() override;
+
+    // Called by the wrapper for every new instance: the game controller keeps
+    // the entity in its `stoveFlame`.
+    static void OnCreate(StoveFlameBehaviour& script);
+
+    // Reflected variables, saved under these names.
+    float cookingFactor = 1.0f;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+class XMLHandle;
+
+// The customers' preference table.
+class AIPreferences
+{
+public:
+    static AIPreferences& Instance();
+    void Load(XMLHandle& root);
+};

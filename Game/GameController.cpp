@@ -1,0 +1,61 @@
+#include "Game/GameController.h"
+
+#include "Engine/Core/Application.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Graphics/Light.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/ShopSystem/ShopSystem.h"
+
+#if __has_include("Engine/Physics/PhysicsWorld.h")
+#include "Engine/Physics/PhysicsWorld.h"
+#define HW_HAS_PHYSICS_WORLD 1
+#endif
+
+GameController& GameController::Instance()
+{
+    static GameController instance;
+    return instance;
+}
+
+void GameController::ClearLevelRegistries()
+{
+    LightRegistry::Instance().Clear();
+    TagRegistry::Instance().ClearEntities();
+#ifdef HW_HAS_PHYSICS_WORLD
+    PhysicsWorld::Instance().ClearColliders();
+#endif
+}
+
+void GameController::ChangeLevel(std::string levelName)
+{
+    Application& app = Application::Instance();
+    previousLevelName = app.m_currentLevel ? app.m_currentLevel->name : std::string();
+    cookingActive = false;
+    cookingTime = 0.0f;
+    playEnabled = true;
+
+    ClearLevelRegistries();
+
+    // Built completely now, started when it becomes current.
+    app.SetPendingLevel(Application::BuildLevel(levelName));
+
+    DialogueSystem::Instance().BindUI();
+    ShopSystem::Instance().BindUI();
+}
+
+void GameController::LoadFoodSystem() {}
+
+void GameController::Update() {}
+
+std::vector<std::vector<int>>& LevelTracker::Thresholds()
+{
+    static std::vector<std::vector<int>> thresholds(3);
+    return thresholds;
+}
+
+namespace
+{
+    // Created during static initialisation; the constructor only sets values.
+    GameController& earlyController = GameController::Instance();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// Patrol paths of the passers-by.
+class PatrolPaths
+{
+public:
+    static PatrolPaths& Instance();
+    void Load();
+};

@@ -1,0 +1,5 @@
+#include "Game/Progression.h"
+
+void Progression::Update() {}
+
+void Progression::RunStep() {}

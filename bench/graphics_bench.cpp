@@ -1,0 +1,162 @@
+// Frame cost of the fixture scene at 1600 x 900 and texture load time.
+// Run under a display (xvfb-run -a build/bench/bench_graphics).
+#include "Engine/Graphics/CameraManager.h"
+#include "Engine/Graphics/DdsFile.h"
+#include "Engine/Graphics/FileList.h"
+#include "Engine/Graphics/GameWindow.h"
+#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Light.h"
+#include "Engine/Graphics/Model.h"
+#include "Engine/Graphics/ShadowMap.h"
+#include "Engine/Graphics/TextureManager.h"
+#include "Engine/Platform/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+void AddFace(Mesh& m, Vec3 n, Vec3 u, Vec3 v)
+{
+    uint32_t base = uint32_t(m.vertices.size());
+    const float s[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (auto& c : s)
+    {
+        ModelVertex vx;
+        vx.position = (n + u * c[0] + v * c[1]) * 0.5f;
+        vx.normal = n;
+        m.vertices.push_back(vx);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+struct Scene
+{
+    Model cube, ground;
+    LightData sun;
+    bool ok = false;
+
+    Scene()
+    {
+        // The game's folders are relative to the repository root, two levels above this file.
+        std::string root = __FILE__;
+        root = root.substr(0, root.rfind('/'));
+        root = root.substr(0, root.rfind('/'));
+        chdir(root.c_str());
+        GameWindow& w = GameWindow::Instance();
+        w.minimiseOnFocusLoss = false;
+        if (!w.Init(1600, 900, false))
+            return;
+        GraphicsSystem::Instance().Init();
+        Mesh c;
+        AddFace(c, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+        AddFace(c, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0});
+        AddFace(c, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+        AddFace(c, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+        AddFace(c, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
+        AddFace(c, {0, -1, 0}, {1, 0, 0}, {0, 0, 1});
+        c.SetupBuffers();
+        cube.meshes.push_back(std::move(c));
+        Mesh g;
+        AddFace(g, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
+        g.SetupBuffers();
+        ground.meshes.push_back(std::move(g));
+        sun.type = 0;
+        sun.isActive = true;
+        sun.intensity = 1;
+        sun.direction = Vec3(1, -1, 0);
+        LightRegistry::Instance().CreateLight(&sun);
+        LightRegistry::Instance().ValidateLightType(sun.id);
+        LightRegistry::Instance().Upload();
+        CameraBase* cam = CameraManager::Instance().GetActiveCamera();
+        cam->position = Vec3(0, 6, 4);
+        cam->pitch = 25;
+        cam->UpdateView();
+        ok = true;
+    }
+
+    void SetShadowSize(int size)
+    {
+        ShadowMap& sm = ShadowMap::Instance();
+        if (sm.mapSize != size || !sm.target)
+        {
+            sm.mapSize = size;
+            sm.Init();
+        }
+        sm.centre = Vec3(-20, 20, -10);
+        sm.halfWidth = sm.halfHeight = 20;
+    }
+
+    void Frame()
+    {
+        GraphicsSystem& gs = GraphicsSystem::Instance();
+        auto item = [](Model* m, Vec3 p, Vec3 s, Vec4 c) {
+            ModelDrawItem it;
+            it.model = m;
+            it.modelMatrix = Mat4::Translation(p) * Mat4::Scale(s);
+            it.tintColor = c;
+            it.tintFactor = 1;
+            it.alpha = 1;
+            it.tileRepeat = Vec2(1, 1);
+            it.castShadow = true;
+            return it;
+        };
+        gs.PushModel(item(&ground, {0, -0.5f, -10}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1}));
+        for (int i = 0; i < 10; ++i)
+            gs.PushModel(item(&cube, {float(i % 5) * 3 - 6, 2, -10 - float(i / 5) * 4}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1}));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gs.Render();
+        GameWindow::Instance().hwnd->SwapBuffers();
+        glFinish();
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void BM_FixtureFrame(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    if (!s.ok)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    s.SetShadowSize(int(state.range(0)));
+    s.Frame(); // warm-up
+    for (auto _ : state)
+        s.Frame();
+    state.counters["FPS"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FixtureFrame)->Arg(8192)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_LoadAllTextures(benchmark::State& state)
+{
+    if (!TheScene().ok)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    std::vector<std::string> files;
+    for (const char* folder : {"Assets/Textures/", "Assets/LoadingScreen/", "Assets/Skyboxes/notstolen/"})
+        for (const std::string& n : ListFolder(folder, "*.dds"))
+            files.push_back(folder + n);
+    for (auto _ : state)
+    {
+        for (const std::string& f : files)
+        {
+            GLuint id = LoadDDS(f);
+            benchmark::DoNotOptimize(id);
+            glDeleteTextures(1, &id);
+        }
+        glFinish();
+    }
+    state.counters["files"] = double(files.size());
+}
+BENCHMARK(BM_LoadAllTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

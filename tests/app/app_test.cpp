@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/Events.h"
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Platform/Messages.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+    void Write(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    int LogCount(std::size_t from, const std::string& text)
+    {
+        int n = 0;
+        const auto& records = ErrorLog::Instance().m_records;
+        for (std::size_t i = from; i < records.size(); ++i)
+            n += records[i].m_message.find(text) != std::string::npos;
+        return n;
+    }
+
+    const char* const SceneWithPauseMenu = R"(<Scene Name="Main">
+	<Entity EntityID="1" Name="Menu"><Tags><Tag Value="PauseMenu" /></Tags><ComponentList><Transform /></ComponentList></Entity>
+	<Entity EntityID="2" Name="Rock"><Tags /><ComponentList><Transform /></ComponentList></Entity>
+</Scene>)";
+}
+
+// Each test runs in its own temporary working directory.
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        original = fs::current_path();
+        dir = fs::temp_directory_path() /
+              ("hw_app_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        logStart = ErrorLog::Instance().m_records.size();
+        Factory::Instance().RegisterComponents();
+        Write("Data/EntityTags/Tags.xml", "<Tags><Tag Value=\"PauseMenu\" /></Tags>");
+        TagRegistry::Instance().Load();
+    }
+    void TearDown() override
+    {
+        Application& app = Application::Instance();
+        if (app.m_currentLevel)
+            app.m_currentLevel->Destroy();
+        if (app.m_pendingLevel)
+            app.m_pendingLevel->Destroy();
+        app.m_currentLevel = app.m_pendingLevel = nullptr;
+        app.m_changeLevel = false;
+        app.m_levelNames.clear();
+        FrameClock::Instance().m_paused = false;
+        fs::current_path(original);
+        fs::remove_all(dir);
+    }
+
+    void WriteLevel(const std::string& name, const std::string& scene)
+    {
+        Write("Data/Levels/" + name + ".xml", "<Level><Main /></Level>");
+        Write("Data/Scenes/" + name + "_Main.xml", scene);
+    }
+
+    fs::path original, dir;
+    std::size_t logStart = 0;
+};
+
+struct ConfigCase
+{
+    const char* name;
+    const char* text; // null: no file
+    int width, height;
+    bool fullscreen;
+    const char* startLevel;
+    const char* logged; // record expected, or null for none
+};
+
+TEST_F(AppTest, ConfigurationFileCases)
+{
+    const ConfigCase cases[] = {
+        {"valid",
+         "<Config><Windows><Window_Width Value=\"1600\"/><Window_Height Value=\"900\"/>"
+         "<Fullscreen Value=\"0\"/></Windows><Game StartLevel=\"Farm\"/></Config>",
+         1600, 900, false, "Farm", nullptr},
+        {"missing", nullptr, 0, 0, false, "", "not found"},
+        {"no game element", "<Config><Windows><Fullscreen Value=\"yes\"/></Windows></Config>", 0, 0, true, "",
+         nullptr},
+        {"wrong types", "<Config><Windows><Window_Width Value=\"wide\"/><Window_Height Value=\"99999999999\"/>"
+                        "</Windows></Config>",
+         0, 2147483647, false, "", nullptr},
+        {"empty value keeps default", "<Config><Windows><Window_Width Value=\"\"/></Windows></Config>", 0, 0,
+         false, "", nullptr},
+        {"malformed", "<Config><Windows><Window_Width Value=\"800\"/><Window_Hei", 800, 0, false, "",
+         "Config.xml"},
+    };
+    for (const ConfigCase& c : cases)
+    {
+        fs::remove_all("Config");
+        if (c.text)
+            Write("Config/Config.xml", c.text);
+        const std::size_t before = ErrorLog::Instance().m_records.size();
+        const Application::Config config = Application::ReadConfig();
+        EXPECT_EQ(config.width, c.width) << c.name;
+        EXPECT_EQ(config.height, c.height) << c.name;
+        EXPECT_EQ(config.fullscreen, c.fullscreen) << c.name;
+        EXPECT_EQ(config.startLevel, c.startLevel) << c.name;
+        EXPECT_EQ(LogCount(before, "Config.xml"), c.logged ? 1 : 0) << c.name;
+        if (c.logged)
+            EXPECT_EQ(LogCount(before, c.logged), 1) << c.name;
+        if (c.text)
+        {
+            std::ifstream in("Config/Config.xml");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << c.name << ": never written";
+        }
+    }
+}
+
+TEST_F(AppTest, LevelListSkipsHiddenAndListFiles)
+{
+    for (const char* file : {"B.xml", "A.xml", ".hidden.xml", "LevelList.xml", "MyLevelListOld.xml", "Notes.txt"})
+        Write(fs::path("Data/Levels") / file, "<Level />");
+    Application::Instance().BuildLevelList();
+    EXPECT_EQ(Application::Instance().m_levelNames, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(AppTest, SecondRequestInOneFrameWinsAndTheFirstIsFreed)
+{
+    WriteLevel("First", SceneWithPauseMenu);
+    WriteLevel("Second", SceneWithPauseMenu);
+    Application& app = Application::Instance();
+    app.m_currentLevel = Level::Create("");
+    app.BeginRun();
+
+    static std::vector<std::string> changes;
+    changes.clear();
+    auto onChange = +[](const LevelChange& e) { changes.push_back(e.levelName); };
+    EventHandler<LevelChange>::Instance().Subscribe(onChange);
+
+    const std::uint32_t before = EntityPool::Instance().Pool().Live();
+    app.SetPendingLevel(Application::BuildLevel("First"));
+    EXPECT_EQ(EntityPool::Instance().Pool().Live(), before + 2);
+    app.SetPendingLevel(Application::BuildLevel("Second"));
+    EXPECT_EQ(EntityPool::Instance().Pool().Live(), before + 2); // the first was destroyed, not leaked
+    ASSERT_TRUE(app.m_changeLevel);
+    EXPECT_EQ(app.m_pendingLevel->name, "Second");
+
+    app.PerformLevelChange();
+    EXPECT_EQ(app.m_currentLevel->name, "Second");
+    EXPECT_EQ(app.m_pendingLevel, nullptr);
+    EXPECT_FALSE(app.m_changeLevel);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Second"}));
+    // The new level's entities start when it becomes current.
+    for (const auto& entry : app.m_currentLevel->GetScene("Main")->entities)
+        EXPECT_EQ(entry.second.state, EntityRecord::Started);
+    app.PerformLevelChange(); // nothing pending: nothing happens
+    EXPECT_EQ(changes.size(), 1u);
+    EventHandler<LevelChange>::Instance().Unsubscribe(onChange);
+    app.EndRun();
+}
+
+TEST_F(AppTest, MissingStartLevelFileGivesAnEmptyLevel)
+{
+    Level* level = Application::BuildLevel("Nowhere");
+    EXPECT_TRUE(level->scenes.empty());
+    EXPECT_EQ(LogCount(logStart, "Data/Levels/Nowhere.xml"), 1);
+    level->Destroy();
+}
+
+TEST_F(AppTest, PauseNeedsThePauseMenuEntity)
+{
+    Application& app = Application::Instance();
+    app.m_currentLevel = Level::Create("");
+    app.OnPause(PauseEvent(true));
+    EXPECT_FALSE(FrameClock::Instance().m_paused) << "no entity tagged PauseMenu: nothing pauses";
+
+    app.m_currentLevel->Destroy();
+    WriteLevel("Menu", SceneWithPauseMenu);
+    app.m_currentLevel = Application::BuildLevel("Menu");
+    app.OnPause(PauseEvent(true));
+    EXPECT_TRUE(FrameClock::Instance().m_paused);
+    EXPECT_TRUE(app.m_currentLevel->paused);
+    app.OnPause(PauseEvent(false));
+    EXPECT_FALSE(FrameClock::Instance().m_paused);
+    EXPECT_FALSE(app.m_currentLevel->paused);
+}
+
+TEST_F(AppTest, QuitMessageEndsTheFrameBeforeItsWork)
+{
+    WriteLevel("Farm", SceneWithPauseMenu);
+    Application& app = Application::Instance();
+    app.m_currentLevel = Level::Create("");
+    app.BeginRun();
+    app.SetPendingLevel(Application::BuildLevel("Farm"));
+    app.RunFrame(); // switches to Farm and runs one whole frame
+    ASSERT_EQ(app.m_state, 1);
+    Scene* main = app.m_currentLevel->GetScene("Main");
+    Handle late = main->CreateEntity();
+    late.Get<Entity>()->scene = main;
+
+    Platform::PostQuitMessage(0);
+    app.RunFrame();
+    EXPECT_EQ(app.m_state, 0);
+    // The lifecycle pass of that frame did not run.
+    EXPECT_EQ(main->entities.at(late.Get<Entity>()->entityID).state, EntityRecord::New);
+    app.EndRun();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A sound folder, the audio manager on the dummy driver, and entities with
+// sound components placed in one scene.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Engine/Audio/AudioManager.h"
+#include "Engine/Audio/SoundComponent.h"
+#include "Engine/Entity/Scene.h"
+#include "Engine/Entity/Transform.h"
+#include "tests/audio/AudioTestUtil.h"
+#include "tests/entity/EntityFixture.h"
+
+class SoundFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AudioTest::UseDummyDriver();
+        folder = AudioTest::FreshFolder("component");
+        AudioTest::WriteWav(folder / "Audio_Blip.wav", 0.05);
+        AudioTest::WriteWav(folder / "Audio_Fire.wav", 3.0);
+        AudioManager& a = AudioManager::Instance();
+        a.soundFolder = folder.string() + "/";
+        a.Init();
+        ASSERT_TRUE(AudioManager::IsReady());
+    }
+
+    void TearDown() override
+    {
+        while (!entities.empty())
+            entities.pop_back();
+        AudioManager::Instance().Shutdown();
+        AudioManager::Instance().soundFolder = "Assets/Audio/";
+        std::filesystem::remove_all(folder);
+    }
+
+    // An entity of the scene at x with a sound component.
+    SoundComponent* Place(float x, bool listener = false, Scene* in = nullptr)
+    {
+        entities.push_back(std::make_unique<TestEntity>());
+        Entity* e = entities.back()->entity;
+        e->scene = in ? in : &scene;
+        SoundComponent* c = e->AddComponent<SoundComponent>();
+        e->GetComponent<Transform>()->trans_ = Vec3(x, 0.0f, 0.0f);
+        c->listener = listener;
+        if (listener)
+            c->Start();
+        return c;
+    }
+
+    static SoundEntry& AddEntry(SoundComponent* c, const std::string& name)
+    {
+        SoundEntry& e = c->AddSound(name);
+        e.innerdist = 2.0f;
+        e.outerdist = 10.0f;
+        e.minvolume = 0.2f;
+        e.maxvolume = 1.0f;
+        return e;
+    }
+
+    static void MoveTo(SoundComponent* c, float x) { c->transform->trans_ = Vec3(x, 0.0f, 0.0f); }
+
+    static float Volume(const SoundHandle& h)
+    {
+        float v = -1.0f;
+        if (Platform::Channel* c = h.GetChannel())
+            c->GetVolume(&v);
+        return v;
+    }
+
+    static void WaitUntilEnded(const SoundHandle& h)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (h.IsPlaying() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    std::filesystem::path folder;
+    Scene scene{nullptr, "SoundTestScene"};
+    Scene otherScene{nullptr, "OtherScene"};
+    std::vector<std::unique_ptr<TestEntity>> entities;
+};

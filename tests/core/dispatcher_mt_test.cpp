@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "Engine/Core/Dispatcher.h"
+#include "Engine/Core/Random.h"
+
+namespace
+{
+using JobHandle = Dispatcher::JobHandle;
+
+// Records its run and its destruction, to see who freed a job and whether it ran.
+struct Probe
+{
+    std::atomic<int> runs{0};
+    std::atomic<int> destroyed{0};
+};
+
+struct ProbeBody
+{
+    Probe* probe;
+    std::atomic<bool>* gate; // when set, waits for it before finishing
+    ProbeBody(Probe* p, std::atomic<bool>* g) : probe(p), gate(g) {}
+    ProbeBody(const ProbeBody& o) = delete;
+    ProbeBody(ProbeBody&& o) noexcept : probe(o.probe), gate(o.gate) { o.probe = nullptr; }
+    ~ProbeBody()
+    {
+        if (probe)
+            probe->destroyed.fetch_add(1);
+    }
+    void operator()()
+    {
+        probe->runs.fetch_add(1);
+        while (gate && !gate->load())
+            std::this_thread::yield();
+    }
+};
+
+template <typename Pred>
+bool Eventually(Pred pred)
+{
+    for (int i = 0; i < 5000; ++i)
+    {
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+}
+
+class DispatcherTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { Dispatcher::Instance().Stop(); }
+};
+}
+
+TEST_F(DispatcherTest, ZeroWorkersRequestedStartsOne)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(0);
+    EXPECT_EQ(d.WorkerCount(), 1u);
+    d.Init(4); // already running: unchanged
+    EXPECT_EQ(d.WorkerCount(), 1u);
+    d.Stop();
+    d.Init();
+    EXPECT_GE(d.WorkerCount(), 1u);
+}
+
+TEST_F(DispatcherTest, OneWorkerRunsJobsInSubmissionOrder)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(1);
+    std::vector<int> order;
+    std::atomic<int> next{0};
+    int slots[3] = {-1, -1, -1};
+    JobHandle jobs[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs[i].Create([&slots, &next, i] { slots[next.fetch_add(1)] = i; });
+        d.Submit(jobs[i]);
+    }
+    for (JobHandle& j : jobs)
+        Dispatcher::Wait(j);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(jobs[i].IsDone());
+        EXPECT_EQ(slots[i], i);
+    }
+}
+
+TEST_F(DispatcherTest, SubmitTwiceRunsOnceAndRunHereStaysOnCaller)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(2);
+    Probe p;
+    {
+        JobHandle h;
+        h.Create(ProbeBody(&p, nullptr));
+        d.Submit(h);
+        d.Submit(h);
+        Dispatcher::Wait(h);
+        d.Submit(h); // done: still nothing
+        EXPECT_TRUE(h.IsDone());
+    }
+    EXPECT_EQ(p.runs.load(), 1);
+    EXPECT_EQ(p.destroyed.load(), 1);
+
+    std::thread::id ranOn;
+    JobHandle here;
+    here.Create([&ranOn] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(here.State(), Dispatcher::ThreadData::Created);
+    d.Submit(here, true);
+    EXPECT_EQ(here.State(), Dispatcher::ThreadData::Done);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    JobHandle empty;
+    d.Submit(empty); // nothing to do
+    EXPECT_TRUE(empty.Empty());
+}
+
+TEST_F(DispatcherTest, ReleaseInEveryState)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(1);
+    std::atomic<bool> gate{false};
+    Probe blocker, queued, running, done, never;
+
+    // Never submitted, and done: freed by the owner at once.
+    {
+        JobHandle h;
+        h.Create(ProbeBody(&never, nullptr));
+    }
+    EXPECT_EQ(never.destroyed.load(), 1);
+    EXPECT_EQ(never.runs.load(), 0);
+    JobHandle doneJob;
+    doneJob.Create(ProbeBody(&done, nullptr));
+    d.Submit(doneJob);
+    Dispatcher::Wait(doneJob);
+    doneJob.Release();
+    EXPECT_EQ(done.destroyed.load(), 1);
+
+    // Released while queued behind a blocked job: never runs; its worker frees it.
+    JobHandle block;
+    block.Create(ProbeBody(&blocker, &gate));
+    d.Submit(block);
+    ASSERT_TRUE(Eventually([&] { return blocker.runs.load() == 1; }));
+    JobHandle q;
+    q.Create(ProbeBody(&queued, nullptr));
+    d.Submit(q);
+    q.Release();
+    EXPECT_EQ(queued.destroyed.load(), 0);
+    gate.store(true);
+    Dispatcher::Wait(block);
+    EXPECT_TRUE(Eventually([&] { return queued.destroyed.load() == 1; }));
+    EXPECT_EQ(queued.runs.load(), 0);
+
+    // Released while running: finishes, then its worker frees it.
+    std::atomic<bool> gate2{false};
+    JobHandle r;
+    r.Create(ProbeBody(&running, &gate2));
+    d.Submit(r);
+    ASSERT_TRUE(Eventually([&] { return running.runs.load() == 1; }));
+    r.Release();
+    gate2.store(true);
+    EXPECT_TRUE(Eventually([&] { return running.destroyed.load() == 1; }));
+    EXPECT_EQ(running.runs.load(), 1);
+}
+
+TEST_F(DispatcherTest, StopLeavesQueuedJobsUnrun)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(1);
+    std::atomic<bool> gate{false};
+    Probe blocker, left;
+    JobHandle block;
+    block.Create(ProbeBody(&blocker, &gate));
+    d.Submit(block);
+    ASSERT_TRUE(Eventually([&] { return blocker.runs.load() == 1; }));
+    JobHandle waiting[3];
+    for (JobHandle& h : waiting)
+    {
+        h.Create(ProbeBody(&left, nullptr));
+        d.Submit(h);
+    }
+    std::thread stopper([&] { d.Stop(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // let Stop raise the flags
+    gate.store(true);
+    stopper.join(); // completes although the queue is not empty
+    EXPECT_EQ(left.runs.load(), 0);
+    for (JobHandle& h : waiting)
+        EXPECT_EQ(h.State(), Dispatcher::ThreadData::Queued);
+    // Abandon them and let a new worker free them, so nothing leaks.
+    for (JobHandle& h : waiting)
+        h.Release();
+    d.Init(1);
+    EXPECT_TRUE(Eventually([&] { return left.destroyed.load() == 3; }));
+    EXPECT_EQ(left.runs.load(), 0);
+}
+
+TEST_F(DispatcherTest, ManySmallJobsOverAllWorkers)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(4);
+    constexpr int kJobs = 10000;
+    std::vector<int> results(kJobs, 0); // each job writes only its own element
+    std::vector<JobHandle> handles(kJobs);
+    for (int i = 0; i < kJobs; ++i)
+    {
+        handles[i].Create([](int* slot) { *slot += 1; }, &results[i]);
+        d.Submit(handles[i]);
+    }
+    for (JobHandle& h : handles)
+        Dispatcher::Wait(h);
+    long sum = 0;
+    for (int v : results)
+        sum += v;
+    EXPECT_EQ(sum, kJobs);
+    handles.clear();
+
+    // Jobs submitted from inside a job (a pass submitting its chunks).
+    std::atomic<int> inner{0};
+    JobHandle outer;
+    outer.Create([&inner] {
+        JobHandle chunks[8];
+        for (JobHandle& c : chunks)
+        {
+            c.Create([&inner] { inner.fetch_add(1); });
+            Dispatcher::Instance().Submit(c);
+        }
+        for (JobHandle& c : chunks)
+            Dispatcher::Wait(c);
+    });
+    d.Submit(outer);
+    Dispatcher::Wait(outer);
+    EXPECT_EQ(inner.load(), 8);
+}
+
+TEST_F(DispatcherTest, WithoutWorkersJobsRunOnTheSubmitter)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Stop();
+    int ran = 0;
+    JobHandle h;
+    h.Create([&ran] { ++ran; });
+    d.Submit(h);
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(RandomThreads, EachThreadDrawsItsOwnSequence)
+{
+    constexpr int kDraws = 2000;
+    std::vector<float> expected(kDraws);
+    {
+        std::mt19937 ref(99);
+        for (float& v : expected)
+            v = 10.0f * (static_cast<float>(ref()) / 4294967296.0f);
+    }
+    auto draw = [&](std::vector<float>& out) {
+        ThreadRandomEngine().seed(99);
+        for (float& v : out)
+            v = RandomRange<float>(0.0f, 10.0f);
+    };
+    std::vector<float> a(kDraws), b(kDraws);
+    std::thread ta(draw, std::ref(a)), tb(draw, std::ref(b));
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a, expected);
+    EXPECT_EQ(b, expected);
+}

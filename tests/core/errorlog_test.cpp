@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/XMLHandle.h"
+#include "TempDir.h"
+
+// The log opens its file on first use, once per process, so the file cases run
+// in a child process of their own.
+
+TEST(ErrorLog, RecordFileNameIsAfterLastBackslash)
+{
+    struct Case { const char* path; const char* file; };
+    const Case cases[] = {
+        {"Game\\Scripts\\Player.cpp", "Player.cpp"},
+        {"GameController.cpp", "GameController.cpp"},
+        {"Game/Scripts/Player.cpp", "Game/Scripts/Player.cpp"}, // slashes do not separate
+        {"Game\\", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const ErrorLog::Record r("m", c.path, 7);
+        EXPECT_EQ(r.m_fileName, c.file) << c.path;
+        EXPECT_EQ(r.m_sourcePath, c.path);
+        EXPECT_EQ(r.m_line, 7);
+        EXPECT_FALSE(r.m_selected);
+    }
+}
+
+TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
+{
+    TempDir dir;
+    std::filesystem::create_directory("Log");
+    WriteFile("Log/Error.txt", "left from an earlier run\n");
+    EXPECT_EXIT(
+        {
+            ErrorLog& log = ErrorLog::Instance();
+            const std::size_t before = log.m_records.size();
+            log.m_newEntries = true;
+            log.Log("Take Item", "Game\\Inventory.cpp", 42);
+            bool ok = log.m_newEntries && log.m_records.size() == before + 1 &&
+                      log.m_records.back().m_fileName == "Inventory.cpp" && log.m_records.back().m_line == 42;
+            ok = ok && ReadFile("Log/Error.txt").empty(); // emptied by first use; Log writes nothing
+            log.m_newEntries = false;
+            log.Print("Cannot Load Patrol Paths");
+            ok = ok && log.m_newEntries && log.m_records.back().m_line == 0 &&
+                 log.m_records.back().m_sourcePath.empty();
+            log.Print("second");
+            ok = ok && ReadFile("Log/Error.txt") == "Cannot Load Patrol Paths\nsecond\n";
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ErrorLog, RunWithoutLoggingLeavesOldFileAndMissingFolderIsHarmless)
+{
+    TempDir dir;
+    std::filesystem::create_directory("Log");
+    WriteFile("Log/Error.txt", "old\n");
+    // Reading a good document logs nothing, so the old file stays as it was.
+    WriteFile("good.xml", "<Root><A/></Root>");
+    EXPECT_EXIT(
+        {
+            XMLHandle h;
+            std::exit(h.Open("good", "Root", XMLFlags::Read) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile("Log/Error.txt"), "old\n");
+
+    std::filesystem::remove_all("Log");
+    EXPECT_EXIT(
+        {
+            ErrorLog& log = ErrorLog::Instance();
+            log.Print("nowhere to go");
+            const bool ok = !log.m_file.is_open() && log.m_records.back().m_message == "nowhere to go" &&
+                            !std::filesystem::exists("Log");
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

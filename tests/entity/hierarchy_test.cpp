@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Engine/Entity/HandleRemap.h"
+#include "Engine/Entity/HierarchyComponent.h"
+#include "Engine/Entity/Transform.h"
+#include "tests/entity/EntityFixture.h"
+
+namespace
+{
+    void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what)
+    {
+        EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+        EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+        EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+    }
+
+    Transform* Place(TestEntity& e, Vec3 t, Vec3 r = {}, Vec3 s = {1.0f, 1.0f, 1.0f})
+    {
+        Transform* transform = e->AddComponent<Transform>();
+        transform->trans_ = t;
+        transform->rot_ = r;
+        transform->sca_ = s;
+        return transform;
+    }
+}
+
+TEST(Hierarchy, AttachedChildKeepsItsWorldPlacementAndFollowsItsParent)
+{
+    TestEntity parent, child;
+    Transform* p = Place(parent, {2.0f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    Transform* c = Place(child, {5.0f, 0.0f, 0.0f});
+    HierarchyComponent* root = parent->AddComponent<HierarchyComponent>();
+    root->AddChild(child.handle);
+
+    EXPECT_TRUE(c->local_);
+    ExpectNear(c->trans_, {5.0f, 0.0f, 0.0f}, "after attaching");
+    ExpectNear(c->lsca_, {0.5f, 0.5f, 0.5f}, "local scale");
+    root->Update(0.0);
+    ExpectNear(c->trans_, {5.0f, 0.0f, 0.0f}, "after a pass");
+    ExpectNear(c->sca_, {1.0f, 1.0f, 1.0f}, "world scale after a pass");
+
+    p->trans_ = Vec3(3.0f, 1.0f, 0.0f);
+    root->Update(0.0);
+    ExpectNear(c->trans_, {6.0f, 1.0f, 0.0f}, "moved with the parent");
+
+    // A child's own update does nothing: its root places it.
+    c->trans_ = Vec3(100.0f, 0.0f, 0.0f);
+    child->GetComponent<HierarchyComponent>()->Update(0.0);
+    EXPECT_EQ(c->trans_.x, 100.0f);
+}
+
+TEST(Hierarchy, NonUniformParentScaleScalesAxisByAxisWithoutShear)
+{
+    TestEntity parent, child;
+    Place(parent, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 1.0f});
+    Place(child, {0.0f, 0.0f, 0.0f});
+    HierarchyComponent* root = parent->AddComponent<HierarchyComponent>();
+    root->AddChild(child.handle);
+    Transform* c = child->GetComponent<Transform>();
+    c->ltrans_ = Vec3(1.0f, 1.0f, 0.0f);
+    c->lrot_ = Vec3(0.0f, 0.0f, 45.0f);
+    c->lsca_ = Vec3(1.0f, 3.0f, 1.0f);
+    root->UpdateWorldTransform(true);
+    ExpectNear(c->sca_, {2.0f, 3.0f, 1.0f}, "scale");
+    ExpectNear(c->rot_, {0.0f, 0.0f, 45.0f}, "rotation");
+    ExpectNear(c->trans_, {2.0f, 1.0f, 0.0f}, "position");
+}
+
+TEST(Hierarchy, DetachingKeepsTheWorldAndDropsEmptyHierarchyComponents)
+{
+    TestEntity parent, a, b;
+    Place(parent, {1.0f, 2.0f, 3.0f}, {0.0f, 30.0f, 0.0f});
+    Transform* ta = Place(a, {4.0f, 0.0f, 0.0f});
+    Place(b, {0.0f, 4.0f, 0.0f});
+    parent->AddComponent<HierarchyComponent>()->AddChild(a.handle);
+    parent->GetComponent<HierarchyComponent>()->AddChild(b.handle);
+
+    parent->GetComponent<HierarchyComponent>()->RemoveChild(a.handle);
+    ExpectNear(ta->trans_, {4.0f, 0.0f, 0.0f}, "world kept");
+    EXPECT_EQ(ta->ltrans_, Vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(ta->lsca_, Vec3(1.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(ta->local_);
+    EXPECT_FALSE(a->HasComponent<HierarchyComponent>());
+    ASSERT_TRUE(parent->HasComponent<HierarchyComponent>()) << "still has a child";
+    EXPECT_EQ(parent->GetComponent<HierarchyComponent>()->children.size(), 1u);
+
+    parent->GetComponent<HierarchyComponent>()->RemoveChild(a.handle); // not a child any more
+    parent->GetComponent<HierarchyComponent>()->RemoveChild(b.handle);
+    EXPECT_FALSE(parent->HasComponent<HierarchyComponent>());
+    EXPECT_FALSE(b->HasComponent<HierarchyComponent>());
+    EXPECT_TRUE(parent->HasComponent<Transform>());
+}
+
+TEST(Hierarchy, SavedRelationsReloadThroughTheRemapWithinOneFile)
+{
+    HandleRemap& remap = HandleRemap::Instance();
+    remap.Clear();
+    TestEntity parent(10), child(11);
+    Place(parent, {0.0f, 0.0f, 0.0f});
+    Place(child, {1.0f, 0.0f, 0.0f});
+    parent->AddComponent<HierarchyComponent>()->AddChild(child.handle);
+
+    XMLHandle doc = MemoryRoot();
+    XMLHandle parentElement = doc.GetOrAddChild("P", 1);
+    XMLHandle childElement = doc.GetOrAddChild("C", 1);
+    parent->GetComponent<HierarchyComponent>()->Serialize(parentElement);
+    child->GetComponent<HierarchyComponent>()->Serialize(childElement);
+    EXPECT_EQ(AttributeOf(parentElement, "ParentID", "ParentID"), "0");
+    EXPECT_EQ(AttributeOf(parentElement, "ChildrenList", "Count"), "1");
+    EXPECT_EQ(std::string(parentElement.node.child("ChildrenList").child("C0").attribute("ChildID").value()), "11");
+    EXPECT_EQ(AttributeOf(childElement, "ParentID", "ParentID"), "10");
+
+    // Reload: a parent without parent queues no parent reference.
+    TestEntity newParent, newChild;
+    HierarchyComponent* hp = newParent->AddComponent<HierarchyComponent>();
+    HierarchyComponent* hc = newChild->AddComponent<HierarchyComponent>();
+    hp->Deserialize(parentElement);
+    EXPECT_EQ(remap.PendingCount(), 1u);
+    hc->Deserialize(childElement);
+    remap.AddEntity(10, newParent.handle);
+    remap.AddEntity(11, newChild.handle);
+    remap.Resolve();
+    EXPECT_EQ(hc->parent, newParent.handle);
+    ASSERT_EQ(hp->children.size(), 1u);
+    EXPECT_EQ(hp->children.front(), newChild.handle);
+}
+
+TEST(Hierarchy, ReferencesToOtherFilesBecomeNullAndAreSkipped)
+{
+    HandleRemap& remap = HandleRemap::Instance();
+    remap.Clear();
+    XMLHandle doc = MemoryRoot();
+    XMLHandle element = doc.GetOrAddChild("H", 1);
+    element.GetOrAddChild("ParentID", 1).SetAttribute("ParentID", "999");
+    XMLHandle list = element.GetOrAddChild("ChildrenList", 1);
+    list.SetAttribute("Count", "1000000000"); // damaged count, one entry present
+    list.GetOrAddChild("C0", 1).SetAttribute("ChildID", "998");
+
+    TestEntity e;
+    Transform* t = Place(e, {7.0f, 0.0f, 0.0f});
+    t->local_ = true;
+    HierarchyComponent* h = e->AddComponent<HierarchyComponent>();
+    h->Deserialize(element);
+    EXPECT_EQ(h->children.size(), 1u);
+    remap.Resolve();
+    EXPECT_EQ(h->parent, Handle{});
+    EXPECT_EQ(h->children.front(), Handle{});
+
+    h->Update(0.0);
+    h->UpdateLocalTransform(true);
+    EXPECT_EQ(t->trans_, Vec3(7.0f, 0.0f, 0.0f));
+    h->Start();
+    EXPECT_FALSE(t->local_) << "a parent that did not load leaves the entity placed by its world values";
+}
+
+TEST(Hierarchy, PendingReferencesDieWithTheirComponent)
+{
+    HandleRemap& remap = HandleRemap::Instance();
+    remap.Clear();
+    XMLHandle doc = MemoryRoot();
+    XMLHandle element = doc.GetOrAddChild("H", 1);
+    element.GetOrAddChild("ParentID", 1).SetAttribute("ParentID", "5");
+    XMLHandle list = element.GetOrAddChild("ChildrenList", 1);
+    list.SetAttribute("Count", "2");
+    list.GetOrAddChild("C0", 1).SetAttribute("ChildID", "6");
+    list.GetOrAddChild("C1", 1).SetAttribute("ChildID", "7");
+    TestEntity keeper;
+    {
+        TestEntity e;
+        e->AddComponent<HierarchyComponent>()->Deserialize(element);
+        EXPECT_EQ(remap.PendingCount(), 3u);
+    }
+    EXPECT_EQ(remap.PendingCount(), 0u);
+    remap.AddEntity(5, keeper.handle);
+    remap.Resolve(); // would write into the freed component otherwise
+}
+
+TEST(Hierarchy, ZeroParentScaleLeavesLocalValuesFinite)
+{
+    TestEntity parent, child;
+    Transform* p = Place(parent, {0.0f, 0.0f, 0.0f});
+    Transform* c = Place(child, {1.0f, 0.0f, 0.0f});
+    parent->AddComponent<HierarchyComponent>()->AddChild(child.handle);
+    p->sca_ = Vec3(0.0f, 1.0f, 1.0f);
+    child->GetComponent<HierarchyComponent>()->UpdateLocalTransform(false);
+    EXPECT_TRUE(std::isfinite(c->ltrans_.x));
+    EXPECT_TRUE(std::isfinite(c->lsca_.x));
+}

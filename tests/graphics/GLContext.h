@@ -1,0 +1,11 @@
+#pragma once
+// One GL window and one started graphics system per test process.
+namespace GLContext
+{
+// A window of 800 x 600 (not 16:9, so the drawing area is letterboxed) with its context.
+bool EnsureWindow();
+// EnsureWindow, then GraphicsSystem::Init with a small shadow map.
+bool EnsureGraphics();
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+} // namespace GLContext

@@ -1,0 +1,411 @@
+#include "GLContext.h"
+
+#include "Engine/Graphics/BillboardRenderer.h"
+#include "Engine/Graphics/CameraManager.h"
+#include "Engine/Graphics/ParticleRenderer.h"
+#include "Engine/Graphics/SpriteRenderer.h"
+#include "Engine/Graphics/DebugDraw.h"
+#include "Engine/Graphics/GameWindow.h"
+#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Light.h"
+#include "Engine/Graphics/Model.h"
+#include "Engine/Graphics/ShadowMap.h"
+#include "Engine/Graphics/Skybox.h"
+#include "Engine/Graphics/TextureManager.h"
+#include "Engine/Graphics/Water.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#define REQUIRE_GL()                                                                                                   \
+    if (!GLContext::EnsureGraphics())                                                                                  \
+        GTEST_SKIP() << "no GL 3.3 context (run under xvfb-run)";
+
+struct ProgramCase
+{
+    const char* name;
+    const char* vert;
+    const char* frag;
+    std::vector<const char*> uniforms; // every uniform the engine sets that the program must use
+};
+
+class ShaderPrograms : public ::testing::TestWithParam<ProgramCase>
+{
+};
+
+TEST_P(ShaderPrograms, CompileLinkAndDeclareTheirUniforms)
+{
+    if (!GLContext::EnsureWindow())
+        GTEST_SKIP() << "no GL context";
+    const ProgramCase& c = GetParam();
+    testing::internal::CaptureStdout();
+    Shader s(c.vert, c.frag);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "") << c.name;
+    GLint linked = 0;
+    glGetProgramiv(s.id, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, GL_TRUE) << c.name;
+    for (const char* u : c.uniforms)
+        EXPECT_NE(glGetUniformLocation(s.id, u), -1) << c.name << ": " << u;
+    glDeleteProgram(s.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ShaderPrograms,
+    ::testing::Values(
+        ProgramCase{"toon", "animated.vert", "toon.frag",
+                    {"gBones[0]", "gBones[99]", "u_animated", "model", "normalMatrix", "u_tileRepeat", "u_tintColor",
+                     "u_tintFactor", "u_alpha", "u_emiFactor", "cast_shadow", "rim_enabled", "rim_color", "u_emissive",
+                     "viewPosition", "view", "projection", "lightSpaceMatrix", "u_lights[0].type",
+                     "u_lights[0].direction", "u_lights[0].diffuse", "u_lights[0].linearFactor",
+                     "u_lights[0].quadFactor", "u_lights[0].position", "u_lights[0].innerCone",
+                     "u_lights[99].outerCone", "activeLightCount", "u_shadowmap", "u_material.texture_diffuse",
+                     "u_material.texture_specular", "u_clipPlane"}},
+        ProgramCase{"outline", "outline.vert", "outline.frag", {"projection", "view", "model", "thickness", "line_color"}},
+        ProgramCase{"shadow", "shadow.vert", "shadow.frag", {"lightSpaceMatrix", "model", "u_animated", "gBones[0]"}},
+        ProgramCase{"screen", "screen.vert", "screen.frag", {"debug", "screenTexture"}},
+        ProgramCase{"points", "points.vert", "points.frag", {"viewProjection"}},
+        ProgramCase{"skybox", "skybox.vert", "skybox.frag", {"view", "projection", "tintColor", "tintFactor", "skybox"}},
+        ProgramCase{"water", "water.vert", "water.frag",
+                    {"viewPosition", "lightDir", "lightColor", "moveFactor", "view", "projection", "reflectionTex",
+                     "dudvMap", "normalMap", "model"}},
+        ProgramCase{"instance", "instance.vert", "instance.frag",
+                    {"projection", "view", "tintFactor", "customblend", "blendratio"}},
+        ProgramCase{"billboard", "billboard.vert", "billboard.frag",
+                    {"projection", "modelView", "uvOrigin", "uvOffset", "u_scale", "tintColor", "tintFactor"}},
+        ProgramCase{"ui", "sprite.vert", "sprite.frag",
+                    {"projection", "model", "uvOrigin", "uvOffset", "depth", "tintColor", "tintFactor"}},
+        ProgramCase{"font", "font.vert", "font.frag", {"projection", "depth", "textColor"}}),
+    [](const ::testing::TestParamInfo<ProgramCase>& i) { return std::string(i.param.name); });
+
+TEST(Shaders, MissingFileIsReportedAndStartUpGoesOn)
+{
+    if (!GLContext::EnsureWindow())
+        GTEST_SKIP() << "no GL context";
+    testing::internal::CaptureStdout();
+    Shader s("screen.vert", "no_such_file.frag");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ERROR READING SHADER FILE"), std::string::npos);
+    EXPECT_NE(out.find("SHADER COMPILATION ERROR FRAGMENT"), std::string::npos);
+    EXPECT_NE(out.find("PROGRAM LINKING ERROR PROGRAM"), std::string::npos);
+    EXPECT_NE(s.id, 0u);
+    testing::internal::CaptureStdout();
+    s.SetInt("undeclared", 3); // no effect, nothing reported
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    while (glGetError() != GL_NO_ERROR) {} // using an unlinked program is a GL error
+    Shader::ForgetCurrentProgram();
+}
+
+TEST(Shaders, FirstRegistrationOfANameStays)
+{
+    REQUIRE_GL();
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    GLuint screenId = gs.FindShader("screen")->id;
+    EXPECT_EQ(gs.AddShader("screen", "points.vert", "points.frag").id, screenId);
+    EXPECT_EQ(gs.FindShader("no such program"), nullptr);
+}
+
+TEST(RenderTargets, CompleteAndShadowBindClearsOnlyDepth)
+{
+    REQUIRE_GL();
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    EXPECT_TRUE(gs.sceneTarget->IsComplete());
+    EXPECT_TRUE(ShadowMap::Instance().target->IsComplete());
+    EXPECT_TRUE(Water::Instance().reflection->IsComplete());
+    EXPECT_EQ(gs.sceneTarget->texWidth, GLContext::kWidth); // start-up size, before the letterbox
+    EXPECT_EQ(Water::Instance().reflection->texHeight, 450);  // the letterboxed size
+    ShadowMap::Instance().target->Bind();
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_FALSE(mask[0] || mask[1] || mask[2] || mask[3]);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(Textures, EveryGeneratedTextureLoadsByName)
+{
+    REQUIRE_GL();
+    TextureManager& tm = TextureManager::Instance();
+    for (const char* name : {"water_dudv.dds", "water_normals.dds", "TestChecker.dds", "TestGradient.dds", "TestAlpha.dds"})
+    {
+        GLuint* id = tm.FindTexture(name);
+        ASSERT_NE(id, nullptr) << name;
+        EXPECT_NE(*id, 0u) << name;
+        GLint w = 0;
+        glBindTexture(GL_TEXTURE_2D, *id);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        EXPECT_GT(w, 0) << name;
+    }
+    EXPECT_EQ(tm.FindTexture("not_loaded.dds"), nullptr);
+    GLuint* a = tm.GetOrLoad("Loading.dds", "Assets/LoadingScreen/");
+    GLuint first = *a;
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(*tm.GetOrLoad("Loading.dds", "Assets/LoadingScreen/"), first); // read once
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+namespace
+{
+// An axis-aligned box mesh (unit cube scaled by the model matrix) and a ground quad.
+void AddFace(Mesh& m, Vec3 n, Vec3 u, Vec3 v)
+{
+    uint32_t base = uint32_t(m.vertices.size());
+    const float s[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (auto& c : s)
+    {
+        ModelVertex vx;
+        vx.position = (n + u * c[0] + v * c[1]) * 0.5f;
+        vx.normal = n;
+        vx.texCoord = Vec2(c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f);
+        m.vertices.push_back(vx);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+std::unique_ptr<Model> Cube()
+{
+    auto model = std::make_unique<Model>();
+    Mesh m;
+    AddFace(m, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    AddFace(m, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0});
+    AddFace(m, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    AddFace(m, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    AddFace(m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
+    AddFace(m, {0, -1, 0}, {1, 0, 0}, {0, 0, 1});
+    m.SetupBuffers();
+    model->meshes.push_back(std::move(m));
+    return model;
+}
+
+std::unique_ptr<Model> Ground()
+{
+    auto model = std::make_unique<Model>();
+    Mesh m;
+    AddFace(m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
+    m.SetupBuffers();
+    model->meshes.push_back(std::move(m));
+    return model;
+}
+
+ModelDrawItem Item(Model* model, Vec3 pos, Vec3 scale, Vec4 colour)
+{
+    ModelDrawItem it;
+    it.model = model;
+    it.modelMatrix = Mat4::Translation(pos) * Mat4::Scale(scale);
+    it.tintColor = colour;
+    it.tintFactor = 1.0f;
+    it.alpha = 1.0f;
+    it.tileRepeat = Vec2(1, 1);
+    it.castShadow = true;
+    return it;
+}
+
+std::array<int, 3> PixelAt(int glX, int glY)
+{
+    unsigned char p[4] = {};
+    glReadPixels(glX, glY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+// A drawing-area point of WorldToScreen (top-left origin) in framebuffer pixels.
+std::array<int, 3> PixelOfWorld(const Vec3& p)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    Vec2 s = gs.WorldToScreen(p);
+    return PixelAt(int(gs.letterboxX) + int(s.x), int(gs.letterboxY) + gs.window->height - 1 - int(s.y));
+}
+
+int Brightness(const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; }
+} // namespace
+
+// A ground plane under a sun from the side and a box that throws its shadow
+// on it, seen by the FPS camera in an 800 x 600 window.
+class FixtureScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!GLContext::EnsureGraphics())
+            GTEST_SKIP() << "no GL 3.3 context (run under xvfb-run)";
+        cube = Cube();
+        ground = Ground();
+        sun.type = 0;
+        sun.isActive = true;
+        sun.intensity = 1.0f;
+        sun.color = Vec3(1, 1, 1);
+        sun.direction = Vec3(1, -1, 0);
+        LightRegistry& lights = LightRegistry::Instance();
+        lights.Clear();
+        lights.CreateLight(&sun);
+        lights.ValidateLightType(sun.id);
+        lights.Upload();
+        ShadowMap& sm = ShadowMap::Instance();
+        sm.centre = Vec3(-20, 20, -10); // the light looks from up-left over the scene
+        sm.halfWidth = sm.halfHeight = 20.0f;
+        CameraManager::Instance().SetActiveCamera("FPS");
+        CameraBase* cam = CameraManager::Instance().GetActiveCamera();
+        cam->position = Vec3(0, 6, 4);
+        cam->yaw = 0;
+        cam->pitch = 25; // looking down at the ground
+        cam->fov = 60;
+        cam->UpdateView();
+        GraphicsSystem::Instance().clearColor = Vec4(0, 0, 0, 1);
+    }
+    void TearDown() override
+    {
+        LightRegistry::Instance().Clear();
+        for (auto* m : {cube.get(), ground.get()})
+            if (m)
+                for (Mesh& mesh : m->meshes) mesh.ReleaseBuffers();
+    }
+    void Draw()
+    {
+        GraphicsSystem& gs = GraphicsSystem::Instance();
+        gs.PushModel(Item(ground.get(), {0, -0.5f, -10}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1}));
+        gs.PushModel(Item(cube.get(), {0, 2, -10}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1}));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gs.Render();
+        glFinish();
+    }
+    std::unique_ptr<Model> cube, ground;
+    LightData sun;
+};
+
+TEST_F(FixtureScene, SkyLitAndShadowedGroundAndLetterboxBars)
+{
+    Draw();
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    ASSERT_EQ(gs.letterboxY, 75u);
+    ASSERT_EQ(gs.window->height, 450);
+
+    // Bars above and below the 16:9 area stay in the clear colour (black).
+    for (int y : {5, 70, 530, 595})
+        EXPECT_LT(Brightness(PixelAt(400, y)), 10) << "bar row " << y;
+
+    // Sky at the top of the drawing area: blue above the horizon.
+    auto sky = PixelAt(400, 75 + 450 - 3);
+    EXPECT_GT(sky[2], 170);
+    EXPECT_GT(sky[2], sky[0] + 50);
+
+    // Ground: lit on the side away from the sun, dark in the box's shadow.
+    auto lit = PixelOfWorld({-5, 0, -10});
+    auto shadow = PixelOfWorld({2.5f, 0, -10});
+    EXPECT_GT(Brightness(lit), 500) << lit[0] << "," << lit[1] << "," << lit[2];
+    EXPECT_LT(Brightness(shadow), 300) << shadow[0] << "," << shadow[1] << "," << shadow[2];
+    // The box face towards the camera (edge-on to the sun) is a dark red.
+    auto box = PixelOfWorld({0, 2, -9});
+    EXPECT_GT(box[0], 2 * box[1] + 10);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FixtureScene, OutlineRingsTheModelOnly)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    ModelDrawItem it = Item(cube.get(), {0, 2, -10}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1});
+    it.outlined = true;
+    it.outlineThickness = 0.5f;
+    it.outlineColor = Vec4(0, 1, 0, 1);
+    gs.PushModel(it);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gs.Render();
+    glFinish();
+    auto centre = PixelOfWorld({0, 2, -9});
+    EXPECT_GT(centre[0], centre[1]) << "the outline must not cover the model";
+    // Just outside the box's right edge (world x 1.0) the ring shows green.
+    auto ring = PixelOfWorld({1.1f, 2, -9});
+    EXPECT_GT(ring[1], 200) << ring[0] << "," << ring[1] << "," << ring[2];
+    EXPECT_LT(ring[0], 60);
+}
+
+TEST_F(FixtureScene, NoActiveCameraNeverReachesTheDraw)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    CameraManager& cams = CameraManager::Instance();
+    cams.SetActiveCamera("NotRegistered"); // keeps the current camera
+    ASSERT_NE(cams.GetActiveCamera(), nullptr);
+    Draw();
+    EXPECT_EQ(gs.modelList.size(), 0u);
+}
+
+TEST_F(FixtureScene, DebugPointsAreDrawnAndEmptied)
+{
+    DebugDraw& dd = DebugDraw::Instance();
+    for (int i = 0; i < 150; ++i) dd.AddPoint(Vec3(0, 2, -8.5f)); // more than one buffer's worth
+    Draw();
+    EXPECT_TRUE(dd.Empty());
+    auto p = PixelOfWorld({0, 2, -8.5f});
+    EXPECT_GT(p[0], 200);
+    EXPECT_GT(p[2], 180); // magenta over the red box
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FixtureScene, BillboardsParticlesAndSpritesAfterTheModels)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    BillboardDrawItem bb;
+    bb.model = Mat4::Translation(-3, 2, -9) * Mat4::Scale(1, 1, 1);
+    bb.scale = Vec3(1, 1, 1);
+    bb.colour = Vec4(1, 0, 0, 1);
+    bb.tintFactor = 1;
+    BillboardRenderer::Instance().Push(bb);
+
+    ParticleDrawItem green;
+    green.matrices = {Mat4::Translation(3, 2, -9)};
+    green.colours = {Vec4(0, 1, 0, 1)};
+    green.scales = {Vec2(1, 1)};
+    green.count = 1;
+    green.tintFactor = 1;
+    ParticleDrawItem custom = green;
+    custom.matrices = {Mat4::Translation(3, 4, -9)};
+    custom.customBlend = true;
+    custom.blendRatio = 1;
+    custom.count = 5; // more than its lists hold: only what exists is drawn
+    ParticleRenderer::Instance().Push(green);
+    ParticleRenderer::Instance().Push(custom);
+
+    // UI: depths 0.5, -0.5, 0.2 at one place draw as 0.5, 0.2, -0.5; two equal
+    // depths beside them keep the order in which they were taken.
+    auto sprite = [](Vec2 at, Vec4 colour, float depth) {
+        UIDrawItem u;
+        u.model = Mat4::Translation(at.x, at.y, 0) * Mat4::Scale(60, 60, 1);
+        u.colour = colour;
+        u.tintFactor = 1;
+        u.depth = depth;
+        SpriteRenderer::Instance().Push(u);
+    };
+    sprite({-200, 150}, {1, 0, 0, 1}, 0.5f);
+    sprite({-200, 150}, {0, 1, 0, 1}, -0.5f);
+    sprite({-200, 150}, {0, 0, 1, 1}, 0.2f);
+    sprite({200, 150}, {0, 0, 1, 1}, 0.0f);
+    sprite({200, 150}, {1, 1, 0, 1}, 0.0f);
+
+    Draw();
+    auto b = PixelOfWorld({-3, 2, -9});
+    EXPECT_GT(b[0], 200);
+    EXPECT_LT(b[1], 40);
+    auto p = PixelOfWorld({3, 2, -9});
+    EXPECT_GT(p[1], 200);
+    EXPECT_LT(p[0], 40);
+    GLint src = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+    EXPECT_EQ(src, GL_SRC_ALPHA); // restored after the custom-blend emitter
+
+    // Sprite pixels: the projection is the 800 x 600 start-up window, centred,
+    // shown in the 800 x 450 drawing area.
+    auto ui = [&](float x, float y) {
+        int px = int(gs.letterboxX) + int((x / 800.0f + 0.5f) * gs.window->width);
+        int py = int(gs.letterboxY) + int((y / 600.0f + 0.5f) * gs.window->height);
+        return PixelAt(px, py);
+    };
+    auto stack = ui(-200, 150);
+    EXPECT_GT(stack[1], 200) << "depth -0.5 on top";
+    EXPECT_LT(stack[0] + stack[2], 60);
+    auto tie = ui(200, 150);
+    EXPECT_GT(tie[0], 200) << "the later of two equal depths on top";
+    EXPECT_GT(tie[1], 200);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

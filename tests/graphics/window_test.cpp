@@ -1,0 +1,88 @@
+#include "GLContext.h"
+
+#include "Engine/Core/EventHandler.h"
+#include "Engine/Core/Events.h"
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Graphics/GameWindow.h"
+#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Platform/Win32Types.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+int g_pauses = 0;
+void CountPause(const PauseEvent& e)
+{
+    if (e.paused)
+        ++g_pauses;
+}
+
+Platform::LRESULT Send(Platform::UINT msg, Platform::WPARAM w = 0, Platform::LPARAM l = 0)
+{
+    return GameWindow::WindowProc(GameWindow::Instance().hwnd, msg, w, l);
+}
+} // namespace
+
+class WindowProcedure : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!GLContext::EnsureGraphics())
+            GTEST_SKIP() << "no GL 3.3 context (run under xvfb-run)";
+        EventHandler<PauseEvent>::Instance().Subscribe(&CountPause);
+        g_pauses = 0;
+    }
+    void TearDown() override
+    {
+        EventHandler<PauseEvent>::Instance().Unsubscribe(&CountPause);
+        GraphicsSystem::Instance().ready = false;
+        FrameClock::Instance().m_paused = false;
+        GraphicsSystem::Instance().Resize(GLContext::kWidth, GLContext::kHeight);
+    }
+};
+
+TEST_F(WindowProcedure, SizeAndFullScreenWaitForTheReadyFlag)
+{
+    using namespace Platform;
+    GameWindow& w = GameWindow::Instance();
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    gs.ready = false;
+    EXPECT_EQ(Send(WM_SIZE, 0, MAKELPARAM(1920, 1200)), 0);
+    EXPECT_EQ(w.width, 800);
+    Send(WM_SYSKEYDOWN, 0x0D, KF_ALTDOWN_BIT);
+    EXPECT_FALSE(w.fullscreen);
+    gs.ready = true;
+    Send(WM_SIZE, 0, MAKELPARAM(1920, 1200));
+    EXPECT_EQ(w.width, 1920);
+    EXPECT_EQ(w.height, 1080);
+    EXPECT_EQ(gs.letterboxY, 60u);
+    // The scale factors belong to the creation size only.
+    EXPECT_FLOAT_EQ(w.scaleX, 800.0f / 1600.0f);
+}
+
+TEST_F(WindowProcedure, CloseAndAltF4PauseButNeverQuit)
+{
+    using namespace Platform;
+    FrameClock::Instance().m_paused = false;
+    EXPECT_EQ(Send(WM_CLOSE), 0);
+    EXPECT_EQ(g_pauses, 1);
+    FrameClock::Instance().m_paused = true; // already paused: closing does nothing
+    Send(WM_CLOSE);
+    EXPECT_EQ(g_pauses, 1);
+    Send(WM_SYSKEYDOWN, 0x73, KF_ALTDOWN_BIT); // Alt+F4 pauses whatever the state
+    EXPECT_EQ(g_pauses, 2);
+    EXPECT_NE(GameWindow::Instance().hwnd, nullptr);
+}
+
+TEST_F(WindowProcedure, FocusLossPauses)
+{
+    using namespace Platform;
+    GameWindow& w = GameWindow::Instance();
+    Send(WM_KILLFOCUS);
+    EXPECT_FALSE(w.hasFocus);
+    EXPECT_EQ(g_pauses, 1);
+    Send(WM_SETFOCUS);
+    EXPECT_TRUE(w.hasFocus);
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Input/InputManager.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class KeyBindingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("hw_bindings_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "KeyBindings.xml").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string Read() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::size_t Records() const { return ErrorLog::Instance().m_records.size(); }
+
+    fs::path dir;
+    std::string path;
+};
+} // namespace
+
+TEST_F(KeyBindingsTest, ShippedFileHoldsTheDefaults)
+{
+    InputManager im;
+    const std::size_t before = Records();
+    im.LoadKeyBindings(std::string(HW_SOURCE_DIR) + "/Config/KeyBindings.xml");
+    EXPECT_EQ(Records(), before);
+    ASSERT_EQ(im.keyBindings.size(), 20u);
+    for (std::uint8_t b : InputManager::BindableButtons())
+        EXPECT_EQ(im.GetBoundKey(b), InputManager::DefaultKey(b)) << InputManager::BindingName(b);
+    EXPECT_EQ(im.GetBoundKey(PadButton::LD), 160);
+    EXPECT_EQ(im.GetBoundKey(PadButton::RT), 2);
+    EXPECT_EQ(im.keyNameList.size(), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").size() * 2 +
+                                         std::string("UpDownLeftRightReturnEscapeSpaceBackspace").size() + 8);
+}
+
+TEST_F(KeyBindingsTest, MissingFileGivesDefaultsAndIsNeverCreated)
+{
+    InputManager im;
+    im.LoadKeyBindings(path);
+    EXPECT_EQ(im.keyBindings.size(), 20u);
+    EXPECT_EQ(im.GetBoundKey(PadButton::Start), 13);
+    im.SaveKeyBindings(path);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(KeyBindingsTest, RoundTripKeepsChangedBindingsAndOtherContent)
+{
+    Write("<?xml version=\"1.0\"?>\n<KeyBindings B_X=\"65\" Extra=\"kept\" />\n");
+    {
+        InputManager im;
+        im.LoadKeyBindings(path);
+        EXPECT_EQ(im.GetBoundKey(PadButton::X), 65);
+        EXPECT_EQ(im.GetBoundKey(PadButton::Y), 50); // absent: default
+        im.keyBindings[PadButton::Y] = 70;            // the editor's rebinding
+        im.SaveKeyBindings(path);
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(path.c_str()));
+    pugi::xml_node root = doc.child("KeyBindings");
+    EXPECT_STREQ(root.attribute("Extra").value(), "kept");
+    int attributes = 0;
+    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+        ++attributes;
+    EXPECT_EQ(attributes, 21);
+
+    InputManager again;
+    again.LoadKeyBindings(path);
+    EXPECT_EQ(again.GetBoundKey(PadButton::X), 65);
+    EXPECT_EQ(again.GetBoundKey(PadButton::Y), 70);
+    EXPECT_EQ(again.GetBoundKey(PadButton::RD), 162);
+}
+
+TEST_F(KeyBindingsTest, UnusableValuesGetDefaultsOneRecordAndKeepTheirText)
+{
+    struct Case
+    {
+        const char* attribute;
+        const char* text;
+        int button;
+    };
+    const Case cases[] = {
+        {"B_X", "abc", PadButton::X},    {"B_Y", "300", PadButton::Y},   {"B_A", "255", PadButton::A},
+        {"B_B", "-5", PadButton::B},     {"B_L1", "12abc", PadButton::L1}, {"B_R1", "", PadButton::R1},
+    };
+    std::string xml = "<KeyBindings B_Start=\"32\"";
+    for (const Case& c : cases)
+        xml += std::string(" ") + c.attribute + "=\"" + c.text + "\"";
+    Write(xml + " />");
+
+    const std::size_t before = Records();
+    InputManager im;
+    im.LoadKeyBindings(path);
+    EXPECT_EQ(Records(), before + 1);
+    for (const Case& c : cases)
+        EXPECT_EQ(im.GetBoundKey(c.button), InputManager::DefaultKey(c.button)) << c.attribute;
+    EXPECT_EQ(im.GetBoundKey(PadButton::Start), 32);
+
+    im.keyBindings[PadButton::Y] = 87; // rebound: written
+    im.SaveKeyBindings(path);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(path.c_str()));
+    pugi::xml_node root = doc.child("KeyBindings");
+    EXPECT_STREQ(root.attribute("B_X").value(), "abc");
+    EXPECT_STREQ(root.attribute("B_A").value(), "255");
+    EXPECT_STREQ(root.attribute("B_Y").value(), "87");
+    EXPECT_STREQ(root.attribute("B_Start").value(), "32");
+    EXPECT_STREQ(root.attribute("B_RT").value(), "2");
+}
+
+TEST_F(KeyBindingsTest, FileThatDoesNotParseIsNotRewritten)
+{
+    const std::string broken = "<KeyBindings B_X=\"65\" B_Y=";
+    Write(broken);
+    InputManager im;
+    im.LoadKeyBindings(path);
+    EXPECT_EQ(im.keyBindings.size(), 20u);
+    im.keyBindings[PadButton::Y] = 70;
+    im.SaveKeyBindings(path);
+    EXPECT_EQ(Read(), broken);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
+#include "Engine/Entity/HandleRemap.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Scripting/ScriptRegistry.h"
+
+// Runs each test in a fresh copy of tests/level/data (Data/Levels, Scenes,
+// Archetypes and EntityTags), with the factory and tags loaded from it.
+class LevelFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        original = fs::current_path();
+        dir = fs::temp_directory_path() / ("hw_level_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(fs::path(HW_SOURCE_DIR) / "tests/level/data", dir, fs::copy_options::recursive);
+        fs::current_path(dir);
+
+        static bool scriptsRegistered = (ScriptRegistry::RegisterAll(), true);
+        (void)scriptsRegistered;
+        Factory& factory = Factory::Instance();
+        factory.archetypeNames.clear();
+        factory.archetypeDocuments.clear();
+        factory.RegisterComponents();
+        factory.LoadArchetypes();
+        TagRegistry::Instance().ClearEntities();
+        TagRegistry::Instance().Load();
+        HandleRemap::Instance().Clear();
+        logStart = ErrorLog::Instance().m_records.size();
+    }
+
+    void TearDown() override
+    {
+        for (Level* level : levels)
+            level->Destroy();
+        Factory::Instance().archetypeDocuments.clear();
+        std::filesystem::current_path(original);
+        std::filesystem::remove_all(dir);
+    }
+
+    Level* Load(const std::string& name)
+    {
+        XMLHandle file;
+        file.Open("Data/Levels/" + name + ".xml", "Level", XMLFlags::Read);
+        Level* level = Level::Create(name);
+        if (file)
+            level->LoadScenes(file);
+        levels.push_back(level);
+        return level;
+    }
+
+    Level* Empty(const std::string& name)
+    {
+        Level* level = Level::Create(name);
+        levels.push_back(level);
+        return level;
+    }
+
+    static Entity* Find(Scene* scene, const std::string& name) { return scene->FindEntityByName(name).Get<Entity>(); }
+
+    // Log records added since SetUp that contain text.
+    int LogCount(const std::string& text) const
+    {
+        int n = 0;
+        const auto& records = ErrorLog::Instance().m_records;
+        for (std::size_t i = logStart; i < records.size(); ++i)
+            if (records[i].m_message.find(text) != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    std::filesystem::path original;
+    std::filesystem::path dir;
+    std::vector<Level*> levels;
+    std::size_t logStart = 0;
+};
