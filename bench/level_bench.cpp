@@ -109,6 +109,6 @@ BENCHMARK(BM_RunningUpdate1000Frames)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

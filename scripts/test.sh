@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 4)
 # Mesa's software renderer under a virtual X server.
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Nobody clicks message boxes under Xvfb: their text goes to standard error.
+export HEARTHWICK_NO_MESSAGEBOX=1
 run_ctest() {
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure -j"$jobs" "${@:2}"
 }

@@ -77,6 +77,8 @@ void SoundComponent::Update(double)
         const float d = (there - here).Length();
         for (SoundEntry& entry : sounds)
         {
+            if (entry.missing)
+                continue;
             const float volume = entry.VolumeAt(d);
             const bool playing = entry.handle.IsPlaying();
             if (volume >= 0.0f)
@@ -97,7 +99,7 @@ std::string SoundComponent::EntryName(const SoundEntry& entry) const
     const std::vector<std::string>& names = AudioManager::Instance().soundNames;
     // A sound missing from this run's folder has no name there; it keeps the
     // name it was loaded with.
-    if (entry.soundIndex < names.size())
+    if (!entry.missing && entry.soundIndex < names.size())
         return names[entry.soundIndex];
     return entry.soundName;
 }
@@ -105,8 +107,10 @@ std::string SoundComponent::EntryName(const SoundEntry& entry) const
 SoundEntry& SoundComponent::AddSound(const std::string& fileName)
 {
     SoundEntry& e = sounds.emplace_back();
-    e.soundIndex = static_cast<std::uint8_t>(AudioManager::Instance().GetSoundIndex(fileName));
+    const int index = AudioManager::Instance().GetSoundIndex(fileName);
+    e.soundIndex = static_cast<std::uint8_t>(index);
     e.soundName = fileName;
+    e.missing = index >= static_cast<int>(AudioManager::Instance().soundNames.size());
     return e;
 }
 
@@ -139,7 +143,9 @@ void SoundComponent::Load(XMLHandle& element)
             continue;
         SoundEntry entry;
         entry.soundName = child.Name();
-        entry.soundIndex = static_cast<std::uint8_t>(AudioManager::Instance().GetSoundIndex(entry.soundName));
+        const int index = AudioManager::Instance().GetSoundIndex(entry.soundName);
+        entry.soundIndex = static_cast<std::uint8_t>(index);
+        entry.missing = index >= static_cast<int>(AudioManager::Instance().soundNames.size());
         entry.DeserializeVariables(child);
         sounds.push_back(entry);
     }

@@ -24,17 +24,26 @@ struct SoundEntry
 public:
     std::uint8_t soundIndex = 0;
     SoundHandle handle;
-    float innerdist = 1.0f;
-    float outerdist = 10.0f;
+    // A new entry starts at 0, as the editor adds it; loading reads what the
+    // file holds over these.
+    float innerdist = 0.0f;
+    float outerdist = 0.0f;
     float minvolume = 0.0f;
-    float maxvolume = 1.0f;
+    float maxvolume = 0.0f;
     // The file name the entry was loaded with, so that a sound whose file is
     // missing in this run is still saved under its name.
     std::string soundName;
+    // The name is not among this run's sounds: the entry plays nothing (its
+    // index would alias another sound once there are 256).
+    bool missing = false;
 
     // Volume at distance d, or a negative value beyond the outer distance
     // (also for a distance that is not a number).
     float VolumeAt(float d) const;
+
+    // Entries are the same sound when their indices are equal (the editor
+    // removes every entry equal to the one it removes).
+    bool operator==(const SoundEntry& other) const { return soundIndex == other.soundIndex; }
 };
 
 class SoundComponent : public Component<SoundComponent, Transform>

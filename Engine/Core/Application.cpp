@@ -1,7 +1,5 @@
 #include "Engine/Core/Application.h"
 
-#include <cstring>
-
 #include <GL/glew.h>
 
 #include "Engine/Audio/AudioManager.h"
@@ -80,8 +78,12 @@ namespace
     template <class T>
     void ShowShopAgain(T* shop)
     {
-        if constexpr (requires { shop->SetState(shop->state); })
+        if constexpr (requires { shop->SetState(shop->GetState()); })
+            shop->SetState(shop->GetState());
+        else if constexpr (requires { shop->SetState(shop->state); })
             shop->SetState(shop->state);
+        else if constexpr (requires { shop->SetState(shop->currentState); })
+            shop->SetState(shop->currentState);
     }
 }
 

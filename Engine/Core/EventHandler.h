@@ -152,10 +152,11 @@ public:
     }
 
     // Builds the event from the arguments and calls every active subscriber.
+    // Explicit arguments (Dispatch<int, float>(type, speed)) work with lvalues too.
     template <typename... Args>
-    void Dispatch(Args&&... args)
+    void Dispatch(const Args&... args)
     {
-        const E event(std::forward<Args>(args)...);
+        const E event(args...);
         Walk(event);
     }
 

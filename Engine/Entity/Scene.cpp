@@ -32,6 +32,7 @@ Handle Scene::CreateEntity()
     if (Entity* entity = handle.Get<Entity>())
         entity->handle = &record.handle;
     dirty = true;
+    lifecycleWork = true;
     return handle;
 }
 
@@ -45,6 +46,7 @@ void Scene::MarkForRemoval(Handle handle)
         return;
     it->second.state = EntityRecord::ToBeRemoved;
     dirty = true;
+    lifecycleWork = true;
 }
 
 void Scene::DestroyEntity(Handle handle)
@@ -155,6 +157,7 @@ void Scene::Deactivate()
             StopEntity(it->second);
             it->second.state = EntityRecord::ToBeRemoved;
         }
+        lifecycleWork = true;
         ActiveSceneList& list = ActiveSceneList::Instance();
         if (list.Remove(this))
             list.rebuild = true;
@@ -164,6 +167,11 @@ void Scene::Deactivate()
 
 void Scene::ProcessLifecycle()
 {
+    if (!lifecycleWork)
+        return;
+    // Records that hooks add or mark during the walk set it again and are
+    // handled in the next pass.
+    lifecycleWork = false;
     for (std::int32_t id : SnapshotIds())
     {
         auto it = entities.find(id);

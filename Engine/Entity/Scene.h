@@ -80,6 +80,8 @@ public:
 
     std::unordered_map<std::int32_t, EntityRecord> entities;
     bool dirty = true;
+    // Some record is new or to be removed: the lifecycle pass has work here.
+    bool lifecycleWork = false;
     std::array<Hook, 6> hooks;
     bool active = true;
     std::int32_t state = StateNew;

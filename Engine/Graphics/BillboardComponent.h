@@ -6,6 +6,7 @@
 #include "Engine/Core/Math.h"
 #include "Engine/Entity/Component.h"
 #include "Engine/Entity/Reflection.h"
+#include "Engine/Graphics/SpriteSheet.h"
 
 class Entity;
 
@@ -36,4 +37,5 @@ public:
     bool Animated = false;
     bool Play_Once = false;
     bool Play_Reversed = false;
+    SpriteSheetAnimation animation;
 };

@@ -95,7 +95,8 @@ void CameraManager::SetActiveCamera(const std::string& name)
     {
         static std::set<std::string> reported;
         if (reported.insert(name).second)
-            ErrorLog::Instance().Log("No camera named \"" + name + "\"; the active camera stays", __FILE__, __LINE__);
+            ErrorLog::Instance().Log("No camera named \"" + name + "\"; the active camera stays",
+                                     "Engine\\Graphics\\CameraManager", __LINE__);
         return;
     }
     m_active = cam;

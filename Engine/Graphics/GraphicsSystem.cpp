@@ -16,15 +16,13 @@
 #include "Engine/Graphics/SpriteSheet.h"
 #include "Engine/Graphics/TextureManager.h"
 #include "Engine/Graphics/Water.h"
+#include "Engine/Registration/AssetPaths.h"
 
 #include <algorithm>
+#include <iostream>
 #include <new>
 #include <cmath>
 
-namespace
-{
-const char* const kModelFolder = "Assets/Models/";
-}
 
 GraphicsSystem& GraphicsSystem::Instance()
 {
@@ -52,9 +50,8 @@ GraphicsSystem::~GraphicsSystem()
         delete m_taken;
         m_taken = next;
     }
-    // The GL objects of the scene target go with the context at exit.
-    if (sceneTarget)
-        sceneTarget.release();
+    // The scene target frees its GL objects only while the context still exists.
+    sceneTarget.reset();
 }
 
 GraphicsSystem::Letterbox GraphicsSystem::ComputeLetterbox(int width, int height)
@@ -103,6 +100,12 @@ Shader* GraphicsSystem::FindShader(const std::string& name)
 void GraphicsSystem::Init()
 {
     window = &GameWindow::Instance();
+    // Without a context every GL entry point is null: nothing may be started.
+    if (!window->contextReady)
+    {
+        std::cout << "GraphicsSystem::Init: no OpenGL context, the renderer is not started" << std::endl;
+        return;
+    }
     CameraManager& cams = CameraManager::Instance();
     cams.CreateCamera("FPS", 1);
     cams.CreateCamera("Editor", 2);
@@ -111,11 +114,11 @@ void GraphicsSystem::Init()
 
     SpriteRenderer::Instance().Init();
 
-    for (const std::string& entry : ListFolder(kModelFolder, "*"))
+    for (const std::string& entry : ListFolder(ModelsFolder, "*"))
     {
         if (entry.empty() || entry[0] == '.' || entry.find('.') != std::string::npos)
             continue;
-        LoadModelFolderTextures(std::string(kModelFolder) + entry);
+        LoadModelFolderTextures(ModelsFolder + entry);
         DrawLoadingScreen();
     }
 
@@ -313,6 +316,11 @@ void GraphicsSystem::DrawOutline(const ModelDrawItem& item, const Mat4& viewMatr
     glStencilMask(0x00);
     glDisable(GL_DEPTH_TEST);
     outline->SetMat4("model", item.modelMatrix);
+    // The bones too, so the outline of a skinned model follows its pose.
+    if (item.bones)
+        for (size_t i = 0; i < item.bones->size(); ++i)
+            outline->SetMat4("gBones[" + std::to_string(i) + "]", (*item.bones)[i]);
+    outline->SetInt("u_animated", item.animated);
     outline->SetFloat("thickness", item.outlineThickness);
     outline->SetVec4("line_color", item.outlineColor);
     for (const Mesh& mesh : item.model->meshes)
@@ -348,7 +356,7 @@ void GraphicsSystem::Render()
     CameraManager& cams = CameraManager::Instance();
     CameraBase* cam = cams.GetActiveCamera();
     TakeModels();
-    if (!cam || !toon || !sceneTarget)
+    if (!cam || !toon || !sceneTarget || !window || !window->contextReady)
     {
         // Nothing can be drawn without a camera; drop the frame's items.
         modelList.clear();

@@ -7,13 +7,10 @@
 #include "Engine/Graphics/TextureManager.h"
 #include "Engine/Graphics/WindowEvents.h"
 #include "Engine/Platform/Window.h"
+#include "Engine/Registration/AssetPaths.h"
 
 #include <cstdlib>
 
-namespace
-{
-const char* const kLoadingFolder = "Assets/LoadingScreen/";
-}
 
 LoadingScreen& LoadingScreen::Instance()
 {
@@ -28,6 +25,9 @@ bool LoadingScreen::Load(const std::string& folder)
     if (!root.Open(folder + "Loading.xml", "", 1))
         return false;
     loaded = true;
+    phase = 0;
+    counter = 0;
+    lastTick = Clock::time_point{};
     SpriteSheetLibrary::Instance().AddFrames(root, tex ? *tex : 0);
     splash.SetAnimation("Splash_Logo");
     flavour.SetAnimation("LoadingScreenFlavour");
@@ -113,7 +113,9 @@ bool LoadingScreen::Tick(Clock::time_point now, bool skipPressed)
 
 void GraphicsSystem::LoadLoadingScreen()
 {
-    LoadingScreen::Instance().Load(kLoadingFolder);
+    if (!GameWindow::Instance().contextReady)
+        return;
+    LoadingScreen::Instance().Load(LoadingScreenFolder);
 }
 
 void GraphicsSystem::DrawLoadingScreen()

@@ -1,5 +1,7 @@
 #include "Engine/Graphics/RenderBuffer.h"
 
+#include "Engine/Graphics/GameWindow.h"
+
 #include <utility>
 
 RenderBuffer::RenderBuffer(int width, int height, const RenderBufferDesc& d)
@@ -55,8 +57,12 @@ RenderBuffer& RenderBuffer::operator=(RenderBuffer&& o) noexcept
 
 void RenderBuffer::Release()
 {
-    // The GL entry points are gone once the context is; nothing to free then.
-    if (!glDeleteFramebuffers) return;
+    // Once the context is gone its objects went with it; GL may not be called then.
+    if (!GameWindow::Instance().contextReady || !glDeleteFramebuffers)
+    {
+        framebuffer = texture = renderbuffer = 0;
+        return;
+    }
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (texture) glDeleteTextures(1, &texture);
     if (renderbuffer) glDeleteRenderbuffers(1, &renderbuffer);

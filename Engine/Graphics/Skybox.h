@@ -2,6 +2,7 @@
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Fnv1a.h"
 #include "Engine/Graphics/Shader.h"
+#include "Engine/Registration/AssetPaths.h"
 
 #include <string>
 #include <unordered_map>
@@ -24,7 +25,7 @@ public:
     static Mat4 SkyView(const Mat4& view);
 
     static const char* const kFaceNames[6];
-    std::string folder = "Assets/Skyboxes/";
+    std::string folder = AssetsFolder + "Skyboxes/";
 
     Vec4 tintColor{1, 1, 1, 1};
     float tintFactor = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/Core/Math.h"
+#include "Engine/Registration/AssetPaths.h"
 
 #include <GL/glew.h>
 
@@ -38,7 +39,7 @@ public:
     std::deque<SpriteSheetRecord> records; // stable addresses for the players
     std::vector<std::string> names;
     std::string joinedNames;
-    std::string folder = "Assets/SpriteSheets/";
+    std::string folder = SpriteSheetsFolder;
 
 private:
     SpriteSheetLibrary() = default;

@@ -13,8 +13,8 @@ GLuint LoadDDS(const std::string& path)
     DdsFile::Error err = DdsFile::Parse(bytes.data(), bytes.size(), info);
     if (err != DdsFile::Error::None)
     {
-        ErrorLog::Instance().Log(std::string("Texture refused (") + DdsFile::ErrorText(err) + "): " + path, __FILE__,
-                                 __LINE__);
+        ErrorLog::Instance().Log(std::string("Texture refused (") + DdsFile::ErrorText(err) + "): " + path,
+                                 "Engine\\Graphics\\TextureManager", __LINE__);
         return 0;
     }
     GLuint id = 0;

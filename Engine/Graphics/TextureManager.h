@@ -1,5 +1,6 @@
 #pragma once
 #include "Engine/Graphics/Fnv1a.h"
+#include "Engine/Registration/AssetPaths.h"
 
 #include <GL/glew.h>
 
@@ -43,7 +44,7 @@ public:
     // The names with a NUL after each (editor combo boxes).
     const std::string& JoinedNames() const { return m_joinedNames; }
 
-    std::string folder = "Assets/Textures/";
+    std::string folder = TexturesFolder;
 
 private:
     TextureManager() = default;

@@ -6,6 +6,7 @@
 #include "Engine/Core/Math.h"
 #include "Engine/Entity/Component.h"
 #include "Engine/Entity/Reflection.h"
+#include "Engine/Graphics/SpriteSheet.h"
 
 class Entity;
 
@@ -39,6 +40,7 @@ public:
     bool Play_Once = false;
     bool Play_Reversed = false;
     bool screenScaled = false;
+    SpriteSheetAnimation animation;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
 };

@@ -367,21 +367,13 @@ bool InputManager::Update()
 
     if (focus)
     {
-        // 2b. Keys released while another window had the focus never sent
-        // their key-up here: on return, whatever was down reads released.
+        // 3. Mouse; only the upper bound is applied, as the game is tuned to it.
         if (!hadFocus)
         {
-            for (std::size_t k = 0; k < keyStates.size(); ++k)
-            {
-                if (keyStates[k] >= ButtonState::Pressed)
-                    keyStates[k] = ButtonState::Released;
-                pendingRelease[k] = false;
-            }
+            // Movement made while away is not a stick deflection.
             prevMouseX = mouseX;
             prevMouseY = mouseY;
         }
-
-        // 3. Mouse; only the upper bound is applied, as the game is tuned to it.
         auto scale = [](float d) { return d > 100.0f ? 1.0f : d / 100.0f; };
         mouseDeltaX = scale(mouseX - prevMouseX);
         mouseDeltaY = scale(prevMouseY - mouseY);
@@ -391,8 +383,23 @@ bool InputManager::Update()
 
         // 4. Key ageing.
         bool anyKeyDown = false;
-        if (hadFocus)
-            AgeKeys(anyKeyDown);
+        AgeKeys(anyKeyDown);
+
+        // Keys down when the focus went were released in another window,
+        // which kept their key-up: on return they read released. Keys pressed
+        // again since the focus came back are left alone.
+        if (!hadFocus)
+        {
+            for (std::size_t k = 0; k < keyStates.size(); ++k)
+            {
+                if (downAtFocusLoss[k] && keyStates[k] >= ButtonState::Pressed)
+                {
+                    keyStates[k] = ButtonState::Released;
+                    pendingRelease[k] = false;
+                }
+                downAtFocusLoss[k] = false;
+            }
+        }
 
         // 5. Pad poll and activity.
         bool active = false;
@@ -418,6 +425,11 @@ bool InputManager::Update()
         if (padMode == 0 || !gamepad.ReadPad())
             gamepad.MapKeyboard();
     }
+    else if (hadFocus)
+    {
+        for (std::size_t k = 0; k < keyStates.size(); ++k)
+            downAtFocusLoss[k] = keyStates[k] >= ButtonState::Pressed;
+    }
     hadFocus = focus;
 
     // 8. Pump: a quit message ends it and leaves later messages queued.
@@ -429,6 +441,7 @@ void InputManager::KeyUp(int code)
     if (code < 0 || code > 254)
         return;
     std::uint8_t& s = keyStates[static_cast<std::size_t>(code)];
+    downAtFocusLoss[static_cast<std::size_t>(code)] = false;
     if (s >= ButtonState::Held)
     {
         s = ButtonState::Released;
@@ -450,6 +463,7 @@ LRESULT InputManager::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
             return;
         keyStates[static_cast<std::size_t>(code)] = ButtonState::Pressed;
         pendingRelease[static_cast<std::size_t>(code)] = false;
+        downAtFocusLoss[static_cast<std::size_t>(code)] = false;
     };
     auto buttonDown = [&](int code) {
         if (keyStates[static_cast<std::size_t>(code)] < ButtonState::Held)
@@ -457,6 +471,7 @@ LRESULT InputManager::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
             keyStates[static_cast<std::size_t>(code)] = ButtonState::Pressed;
             pendingRelease[static_cast<std::size_t>(code)] = false;
         }
+        downAtFocusLoss[static_cast<std::size_t>(code)] = false;
     };
 
     switch (message)

@@ -158,6 +158,8 @@ private:
     // A key whose key-up came while it was not held yet: it is seen pressed,
     // then held once (so bound buttons see it), then released.
     std::array<bool, 255> pendingRelease{};
+    // Keys down when the focus went: their key-up goes to another window.
+    std::array<bool, 255> downAtFocusLoss{};
     bool hadFocus = true;
 };
 

@@ -220,7 +220,12 @@ void MenuManager::PlayNavigationSound(bool confirm)
     AudioManager& audio = AudioManager::Instance();
     if (!AudioManager::IsReady())
         return;
-    // Looked up once, after the sounds are loaded.
+    // Looked up once per audio run, after its sounds are loaded.
+    if (soundSession != AudioManager::Session())
+    {
+        soundSession = AudioManager::Session();
+        selectUpSound = selectConfirmSound = -1;
+    }
     int& index = confirm ? selectConfirmSound : selectUpSound;
     if (index < 0)
         index = audio.GetSoundIndex(confirm ? "Audio_SelectConfirm.wav" : "Audio_SelectUp.wav");

@@ -73,7 +73,6 @@ public:
     // The selected child index of the top menu's current level, -1 when none.
     int Selection() const;
 
-
     std::map<std::string, Menu> menus;
     bool stickLatch = false;
     std::list<Menu*> openMenus;
@@ -95,4 +94,5 @@ private:
     std::int32_t buttonTag = -1;
     int selectUpSound = -1;
     int selectConfirmSound = -1;
+    std::uint32_t soundSession = 0; // the audio run the indices belong to
 };

@@ -73,19 +73,20 @@ public:
     void Stop();
 
     // Takes ownership of callback; callbacks under one key run in insertion order.
+    // Scripts register in Start and remove in Stop: AddCallback(Enter, &T::OnEnter, this).
     void AddCallback(std::uint8_t key, Callback* callback);
     template <class T>
-    void AddCallback(std::uint8_t key, T* object, void (T::*member)(CEvent const&))
+    void AddCallback(std::uint8_t key, void (T::*member)(CEvent const&), T* object)
     {
-        AddCallback(key, new typename Functor<CEvent const&>::template ClassFunction<T>(object, member));
+        AddCallback(key, new typename Functor<CEvent const&>::template ClassFunction<T>(member, object));
     }
     // Removes the first callback under key equal to callback (same object and
     // member function); callback itself is only compared. False when none matched.
     bool RemoveCallback(std::uint8_t key, const Callback& callback);
     template <class T>
-    bool RemoveCallback(std::uint8_t key, T* object, void (T::*member)(CEvent const&))
+    bool RemoveCallback(std::uint8_t key, void (T::*member)(CEvent const&), T* object)
     {
-        return RemoveCallback(key, typename Functor<CEvent const&>::template ClassFunction<T>(object, member));
+        return RemoveCallback(key, typename Functor<CEvent const&>::template ClassFunction<T>(member, object));
     }
     std::size_t CallbackCount(std::uint8_t key) const;
 

@@ -168,11 +168,13 @@ bool TestBoxes(const BoxView& a, const BoxView& b, CollisionInfo& info, bool& sw
     }
 
     // Nearly parallel boxes: edge axes would be degenerate and add nothing.
+    // The test uses the world boxes' own axes, which are the entities'
+    // rotations except for a box kept upright whatever its entity's turn.
     bool aligned = false;
-    const Mat3 relative = a.rotation.Transposed() * b.rotation;
-    for (int i = 0; i < 9; ++i)
-        if (std::fabs(relative[i]) + 1e-6f >= 1.0f)
-            aligned = true;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(Dot3(sa.normals[i].XYZ(), sb.normals[j].XYZ())) + 1e-6f >= 1.0f)
+                aligned = true;
 
     float bestEdge = -FLT_MAX;
     int edgeIndex = -1;
@@ -187,12 +189,13 @@ bool TestBoxes(const BoxView& a, const BoxView& b, CollisionInfo& info, bool& sw
                 float value;
                 if (!AxisValue(axis, sa, sb, value))
                     return false;
+                // Parallel edges give no axis; its value of 0 would beat
+                // every real overlap and leave the manifold without a normal.
                 const float len = axis.Length();
-                if (len != 0.0f)
-                {
-                    axis = axis / len;
-                    value /= len;
-                }
+                if (len == 0.0f)
+                    continue;
+                axis = axis / len;
+                value /= len;
                 if (value > bestEdge)
                 {
                     bestEdge = value;

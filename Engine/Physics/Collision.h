@@ -46,8 +46,7 @@ namespace Collision
     {
         const WorldShape* shape = nullptr;
         const BoxShape* box = nullptr;
-        Mat3 rotation;  // of the entity's rot_, used for the alignment test
-        Vec3 position;  // the entity's trans_
+        Vec3 position; // the entity's trans_
     };
 
     // Separating-axis test of two oriented boxes. On overlap fills normal,

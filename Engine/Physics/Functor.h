@@ -18,7 +18,7 @@ struct Functor
     {
         using Member = void (T::*)(Arg);
 
-        ClassFunction(T* object, Member member) : object(object), member(member) {}
+        ClassFunction(Member member, T* object) : object(object), member(member) {}
 
         void Call(Arg arg) override { (object->*member)(arg); }
         bool Equals(const Concept& other) const override

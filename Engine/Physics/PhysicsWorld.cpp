@@ -330,7 +330,6 @@ bool PhysicsWorld::TestPair(const CollisionPair& pair, CollisionInfo& info)
         Collision::BoxView v;
         v.shape = &c->world;
         v.box = c->shape;
-        v.rotation = c->transform->GetRotationMatrix().Rotation();
         v.position = c->transform->trans_;
         return v;
     };

@@ -32,7 +32,7 @@ constexpr unsigned AUDIO_DEFAULT = 0x0;
 constexpr unsigned AUDIO_LOOP_OFF = 0x1;
 constexpr unsigned AUDIO_LOOP_NORMAL = 0x2;
 
-// Layer version in FMOD-like form 0xMMmmpp.
+// Layer version as 0xMMmmpp.
 constexpr unsigned AUDIO_VERSION = 0x00020602;
 
 class AudioSystem;
@@ -119,7 +119,7 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // Allocates a system (FMOD-like start-up); never fails on this platform.
+    // Allocates a system; never fails here.
     static AudioResult Create(AudioSystem** system);
     // Closes and deletes the system.
     AudioResult Release();

@@ -55,12 +55,12 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     if (p == pattern.size()) return true;
-    // "*.*" and "name.*" also match names without a dot, as on the original.
+    // "*.*" and "name.*" also match names without a dot, as on Windows.
     return pattern.compare(p, std::string::npos, ".*") == 0;
 }
 
 bool ListingLess(const std::string& a, const std::string& b) {
-    // Upper-case comparison: '_' sorts after the letters, as the original lists.
+    // Upper-case comparison: '_' sorts after the letters, as Windows lists.
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char x = Upper(a[i]), y = Upper(b[i]);

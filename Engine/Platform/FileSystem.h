@@ -21,8 +21,8 @@ struct FindData {
 // Entries of a folder matching a wildcard pattern, e.g. "Data/Levels/*.xml"
 // or "Assets\\Models\\*": '*' matches any run of characters, '?' one
 // character, both case-insensitively. Folders match too; "." and ".." are
-// never listed. Results are ordered by case-insensitive name, as the game's
-// original file system lists them. A missing folder gives an empty list.
+// never listed. Results are ordered by case-insensitive name, as Windows
+// lists them. A missing folder gives an empty list.
 std::vector<FindData> FindFiles(const std::string& pattern);
 // Names only.
 std::vector<std::string> FindFileNames(const std::string& pattern);

@@ -93,7 +93,7 @@ int TranslateKey(const SDL_KeyboardEvent& k, bool down, MSG* out, int max, DWORD
 
     HWND hwnd = WindowOf(k.windowID);
     int n = 0;
-    // Generic code first (what the original reports), then the left/right one.
+    // Generic code first (what Windows reports), then the left/right one.
     if (generic && n < max) out[n++] = Make(hwnd, message, WPARAM(generic), lp, time);
     if (n < max) out[n++] = Make(hwnd, message, WPARAM(vk), lp, time);
     // Keys whose characters the text-input events do not carry.
@@ -128,7 +128,7 @@ int TranslateText(const SDL_TextInputEvent& t, MSG* out, int max, DWORD time) {
         }
         if (!ok) { ++i; continue; }
         i += len;
-        if (cp >= 0x10000) {  // UTF-16 surrogate pair, as the original delivers
+        if (cp >= 0x10000) {  // UTF-16 surrogate pair, as Windows delivers
             cp -= 0x10000;
             out[n++] = Make(hwnd, WM_CHAR, WPARAM(0xD800 + (cp >> 10)), 1, time);
             if (n < max) out[n++] = Make(hwnd, WM_CHAR, WPARAM(0xDC00 + (cp & 0x3FF)), 1, time);

@@ -101,7 +101,7 @@ private:
     std::int64_t lastSwap_ = 0;
 };
 
-// Cursor visibility (a show count, as the original keeps: shown while >= 0).
+// Cursor visibility (a show count, as Windows keeps it: shown while >= 0).
 // Returns the new count.
 int ShowCursor(bool show);
 // Cursor in screen coordinates.

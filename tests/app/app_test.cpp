@@ -12,6 +12,9 @@
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/TagRegistry.h"
+#include "Game/GameController.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Platform/Messages.h"
 
 namespace fs = std::filesystem;
@@ -219,5 +222,52 @@ TEST_F(AppTest, QuitMessageEndsTheFrameBeforeItsWork)
     EXPECT_EQ(app.m_state, 0);
     // The lifecycle pass of that frame did not run.
     EXPECT_EQ(main->entities.at(late.Get<Entity>()->entityID).state, EntityRecord::New);
+    app.EndRun();
+}
+
+TEST_F(AppTest, ReplacedPendingLevelWithdrawsItsRegistrations)
+{
+    WriteLevel("Bodies", R"(<Scene Name="Main">
+	<Entity EntityID="1" Name="Ball"><Tags /><ComponentList><Transform /><RigidBodyComponent /><ColliderComponent /></ComponentList></Entity>
+</Scene>)");
+    WriteLevel("Plain", SceneWithPauseMenu);
+    Application& app = Application::Instance();
+    const std::size_t bodies = RigidBodyRegistry::Instance().Bodies().size();
+    const std::size_t colliders = PhysicsWorld::Instance().ColliderCount();
+
+    app.SetPendingLevel(Application::BuildLevel("Bodies"));
+    ASSERT_EQ(RigidBodyRegistry::Instance().Bodies().size(), bodies + 1);
+    ASSERT_EQ(PhysicsWorld::Instance().ColliderCount(), colliders + 1);
+    app.SetPendingLevel(Application::BuildLevel("Plain")); // the never-started level goes
+    EXPECT_EQ(RigidBodyRegistry::Instance().Bodies().size(), bodies);
+    EXPECT_EQ(PhysicsWorld::Instance().ColliderCount(), colliders);
+}
+
+TEST_F(AppTest, ChangeLevelBuildsThePendingLevelAndRebindsTags)
+{
+    WriteLevel("Old", SceneWithPauseMenu);
+    WriteLevel("New", SceneWithPauseMenu);
+    Application& app = Application::Instance();
+    app.m_currentLevel = Application::BuildLevel("Old");
+    app.BeginRun();
+    const std::int32_t tag = TagRegistry::Instance().GetTagIndex("PauseMenu");
+    GameController& game = GameController::Instance();
+    game.playEnabled = false;
+
+    game.ChangeLevel("New");
+    game.ChangeLevel("New"); // a second request in the frame replaces the first
+    EXPECT_EQ(game.previousLevelName, "Old");
+    EXPECT_TRUE(game.playEnabled);
+    ASSERT_NE(app.m_pendingLevel, nullptr);
+    EXPECT_EQ(app.m_pendingLevel->name, "New");
+    // Only the newest level's entity is found by tag, not started yet.
+    EXPECT_EQ(TagRegistry::Instance().tagMap.count(tag), 1u);
+    Entity* menu = TagRegistry::Instance().FindFirst(tag).Get<Entity>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->scene->level, app.m_pendingLevel);
+    EXPECT_EQ(app.m_currentLevel->name, "Old"); // the old level runs to the end of the frame
+
+    app.PerformLevelChange();
+    EXPECT_EQ(app.m_currentLevel->name, "New");
     app.EndRun();
 }

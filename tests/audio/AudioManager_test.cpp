@@ -273,3 +273,16 @@ TEST_F(AudioManagerTest, HandlesAreInertAfterShutdownAndAcrossRestarts)
     EXPECT_FALSE(h.IsValid());
     h.Release();
 }
+
+TEST_F(AudioManagerTest, SoundsPastTheEightBitIdsAreRefused)
+{
+    // 2 from the fixture + 255 more: one too many for 8-bit ids.
+    for (int i = 0; i < 255; ++i)
+        AudioTest::WriteWav(folder / ("x" + std::to_string(1000 + i) + ".wav"), 0.005);
+    const std::size_t before = ErrorLog::Instance().m_records.size();
+    Start();
+    AudioManager& a = AudioManager::Instance();
+    EXPECT_EQ(a.soundNames.size(), 256u);
+    EXPECT_EQ(a.GetSoundIndex("x1254.wav"), 256); // the last in listing order is not loaded
+    EXPECT_EQ(ErrorLog::Instance().m_records.size(), before + 1);
+}

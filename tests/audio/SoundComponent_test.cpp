@@ -138,6 +138,10 @@ TEST_F(SoundFixture, SaveAndLoadByFileName)
     EXPECT_FLOAT_EQ(c->sounds[0].outerdist, 20.0f);
     EXPECT_EQ(c->sounds[1].soundIndex, AudioManager::Instance().soundNames.size()); // plays nothing
     EXPECT_FLOAT_EQ(c->sounds[1].maxvolume, 0.9f);
+    Place(0.0f, true);
+    c->Update(0.016);
+    EXPECT_TRUE(c->sounds[0].handle.IsPlaying());
+    EXPECT_FALSE(c->sounds[1].handle.IsValid());
 
     // A sound missing from this run keeps its name when saved again.
     XMLHandle out = Document("<SoundComponent/>");

@@ -91,7 +91,8 @@ TEST(Events, SubscribeDedupAndResubscribe)
     h.Subscribe(&Listener::On<3>, &l2); // same member, other object: its own entry
     h.Subscribe(&Listener::Other<3>, &l1); // other member, same object: its own entry
     h.Subscribe(&Plain);
-    h.Subscribe(&Plain);
+    // A functor handed over by pointer: the duplicate is discarded (and freed).
+    h.Subscribe(new EventHandler<E>::EventFunctor::Function(&Plain));
     EXPECT_EQ(h.Size(), 4u);
     h.Dispatch(7);
     EXPECT_EQ(l1.calls, 101);
@@ -179,13 +180,16 @@ TEST(Events, GameEventsBuiltFromArguments)
     fades.Dispatch(2);
     EXPECT_EQ(sink.fade.type, 2);
     EXPECT_FLOAT_EQ(sink.fade.speed, 2.0f);
-    fades.Dispatch(1, 0.5f);
+    const int type = 1;
+    const float speed = 0.5f;
+    fades.Dispatch<int, float>(type, speed);
     EXPECT_FLOAT_EQ(sink.fade.speed, 0.5f);
     fades.Unsubscribe(&Sink::OnFade, &sink);
 
     auto& pauses = EventHandler<PauseEvent>::Instance();
     pauses.Subscribe(&Sink::OnPause, &sink);
-    pauses.Dispatch(false);
+    bool paused = false;
+    pauses.Dispatch<bool>(paused);
     EXPECT_FALSE(sink.pause.paused);
     pauses.Unsubscribe(&Sink::OnPause, &sink);
     pauses.Dispatch(true); // nobody active: nothing changes

@@ -138,7 +138,7 @@ TEST(ReflectionConversions, WrittenFormsOfEveryKind)
     EXPECT_EQ(order, "xyzw");
 }
 
-TEST(ReflectionConversions, MissingPiecesLeaveValuesUnchanged)
+TEST(ReflectionConversions, MissingElementsAndAttributesLeaveValuesUnchanged)
 {
     XMLHandle root = MemoryRoot();
     root.GetOrAddChild("v3", 1).SetAttribute("y", "9");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +17,7 @@ void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) { std::memcpy(&b[off
 std::vector<uint8_t> MakeDds(uint32_t w, uint32_t h, uint32_t mips, const char* fourCC, size_t dataBytes,
                              uint32_t linearSize = 0)
 {
-    std::vector<uint8_t> b(128 + dataBytes, 0xAB);
-    std::memset(b.data(), 0, 128);
+    std::vector<uint8_t> b(128, 0);
     std::memcpy(&b[0], "DDS ", 4);
     Put32(b, 4, 124);
     Put32(b, 12, h);
@@ -25,6 +25,7 @@ std::vector<uint8_t> MakeDds(uint32_t w, uint32_t h, uint32_t mips, const char* 
     Put32(b, 20, linearSize);
     Put32(b, 28, mips);
     std::memcpy(&b[84], fourCC, 4);
+    b.insert(b.end(), dataBytes, uint8_t(0xAB));
     return b;
 }
 
@@ -64,6 +65,8 @@ struct DdsCase
     size_t levels;
 };
 
+void PrintTo(const DdsCase& c, std::ostream* os) { *os << c.name; }
+
 class DdsCases : public ::testing::TestWithParam<DdsCase>
 {
 };
@@ -75,7 +78,8 @@ TEST_P(DdsCases, ParsesOrRefusesWithinTheFile)
     // An exact-size copy: anything reading past the end trips ASan.
     std::vector<uint8_t> exact(c.bytes);
     auto* heap = new uint8_t[exact.size() ? exact.size() : 1];
-    std::memcpy(heap, exact.data(), exact.size());
+    if (!exact.empty())
+        std::memcpy(heap, exact.data(), exact.size());
     EXPECT_EQ(DdsFile::Parse(heap, exact.size(), info), c.expected) << c.name;
     if (c.expected == DdsFile::Error::None)
     {

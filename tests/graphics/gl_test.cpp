@@ -16,7 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Graphics/LoadingScreen.h"
+
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #define REQUIRE_GL()                                                                                                   \
     if (!GLContext::EnsureGraphics())                                                                                  \
@@ -29,6 +36,8 @@ struct ProgramCase
     const char* frag;
     std::vector<const char*> uniforms; // every uniform the engine sets that the program must use
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
 class ShaderPrograms : public ::testing::TestWithParam<ProgramCase>
 {
@@ -62,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "u_lights[0].quadFactor", "u_lights[0].position", "u_lights[0].innerCone",
                      "u_lights[99].outerCone", "activeLightCount", "u_shadowmap", "u_material.texture_diffuse",
                      "u_material.texture_specular", "u_clipPlane"}},
-        ProgramCase{"outline", "outline.vert", "outline.frag", {"projection", "view", "model", "thickness", "line_color"}},
+        ProgramCase{"outline", "outline.vert", "outline.frag",
+                    {"projection", "view", "model", "thickness", "line_color", "gBones[0]", "u_animated"}},
         ProgramCase{"shadow", "shadow.vert", "shadow.frag", {"lightSpaceMatrix", "model", "u_animated", "gBones[0]"}},
         ProgramCase{"screen", "screen.vert", "screen.frag", {"debug", "screenTexture"}},
         ProgramCase{"points", "points.vert", "points.frag", {"viewProjection"}},
@@ -407,5 +417,66 @@ TEST_F(FixtureScene, BillboardsParticlesAndSpritesAfterTheModels)
     auto tie = ui(200, 150);
     EXPECT_GT(tie[0], 200) << "the later of two equal depths on top";
     EXPECT_GT(tie[1], 200);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FixtureScene, WaterReflectsAndMoves)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    Water& water = Water::Instance();
+    const float before = water.moveFactor;
+    FrameClock::Instance().m_dt = 0.016;
+    ModelDrawItem pool = Item(ground.get(), {0, 0.1f, -4}, {6, 1, 4}, {0.1f, 0.3f, 0.6f, 1});
+    pool.modelMatrix = Mat4::Translation(0, 0.1f - 0.5f, -4) * Mat4::Scale(6, 1, 4);
+    water.Submit(pool, 0.1f);
+    water.Submit(pool, 50.0f); // a second surface: only the first one counts
+    Draw();
+    EXPECT_GT(water.moveFactor, before);
+    EXPECT_FALSE(water.hasWater); // cleared with the frame
+    EXPECT_TRUE(water.items.empty());
+    auto p = PixelOfWorld({0, 0.1f, -3});
+    EXPECT_GT(p[2], p[0]) << p[0] << "," << p[1] << "," << p[2]; // blue-ish water, not the white ground
+    EXPECT_LT(Brightness(p), 700);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    FrameClock::Instance().m_dt = 0;
+    (void)gs;
+}
+
+TEST(TexturesFolder, NamesAreFilteredAndListed)
+{
+    REQUIRE_GL();
+    auto dir = std::filesystem::temp_directory_path() / ("hw_texfolder_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file("Assets/Textures/TestChecker.dds", dir / "a.dds.bak");
+    std::ofstream(dir / "icon.png") << "not a dds";
+    std::ofstream(dir / "notes.txt") << "ignored";
+    std::ofstream(dir / ".hidden.dds") << "ignored";
+    TextureManager& tm = TextureManager::Instance();
+    const std::string saved = tm.folder;
+    tm.folder = dir.string() + "/";
+    tm.LoadFolder();
+    tm.folder = saved;
+    ASSERT_NE(tm.FindTexture("a.dds.bak"), nullptr);
+    EXPECT_NE(*tm.FindTexture("a.dds.bak"), 0u);
+    ASSERT_NE(tm.FindTexture("icon.png"), nullptr); // listed, never loads
+    EXPECT_EQ(*tm.FindTexture("icon.png"), 0u);
+    EXPECT_EQ(tm.FindTexture("notes.txt"), nullptr);
+    EXPECT_EQ(tm.FindTexture(".hidden.dds"), nullptr);
+    const auto& names = tm.Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "icon.png"), names.end());
+    EXPECT_NE(tm.JoinedNames().find(std::string("a.dds.bak") + '\0'), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LoadingScreenDraw, TicksDrawAndSwap)
+{
+    REQUIRE_GL();
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    gs.LoadLoadingScreen();
+    ASSERT_TRUE(LoadingScreen::Instance().loaded);
+    gs.DrawLoadingScreen();
+    EXPECT_EQ(LoadingScreen::Instance().counter, 1);
+    gs.DrawLoadingScreen(); // within 0.1 s: nothing
+    EXPECT_EQ(LoadingScreen::Instance().counter, 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

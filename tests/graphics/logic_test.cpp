@@ -1,5 +1,6 @@
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/CameraManager.h"
+#include "Engine/Graphics/GameWindow.h"
 #include "Engine/Graphics/GraphicsSystem.h"
 #include "Engine/Graphics/Light.h"
 #include "Engine/Graphics/LoadingScreen.h"
@@ -353,11 +354,17 @@ TEST(LoadingScreenTicks, PhasesFadesAndSkip)
     {
         t += std::chrono::milliseconds(101);
         ASSERT_TRUE(ls.Tick(t, false));
-        if (i == 20) EXPECT_FLOAT_EQ(ls.item.colour.w, 1.0f);
-        if (i == 45) EXPECT_NEAR(ls.item.colour.w, 0.5f, 1e-5f);
+        if (i == 20)
+        {
+            EXPECT_FLOAT_EQ(ls.item.colour.w, 1.0f);
+        }
+        if (i == 45)
+        {
+            EXPECT_NEAR(ls.item.colour.w, 0.5f, 1e-5f);
+        }
     }
     EXPECT_EQ(ls.phase, 1u); // the second splash after 50 ticks
-    EXPECT_NEAR(ls.item.frameRect.x, 0.25f, 1e-6f);
+    EXPECT_FLOAT_EQ(ls.item.frameRect.x, SpriteSheetLibrary::Instance().Find("Splash_Logo")->frames[1].x);
     t += std::chrono::milliseconds(101);
     ASSERT_TRUE(ls.Tick(t, true)); // skip: straight through phase 3 to the animation
     EXPECT_EQ(ls.phase, 4u);
@@ -369,4 +376,38 @@ TEST(LoadingScreenTicks, PhasesFadesAndSkip)
     {
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(ScreenPoints, WorldToScreenAndBackOnTheNearPlane)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    GameWindow& w = GameWindow::Instance();
+    GameWindow* saved = gs.window;
+    const int sw = w.width, sh = w.height;
+    gs.window = &w;
+    w.width = 1600;
+    w.height = 900;
+    CameraBase cam;
+    cam.position = Vec3(3, 4, 10);
+    cam.yaw = 20;
+    cam.pitch = -10;
+    cam.UpdateView();
+    gs.view = cam.view;
+    gs.projection = GraphicsSystem::Perspective(60, 16.0f / 9.0f);
+    const Vec3 points[] = {{0, 0, 0}, {5, 2, -3}, {-4, 8, 1}};
+    for (const Vec3& p : points)
+    {
+        Vec2 s = gs.WorldToScreen(p);
+        Vec3 near = gs.ScreenToWorld(s);
+        // The unprojected point lies on the ray from the eye through p (to the pixel's precision).
+        Vec3 a = Normalize(p - cam.position), b = Normalize(near - cam.position);
+        EXPECT_GT(a.Dot(b), 0.9999f) << p.x << "," << p.y << "," << p.z;
+        EXPECT_NEAR((cam.view * Vec4(near, 1)).z, -1.0f, 1e-3f); // on the near plane
+    }
+    Vec2 centre = gs.WorldToScreen(cam.position + cam.front * 50.0f);
+    EXPECT_NEAR(centre.x, 800, 1);
+    EXPECT_NEAR(centre.y, 450, 1);
+    gs.window = saved;
+    w.width = sw;
+    w.height = sh;
 }

@@ -86,3 +86,22 @@ TEST_F(WindowProcedure, FocusLossPauses)
     Send(WM_SETFOCUS);
     EXPECT_TRUE(w.hasFocus);
 }
+
+TEST_F(WindowProcedure, FullScreenToggleRemembersTheDrawingSize)
+{
+    GameWindow& w = GameWindow::Instance();
+    ASSERT_FALSE(w.fullscreen);
+    ASSERT_GT(w.screenWidth, 0);
+    GraphicsSystem::Instance().Resize(GLContext::kWidth, GLContext::kHeight); // 800 x 450 drawing size
+    w.ToggleFullscreen();
+    EXPECT_TRUE(w.fullscreen);
+    auto screen = GraphicsSystem::ComputeLetterbox(w.screenWidth, w.screenHeight);
+    EXPECT_EQ(w.width, screen.width);
+    EXPECT_EQ(w.height, screen.height);
+    w.ToggleFullscreen();
+    EXPECT_FALSE(w.fullscreen);
+    EXPECT_EQ(w.windowedWidth, 800);
+    EXPECT_EQ(w.windowedHeight, 450); // the letterboxed size, not the client size
+    EXPECT_EQ(w.width, 800);
+    EXPECT_EQ(w.height, 450);
+}

@@ -95,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {{}, false, 3, 2},
                      {{}, false, 3, 2},
                      {{}, true, 1, 0},
-                     {{}, true, 0, 0}}}),
+                     {{}, true, 0, 0}}},
+        // Pressed again in the pump that brought the focus back: kept.
+        KeySequence{"PressedAsFocusReturns",
+                    {{{KeyDown('W')}, true, 2, 0},
+                     {{}, false, 2, 0},
+                     {{KeyUp('W'), KeyDown('W')}, false, 2, 0},
+                     {{}, true, 3, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputManagerTest, MouseMovesTheRightStickWithOnlyAnUpperBound)

@@ -317,6 +317,21 @@ TEST_F(MenuManagerTest, LeftStickMovesOnePerDeflectionAndAButtonIsGated)
     EXPECT_EQ(events.size(), 1u);
 }
 
+TEST_F(MenuManagerTest, HorizontalMenusFollowTheStickXInverted)
+{
+    Handle root = Make("Row", Handle{}, false);
+    for (int i = 0; i < 3; ++i)
+        Make("r" + std::to_string(i), root);
+    MenuManager& mm = MenuManager::Instance();
+    mm.AddMenu(false, true, root, &OnSelect, &OnDeselect);
+    mm.OpenMenu("Row");
+    mm.OnLeftStick(InputManager::InputAnalogEvent<0>{-1.0f, 0.0f}); // left: next
+    EXPECT_EQ(mm.Selection(), 1);
+    mm.OnLeftStick(InputManager::InputAnalogEvent<0>{0.0f, -1.0f}); // y is not read: re-arms
+    mm.OnLeftStick(InputManager::InputAnalogEvent<0>{1.0f, 0.0f}); // right: previous
+    EXPECT_EQ(mm.Selection(), 0);
+}
+
 TEST_F(MenuManagerTest, MenuWithoutInputHandlingIgnoresTheManagersHandlers)
 {
     MakeMenu(3, {}, false);
@@ -361,4 +376,21 @@ TEST_F(MenuManagerTest, AltF4PausesAndConfirmsTheThirdButton)
     // Other system keys do nothing.
     im.HandleMessage(nullptr, Platform::WM_SYSKEYDOWN, 'X', Platform::KF_ALTDOWN_BIT);
     EXPECT_EQ(events.size(), 1u);
+}
+
+TEST(ButtonComponentTest, ManualIDIsSavedAndLoaded)
+{
+    TestEntity e;
+    ButtonComponent* b = e->AddComponent<ButtonComponent>();
+    b->ManualID = 42;
+    XMLHandle root = MemoryRoot("ButtonComponent");
+    b->Serialize(root);
+    EXPECT_EQ(AttributeOf(root, "ManualID", "ManualID"), "42");
+
+    TestEntity f;
+    ButtonComponent* loaded = f->AddComponent<ButtonComponent>();
+    loaded->Deserialize(root);
+    EXPECT_EQ(loaded->ManualID, 42);
+    EXPECT_EQ(loaded->GetVariable("ManualID"), &loaded->ManualID);
+    EXPECT_EQ(loaded->GetVariable("pressed"), nullptr);
 }

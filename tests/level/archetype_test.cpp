@@ -40,6 +40,8 @@ protected:
     {
         Application::Instance().m_currentLevel = nullptr;
         Application::Instance().m_levelNames.clear();
+        // Handles go before the cached documents they point into.
+        Factory::Instance().archetypeDocuments.clear();
         for (const char* saved : {"Box", "Crate"})
             XMLCache::Instance().Discard(std::string("Data/Archetypes/") + saved + ".xml");
         LevelFixture::TearDown();
@@ -136,6 +138,7 @@ TEST_F(ArchetypeTest, NamesThatWouldLeaveTheFolderOrNotLoadAreRefused)
     EXPECT_FALSE(std::filesystem::exists("Data/Escape.xml"));
     EXPECT_EQ(factory.archetypeNames.size(), 1u);
     EXPECT_TRUE(factory.SaveArchetype("Good_Name-2", barn));
+    factory.archetypeDocuments.erase("Good_Name-2");
     XMLCache::Instance().Discard("Data/Archetypes/Good_Name-2.xml");
 }
 
@@ -250,4 +253,22 @@ TEST_F(ArchetypeTest, ComponentListNamingATypeTwiceAddsOneComponentTwice)
     ASSERT_NE(e->components[0], nullptr);
     EXPECT_EQ(e->components[0]->refCount, 2);
     EXPECT_EQ(e->ComponentCount(), 1u);
+}
+
+TEST_F(ArchetypeTest, FactoryCreatesEveryComponentTypeByName)
+{
+    Factory& factory = Factory::Instance();
+    EXPECT_EQ(factory.wrappers.size(), 15u);
+    Entity* e = main->CreateEntity().Get<Entity>();
+    e->scene = main;
+    for (int id = 0; id < ComponentTypeRegistry::Instance().Count(); ++id)
+    {
+        const std::string name = GetComponentTypeName(id);
+        factory.AddComponent(*e, name);
+        EXPECT_NE(e->components[static_cast<std::size_t>(id)], nullptr) << name;
+    }
+    factory.AddComponent(*e, "transform"); // names are case-sensitive
+    EXPECT_EQ(LogCount("\"transform\""), 1);
+    for (int id = ComponentTypeRegistry::Instance().Count() - 1; id >= 0; --id)
+        factory.RemoveComponent(*e, GetComponentTypeName(id));
 }

@@ -179,6 +179,7 @@ TEST_F(LevelLoad, BadInputLoadsTheRestAndLogsEachProblemOnce)
 
     // The truncated file keeps what parsed before the cut.
     EXPECT_NE(Find(level->GetScene("Cut"), "Whole"), nullptr);
+    EXPECT_EQ(LogCount("Broken_Cut"), 1);
     EXPECT_EQ(HandleRemap::Instance().PendingCount(), 0u);
 }
 

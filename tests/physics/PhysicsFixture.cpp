@@ -24,24 +24,24 @@ PhysicsScene::~PhysicsScene()
     PhysicsWorld::Instance().ClearColliders();
 }
 
-Entity* PhysicsScene::Add(const Spec& spec)
+Entity* PhysicsScene::Add(const Desc& desc)
 {
     handles.push_back(EntityPool::Allocate(static_cast<std::int32_t>(handles.size() + 1)));
     Entity* e = handles.back().Get<Entity>();
     e->handle = &handles.back();
-    e->name = spec.name;
+    e->name = desc.name;
     e->scene = scene;
     Transform* t = e->AddComponent<Transform>();
-    t->trans_ = spec.position;
-    t->sca_ = spec.scale;
-    t->rot_ = spec.rotation;
-    if (spec.body)
+    t->trans_ = desc.position;
+    t->sca_ = desc.scale;
+    t->rot_ = desc.rotation;
+    if (desc.body)
     {
         RigidBodyComponent* b = e->AddComponent<RigidBodyComponent>();
-        b->gravity = spec.gravity;
+        b->gravity = desc.gravity;
         b->ComputeInertia();
     }
-    if (spec.collider)
+    if (desc.collider)
         e->AddComponent<ColliderComponent>();
     entities.push_back(e);
     return e;
@@ -49,7 +49,7 @@ Entity* PhysicsScene::Add(const Spec& spec)
 
 Entity* PhysicsScene::AddFloor(float top)
 {
-    Spec s;
+    Desc s;
     s.name = "Floor";
     s.position = {0, top - 0.5f, 0};
     s.scale = {20, 1, 20};

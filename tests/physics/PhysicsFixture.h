@@ -22,7 +22,7 @@ public:
     explicit PhysicsScene(Scene* scene = nullptr);
     ~PhysicsScene();
 
-    struct Spec
+    struct Desc
     {
         std::string name = "Box";
         Vec3 position;
@@ -32,7 +32,7 @@ public:
         bool collider = true;
         float gravity = 0.0f;
     };
-    Entity* Add(const Spec& spec);
+    Entity* Add(const Desc& desc);
     Entity* AddFloor(float top = 0.0f);
 
     // One running frame: forces, collider boxes, broad phase, step, solve,

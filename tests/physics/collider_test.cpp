@@ -28,14 +28,14 @@ struct Recorder
     {
         log.push_back("exit@" + std::to_string(frame));
         if (removeOnExit)
-            removeOnExit->RemoveCallback(ColliderComponent::Exit, this, &Recorder::OnExit);
+            removeOnExit->RemoveCallback(ColliderComponent::Exit, &Recorder::OnExit, this);
     }
 
     void Attach(ColliderComponent* c)
     {
-        c->AddCallback(ColliderComponent::Enter, this, &Recorder::OnEnter);
-        c->AddCallback(ColliderComponent::Stay, this, &Recorder::OnStay);
-        c->AddCallback(ColliderComponent::Exit, this, &Recorder::OnExit);
+        c->AddCallback(ColliderComponent::Enter, &Recorder::OnEnter, this);
+        c->AddCallback(ColliderComponent::Stay, &Recorder::OnStay, this);
+        c->AddCallback(ColliderComponent::Exit, &Recorder::OnExit, this);
     }
 };
 
@@ -153,9 +153,9 @@ TEST(ColliderTest, CallbacksCanRemoveThemselves)
     EXPECT_EQ(second.log.back(), "exit@0");
     EXPECT_EQ(c->CallbackCount(ColliderComponent::Exit), 1u);
     // Removing what is not there changes nothing.
-    EXPECT_FALSE(c->RemoveCallback(ColliderComponent::Exit, &first, &Recorder::OnExit));
-    EXPECT_FALSE(c->RemoveCallback(ColliderComponent::Enter, &second, &Recorder::OnExit));
-    EXPECT_TRUE(c->RemoveCallback(ColliderComponent::Exit, &second, &Recorder::OnExit));
+    EXPECT_FALSE(c->RemoveCallback(ColliderComponent::Exit, &Recorder::OnExit, &first));
+    EXPECT_FALSE(c->RemoveCallback(ColliderComponent::Enter, &Recorder::OnExit, &second));
+    EXPECT_TRUE(c->RemoveCallback(ColliderComponent::Exit, &Recorder::OnExit, &second));
     EXPECT_EQ(c->CallbackCount(ColliderComponent::Exit), 0u);
 }
 
@@ -362,4 +362,60 @@ TEST(RaycastTest, EntitiesOfTheLevel)
 
     level->Destroy();
     EXPECT_TRUE(PhysicsWorld::RaycastLevel(nullptr, Vec3(), Vec3(0, 0, 1), 10.0f, false).empty());
+}
+
+#include "Editor/Editor.h"
+
+TEST(RaycastTest, PickingUsesTheEditedLevelWhileEditing)
+{
+    Level* running = Level::Create("Running");
+    Level* edited = Level::Create("Edited");
+    for (Level* level : {running, edited})
+    {
+        Scene* scene = level->AddScene("Main");
+        Entity* e = scene->CreateEntity().Get<Entity>();
+        e->scene = scene;
+        e->AddComponent<Transform>()->trans_ = {0, 0, level == running ? 3.0f : 7.0f};
+    }
+    Application::Instance().m_currentLevel = running;
+    Editor& editor = Editor::Instance();
+    const unsigned mode = editor.mode;
+    Level* before = editor.editedLevel;
+
+    editor.editedLevel = edited;
+    editor.mode = Editor::EditModeBit;
+    auto whileEditing = PhysicsWorld::Instance().RaycastEntities({0, 0, 0}, {0, 0, 1}, 100);
+    editor.mode = 0;
+    auto playing = PhysicsWorld::Instance().RaycastEntities({0, 0, 0}, {0, 0, 1}, 100);
+
+    editor.mode = mode;
+    editor.editedLevel = before;
+    Application::Instance().m_currentLevel = nullptr;
+    ASSERT_EQ(whileEditing.size(), 1u);
+    EXPECT_NEAR(whileEditing[0].distance, 6.5f, 1e-4f);
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_NEAR(playing[0].distance, 2.5f, 1e-4f);
+    running->Destroy();
+    edited->Destroy();
+}
+
+TEST(PhysicsWorldTest, ShapesLiveFromInitToShutdown)
+{
+    PhysicsScene s; // runs Init
+    Entity* e = s.Add({.position = {1, 0, 0}, .body = false});
+    ColliderComponent* c = PhysicsScene::Collider(e);
+    ASSERT_NE(PhysicsWorld::Instance().GetShape(0), nullptr);
+    EXPECT_EQ(c->shape, PhysicsWorld::Instance().GetShape(0));
+    EXPECT_EQ(PhysicsWorld::Instance().GetShape(1), nullptr);
+
+    PhysicsWorld::Instance().Shutdown();
+    EXPECT_EQ(PhysicsWorld::Instance().GetShape(0), nullptr);
+    EXPECT_EQ(c->shape, nullptr);
+    c->Update(1.0 / 60); // no shape: nothing built, nothing touched
+    EXPECT_TRUE(PhysicsWorld::Instance().Raycast({-5, 0, 0}, {1, 0, 0}, 100).empty());
+
+    PhysicsWorld::Instance().Init();
+    c->Update(1.0 / 60);
+    EXPECT_EQ(c->shape, PhysicsWorld::Instance().GetShape(0));
+    EXPECT_NEAR(c->world.corners[1].x, 1.5f, 1e-6f);
 }

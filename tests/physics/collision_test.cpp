@@ -30,7 +30,6 @@ TestBox MakeBox(const Vec3& centre, const Vec3& size, const Vec3& euler = Vec3()
     BuildWorldShape(UnitBox(), r, centre, size, t.world);
     t.view.shape = &t.world;
     t.view.box = &UnitBox();
-    t.view.rotation = r.Rotation();
     t.view.position = centre;
     return t;
 }
@@ -275,4 +274,20 @@ TEST(ImpulseTest, WarmStartImpulseIsAppliedBeforeIterating)
     ghost.contacts[0].normalImpulse = 0.25f;
     Collision::PreStep(ghost, floor.s, box2.s, 1.0f / 60, false);
     EXPECT_EQ(box2.v, Vec3());
+}
+
+TEST(BoxTest, FacesLieOnTheirNormalsPlanes)
+{
+    const BoxShape& box = UnitBox();
+    for (int f = 0; f < 6; ++f)
+    {
+        const Vec3 n = box.normals[f].XYZ();
+        EXPECT_EQ(box.normals[f].w, 0.0f);
+        for (int k = 0; k < 4; ++k)
+        {
+            const Vec4& c = box.corners[box.faces[f][k]];
+            EXPECT_EQ(c.w, 1.0f);
+            EXPECT_FLOAT_EQ(n.Dot(c.XYZ()), 0.5f) << "face " << f << " corner " << k;
+        }
+    }
 }

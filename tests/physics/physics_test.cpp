@@ -222,3 +222,64 @@ TEST(RigidBodyTest, InertiaOfScaledBoxes)
     for (int i = 0; i < 9; ++i)
         EXPECT_TRUE(std::isfinite(PhysicsScene::Body(flat)->invInertia[i]));
 }
+
+#include "Engine/Entity/HierarchyComponent.h"
+
+TEST(RigidBodyTest, ChildBodyMovesInWorldSpaceAndKeepsItsLocalValues)
+{
+    PhysicsScene s;
+    Entity* parent = s.Add({.name = "Parent", .position = {10, 0, 0}, .scale = {2, 2, 2}, .body = false, .collider = false});
+    Entity* child = s.Add({.name = "Child", .position = {12, 0, 0}, .collider = false});
+    parent->AddComponent<HierarchyComponent>()->AddChild(child->GetHandle());
+    ASSERT_TRUE(PhysicsScene::Place(child)->local_);
+    PhysicsScene::Body(child)->velocity = {1, 0, 0};
+    s.Frames(60, Dt);
+    EXPECT_NEAR(PhysicsScene::Place(child)->trans_.x, 13.0f, 1e-3f);
+    // Local values follow, so the next hierarchy pass keeps the child there.
+    EXPECT_NEAR(PhysicsScene::Place(child)->ltrans_.x, 1.5f, 1e-3f);
+}
+
+TEST(PhysicsStepTest, TurnedBoxesTumbleOntoAFaceAndRest)
+{
+    PhysicsScene s;
+    s.AddFloor(0.0f);
+    std::vector<Entity*> boxes;
+    for (int i = 0; i < 12; ++i)
+    {
+        const Vec3 turn(float(i * 37 % 90), float(i * 53 % 90), float(i * 29 % 90));
+        Entity* e = s.Add({.position = {float(i % 4) * 1.6f, 1.5f + float(i / 4) * 1.5f, float(i % 3) * 0.3f},
+                           .rotation = turn,
+                           .gravity = 1.0f});
+        PhysicsScene::Body(e)->PhysicsRot = true;
+        PhysicsScene::Body(e)->Friction = 0.5f;
+        boxes.push_back(e);
+    }
+    s.Frames(600, Dt);
+    for (Entity* e : boxes)
+    {
+        const Vec3 p = PhysicsScene::Place(e)->trans_;
+        ASSERT_TRUE(Finite(p));
+        // Lying flat on the floor or on another box: the centre sits half a
+        // unit above a whole level, less the allowed slop.
+        const float level = p.y - 0.5f - std::round(p.y - 0.5f);
+        EXPECT_GT(level, -0.1f) << p.y;
+        EXPECT_LE(level, 0.01f) << p.y;
+        EXPECT_LT(PhysicsScene::Body(e)->velocity.Length(), 0.05f);
+        EXPECT_LT(PhysicsScene::Body(e)->angularVelocity.Length(), 0.05f);
+    }
+}
+
+TEST(PhysicsStepTest, TurnedPlayerCollidesWithItsUprightBox)
+{
+    // The player's box ignores its turn, so it must meet an upright wall face to face.
+    PhysicsScene s;
+    s.Add({.name = "Wall", .position = {0, 0, 0}, .body = false});
+    Entity* player = s.Add({.name = "Player", .position = {0.97f, 0, 0}, .rotation = {10, 30, 0}});
+    PhysicsScene::Body(player)->velocity = {-1, 0, 0};
+    s.Frame(Dt);
+    ASSERT_EQ(PhysicsWorld::Instance().Manifolds().size(), 1u);
+    const CollisionInfo& m = PhysicsWorld::Instance().Manifolds()[0];
+    EXPECT_NEAR(std::fabs(m.normal.x), 1.0f, 1e-6f);
+    EXPECT_EQ(m.contacts.size(), 4u);
+    EXPECT_NEAR(PhysicsScene::Body(player)->velocity.x, 0.0f, 1e-4f);
+}

@@ -31,7 +31,7 @@ protected:
 
 }  // namespace
 
-TEST(Wildcard, MatchesAsTheOriginalFileSystem) {
+TEST(Wildcard, MatchesAsWindowsDoes) {
     struct Case {
         const char* pattern;
         const char* name;

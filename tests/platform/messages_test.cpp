@@ -234,24 +234,33 @@ TEST_F(Pump, DispatchesToTheWindowProcedure) {
     EXPECT_EQ(HIWORD(sizes.back().lParam), 1200);
 }
 
-TEST_F(Pump, FocusLossAndGainInWindowsOrder) {
+TEST(MessageTranslation, FocusChangesInWindowsOrder) {
+    auto lost = Translate(WindowEvent(0, SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(lost[0].message, WM_ACTIVATE);
+    EXPECT_EQ(lost[0].wParam, WPARAM(WA_INACTIVE));
+    EXPECT_EQ(lost[1].message, WM_KILLFOCUS);
+    auto gained = Translate(WindowEvent(0, SDL_WINDOWEVENT_FOCUS_GAINED));
+    ASSERT_EQ(gained.size(), 2u);
+    EXPECT_EQ(gained[0].message, WM_ACTIVATE);
+    EXPECT_EQ(LOWORD(gained[0].wParam), WA_ACTIVE);
+    EXPECT_EQ(gained[1].message, WM_SETFOCUS);
+}
+
+TEST_F(Pump, FocusLossReachesTheWindowAndReleasesKeys) {
     SetKeyHeld('W', true);
     Push(WindowEvent(window_->GetId(), SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_FALSE(PumpMessages());
-    auto lost = Seen({WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS});
-    ASSERT_GE(lost.size(), 2u);
-    EXPECT_EQ(lost[lost.size() - 2].message, WM_ACTIVATE);
-    EXPECT_EQ(LOWORD(lost[lost.size() - 2].wParam), WA_INACTIVE);
-    EXPECT_EQ(lost.back().message, WM_KILLFOCUS);
+    // The X server may add real focus events of its own; ours must be there.
+    bool inactive = false, killed = false;
+    for (std::size_t i = 0; i + 1 < g_seen.size(); ++i)
+        if (g_seen[i].message == WM_ACTIVATE && g_seen[i].wParam == WPARAM(WA_INACTIVE)) {
+            inactive = true;
+            killed = g_seen[i + 1].message == WM_KILLFOCUS && g_seen[i + 1].hwnd == window_;
+        }
+    EXPECT_TRUE(inactive);
+    EXPECT_TRUE(killed);
     EXPECT_FALSE(KeyHeld('W'));  // no key-up will arrive for it
-
-    g_seen.clear();
-    Push(WindowEvent(window_->GetId(), SDL_WINDOWEVENT_FOCUS_GAINED));
-    EXPECT_FALSE(PumpMessages());
-    auto gained = Seen({WM_ACTIVATE, WM_SETFOCUS});
-    ASSERT_GE(gained.size(), 2u);
-    EXPECT_EQ(LOWORD(gained[gained.size() - 2].wParam), WA_ACTIVE);
-    EXPECT_EQ(gained.back().message, WM_SETFOCUS);
 }
 
 TEST_F(Pump, CloseIsOnlyAMessage) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -198,8 +198,8 @@ int main(int argc, char** argv)
     const fs::path dir = argv[1];
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const std::string tag = std::to_string(static_cast<long>(std::time(nullptr))) + "." +
-                            std::to_string(static_cast<unsigned>(std::rand()));
+    // Unique per process, so parallel builds never share a temporary file.
+    const std::string tag = std::to_string(static_cast<long>(::getpid()));
     int failures = 0;
     for (int i = 2; i < argc; ++i)
     {

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Graphics/GameWindow.h"
+#include "Engine/Platform/Messages.h"
+#include "Engine/Platform/Win32Types.h"
+
+namespace fs = std::filesystem;
+
+// The whole program once, in a copy of the game's folder: start-up, a close
+// request, the quit message, and shutdown in order.
+TEST(Startup, InitRunShutdownWithTheGameData)
+{
+    const fs::path source = HW_SOURCE_DIR;
+    const fs::path dir = fs::temp_directory_path() / ("hw_startup_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Data");
+    fs::copy(source / "Config", dir / "Config", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(source / "Data"))
+        if (entry.path().filename() == "EntityTags")
+            fs::copy(entry.path(), dir / "Data/EntityTags", fs::copy_options::recursive); // written at exit
+        else
+            fs::create_directory_symlink(entry.path(), dir / "Data" / entry.path().filename());
+    if (fs::exists(source / "Assets"))
+        fs::create_directory_symlink(source / "Assets", dir / "Assets");
+    const fs::path original = fs::current_path();
+    fs::current_path(dir);
+
+    Application& app = Application::Instance();
+    app.Init();
+    ASSERT_NE(app.m_currentLevel, nullptr);
+    EXPECT_EQ(app.m_currentLevel->name, "");
+    ASSERT_NE(app.m_pendingLevel, nullptr);
+    EXPECT_EQ(app.m_pendingLevel->name, "Homestead");
+    EXPECT_FALSE(app.m_levelNames.empty());
+
+    app.BeginRun();
+    app.RunFrame();
+    ASSERT_EQ(app.m_currentLevel->name, "Homestead");
+    EXPECT_EQ(app.m_state, 1);
+
+    // A close request pauses (the start level has a pause menu); it never quits.
+    if (GameWindow::Instance().hwnd)
+    {
+        Platform::PostMessage(GameWindow::Instance().hwnd, Platform::WM_CLOSE, 0, 0);
+        app.RunFrame();
+        EXPECT_EQ(app.m_state, 1);
+        EXPECT_TRUE(FrameClock::Instance().m_paused);
+        app.RunFrame(); // a paused frame
+    }
+
+    Platform::PostQuitMessage(0);
+    app.RunFrame();
+    EXPECT_EQ(app.m_state, 0);
+    app.EndRun();
+    app.Shutdown();
+    EXPECT_EQ(app.m_currentLevel, nullptr);
+    EXPECT_TRUE(fs::exists("Data/EntityTags/Tags.xml"));
+
+    fs::current_path(original);
+    fs::remove_all(dir);
+}
