@@ -185,8 +185,6 @@ void Scene::ProcessLifecycle()
             {
                 if (!record.stopped)
                     StopEntity(record);
-                // A stop hook may have freed nothing but it may have marked
-                // others; the record itself is still ours.
                 EntityPool::Free(record.handle);
             }
             entities.erase(id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,21 +10,39 @@
 
 class Entity;
 class Model;
+struct ModelAnimation;
 
 // Draws one shared model at its entity's Transform, with tint, rim, emissive
 // and outline settings and its skeletal animation state.
 class ModelRenderer : public Component<ModelRenderer, Transform>
 {
-    HW_REFLECTED_CLASS(ModelRenderer)
+    HW_REFLECTED_VARIABLES(ModelRenderer)
 
 public:
     explicit ModelRenderer(Entity* owner) : Component(owner), owner(owner) {}
+
+    void Serialize(XMLHandle& element) { SerializeVariables(element); }
+    // Also resolves m_modelName; the animation state is left alone.
+    void Deserialize(XMLHandle& element);
+
+    // Animation pass (a background job); dt 0 in paused frames.
+    void UpdateAnimation(float dt);
+    // Render-preparation pass.
+    void Update(float dt = 0.0f);
+    void SetModel(const std::string& name);
+    // Any thread: a cross-fade to the last animation of that name.
+    void PlayAnimation(const std::string& name);
+    void SetSpeed(float s);
+    std::string GetAnimationName() const;
+    Vec3 GetModelSize() const;
+    void Start();
+    void Stop();
 
     Entity* owner;
     Model* model = nullptr;
     std::string m_animName;
     // The model's animation list, set with the model and by the start hook.
-    const void* animationData = nullptr;
+    const std::vector<ModelAnimation>* animationData = nullptr;
     float blendDuration = 0.1f;
     float blendTime = 0.0f;
     float animationTime = 0.0f;
@@ -50,4 +69,9 @@ public:
     bool m_active = true;
     bool cast_shadow = true;
     bool Use_water_shader = false;
+
+private:
+    // Scripts request animations on the main thread while the animation job
+    // advances the same renderer.
+    mutable std::mutex m_lock;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,38 @@ struct ParticleSettings
     std::int32_t Emitter_Type = 0;
 };
 
+class Transform;
+
+struct Particle
+{
+    Particle() = default;
+    Particle(const Vec4& colour, const Vec3& position, const Vec3& velocity, float life)
+        : colour(colour), position(position), velocity(velocity), life(life)
+    {
+    }
+    Vec4 colour{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 position{0.0f, 0.0f, 0.0f};
+    Vec3 velocity{0.0f, 0.0f, 0.0f};
+    Vec3 acceleration{0.0f, 0.0f, 0.0f};
+    Vec2 scale{1.0f, 1.0f};
+    float life = 0.0f;
+    float initialLife = 0.0f;
+    float fadeFactor = 0.0f;
+};
+
+using ParticleEmitFunction = void (*)(Particle& slot, const ParticleSettings& settings, const Transform& transform);
+using ParticleUpdateFunction = void (*)(Particle& particle, const ParticleSettings& settings, float dt);
+
+void EmitParticlePoint(Particle& p, const ParticleSettings& s, const Transform& t);
+void EmitParticleLine(Particle& p, const ParticleSettings& s, const Transform& t);
+void EmitParticleDisc(Particle& p, const ParticleSettings& s, const Transform& t);
+// Not const: caches the ring basis in the settings block.
+void EmitParticleRing(Particle& p, const ParticleSettings& s, const Transform& t);
+void UpdateParticleDefault(Particle& p, const ParticleSettings& s, float dt);
+void UpdateParticleFade(Particle& p, const ParticleSettings& s, float dt);
+void UpdateParticleShrinkFade(Particle& p, const ParticleSettings& s, float dt);
+void UpdateParticleFadeJitter(Particle& p, const ParticleSettings& s, float dt);
+
 // Instanced GPU particles (up to 10,000 live) emitted from the entity.
 class ParticleEmitter_2 : public Component<ParticleEmitter_2, Transform>
 {
@@ -46,6 +79,17 @@ class ParticleEmitter_2 : public Component<ParticleEmitter_2, Transform>
 
 public:
     explicit ParticleEmitter_2(Entity* owner) : Component(owner), owner(owner) {}
+
+    static constexpr std::uint32_t kMaxParticles = 10000;
+
+    // Render-preparation pass; dt 0 while paused.
+    void Update(float dt);
+    void UpdateParticle(float dt, std::uint32_t index);
+    // Live particles with their depth along the active camera's view, far first.
+    std::vector<std::pair<const Particle*, float>> SortParticles() const;
+    void ResetParticles();
+    // Fills the store and runs the warm-up.
+    void Start();
 
     Entity* owner;
     ParticleSettings settings;
@@ -60,4 +104,12 @@ public:
     float Blend_Ratio = 0.0f;
     bool Spawning = true;
     bool Control_Blend = false;
+    ParticleUpdateFunction updateFunction = UpdateParticleDefault;
+    ParticleEmitFunction emitFunction = EmitParticlePoint;
+    std::vector<Particle> particles;
+
+private:
+    void Emit();
+    // 1 / Emission_Rate, or 0 when the rate cannot emit (zero, negative or not a number).
+    float Step() const;
 };

@@ -12,6 +12,9 @@
 #include "Engine/Core/UpdateOrderManager.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/ModelRenderer.h"
+#include "Engine/Input/InputManager.h"
+#include "Engine/Platform/Win32Types.h"
 
 namespace
 {
@@ -38,6 +41,25 @@ namespace
         static inline int starts = 0, stops = 0, updates = 0;
         static inline std::mutex threadsMutex;
         static inline std::set<std::thread::id> threads;
+    };
+
+    // Adds or removes its entity's model renderer in every update.
+    class ToggleScript : public Script
+    {
+    public:
+        explicit ToggleScript(ScriptComponent* owner) : Script(owner) {}
+        void Serialize(XMLHandle&) override {}
+        void Deserialize(XMLHandle&) override {}
+        void Start() override {}
+        void Stop() override {}
+        void Update(double) override
+        {
+            Entity* entity = owner->owner;
+            if (entity->HasComponent<ModelRenderer>())
+                entity->RemoveComponent<ModelRenderer>();
+            else
+                entity->AddComponent<ModelRenderer>();
+        }
     };
 
     int ProbeId()
@@ -204,4 +226,56 @@ TEST_F(UpdateOrderTest, RunningUpdateUsesTheScaledStep)
     UpdateOrderDetails::Update(ActiveSceneList::Instance());
     EXPECT_DOUBLE_EQ(UpdateOrderDetails::TimeStep, 0.016);
     FrameClock::Instance().m_scaledDt = 0.0;
+}
+
+TEST_F(UpdateOrderTest, EscapeRaisesPauseAfterTheRunningPassesAndResumeWhenPaused)
+{
+    ProbeLevel(4);
+    static std::vector<bool> events;
+    static int earlyAtEvent = -1;
+    events.clear();
+    auto onPause = +[](const PauseEvent& e) {
+        events.push_back(e.paused);
+        earlyAtEvent = ProbeScript::early.load();
+    };
+    EventHandler<PauseEvent>::Instance().Subscribe(onPause);
+    InputManager& input = InputManager::Instance();
+
+    input.keyStates[Platform::VK_ESCAPE] = ButtonState::Pressed;
+    UpdateOrderDetails::Update(ActiveSceneList::Instance());
+    EXPECT_EQ(earlyAtEvent, 4); // the scripts ran before the event
+    input.keyStates[Platform::VK_ESCAPE] = ButtonState::Held; // held, not pressed again
+    UpdateOrderDetails::Update(ActiveSceneList::Instance());
+    input.keyStates[Platform::VK_ESCAPE] = ButtonState::Up;
+    input.gamepad.buttons[PadButton::Start] = ButtonState::Pressed;
+    UpdateOrderDetails::PausedUpdate(ActiveSceneList::Instance());
+    input.gamepad.buttons[PadButton::Start] = ButtonState::Up;
+
+    EXPECT_EQ(events, (std::vector<bool>{true, false}));
+    EventHandler<PauseEvent>::Instance().Unsubscribe(onPause);
+}
+
+TEST_F(UpdateOrderTest, ComponentsAddedAndRemovedByScriptsNeverRaceTheAnimationJob)
+{
+    ScriptRegistry::Register<ToggleScript>();
+    const int toggle = ScriptRegistry::GetID(TypeName<ToggleScript>());
+    Level* level = Empty("Models");
+    Scene* scene = level->AddScene("Main");
+    for (int i = 0; i < 64; ++i)
+    {
+        Entity* e = scene->CreateEntity().Get<Entity>();
+        e->scene = scene;
+        e->AddComponent<ModelRenderer>();
+        e->AddComponent<ScriptComponent>()->AddScriptByID(toggle);
+    }
+    level->Start();
+    for (int frame = 0; frame < 50; ++frame)
+    {
+        UpdateOrderDetails::Update(ActiveSceneList::Instance());
+        level->ProcessLifecycle();
+    }
+    int withModel = 0;
+    for (const auto& entry : scene->entities)
+        withModel += entry.second.handle.Get<Entity>()->HasComponent<ModelRenderer>();
+    EXPECT_EQ(withModel, 64); // an even number of toggles
 }
