@@ -5,7 +5,8 @@
 int main()
 {
     Application& application = Application::Instance();
-    application.Init();
+    if (!application.Init())
+        return 1;
     application.Run();
     application.Shutdown();
     return 0;

@@ -157,10 +157,13 @@ void Application::BuildLevelList()
     }
 }
 
-void Application::Init()
+bool Application::Init()
 {
     const Config config = ReadConfig();
-    GameWindow::Instance().Init(config.width, config.height, config.fullscreen);
+    // Without a window and GL context nothing after this can work; the
+    // window has already printed why.
+    if (!GameWindow::Instance().Init(config.width, config.height, config.fullscreen))
+        return false;
     Dispatcher::Instance().Init();
     InputManager::Instance().LoadKeyBindings();
     GraphicsSystem& graphics = GraphicsSystem::Instance();
@@ -180,7 +183,7 @@ void Application::Init()
     ScriptRegistry::RegisterAll();
     ResourceManager::Instance();
 #ifdef HW_HAS_FONT_MANAGER
-    FontManager::LoadFolder(FontManager::Instance());
+    FontManager::Instance().LoadFolder();
 #endif
     MenuManager::Instance().Init();
     GameController::Instance().playEnabled = true;
@@ -203,6 +206,7 @@ void Application::Init()
     Platform::ShowCursor(false);
     EventHandler<PauseEvent>::Instance().Subscribe(&Application::OnPause);
     m_pauseSubscribed = true;
+    return true;
 }
 
 void Application::Run()

@@ -13,7 +13,7 @@ class Application
 public:
     static Application& Instance();
 
-    void Init();
+    bool Init(); // false when the window or its GL context could not be made
     void Run();
     void Shutdown();
 

@@ -1,5 +1,9 @@
 #include "Engine/Entity/HandleRemap.h"
 
+#include <string>
+
+#include "Engine/Core/ErrorLog.h"
+
 HandleRemap& HandleRemap::Instance()
 {
     static HandleRemap instance;
@@ -19,10 +23,19 @@ void HandleRemap::AddReference(std::uint32_t oldId, Handle* address)
 
 void HandleRemap::Resolve()
 {
+    std::uint32_t lastMissing = 0;
     for (auto& [id, address] : pending)
     {
         auto found = entities.find(id);
         *address = found == entities.end() ? Handle{} : found->second;
+        // Id 0 is what a null reference is saved as; anything else should
+        // have been in the file. One record per missing id.
+        if (found == entities.end() && id != 0 && id != lastMissing)
+        {
+            lastMissing = id;
+            ErrorLog::Instance().Log("Reference to entity " + std::to_string(id) + " that the file does not hold",
+                                     "Engine\\Entity\\HandleRemap.cpp", __LINE__);
+        }
     }
     Clear();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
@@ -189,7 +190,12 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
     for (pugi::xml_node n = list.node.first_child(); n; n = n.next_sibling())
         ++present;
     if (count > present)
+    {
+        ErrorLog::Instance().Log("Children count " + std::to_string(count) + " exceeds the " +
+                                     std::to_string(present) + " entries present",
+                                 "Engine\\Entity\\HierarchyComponent.cpp", __LINE__);
         count = present;
+    }
 
     while (children.size() > count)
     {

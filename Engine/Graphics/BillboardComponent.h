@@ -24,6 +24,13 @@ public:
     // manager knows that name; otherwise the old id stays.
     void Deserialize(XMLHandle& element);
 
+    // Render-preparation pass.
+    void Update(float dt);
+    // A name the texture manager does not hold changes nothing.
+    void SetTexture(const std::string& name);
+    // Arms the sprite animation when Animated.
+    void Start();
+
     Entity* owner;
     std::uint32_t texture = 0;
     std::string m_textureName;

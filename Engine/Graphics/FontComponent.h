@@ -15,7 +15,13 @@ class FontComponent : public Component<FontComponent, Transform>
     HW_REFLECTED_CLASS(FontComponent)
 
 public:
-    explicit FontComponent(Entity* owner) : Component(owner), owner(owner) {}
+    // Takes the window's display mode and scale factors as they are now.
+    explicit FontComponent(Entity* owner);
+
+    // Render-preparation pass: the typewriter reveal and the text item.
+    void Update(float dt);
+    // Reads the window's scale factors again.
+    void Start();
     virtual ~FontComponent() = default;
 
     Entity* owner;

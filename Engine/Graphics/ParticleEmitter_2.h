@@ -65,7 +65,6 @@ using ParticleUpdateFunction = void (*)(Particle& particle, const ParticleSettin
 void EmitParticlePoint(Particle& p, const ParticleSettings& s, const Transform& t);
 void EmitParticleLine(Particle& p, const ParticleSettings& s, const Transform& t);
 void EmitParticleDisc(Particle& p, const ParticleSettings& s, const Transform& t);
-// Not const: caches the ring basis in the settings block.
 void EmitParticleRing(Particle& p, const ParticleSettings& s, const Transform& t);
 void UpdateParticleDefault(Particle& p, const ParticleSettings& s, float dt);
 void UpdateParticleFade(Particle& p, const ParticleSettings& s, float dt);

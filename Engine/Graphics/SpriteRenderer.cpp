@@ -21,6 +21,8 @@ SpriteRenderer::~SpriteRenderer()
 
 void SpriteRenderer::Init()
 {
+    // The glyph tables must exist before the default font is chosen below.
+    FontManager::Instance().LoadFolder();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     spriteShader = gs.AddShader("ui", "sprite.vert", "sprite.frag");
     fontShader = gs.AddShader("font", "font.vert", "font.frag");
@@ -53,6 +55,96 @@ void SpriteRenderer::Init()
     glBufferData(GL_ARRAY_BUFFER, 96, nullptr, GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glBindVertexArray(0);
+
+    SetFont("CooperBlackStd.otf");
+    // The game ships one free font; a missing default falls back to it.
+    if (!glyphs && !FontManager::Instance().names.empty())
+        SetFont(FontManager::Instance().names.front());
+}
+
+void SpriteRenderer::SetFont(const std::string& name)
+{
+    const GlyphTable* t = FontManager::Instance().Find(name);
+    if (!t)
+        return;
+    glyphs = t;
+    currentFont = name;
+}
+
+const Glyph* SpriteRenderer::GlyphOf(char c) const
+{
+    const int code = (unsigned char)c;
+    if (!glyphs || code >= int(glyphs->size()))
+        return nullptr;
+    return &(*glyphs)[size_t(code)];
+}
+
+float SpriteRenderer::CentreShift(const std::string& line, float sx) const
+{
+    float width = 0.0f;
+    for (char c : line)
+        if (const Glyph* g = GlyphOf(c))
+            width += g->bearing.x + g->size.x;
+    return width * sx / 2.0f;
+}
+
+void SpriteRenderer::DrawText(const std::string& text, const Vec2& position, const Vec2& size, const Vec4& colour,
+                              const std::string& fontName, bool centred)
+{
+    fontShader.SetVec4("textColor", colour);
+    const Vec2 scale(size.x * 0.05f, size.y * 0.05f);
+    if (fontName != currentFont)
+        SetFont(fontName);
+    if (!glyphs || fontName != currentFont)
+        return; // unknown font: nothing is drawn rather than text in a font nobody asked for
+    const Glyph* a = GlyphOf('A');
+    const float lineHeight = a ? a->size.y : 0.0f;
+    if (text.find('`') == std::string::npos)
+    {
+        DrawTextLine(text, position, scale, centred);
+        return;
+    }
+    Vec2 at = position;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find('`', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+        {
+            DrawTextLine(text.substr(start, end - start), at, scale, centred);
+            at.y -= 1.2f * lineHeight * scale.x;
+        }
+        start = end + 1;
+    }
+}
+
+void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& scale, bool centred)
+{
+    if (centred)
+        p.x -= CentreShift(line, scale.x);
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    for (char c : line)
+    {
+        const Glyph* g = GlyphOf(c);
+        if (!g)
+            continue; // no glyph outside 0..127
+        const float left = p.x + g->bearing.x * scale.x;
+        const float top = p.y + g->bearing.y * scale.y;
+        const float bottom = top - g->size.y * scale.y;
+        const float right = left + g->size.x * scale.x;
+        const float v[24] = {left, top, 0, 0, left, bottom, 0, 1, right, bottom, 1, 1,
+                             left, top, 0, 0, right, bottom, 1, 1, right, top, 1, 0};
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+        glBindTexture(GL_TEXTURE_2D, g->texture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        p.x += g->advance.x / 64.0f * scale.x;
+        p.y += g->advance.y / 64.0f * scale.y;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
 }
 
@@ -125,8 +217,13 @@ void SpriteRenderer::DrawAll()
     for (const auto& [depth, it] : ordered)
     {
         if (it.isText)
-            continue; // text drawing comes with the font renderer
-        DrawSprite(it);
+        {
+            fontShader.SetFloat("depth", it.depth);
+            DrawText(it.text, Vec2(it.textRect.x, it.textRect.y), Vec2(it.textRect.z, it.textRect.w), it.colour,
+                     it.fontName, it.centerAligned);
+        }
+        else
+            DrawSprite(it);
     }
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);

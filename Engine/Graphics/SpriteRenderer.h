@@ -1,6 +1,7 @@
 #pragma once
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Shader.h"
+#include "Engine/Graphics/FontManager.h"
 #include "Engine/Graphics/UIDrawItem.h"
 
 #include <atomic>
@@ -19,6 +20,16 @@ public:
     void DrawAll();
     void Release();
 
+    // A name the font manager lacks keeps the current font.
+    void SetFont(const std::string& name);
+    void DrawText(const std::string& text, const Vec2& position, const Vec2& size, const Vec4& colour,
+                  const std::string& fontName, bool centred);
+    void DrawTextLine(const std::string& line, Vec2 position, const Vec2& scale, bool centred);
+    // Offset of a centred line: half the sum of bearings and widths, times the scale.
+    float CentreShift(const std::string& line, float scaleX) const;
+    // The glyph of a character, null outside the table.
+    const Glyph* GlyphOf(char c) const;
+
     Shader fontShader;
     Shader spriteShader;
     Mat4 projection;
@@ -26,6 +37,7 @@ public:
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
     GLuint textVao = 0, textVbo = 0;
     std::string currentFont;
+    const GlyphTable* glyphs = nullptr;
 
 private:
     SpriteRenderer() = default;

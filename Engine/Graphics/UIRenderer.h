@@ -17,12 +17,21 @@ class UIRenderer : public Component<UIRenderer, Transform>
     HW_REFLECTED_VARIABLES(UIRenderer)
 
 public:
-    explicit UIRenderer(Entity* owner) : Component(owner), owner(owner) {}
+    // Takes the window's display mode and scale factors as they are now.
+    explicit UIRenderer(Entity* owner);
 
     void Serialize(XMLHandle& element) { SerializeVariables(element); }
     // After reading, the texture id follows m_textureName when the texture
     // manager knows that name; otherwise the old id stays.
     void Deserialize(XMLHandle& element);
+
+    // Render-preparation pass.
+    void Update(float dt);
+    // Chooses the animation and leaves the player stopped.
+    void SetAnimation(const std::string& name);
+    // A name the texture manager does not hold changes nothing.
+    void SetTexture(const std::string& name);
+    void Start();
 
     // The leading fields match BillboardComponent's layout.
     Entity* owner;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "Engine/Core/Application.h"
@@ -32,7 +34,7 @@ TEST(Startup, InitRunShutdownWithTheGameData)
     fs::current_path(dir);
 
     Application& app = Application::Instance();
-    app.Init();
+    ASSERT_TRUE(app.Init());
     ASSERT_NE(app.m_currentLevel, nullptr);
     EXPECT_EQ(app.m_currentLevel->name, "");
     ASSERT_NE(app.m_pendingLevel, nullptr);
@@ -64,4 +66,19 @@ TEST(Startup, InitRunShutdownWithTheGameData)
 
     fs::current_path(original);
     fs::remove_all(dir);
+}
+
+// Without a display there is no window or GL context: start-up says so and
+// stops before anything would call into a missing context.
+TEST(Startup, NoWindowStopsStartUpCleanly)
+{
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    testing::internal::CaptureStdout();
+    const bool started = Application::Instance().Init();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(out.empty()) << "the reason is printed";
+    EXPECT_EQ(Application::Instance().m_currentLevel, nullptr);
 }

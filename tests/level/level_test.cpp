@@ -173,8 +173,10 @@ TEST_F(LevelLoad, BadInputLoadsTheRestAndLogsEachProblemOnce)
     EXPECT_EQ(LogCount("NoSuchBehaviour"), 1);
     // A parent id that the file does not hold becomes no parent.
     EXPECT_TRUE(Find(odd, "Orphan")->GetComponent<HierarchyComponent>()->parent.IsNull());
+    EXPECT_EQ(LogCount("Reference to entity 77 "), 1);
     ASSERT_NE(Find(odd, "Greedy"), nullptr);
     EXPECT_LT(Find(odd, "Greedy")->GetComponent<HierarchyComponent>()->children.size(), 1000u);
+    EXPECT_EQ(LogCount("Children count 2000000000"), 1);
     EXPECT_NE(Find(odd, "Plain"), nullptr);
 
     // The truncated file keeps what parsed before the cut.

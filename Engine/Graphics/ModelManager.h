@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+class Model;
+
+// Start-up loading of every model folder under Assets/Models/ into the graphics
+// system's model registry: files parsed on the dispatcher's workers, GPU buffers
+// made on the main thread.
+class ModelManager
+{
+public:
+    static ModelManager& Instance();
+
+    // Registers the folder's first .lmf file; null when it has none. An already
+    // registered name returns the model registered first.
+    Model* AddModel(const std::string& folder);
+    // Main thread, once; later calls do nothing.
+    void LoadModels();
+    // The parse step alone (no GL), for tools and tests.
+    void ParseAll();
+
+    bool loaded = false;
+
+private:
+    ModelManager() = default;
+};
