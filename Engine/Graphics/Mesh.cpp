@@ -5,17 +5,6 @@
 
 #include <cstddef>
 
-void ModelVertex::AddBoneWeight(uint32_t boneIndex, float weight)
-{
-    for (int i = 0; i < 4; ++i)
-        if (weights[i] == 0.0f)
-        {
-            boneIds[i] = boneIndex;
-            weights[i] = weight;
-            return;
-        }
-}
-
 void Mesh::SetupBuffers()
 {
     glGenVertexArrays(1, &vao);

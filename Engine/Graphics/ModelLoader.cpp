@@ -171,8 +171,8 @@ std::vector<Vec3> ModelLoader::ReadVector3List()
         }
         LmfStream line(stream.Line());
         Vec3 v;
-        if (line.Delimiter() && line.Number(v.x) && line.Number(v.y))
-            line.Number(v.z);
+        if (!(line.Delimiter() && line.Number(v.x) && line.Number(v.y) && line.Number(v.z)))
+            Fault("incomplete vector line");
         list.push_back(v);
     }
     return list;
@@ -192,8 +192,8 @@ std::vector<Vec2> ModelLoader::ReadVector2List()
         }
         LmfStream line(stream.Line());
         Vec2 v;
-        if (line.Delimiter() && line.Number(v.x))
-            line.Number(v.y);
+        if (!(line.Delimiter() && line.Number(v.x) && line.Number(v.y)))
+            Fault("incomplete texture-coordinate line");
         list.push_back(v);
     }
     return list;
@@ -213,8 +213,8 @@ std::vector<std::array<uint32_t, 3>> ModelLoader::ReadFaceList()
         }
         LmfStream line(stream.Line());
         std::array<uint32_t, 3> f{0, 0, 0};
-        if (line.Delimiter() && line.Unsigned(f[0]) && line.Unsigned(f[1]))
-            line.Unsigned(f[2]);
+        if (!(line.Delimiter() && line.Unsigned(f[0]) && line.Unsigned(f[1]) && line.Unsigned(f[2])))
+            Fault("incomplete face line");
         list.push_back(f);
     }
     return list;
@@ -224,6 +224,7 @@ BoneData ModelLoader::ReadBone(std::string_view text)
 {
     LmfStream line(text);
     BoneData bone;
+    lineComplete = false;
     line.Word();
     bone.name = line.Word();
     uint32_t w = 0;
@@ -248,6 +249,7 @@ BoneData ModelLoader::ReadBone(std::string_view text)
         if (!line.Number(m[i]))
             return bone; // a partial matrix is no matrix: keep the identity
     bone.offset = m;
+    lineComplete = true;
     return bone;
 }
 
@@ -266,7 +268,10 @@ std::vector<BoneData> ModelLoader::ReadBoneList()
         std::string_view line = stream.Line();
         if (line.size() >= kMaxElementLine)
             Fault("bone line too long");
-        list.push_back(ReadBone(line));
+        BoneData bone = ReadBone(line);
+        if (!lineComplete)
+            Fault("incomplete bone line");
+        list.push_back(std::move(bone));
     }
     return list;
 }
@@ -275,13 +280,15 @@ MeshData ModelLoader::ReadMesh()
 {
     MeshData mesh;
     {
-        LmfStream line(ReadHeaderLine());
+        const std::string text = ReadHeaderLine();
+        LmfStream line(text);
         line.Word();
         line.Word();
         mesh.name = line.Word();
     }
     {
-        LmfStream line(ReadHeaderLine());
+        const std::string text = ReadHeaderLine();
+        LmfStream line(text);
         line.Word();
         line.Word();
         line.Unsigned(mesh.materialIndex);
@@ -320,7 +327,11 @@ std::vector<Material> ModelLoader::ReadMaterials()
                 m.specular = line.Word();
             if (m.normalCount)
                 m.normal = line.Word();
+            if (!line.Delimiter())
+                Fault("incomplete material line");
         }
+        else
+            Fault("incomplete material line");
         list.push_back(std::move(m));
     }
     return list;
@@ -330,9 +341,8 @@ VectorKey ModelLoader::ReadVectorKey(std::string_view text)
 {
     LmfStream line(text);
     VectorKey k;
-    if (line.Delimiter() && line.Number(k.time) && line.Delimiter() && line.Delimiter() && line.Number(k.value.x) &&
-        line.Number(k.value.y))
-        line.Number(k.value.z);
+    lineComplete = line.Delimiter() && line.Number(k.time) && line.Delimiter() && line.Delimiter() &&
+                   line.Number(k.value.x) && line.Number(k.value.y) && line.Number(k.value.z);
     return k;
 }
 
@@ -341,8 +351,9 @@ QuatKey ModelLoader::ReadQuatKey(std::string_view text)
     LmfStream line(text);
     QuatKey k;
     Quat q;
-    if (line.Delimiter() && line.Number(k.time) && line.Delimiter() && line.Delimiter() && line.Number(q.w) &&
-        line.Number(q.x) && line.Number(q.y) && line.Number(q.z))
+    lineComplete = line.Delimiter() && line.Number(k.time) && line.Delimiter() && line.Delimiter() &&
+                   line.Number(q.w) && line.Number(q.x) && line.Number(q.y) && line.Number(q.z);
+    if (lineComplete)
         k.value = q;
     return k;
 }
@@ -360,6 +371,8 @@ std::vector<VectorKey> ModelLoader::ReadVectorKeyList()
             break;
         }
         list.push_back(ReadVectorKey(stream.Line()));
+        if (!lineComplete)
+            Fault("incomplete key line");
     }
     return list;
 }
@@ -377,6 +390,8 @@ std::vector<QuatKey> ModelLoader::ReadQuatKeyList()
             break;
         }
         list.push_back(ReadQuatKey(stream.Line()));
+        if (!lineComplete)
+            Fault("incomplete key line");
     }
     return list;
 }
@@ -385,7 +400,8 @@ NodeAnimation ModelLoader::ReadNodeAnimation()
 {
     NodeAnimation ch;
     {
-        LmfStream line(ReadHeaderLine());
+        const std::string text = ReadHeaderLine();
+        LmfStream line(text);
         line.Word();
         line.Word();
         ch.nodeName = line.Word();
@@ -402,7 +418,8 @@ ModelAnimation ModelLoader::ReadAnimation()
 {
     ModelAnimation a;
     {
-        LmfStream line(ReadHeaderLine());
+        const std::string text = ReadHeaderLine();
+        LmfStream line(text);
         line.Word();
         line.Word();
         a.name = line.Word();

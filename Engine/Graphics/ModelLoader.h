@@ -63,6 +63,7 @@ public:
 
     LmfStream& stream;
     std::string error; // the first fault met
+    bool lineComplete = true; // whether the last element line held all its values
     static constexpr int kMaxNodeDepth = 256;
     static constexpr size_t kMaxHeaderLine = 1000;
     static constexpr size_t kMaxElementLine = 1000000;

@@ -32,6 +32,8 @@ public:
     void Push(ParticleDrawItem item);
     void Draw(const Mat4& projection, const Mat4& view);
     void Release();
+    // Main thread: moves every pushed item into records, oldest first.
+    void Take();
 
     Shader shader;
     std::vector<ParticleDrawItem> records;
@@ -40,7 +42,6 @@ public:
 private:
     ParticleRenderer() = default;
     ~ParticleRenderer();
-    void Take();
     ParticleDrawItem* m_taken = nullptr;
     std::atomic<ParticleDrawItem*> m_head{nullptr};
 };

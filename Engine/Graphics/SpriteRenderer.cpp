@@ -98,13 +98,21 @@ void SpriteRenderer::DrawText(const std::string& text, const Vec2& position, con
         SetFont(fontName);
     if (!glyphs || fontName != currentFont)
         return; // unknown font: nothing is drawn rather than text in a font nobody asked for
-    const Glyph* a = GlyphOf('A');
-    const float lineHeight = a ? a->size.y : 0.0f;
+    for (const auto& [line, at] : LayoutLines(text, position, scale))
+        DrawTextLine(line, at, scale, centred);
+}
+
+std::vector<std::pair<std::string, Vec2>> SpriteRenderer::LayoutLines(const std::string& text, const Vec2& position,
+                                                                      const Vec2& scale) const
+{
+    std::vector<std::pair<std::string, Vec2>> lines;
     if (text.find('`') == std::string::npos)
     {
-        DrawTextLine(text, position, scale, centred);
-        return;
+        lines.emplace_back(text, position);
+        return lines;
     }
+    const Glyph* a = GlyphOf('A');
+    const float lineHeight = a ? a->size.y : 0.0f;
     Vec2 at = position;
     size_t start = 0;
     while (start <= text.size())
@@ -114,11 +122,12 @@ void SpriteRenderer::DrawText(const std::string& text, const Vec2& position, con
             end = text.size();
         if (end > start)
         {
-            DrawTextLine(text.substr(start, end - start), at, scale, centred);
+            lines.emplace_back(text.substr(start, end - start), at);
             at.y -= 1.2f * lineHeight * scale.x;
         }
         start = end + 1;
     }
+    return lines;
 }
 
 void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& scale, bool centred)

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Screen-space sprites (and texts) in pixels around the screen centre, drawn by depth.
 class SpriteRenderer
@@ -27,6 +29,10 @@ public:
     void DrawTextLine(const std::string& line, Vec2 position, const Vec2& scale, bool centred);
     // Offset of a centred line: half the sum of bearings and widths, times the scale.
     float CentreShift(const std::string& line, float scaleX) const;
+    // The lines of a text (split at grave accents, empty pieces skipped) with
+    // their origins, under the current font.
+    std::vector<std::pair<std::string, Vec2>> LayoutLines(const std::string& text, const Vec2& position,
+                                                         const Vec2& scale) const;
     // The glyph of a character, null outside the table.
     const Glyph* GlyphOf(char c) const;
 

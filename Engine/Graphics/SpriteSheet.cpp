@@ -1,5 +1,6 @@
 #include "Engine/Graphics/SpriteSheet.h"
 
+#include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Graphics/FileList.h"
 #include "Engine/Graphics/TextureManager.h"
@@ -47,13 +48,28 @@ void SpriteSheetLibrary::AddFrames(const XMLHandle& root, GLuint texture)
 {
     const float width = root.Attribute("width").as_float();
     const float height = root.Attribute("height").as_float();
+    // Without a positive size no frame can be placed: the sheet is refused.
+    if (!(width > 0.0f) || !(height > 0.0f))
+    {
+        ErrorLog::Instance().Log("Sprite sheet without a valid width and height", __FILE__, __LINE__);
+        return;
+    }
     std::string previous;
     bool first = true;
+    int skipped = 0;
     SpriteSheetRecord* current = nullptr;
     for (XMLHandle frame : root.Children())
     {
         if (frame.IsNull() || frame.node.type() != pugi::node_element)
             continue;
+        bool complete = true;
+        for (const char* a : {"n", "x", "y", "w", "h"})
+            complete = complete && !frame.Attribute(a).empty();
+        if (!complete)
+        {
+            ++skipped; // a frame without its rectangle is left out
+            continue;
+        }
         std::string anim = AnimationName(frame.Attribute("n").as_string());
         if (first || anim != previous)
         {
@@ -67,6 +83,9 @@ void SpriteSheetLibrary::AddFrames(const XMLHandle& root, GLuint texture)
         current->frames.push_back(ReadFrame(width, frame, height));
         ++current->frameCount;
     }
+    if (skipped > 0)
+        ErrorLog::Instance().Log("Sprite sheet frames without n, x, y, w and h skipped: " + std::to_string(skipped),
+                                 __FILE__, __LINE__);
 }
 
 void SpriteSheetLibrary::LoadSheet(const std::string& fileName, GLuint texture)

@@ -2,6 +2,7 @@
 
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/FontComponent.h"
+#include "Engine/Graphics/FontManager.h"
 #include "Engine/Graphics/GraphicsSystem.h"
 #include "Engine/Graphics/Model.h"
 #include "Engine/Graphics/ModelRenderer.h"
@@ -32,7 +33,6 @@ protected:
         auto model = std::make_unique<Model>();
         model->LoadFromText(OneBoneModel(kTwoAnimations));
         ASSERT_TRUE(model->loadError.empty()) << model->loadError;
-        for (auto& a : model->animations) std::cerr << "ANIM " << a.name << " " << a.channels.size() << "\n";
         GraphicsSystem::Instance().models["Anim.lmf"] = std::move(model);
         r = e.entity->AddComponent<ModelRenderer>();
         r->SetModel("Anim.lmf");
@@ -167,13 +167,13 @@ TEST(ParticleEmission, RatesThatCannotEmitNeverHang)
 TEST(ParticleEmission, DeadParticleTakesTheLastOneAndRingOfRadiusZeroStaysPut)
 {
     OwnedEntity e;
-    e.entity->GetComponent<Transform>()->trans_ = Vec3(1, 2, 3);
     auto* p = e.entity->AddComponent<ParticleEmitter_2>();
+    p->transform->trans_ = Vec3(1, 2, 3);
     p->emitFunction = EmitParticleRing;
     p->settings.Lifetime = Vec2(5, 5);
     p->Start();
     for (int i = 0; i < 10; ++i)
-        p->emitFunction(p->particles[i], p->settings, *e.entity->GetComponent<Transform>());
+        p->emitFunction(p->particles[i], p->settings, *p->transform);
     p->liveCount = 10;
     EXPECT_EQ(p->particles[0].position, Vec3(1, 2, 3));
     EXPECT_EQ(p->particles[0].velocity, Vec3(0, 0, 0));
@@ -294,5 +294,46 @@ TEST(TextComponent, TypewriterRevealsThenTurnsStatic)
     f->Update(0.25f);
     EXPECT_FALSE(SpriteRenderer::Instance().PopItem(item));
     EXPECT_FLOAT_EQ(f->revealProgress, 2.5f);
+}
+} // namespace
+
+namespace
+{
+// A font whose glyphs are known: 'A' 10 x 30, every letter bearing 2 and width 10,
+// the blank bearing 1 and no bitmap.
+void FakeFont()
+{
+    GlyphTable table(FontManager::kGlyphCount);
+    for (int c = 'A'; c <= 'z'; ++c)
+        table[size_t(c)] = Glyph{0, Vec2(10, 20), Vec2(2, 18), Vec2(12 * 64, 0)};
+    table['A'].size = Vec2(10, 30);
+    table[' '] = Glyph{0, Vec2(0, 0), Vec2(1, 0), Vec2(8 * 64, 0)};
+    FontManager::Instance().fonts["Fake.ttf"] = table;
+}
+
+TEST(TextLayout, LinesBreakAtGraveAccentsAndCentringIgnoresBlanks)
+{
+    FakeFont();
+    SpriteRenderer& sr = SpriteRenderer::Instance();
+    sr.SetFont("Fake.ttf");
+    ASSERT_EQ(sr.currentFont, "Fake.ttf");
+    const Vec2 scale(2.0f, 3.0f);
+    for (const char* text : {"Hot`Pot", "Hot``Pot", "`Hot`Pot`"})
+    {
+        auto lines = sr.LayoutLines(text, Vec2(10, 100), scale);
+        ASSERT_EQ(lines.size(), 2u) << text;
+        EXPECT_EQ(lines[0].first, "Hot");
+        EXPECT_EQ(lines[1].first, "Pot");
+        EXPECT_EQ(lines[0].second, Vec2(10, 100));
+        EXPECT_FLOAT_EQ(lines[1].second.y, 100 - 1.2f * 30 * 2.0f) << text;
+    }
+    EXPECT_FLOAT_EQ(sr.CentreShift("ab", 2.0f), 24.0f);
+    EXPECT_FLOAT_EQ(sr.CentreShift("a b", 2.0f), 25.0f); // the blank adds only its bearing
+    EXPECT_FLOAT_EQ(sr.CentreShift("a\xe9\x80", 2.0f), 12.0f); // no glyph outside 0..127
+    sr.SetFont("NotLoaded.otf");
+    EXPECT_EQ(sr.currentFont, "Fake.ttf");
+    FontManager::Instance().fonts.erase("Fake.ttf");
+    sr.glyphs = nullptr;
+    sr.currentFont.clear();
 }
 } // namespace

@@ -87,15 +87,20 @@ TEST(LmfReader, EveryTruncationIsReadSafelyAndReported)
 {
     // Cutting the file anywhere must neither crash nor read past the end, and a
     // cut inside the content is reported.
+    std::vector<size_t> unreported;
     testing::internal::CaptureStdout();
     for (size_t n = 0; n + 2 < kAnimated.size(); ++n)
     {
+        const std::string cut = kAnimated.substr(0, n);
+        if (cut == kStatic || cut + "\n" == kStatic)
+            continue; // a whole file without animations
         Model m;
-        m.LoadFromText(kAnimated.substr(0, n));
-        EXPECT_FALSE(m.loadError.empty()) << "cut at " << n;
-        EXPECT_LE(m.meshes.size(), 1u);
+        m.LoadFromText(cut);
+        if (m.loadError.empty() || m.meshes.size() > 1)
+            unreported.push_back(n);
     }
     testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(unreported.empty()) << "first unreported cut: " << unreported.front() << " of " << kAnimated.size();
 }
 
 TEST(LmfReader, DeepNodeTreeIsRefusedWithoutExhaustingTheStack)

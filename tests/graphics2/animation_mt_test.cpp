@@ -1,0 +1,76 @@
+#include "Fixtures.h"
+
+#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Model.h"
+#include "Engine/Graphics/ModelRenderer.h"
+#include "Engine/Graphics/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+const std::string kAnimations =
+    "Animations: <2>\n"
+    "Animation Name: A 10 24\nNodeAnimations: <1>\nChannel Node: B 0 0\n"
+    "VectorKeys: <2>\n( 0 ) ( 0 0 0 ) )\n( 10 ) ( 2 0 0 ) )\nVectorKeys: <0>\nQuatKeys: <0>\n"
+    "Animation Name: B 10 24\nNodeAnimations: <1>\nChannel Node: B 0 0\n"
+    "VectorKeys: <2>\n( 0 ) ( 0 4 0 ) )\n( 10 ) ( 0 8 0 ) )\nVectorKeys: <0>\nQuatKeys: <0>\n";
+
+TEST(AnimationJob, ScriptRequestsDuringTheJobAreSafe)
+{
+    auto model = std::make_unique<Model>();
+    model->LoadFromText(OneBoneModel(kAnimations));
+    GraphicsSystem::Instance().models["Race.lmf"] = std::move(model);
+    OwnedEntity e;
+    ModelRenderer* r = e.entity->AddComponent<ModelRenderer>();
+    r->SetModel("Race.lmf");
+    r->Start();
+
+    std::atomic<bool> done{false};
+    std::thread job([&] {
+        while (!done.load())
+            r->UpdateAnimation(0.01f);
+    });
+    const char* names[] = {"A", "B", "Missing"};
+    for (int i = 0; i < 3000; ++i)
+    {
+        r->PlayAnimation(names[i % 3]);
+        r->SetSpeed(float(i % 4));
+        (void)r->GetAnimationName();
+    }
+    done = true;
+    job.join();
+    r->UpdateAnimation(1.0f);
+    EXPECT_GE(r->currentAnimation, 0);
+    EXPECT_LT(r->currentAnimation, 2);
+    EXPECT_EQ(r->boneMatrices.size(), 1u);
+    GraphicsSystem::Instance().models.erase("Race.lmf");
+}
+
+TEST(SpriteList, PushesFromManyThreadsAreAllTaken)
+{
+    UIDrawItem item;
+    while (SpriteRenderer::Instance().PopItem(item))
+    {
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 500; ++i)
+            {
+                UIDrawItem u;
+                u.depth = float(t);
+                SpriteRenderer::Instance().Push(u);
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    int n = 0;
+    while (SpriteRenderer::Instance().PopItem(item))
+        ++n;
+    EXPECT_EQ(n, 2000);
+}
+} // namespace
