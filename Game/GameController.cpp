@@ -7,10 +7,7 @@
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/ShopSystem/ShopSystem.h"
 
-#if __has_include("Engine/Physics/PhysicsWorld.h")
 #include "Engine/Physics/PhysicsWorld.h"
-#define HW_HAS_PHYSICS_WORLD 1
-#endif
 
 GameController& GameController::Instance()
 {
@@ -22,9 +19,7 @@ void GameController::ClearLevelRegistries()
 {
     LightRegistry::Instance().Clear();
     TagRegistry::Instance().ClearEntities();
-#ifdef HW_HAS_PHYSICS_WORLD
     PhysicsWorld::Instance().ClearColliders();
-#endif
 }
 
 void GameController::ChangeLevel(std::string levelName)

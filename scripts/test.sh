@@ -13,7 +13,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Nobody clicks message boxes under Xvfb: their text goes to standard error.
 export HEARTHWICK_NO_MESSAGEBOX=1
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure -j"$jobs" "${@:2}"
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" "${@:2}"
 }
 
 echo "== normal build"
@@ -29,7 +29,7 @@ run_ctest build-asan
 echo "== thread sanitizer (multi-threaded tests)"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 HW_BUILD_TARGET=mt_tests bash scripts/build.sh build-tsan -DHW_TSAN=ON -DHW_BENCH=OFF
-run_ctest build-tsan -L mt
+run_ctest build-tsan -L '_mt$'
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzzing (bounded)"

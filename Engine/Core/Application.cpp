@@ -15,6 +15,7 @@
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/FontComponent.h"
+#include "Engine/Graphics/FontManager.h"
 #include "Engine/Graphics/GameWindow.h"
 #include "Engine/Graphics/GraphicsSystem.h"
 #include "Engine/Graphics/UIRenderer.h"
@@ -35,10 +36,6 @@
 #include "Game/Progression.h"
 #include "Game/ShopSystem/ShopSystem.h"
 
-#if __has_include("Engine/Graphics/FontManager.h") && __has_include("Engine/Graphics/FontManager.cpp")
-#include "Engine/Graphics/FontManager.h"
-#define HW_HAS_FONT_MANAGER 1
-#endif
 
 namespace
 {
@@ -182,9 +179,7 @@ bool Application::Init()
     PhysicsWorld::Instance().Init();
     ScriptRegistry::RegisterAll();
     ResourceManager::Instance();
-#ifdef HW_HAS_FONT_MANAGER
-    FontManager::Instance().LoadFolder();
-#endif
+    FontManager::Instance().LoadFolder(); // already loaded by the renderer: a no-op then
     MenuManager::Instance().Init();
     GameController::Instance().playEnabled = true;
     {

@@ -27,14 +27,8 @@
 #include "Engine/Scripts/PauseBehaviour.h"
 #include "Game/GameController.h"
 
-#if __has_include("Engine/Audio/SoundComponent.cpp")
 #include "Engine/Audio/SoundComponent.h"
-#define HW_HAS_SOUND_PASS 1
-#endif
-#if __has_include("Engine/Input/InputManager.h") && __has_include("Engine/Input/InputManager.cpp")
 #include "Engine/Input/InputManager.h"
-#define HW_HAS_INPUT 1
-#endif
 
 // A pass operation: calls member `op` of the component when its class has it.
 #define HW_PASS(op) [](auto& component, double dt) { if constexpr (requires { component.op(dt); }) component.op(dt); }
@@ -132,13 +126,9 @@ namespace UpdateOrderDetails
         // Escape or the pad's Start button went down this frame.
         bool PausePressed()
         {
-#ifdef HW_HAS_INPUT
             const InputManager& input = InputManager::Instance();
             return input.keyStates[Platform::VK_ESCAPE] == ButtonState::Pressed ||
                    input.gamepad.buttons[PadButton::Start] == ButtonState::Pressed;
-#else
-            return false;
-#endif
         }
 
         bool HasContext() { return GameWindow::Instance().contextReady; }
@@ -200,9 +190,7 @@ namespace UpdateOrderDetails
         const unsigned n = FrameChunks(UpdateList().size());
         TimeStep = FrameClock::Instance().m_scaledDt;
 
-#ifdef HW_HAS_INPUT
         InputManager::Instance().FireEvents();
-#endif
         ScriptPasses(n);
         PhysicsPasses(n);
         TransformPasses(n);
@@ -210,9 +198,7 @@ namespace UpdateOrderDetails
         Dispatcher::JobHandle animation;
         UpdateManager<ModelRenderer>::Submit(animation, HW_PASS(UpdateAnimation), 1);
         Dispatcher::JobHandle sound;
-#ifdef HW_HAS_SOUND_PASS
         UpdateManager<SoundComponent>::Submit(sound, HW_PASS(Update), 1);
-#endif
         Dispatcher::Wait(animation);
         RenderJobs(n);
         Dispatcher::Wait(sound);

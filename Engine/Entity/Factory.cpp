@@ -17,10 +17,7 @@
 #include "Editor/ArchetypeEditor.h"
 #include "Editor/Editor.h"
 
-#if __has_include("Engine/Graphics/GraphicsSystem.h")
 #include "Engine/Graphics/GraphicsSystem.h"
-#define HW_HAS_LOADING_SCREEN 1
-#endif
 
 namespace
 {
@@ -247,9 +244,7 @@ void Factory::LoadArchetypes()
         else
             ErrorLog::Instance().Log("Cannot open archetype " + name, Source, __LINE__);
         archetypeNames.push_back(name);
-#ifdef HW_HAS_LOADING_SCREEN
         GraphicsSystem::Instance().DrawLoadingScreen();
-#endif
     }
     RebuildArchetypeCombo();
 }

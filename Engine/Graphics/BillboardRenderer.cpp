@@ -1,7 +1,6 @@
 #include "Engine/Graphics/BillboardRenderer.h"
 
 #include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/ModelManager.h"
 
 void CreateUnitQuad(GLuint& vao, GLuint& vbo, GLuint& ebo)
 {
@@ -40,9 +39,6 @@ void BillboardRenderer::Init()
 {
     shader = GraphicsSystem::Instance().AddShader("billboard", "billboard.vert", "billboard.frag");
     CreateUnitQuad(vao, vbo, ebo);
-    // Start-up runs this after the model-folder textures are loaded, which the
-    // models' materials need; a second call does nothing.
-    ModelManager::Instance().LoadModels();
 }
 
 void BillboardRenderer::Push(const BillboardDrawItem& item)

@@ -6,9 +6,11 @@
 #include "Engine/Graphics/CameraManager.h"
 #include "Engine/Graphics/DebugDraw.h"
 #include "Engine/Graphics/FileList.h"
+#include "Engine/Graphics/FontManager.h"
 #include "Engine/Graphics/GameWindow.h"
 #include "Engine/Graphics/Light.h"
 #include "Engine/Graphics/Model.h"
+#include "Engine/Graphics/ModelManager.h"
 #include "Engine/Graphics/ParticleRenderer.h"
 #include "Engine/Graphics/ShadowMap.h"
 #include "Engine/Graphics/Skybox.h"
@@ -112,6 +114,8 @@ void GraphicsSystem::Init()
     cams.SetActiveCamera("FPS");
     cams.GetActiveCamera()->Init();
 
+    // The glyph tables must exist before the sprite renderer picks its default font.
+    FontManager::Instance().LoadFolder();
     SpriteRenderer::Instance().Init();
 
     for (const std::string& entry : ListFolder(ModelsFolder, "*"))
@@ -121,6 +125,8 @@ void GraphicsSystem::Init()
         LoadModelFolderTextures(ModelsFolder + entry);
         DrawLoadingScreen();
     }
+    // After the folder textures: the models' materials look them up.
+    ModelManager::Instance().LoadModels();
 
     TextureManager::Instance().LoadFolder();
 

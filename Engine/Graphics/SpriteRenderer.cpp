@@ -21,8 +21,6 @@ SpriteRenderer::~SpriteRenderer()
 
 void SpriteRenderer::Init()
 {
-    // The glyph tables must exist before the default font is chosen below.
-    FontManager::Instance().LoadFolder();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     spriteShader = gs.AddShader("ui", "sprite.vert", "sprite.frag");
     fontShader = gs.AddShader("font", "font.vert", "font.frag");

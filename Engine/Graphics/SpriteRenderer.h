@@ -29,7 +29,7 @@ public:
     void DrawTextLine(const std::string& line, Vec2 position, const Vec2& scale, bool centred);
     // Offset of a centred line: half the sum of bearings and widths, times the scale.
     float CentreShift(const std::string& line, float scaleX) const;
-    // The lines of a text (split at grave accents, empty pieces skipped) with
+    // The lines of a text (split at grave accents, empty lines skipped) with
     // their origins, under the current font.
     std::vector<std::pair<std::string, Vec2>> LayoutLines(const std::string& text, const Vec2& position,
                                                          const Vec2& scale) const;

@@ -74,3 +74,40 @@ TEST(SpriteList, PushesFromManyThreadsAreAllTaken)
     EXPECT_EQ(n, 2000);
 }
 } // namespace
+
+#include "Engine/Core/Dispatcher.h"
+#include "Engine/Graphics/ModelManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+TEST(ModelLoading, FoldersParseOnTheWorkers)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hw_graphics2_mt_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::string text = OneBoneModel(kAnimations);
+    for (int i = 0; i < 12; ++i)
+    {
+        fs::create_directories(dir / "Assets/Models" / ("M" + std::to_string(i)));
+        std::ofstream(dir / "Assets/Models" / ("M" + std::to_string(i)) / ("Model" + std::to_string(i) + ".lmf")) << text;
+    }
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    Dispatcher::Instance().Init(3);
+    ModelManager::Instance().ParseAll();
+    Dispatcher::Instance().Stop();
+    fs::current_path(old);
+    fs::remove_all(dir);
+    for (int i = 0; i < 12; ++i)
+    {
+        Model* m = GraphicsSystem::Instance().FindModel("Model" + std::to_string(i) + ".lmf");
+        ASSERT_NE(m, nullptr) << i;
+        EXPECT_EQ(m->animations.size(), 2u);
+        EXPECT_TRUE(m->loadError.empty());
+    }
+}
+} // namespace

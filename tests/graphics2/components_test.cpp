@@ -1,7 +1,11 @@
 #include "Fixtures.h"
 
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/BillboardComponent.h"
+#include "Engine/Graphics/BillboardRenderer.h"
 #include "Engine/Graphics/FontComponent.h"
+#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Water.h"
 #include "Engine/Graphics/FontManager.h"
 #include "Engine/Graphics/GraphicsSystem.h"
 #include "Engine/Graphics/Model.h"
@@ -114,10 +118,73 @@ TEST(ModelRendererPrep, OutlineOffZeroesOutlineFieldsAndWaterGoesToWater)
     EXPECT_EQ(r->GetModelSize(), Vec3(1, 1, 1));
     r->UpdateAnimation(1.0f); // a model without animations computes nothing
     EXPECT_TRUE(r->boneMatrices.empty());
+
+    Water& water = Water::Instance();
+    water.items.clear();
+    water.hasWater = false;
+    r->transform->trans_ = Vec3(4, 2.5f, -1);
+    r->Use_water_shader = true;
+    r->m_tintColor = Vec4(255, 51, 0, 255);
+    for (bool outlined : {false, true})
+    {
+        r->Outlined = outlined;
+        r->Outline_thickness = 0.75f;
+        r->Outline_color = Vec4(255, 255, 255, 255);
+        r->Update();
+    }
+    ASSERT_EQ(water.items.size(), 2u);
+    EXPECT_TRUE(water.hasWater);
+    const ModelDrawItem& plain = water.items[0].item;
+    EXPECT_EQ(water.items[0].height, 2.5f);
+    EXPECT_EQ(plain.outlineThickness, 0.0f);
+    EXPECT_EQ(plain.outlineColor, Vec4(0, 0, 0, 0));
+    EXPECT_NEAR(plain.tintColor.y, 0.2f, 1e-6f);
+    EXPECT_EQ(plain.modelMatrix[3], 4.0f);
+    EXPECT_EQ(water.items[1].item.outlineThickness, 0.75f);
+    EXPECT_EQ(water.items[1].item.outlineColor, Vec4(1, 1, 1, 1));
+    water.items.clear();
+    water.hasWater = false;
+
     r->SetModel("NoSuchModel.lmf");
     EXPECT_EQ(r->model, nullptr);
     r->Update(); // skipped: nothing to draw
+    EXPECT_TRUE(water.items.empty());
     GraphicsSystem::Instance().models.erase("Static.lmf");
+}
+
+TEST(SpriteComponents, InactiveBillboardPushesNothingAndUnknownTexturesChangeNothing)
+{
+    OwnedEntity e;
+    BillboardComponent* b = e.entity->AddComponent<BillboardComponent>();
+    b->texture = 5;
+    b->m_textureName = "Old.dds";
+    b->SetTexture("NotLoaded.dds");
+    EXPECT_EQ(b->texture, 5u);
+    EXPECT_EQ(b->m_textureName, "Old.dds");
+    UIRenderer* u = e.entity->AddComponent<UIRenderer>();
+    u->texture = 6;
+    u->SetTexture("NotLoaded.dds");
+    EXPECT_EQ(u->texture, 6u);
+
+    BillboardDrawItem item;
+    while (BillboardRenderer::Instance().PopItem(item))
+    {
+    }
+    b->m_active = false;
+    b->Animated = true;
+    b->animation.playing = true;
+    b->Update(1.0f);
+    EXPECT_FALSE(BillboardRenderer::Instance().PopItem(item));
+    EXPECT_EQ(b->animation.elapsed, 0.0f);
+    b->m_active = true;
+    b->Animated = false;
+    b->transform->sca_ = Vec3(2, 3, 4);
+    b->Update(0.0f);
+    ASSERT_TRUE(BillboardRenderer::Instance().PopItem(item));
+    EXPECT_FALSE(item.animated);
+    EXPECT_EQ(item.texture, 5u);
+    EXPECT_EQ(item.scale, Vec3(2, 3, 4));
+    EXPECT_EQ(item.model[10], 1.0f); // depth is not scaled
 }
 
 // Emission: rate 4 (step 0.25) and frames of 0.625 s.

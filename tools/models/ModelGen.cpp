@@ -165,6 +165,18 @@ int main(int argc, char** argv)
     }
     xml += "</TextureAtlas>\n";
     ok &= WriteText(sheets / "Effects.xml", xml);
+
+    // Dialogue portrait: "Velmira_Talking", four 32 x 32 frames of mouth shades.
+    const uint32_t portrait[4] = {0xc08060, 0xb07050, 0xa06040, 0xb07050};
+    ok &= WriteBlockDds(sheets / "Portraits.dds", 128, 32, [&](int bx, int by) {
+        return by == 5 && bx % 8 >= 3 && bx % 8 <= 4 ? 0x401010u : portrait[bx / 8];
+    });
+    std::string pxml = "<?xml version=\"1.0\"?>\n<TextureAtlas width=\"128\" height=\"32\">\n";
+    for (int i = 0; i < 4; ++i)
+        pxml += "  <sprite n=\"Velmira_Talking%" + std::to_string(i) + "\" x=\"" + std::to_string(i * 32) +
+                "\" y=\"0\" w=\"32\" h=\"32\"/>\n";
+    pxml += "</TextureAtlas>\n";
+    ok &= WriteText(sheets / "Portraits.xml", pxml);
     if (!ok)
     {
         std::cerr << "hw_model_tool: writing into " << assets << " failed\n";
