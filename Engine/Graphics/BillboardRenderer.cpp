@@ -43,34 +43,15 @@ void BillboardRenderer::Init()
 
 void BillboardRenderer::Push(const BillboardDrawItem& item)
 {
-    auto* node = new BillboardDrawItem(item);
-    node->next = m_head.load(std::memory_order_relaxed);
-    while (!m_head.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed))
-    {
-    }
+    m_items.Push(new BillboardDrawItem(item));
 }
 
 bool BillboardRenderer::PopItem(BillboardDrawItem& out)
 {
-    if (!m_taken)
-    {
-        BillboardDrawItem* chain = m_head.exchange(nullptr, std::memory_order_acquire);
-        BillboardDrawItem* reversed = nullptr;
-        while (chain)
-        {
-            BillboardDrawItem* next = chain->next;
-            chain->next = reversed;
-            reversed = chain;
-            chain = next;
-        }
-        m_taken = reversed;
-    }
-    if (!m_taken)
+    BillboardDrawItem* n = m_items.Pop();
+    if (!n)
         return false;
-    BillboardDrawItem* n = m_taken;
-    m_taken = n->next;
     out = *n;
-    out.next = nullptr;
     delete n;
     return true;
 }

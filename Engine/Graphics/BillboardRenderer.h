@@ -1,4 +1,6 @@
 #pragma once
+
+#include "Engine/Graphics/DrawList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Shader.h"
 
@@ -36,8 +38,7 @@ public:
 private:
     BillboardRenderer() = default;
     ~BillboardRenderer();
-    BillboardDrawItem* m_taken = nullptr;
-    std::atomic<BillboardDrawItem*> m_head{nullptr};
+    DrawList<BillboardDrawItem> m_items;
 };
 
 // Creates the unit quad shared by billboards and particles: (x, y, z, u, v) at

@@ -39,19 +39,6 @@ GraphicsSystem::GraphicsSystem()
 
 GraphicsSystem::~GraphicsSystem()
 {
-    RequestNode* n = m_requests.exchange(nullptr);
-    while (n)
-    {
-        RequestNode* next = n->next;
-        delete n;
-        n = next;
-    }
-    while (m_taken)
-    {
-        RequestNode* next = m_taken->next;
-        delete m_taken;
-        m_taken = next;
-    }
     // The scene target frees its GL objects only while the context still exists.
     sceneTarget.reset();
 }
@@ -219,33 +206,13 @@ void GraphicsSystem::PushModel(const ModelDrawItem& item)
     if (item.bones)
         node->bones = *item.bones;
     node->item.bones = nullptr;
-    node->next = m_requests.load(std::memory_order_relaxed);
-    while (!m_requests.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed))
-    {
-    }
+    m_requests.Push(node);
 }
 
 void GraphicsSystem::TakeModels()
 {
-    for (;;)
+    while (RequestNode* n = m_requests.Pop())
     {
-        if (!m_taken)
-        {
-            RequestNode* chain = m_requests.exchange(nullptr, std::memory_order_acquire);
-            RequestNode* reversed = nullptr;
-            while (chain)
-            {
-                RequestNode* next = chain->next;
-                chain->next = reversed;
-                reversed = chain;
-                chain = next;
-            }
-            m_taken = reversed;
-            if (!m_taken)
-                return;
-        }
-        RequestNode* n = m_taken;
-        m_taken = n->next;
         modelList.push_back(n->item);
         m_frameBones.push_back(std::move(n->bones));
         modelList.back().bones = &m_frameBones.back();

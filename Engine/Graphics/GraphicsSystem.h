@@ -1,4 +1,6 @@
 #pragma once
+
+#include "Engine/Graphics/DrawList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Fnv1a.h"
 #include "Engine/Graphics/ModelDrawItem.h"
@@ -106,7 +108,6 @@ private:
     };
     void TakeModels();
 
-    std::atomic<RequestNode*> m_requests{nullptr};
-    RequestNode* m_taken = nullptr;
+    DrawList<RequestNode> m_requests;
     std::deque<std::vector<Mat4>> m_frameBones; // bone copies of this frame's models
 };

@@ -49,35 +49,13 @@ void ParticleRenderer::Init()
 
 void ParticleRenderer::Push(ParticleDrawItem item)
 {
-    auto* node = new ParticleDrawItem(std::move(item));
-    node->next = m_head.load(std::memory_order_relaxed);
-    while (!m_head.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed))
-    {
-    }
+    m_items.Push(new ParticleDrawItem(std::move(item)));
 }
 
 void ParticleRenderer::Take()
 {
-    for (;;)
+    while (ParticleDrawItem* n = m_items.Pop())
     {
-        if (!m_taken)
-        {
-            ParticleDrawItem* chain = m_head.exchange(nullptr, std::memory_order_acquire);
-            ParticleDrawItem* reversed = nullptr;
-            while (chain)
-            {
-                ParticleDrawItem* next = chain->next;
-                chain->next = reversed;
-                reversed = chain;
-                chain = next;
-            }
-            m_taken = reversed;
-            if (!m_taken)
-                return;
-        }
-        ParticleDrawItem* n = m_taken;
-        m_taken = n->next;
-        n->next = nullptr;
         records.push_back(std::move(*n));
         delete n;
     }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "Engine/Graphics/DrawList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Shader.h"
 
@@ -42,6 +44,5 @@ public:
 private:
     ParticleRenderer() = default;
     ~ParticleRenderer();
-    ParticleDrawItem* m_taken = nullptr;
-    std::atomic<ParticleDrawItem*> m_head{nullptr};
+    DrawList<ParticleDrawItem> m_items;
 };

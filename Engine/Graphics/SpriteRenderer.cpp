@@ -157,34 +157,15 @@ void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& s
 
 void SpriteRenderer::Push(const UIDrawItem& item)
 {
-    UIDrawItem* node = new UIDrawItem(item);
-    node->next = m_head.load(std::memory_order_relaxed);
-    while (!m_head.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed))
-    {
-    }
+    m_items.Push(new UIDrawItem(item));
 }
 
 bool SpriteRenderer::PopItem(UIDrawItem& out)
 {
-    if (!m_taken)
-    {
-        UIDrawItem* chain = m_head.exchange(nullptr, std::memory_order_acquire);
-        UIDrawItem* reversed = nullptr;
-        while (chain)
-        {
-            UIDrawItem* next = chain->next;
-            chain->next = reversed;
-            reversed = chain;
-            chain = next;
-        }
-        m_taken = reversed;
-    }
-    if (!m_taken)
+    UIDrawItem* n = m_items.Pop();
+    if (!n)
         return false;
-    UIDrawItem* n = m_taken;
-    m_taken = n->next;
     out = *n;
-    out.next = nullptr;
     delete n;
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "Engine/Graphics/DrawList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Shader.h"
 #include "Engine/Graphics/FontManager.h"
@@ -50,6 +52,5 @@ private:
     ~SpriteRenderer();
     void DrawSprite(const UIDrawItem& item);
 
-    UIDrawItem* m_taken = nullptr;
-    std::atomic<UIDrawItem*> m_head{nullptr};
+    DrawList<UIDrawItem> m_items;
 };
