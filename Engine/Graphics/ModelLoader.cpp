@@ -358,10 +358,11 @@ QuatKey ModelLoader::ReadQuatKey(std::string_view text)
     return k;
 }
 
-std::vector<VectorKey> ModelLoader::ReadVectorKeyList()
+template <class Key>
+std::vector<Key> ModelLoader::ReadKeyList(const char* header, Key (ModelLoader::*readKey)(std::string_view))
 {
-    uint32_t n = ReadHeader("VectorKeys:");
-    std::vector<VectorKey> list;
+    uint32_t n = ReadHeader(header);
+    std::vector<Key> list;
     list.reserve(Reservable(n));
     for (uint32_t i = 0; i < n; ++i)
     {
@@ -370,30 +371,21 @@ std::vector<VectorKey> ModelLoader::ReadVectorKeyList()
             Fault("file ends inside a key list");
             break;
         }
-        list.push_back(ReadVectorKey(stream.Line()));
+        list.push_back((this->*readKey)(stream.Line()));
         if (!lineComplete)
             Fault("incomplete key line");
     }
     return list;
 }
 
+std::vector<VectorKey> ModelLoader::ReadVectorKeyList()
+{
+    return ReadKeyList("VectorKeys:", &ModelLoader::ReadVectorKey);
+}
+
 std::vector<QuatKey> ModelLoader::ReadQuatKeyList()
 {
-    uint32_t n = ReadHeader("QuatKeys:");
-    std::vector<QuatKey> list;
-    list.reserve(Reservable(n));
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        if (stream.AtEnd())
-        {
-            Fault("file ends inside a key list");
-            break;
-        }
-        list.push_back(ReadQuatKey(stream.Line()));
-        if (!lineComplete)
-            Fault("incomplete key line");
-    }
-    return list;
+    return ReadKeyList("QuatKeys:", &ModelLoader::ReadQuatKey);
 }
 
 NodeAnimation ModelLoader::ReadNodeAnimation()

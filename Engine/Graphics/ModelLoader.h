@@ -51,6 +51,8 @@ public:
     std::vector<Material> ReadMaterials();
     std::vector<VectorKey> ReadVectorKeyList();
     std::vector<QuatKey> ReadQuatKeyList();
+    template <class Key>
+    std::vector<Key> ReadKeyList(const char* header, Key (ModelLoader::*readKey)(std::string_view));
     BoneData ReadBone(std::string_view line);
     QuatKey ReadQuatKey(std::string_view line);
     VectorKey ReadVectorKey(std::string_view line);
