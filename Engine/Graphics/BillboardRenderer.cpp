@@ -27,13 +27,6 @@ BillboardRenderer& BillboardRenderer::Instance()
     return instance;
 }
 
-BillboardRenderer::~BillboardRenderer()
-{
-    BillboardDrawItem item;
-    while (PopItem(item))
-    {
-    }
-}
 
 void BillboardRenderer::Init()
 {

@@ -37,7 +37,6 @@ public:
 
 private:
     BillboardRenderer() = default;
-    ~BillboardRenderer();
     DrawList<BillboardDrawItem> m_items;
 };
 

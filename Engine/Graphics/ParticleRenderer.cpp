@@ -11,10 +11,6 @@ ParticleRenderer& ParticleRenderer::Instance()
     return instance;
 }
 
-ParticleRenderer::~ParticleRenderer()
-{
-    Take();
-}
 
 void ParticleRenderer::Init()
 {

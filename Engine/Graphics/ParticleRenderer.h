@@ -43,6 +43,5 @@ public:
 
 private:
     ParticleRenderer() = default;
-    ~ParticleRenderer();
     DrawList<ParticleDrawItem> m_items;
 };

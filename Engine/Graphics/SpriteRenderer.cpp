@@ -11,13 +11,6 @@ SpriteRenderer& SpriteRenderer::Instance()
     return instance;
 }
 
-SpriteRenderer::~SpriteRenderer()
-{
-    UIDrawItem item;
-    while (PopItem(item))
-    {
-    }
-}
 
 void SpriteRenderer::Init()
 {

@@ -49,7 +49,6 @@ public:
 
 private:
     SpriteRenderer() = default;
-    ~SpriteRenderer();
     void DrawSprite(const UIDrawItem& item);
 
     DrawList<UIDrawItem> m_items;
