@@ -157,46 +157,43 @@ std::string ModelLoader::ReadHeaderLine()
     return std::string(line);
 }
 
-std::vector<Vec3> ModelLoader::ReadVector3List()
+template <class T, class Parse>
+std::vector<T> ModelLoader::ReadList(const char* header, const char* endFault, const char* lineFault, Parse parse)
 {
-    uint32_t n = ReadHeader("Vector3:");
-    std::vector<Vec3> list;
+    uint32_t n = ReadHeader(header);
+    std::vector<T> list;
     list.reserve(Reservable(n));
     for (uint32_t i = 0; i < n; ++i)
     {
         if (stream.AtEnd())
         {
-            Fault("file ends inside a vector list");
+            Fault(endFault);
             break;
         }
-        LmfStream line(stream.Line());
-        Vec3 v;
-        if (!(line.Delimiter() && line.Number(v.x) && line.Number(v.y) && line.Number(v.z)))
-            Fault("incomplete vector line");
-        list.push_back(v);
+        T value{};
+        if (!parse(stream.Line(), value))
+            Fault(lineFault);
+        list.push_back(value);
     }
     return list;
 }
 
+std::vector<Vec3> ModelLoader::ReadVector3List()
+{
+    return ReadList<Vec3>("Vector3:", "file ends inside a vector list", "incomplete vector line",
+                          [](std::string_view text, Vec3& v) {
+                              LmfStream line(text);
+                              return line.Delimiter() && line.Number(v.x) && line.Number(v.y) && line.Number(v.z);
+                          });
+}
+
 std::vector<Vec2> ModelLoader::ReadVector2List()
 {
-    uint32_t n = ReadHeader("Vector2:");
-    std::vector<Vec2> list;
-    list.reserve(Reservable(n));
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        if (stream.AtEnd())
-        {
-            Fault("file ends inside a texture-coordinate list");
-            break;
-        }
-        LmfStream line(stream.Line());
-        Vec2 v;
-        if (!(line.Delimiter() && line.Number(v.x) && line.Number(v.y)))
-            Fault("incomplete texture-coordinate line");
-        list.push_back(v);
-    }
-    return list;
+    return ReadList<Vec2>("Vector2:", "file ends inside a texture-coordinate list", "incomplete texture-coordinate line",
+                          [](std::string_view text, Vec2& v) {
+                              LmfStream line(text);
+                              return line.Delimiter() && line.Number(v.x) && line.Number(v.y);
+                          });
 }
 
 std::vector<std::array<uint32_t, 3>> ModelLoader::ReadFaceList()
@@ -358,34 +355,22 @@ QuatKey ModelLoader::ReadQuatKey(std::string_view text)
     return k;
 }
 
-template <class Key>
-std::vector<Key> ModelLoader::ReadKeyList(const char* header, Key (ModelLoader::*readKey)(std::string_view))
-{
-    uint32_t n = ReadHeader(header);
-    std::vector<Key> list;
-    list.reserve(Reservable(n));
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        if (stream.AtEnd())
-        {
-            Fault("file ends inside a key list");
-            break;
-        }
-        list.push_back((this->*readKey)(stream.Line()));
-        if (!lineComplete)
-            Fault("incomplete key line");
-    }
-    return list;
-}
-
 std::vector<VectorKey> ModelLoader::ReadVectorKeyList()
 {
-    return ReadKeyList("VectorKeys:", &ModelLoader::ReadVectorKey);
+    return ReadList<VectorKey>("VectorKeys:", "file ends inside a key list", "incomplete key line",
+                               [this](std::string_view text, VectorKey& k) {
+                                   k = ReadVectorKey(text);
+                                   return lineComplete;
+                               });
 }
 
 std::vector<QuatKey> ModelLoader::ReadQuatKeyList()
 {
-    return ReadKeyList("QuatKeys:", &ModelLoader::ReadQuatKey);
+    return ReadList<QuatKey>("QuatKeys:", "file ends inside a key list", "incomplete key line",
+                             [this](std::string_view text, QuatKey& k) {
+                                 k = ReadQuatKey(text);
+                                 return lineComplete;
+                             });
 }
 
 NodeAnimation ModelLoader::ReadNodeAnimation()

@@ -51,8 +51,9 @@ public:
     std::vector<Material> ReadMaterials();
     std::vector<VectorKey> ReadVectorKeyList();
     std::vector<QuatKey> ReadQuatKeyList();
-    template <class Key>
-    std::vector<Key> ReadKeyList(const char* header, Key (ModelLoader::*readKey)(std::string_view));
+    // A counted list of one-line entries; parse says whether a line was complete.
+    template <class T, class Parse>
+    std::vector<T> ReadList(const char* header, const char* endFault, const char* lineFault, Parse parse);
     BoneData ReadBone(std::string_view line);
     QuatKey ReadQuatKey(std::string_view line);
     VectorKey ReadVectorKey(std::string_view line);

@@ -1,5 +1,6 @@
 #include "Engine/Graphics/SpriteRenderer.h"
 
+#include "Engine/Graphics/BillboardRenderer.h"
 #include "Engine/Graphics/GameWindow.h"
 #include "Engine/Graphics/GraphicsSystem.h"
 
@@ -23,21 +24,7 @@ void SpriteRenderer::Init()
     scaleX = w.scaleX;
     scaleY = w.scaleY;
 
-    static const float kQuad[] = {-0.5f, -0.5f, 0, 0, 0, 0.5f, -0.5f, 0, 1, 0, -0.5f, 0.5f, 0, 0, 1, 0.5f, 0.5f, 0, 1, 1};
-    static const unsigned kIndices[] = {0, 1, 2, 1, 3, 2};
-    glGenVertexArrays(1, &quadVao);
-    glGenBuffers(1, &quadVbo);
-    glGenBuffers(1, &quadEbo);
-    glBindVertexArray(quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, (void*)12);
-    glBindVertexArray(0);
+    CreateUnitQuad(quadVao, quadVbo, quadEbo);
 
     glGenVertexArrays(1, &textVao);
     glGenBuffers(1, &textVbo);
