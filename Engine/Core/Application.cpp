@@ -42,46 +42,6 @@ namespace
     const char* const Source = "Engine\\Core\\Application";
 
     bool HasContext() { return GameWindow::Instance().contextReady; }
-
-    // Calls that depend on members other modules are still adding.
-    template <class T>
-    void SetAnimationOf(T* renderer, const std::string& name)
-    {
-        if constexpr (requires { renderer->SetAnimation(name); })
-            renderer->SetAnimation(name);
-    }
-    template <class T>
-    void PlayForwardsLooped(T* renderer)
-    {
-        if constexpr (requires { renderer->animation.playing; })
-        {
-            renderer->animation.playing = true;
-            renderer->animation.reversed = false;
-            renderer->animation.playOnce = false;
-        }
-    }
-    template <class T>
-    void ResetAnimationOf(T* renderer)
-    {
-        if constexpr (requires { renderer->animation.Reset(); })
-            renderer->animation.Reset();
-    }
-    template <class T>
-    void ShowPauseMenu(T* pause, const PauseEvent& event)
-    {
-        if constexpr (requires { pause->SetVisible(event); })
-            pause->SetVisible(event);
-    }
-    template <class T>
-    void ShowShopAgain(T* shop)
-    {
-        if constexpr (requires { shop->SetState(shop->GetState()); })
-            shop->SetState(shop->GetState());
-        else if constexpr (requires { shop->SetState(shop->state); })
-            shop->SetState(shop->state);
-        else if constexpr (requires { shop->SetState(shop->currentState); })
-            shop->SetState(shop->currentState);
-    }
 }
 
 Application& Application::Instance()
@@ -317,8 +277,10 @@ void Application::DialogueStep()
         {
             dialogue.Advance();
             portrait->Animated = true;
-            SetAnimationOf(portrait, "Velmira_Talking");
-            PlayForwardsLooped(portrait);
+            portrait->SetAnimation("Velmira_Talking");
+            portrait->animation.playing = true;
+            portrait->animation.reversed = false;
+            portrait->animation.playOnce = false;
         }
         else
         {
@@ -327,7 +289,7 @@ void Application::DialogueStep()
         }
     }
     if (dialogue.open && text && portrait && text->Static)
-        ResetAnimationOf(portrait);
+        portrait->animation.Reset();
     if (dialogue.justClosed)
     {
         GameController::Instance().dialogueEnded = true;
@@ -335,7 +297,7 @@ void Application::DialogueStep()
         ShopSystem& shop = ShopSystem::Instance();
         if (shop.shopActive && shop.rememberedShop)
         {
-            ShowShopAgain(shop.rememberedShop);
+            shop.rememberedShop->SetState(shop.rememberedShop->state);
             shop.rememberedShop = nullptr;
         }
         Progression::RunStep();
@@ -351,7 +313,7 @@ void Application::OnPause(const PauseEvent& event)
         return;
     if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
         if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-            ShowPauseMenu(pause, event);
+            pause->SetVisible(event.paused);
     Instance().SetPaused(event.paused);
 }
 

@@ -222,10 +222,7 @@ namespace UpdateOrderDetails
         if (Entity* menu = TagRegistry::Instance().FindFirst(pauseTag).Get<Entity>())
             if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
                 if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-                    [](auto* script) {
-                        if constexpr (requires { script->UpdatePaused(); })
-                            script->UpdatePaused();
-                    }(pause);
+                    pause->UpdatePaused();
 
         Dispatcher::JobHandle animation;
         UpdateManager<ModelRenderer>::Submit(animation, HW_PASS(UpdateAnimation), 1);

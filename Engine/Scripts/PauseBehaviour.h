@@ -13,4 +13,10 @@ public:
 
     void Start() override;
     void Stop() override;
+
+    // Shows and opens the menu when the game pauses, hides and closes it when
+    // it resumes (the application's pause handler).
+    void SetVisible(bool visible);
+    // The menu's navigation, once per paused frame (the paused update).
+    void UpdatePaused();
 };

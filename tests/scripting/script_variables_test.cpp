@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <typeinfo>
+
+#include <unistd.h>
 
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
@@ -11,6 +15,7 @@
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/AllScripts.h"
+#include "Game/PatrolPaths.h"
 #include "tests/scripting/ScriptProbes.h"
 
 namespace
@@ -250,23 +255,99 @@ namespace
         EXPECT_EQ(ChildElementCount(element), 2);
     }
 
-    TEST_F(ScriptVariablesTest, CustomerSavesItsPatrolPathByName)
+    // The patrol path file read from a fresh working directory.
+    class PatrolPathsTest : public ScriptVariablesTest
     {
-        auto customer = Create("CustomerAI");
-        XMLHandle element = FreshElement("CustomerAI");
-        customer->Serialize(element);
-        XMLHandle patrol = element.Child("Patrol");
-        ASSERT_FALSE(patrol.IsNull());
-        ASSERT_TRUE(patrol.Attribute("Patrol"));
-        EXPECT_STREQ(patrol.Attribute("Patrol").as_string(), "");
+    protected:
+        void SetUp() override
+        {
+            ScriptVariablesTest::SetUp();
+            old = std::filesystem::current_path();
+            char pattern[] = "/tmp/hw_patrol_XXXXXX";
+            dir = mkdtemp(pattern);
+            std::filesystem::create_directories(dir / "Data" / "AI");
+            std::filesystem::current_path(dir);
+            Clear();
+        }
+        void TearDown() override
+        {
+            Clear();
+            std::error_code ec;
+            std::filesystem::current_path(old, ec);
+            std::filesystem::remove_all(dir, ec);
+        }
+        static void Clear()
+        {
+            PatrolPaths::Instance().paths.clear();
+            PatrolPaths::Instance().names.clear();
+        }
+        static void Write(const std::string& text)
+        {
+            std::ofstream("Data/AI/PatrolPaths.xml") << text;
+        }
+        std::filesystem::path old, dir;
+    };
 
-        // A name that no patrol path has binds nothing.
-        patrol.SetAttribute("Patrol", "NoSuchPath");
+    TEST_F(PatrolPathsTest, PathsLoadInFileOrderAndMissingPointsRepeat)
+    {
+        Write(R"(<PatrolPaths>
+            <Dock Size="2"><Points><P0 x="1" y="2" z="3"/><P1 x="4" y="5" z="6"/></Points></Dock>
+            <Lane Size="3"><Points><P0 x="7" y="8" z="9"/></Points></Lane>
+            <Dock Size="1"><Points><P0 x="0" y="0" z="1"/></Points></Dock>
+            <Empty/>
+        </PatrolPaths>)");
+        PatrolPaths& paths = PatrolPaths::Instance();
+        paths.Load();
+        ASSERT_EQ(paths.names, (std::vector<std::string>{"Dock", "Lane", "Dock", "Empty"}));
+        EXPECT_EQ(*paths.Points(0), (std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}}));
+        EXPECT_EQ(*paths.Points(1), (std::vector<Vec3>{{7, 8, 9}, {7, 8, 9}, {7, 8, 9}}));
+        EXPECT_TRUE(paths.Points(3)->empty());
+        EXPECT_EQ(paths.Points(4), nullptr);
+        // A repeated name binds to its first path.
+        EXPECT_EQ(paths.Find("Dock"), 0);
+        EXPECT_EQ(paths.Find("dock"), -1);
+    }
+
+    TEST_F(PatrolPathsTest, CustomerSavesItsPatrolPathByName)
+    {
+        Write(R"(<PatrolPaths><Dock Size="1"><Points><P0 x="1" y="0" z="0"/></Points></Dock>
+            <Lane Size="1"><Points><P0 x="2" y="0" z="0"/></Points></Lane></PatrolPaths>)");
+        PatrolPaths::Instance().Load();
+
+        // Bound by name on loading, written back by name on saving.
+        auto customer = Create("CustomerAI");
         auto* typed = static_cast<CustomerAI*>(customer.get());
-        typed->patrolIndex = 3;
+        XMLHandle element = FreshElement("CustomerAI");
+        element.GetOrAddChild("Patrol", 1).SetAttribute("Patrol", "Lane");
+        customer->Deserialize(element);
+        EXPECT_EQ(typed->patrolIndex, 1);
+        ASSERT_NE(typed->patrolPath, nullptr);
+        EXPECT_EQ(typed->patrolPath->front(), Vec3(2, 0, 0));
+
+        XMLHandle saved = FreshElement("CustomerAI");
+        customer->Serialize(saved);
+        ASSERT_FALSE(saved.Child("Patrol").IsNull());
+        EXPECT_STREQ(saved.Child("Patrol").Attribute("Patrol").as_string(), "Lane");
+        auto reloaded = Create("CustomerAI");
+        reloaded->Deserialize(saved);
+        EXPECT_EQ(static_cast<CustomerAI*>(reloaded.get())->patrolPath, typed->patrolPath);
+
+        // A name that no patrol path has binds nothing and saves empty.
+        element.Child("Patrol").SetAttribute("Patrol", "NoSuchPath");
         customer->Deserialize(element);
         EXPECT_EQ(typed->patrolIndex, -1);
         EXPECT_EQ(typed->patrolPath, nullptr);
+        XMLHandle none = FreshElement("CustomerAI");
+        customer->Serialize(none);
+        ASSERT_TRUE(none.Child("Patrol").Attribute("Patrol"));
+        EXPECT_STREQ(none.Child("Patrol").Attribute("Patrol").as_string(), "");
+    }
+
+    TEST_F(PatrolPathsTest, MissingFileLoadsNothing)
+    {
+        PatrolPaths::Instance().Load();
+        EXPECT_TRUE(PatrolPaths::Instance().names.empty());
+        EXPECT_EQ(PatrolPaths::Instance().Find(""), -1);
     }
 
     // The four classes that save an entity reference beside their table.
