@@ -394,6 +394,15 @@ namespace
             EXPECT_EQ(remap.PendingCount(), 1u);
             doomed.reset();
             EXPECT_EQ(remap.PendingCount(), 0u);
+
+            // Cleared and saved over the same element: the old id goes, so
+            // the next load binds nothing.
+            row.ref(writer.get()) = Handle();
+            writer->Serialize(element);
+            EXPECT_TRUE(element.Child(row.entry).IsNull());
+            auto cleared = Create(row.cls);
+            cleared->Deserialize(element);
+            EXPECT_EQ(remap.PendingCount(), 0u);
         }
         remap.Clear();
         EntityPool::Free(saved);
