@@ -12,7 +12,7 @@
 #include "Engine/Core/UpdateOrderManager.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/ModelRenderer.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Platform/Win32Types.h"
 
