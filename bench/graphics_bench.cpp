@@ -39,11 +39,8 @@ struct Scene
 
     Scene()
     {
-        // The game's folders are relative to the repository root, two levels above this file.
-        std::string root = __FILE__;
-        root = root.substr(0, root.rfind('/'));
-        root = root.substr(0, root.rfind('/'));
-        chdir(root.c_str());
+        // The game's folders are relative to the repository root.
+        chdir(HW_SOURCE_DIR);
         GameWindow& w = GameWindow::Instance();
         w.minimiseOnFocusLoss = false;
         if (!w.Init(1600, 900, false))

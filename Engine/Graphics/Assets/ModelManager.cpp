@@ -70,7 +70,7 @@ void ModelManager::ParseAll()
     // The error log is not for the workers: faults are reported here, one per file.
     for (auto& [name, model] : gs.models)
         if (!model->loadError.empty())
-            ErrorLog::Instance().Log("Model file " + name + ": " + model->loadError, __FILE__, __LINE__);
+            HW_LOG("Model file " + name + ": " + model->loadError);
 }
 
 void ModelManager::LoadModels()

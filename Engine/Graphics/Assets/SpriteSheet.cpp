@@ -51,7 +51,7 @@ void SpriteSheetLibrary::AddFrames(const XMLHandle& root, GLuint texture)
     // Without a positive size no frame can be placed: the sheet is refused.
     if (!(width > 0.0f) || !(height > 0.0f))
     {
-        ErrorLog::Instance().Log("Sprite sheet without a valid width and height", __FILE__, __LINE__);
+        HW_LOG("Sprite sheet without a valid width and height");
         return;
     }
     std::string previous;
@@ -84,8 +84,7 @@ void SpriteSheetLibrary::AddFrames(const XMLHandle& root, GLuint texture)
         ++current->frameCount;
     }
     if (skipped > 0)
-        ErrorLog::Instance().Log("Sprite sheet frames without n, x, y, w and h skipped: " + std::to_string(skipped),
-                                 __FILE__, __LINE__);
+        HW_LOG("Sprite sheet frames without n, x, y, w and h skipped: " + std::to_string(skipped));
 }
 
 void SpriteSheetLibrary::LoadSheet(const std::string& fileName, GLuint texture)

@@ -13,8 +13,7 @@ GLuint LoadDDS(const std::string& path)
     DdsFile::Error err = DdsFile::Parse(bytes.data(), bytes.size(), info);
     if (err != DdsFile::Error::None)
     {
-        ErrorLog::Instance().Log(std::string("Texture refused (") + DdsFile::ErrorText(err) + "): " + path,
-                                 "Engine\\Graphics\\TextureManager", __LINE__);
+        HW_LOG(std::string("Texture refused (") + DdsFile::ErrorText(err) + "): " + path);
         return 0;
     }
     GLuint id = 0;
