@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/FileSystem.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "Editor/ArchetypeEditor.h"
 #include "Editor/Editor.h"
 
-#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 namespace
 {

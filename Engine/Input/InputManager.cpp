@@ -9,8 +9,8 @@
 #include "Engine/Core/Events.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Input/MenuManager.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/Messages.h"
 
 using namespace Platform;

@@ -4,7 +4,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 // The log opens its file on first use, once per process, so the file cases run
 // in a child process of their own.
@@ -31,7 +31,7 @@ TEST(ErrorLog, RecordFileNameIsAfterLastBackslash)
 
 TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
 {
-    TempDir dir;
+    TempFolder dir("core", TempFolder::Enter);
     std::filesystem::create_directory("Log");
     WriteFile("Log/Error.txt", "left from an earlier run\n");
     EXPECT_EXIT(
@@ -56,7 +56,7 @@ TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
 
 TEST(ErrorLog, RunWithoutLoggingLeavesOldFileAndMissingFolderIsHarmless)
 {
-    TempDir dir;
+    TempFolder dir("core", TempFolder::Enter);
     std::filesystem::create_directory("Log");
     WriteFile("Log/Error.txt", "old\n");
     // Reading a good document logs nothing, so the old file stays as it was.
