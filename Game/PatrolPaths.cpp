@@ -8,7 +8,6 @@
 
 namespace
 {
-    const char* const Source = "Game\\PatrolPaths";
     constexpr int MaxPoints = 65536;
 }
 
@@ -39,9 +38,8 @@ void PatrolPaths::Load()
         int size = std::max(0, path.Attribute("Size").as_int());
         if (size > MaxPoints)
         {
-            ErrorLog::Instance().Log("Patrol path " + names.back() + " has more points than " +
-                                         std::to_string(MaxPoints) + "; the rest are dropped",
-                                     Source, __LINE__);
+            HW_LOG("Patrol path " + names.back() + " has more points than " + std::to_string(MaxPoints) +
+                   "; the rest are dropped");
             size = MaxPoints;
         }
         points.reserve(static_cast<std::size_t>(size));
