@@ -226,7 +226,7 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
 
 TEST_F(ComponentScene, ParticlesAreDrawnAtTheirSize)
 {
-    OwnedEntity emitter;
+    TestEntity emitter;
     ParticleEmitter_2* pe = emitter.entity->AddComponent<ParticleEmitter_2>();
     pe->transform->trans_ = Vec3(0, 2, -9);
     pe->settings.Velocity = Vec2(0, 0);

@@ -7,8 +7,6 @@
 #include <string>
 #include <typeinfo>
 
-#include <unistd.h>
-
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/HandleRemap.h"
@@ -16,6 +14,7 @@
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/AllScripts.h"
 #include "Game/PatrolPaths.h"
+#include "tests/support/TempFolder.h"
 #include "tests/scripting/ScriptProbes.h"
 
 namespace
@@ -262,20 +261,10 @@ namespace
         void SetUp() override
         {
             ScriptVariablesTest::SetUp();
-            old = std::filesystem::current_path();
-            char pattern[] = "/tmp/hw_patrol_XXXXXX";
-            dir = mkdtemp(pattern);
-            std::filesystem::create_directories(dir / "Data" / "AI");
-            std::filesystem::current_path(dir);
+            std::filesystem::create_directories("Data/AI");
             Clear();
         }
-        void TearDown() override
-        {
-            Clear();
-            std::error_code ec;
-            std::filesystem::current_path(old, ec);
-            std::filesystem::remove_all(dir, ec);
-        }
+        void TearDown() override { Clear(); }
         static void Clear()
         {
             PatrolPaths::Instance().paths.clear();
@@ -285,7 +274,7 @@ namespace
         {
             std::ofstream("Data/AI/PatrolPaths.xml") << text;
         }
-        std::filesystem::path old, dir;
+        TempFolder folder{"patrol", TempFolder::Enter};
     };
 
     TEST_F(PatrolPathsTest, PathsLoadInFileOrderAndMissingPointsRepeat)
