@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Frame/DrawList.h"
+#include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Assets/FontManager.h"
@@ -55,7 +55,7 @@ private:
     SpriteRenderer() = default;
     void DrawSprite(const UIDrawItem& item);
 
-    DrawList<UIDrawItem> m_items;
+    LockFreeList<UIDrawItem> m_items;
     // Font names already reported as not loaded: one record each.
     std::unordered_set<std::string> m_unknownFonts;
 };
