@@ -2,6 +2,7 @@
 
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/CameraManager.h"
+#include "Game/GameController.h"
 
 Camera::Camera(Entity* o) : Component<Camera, Transform>(o), owner(o) {}
 
@@ -9,6 +10,7 @@ void Camera::RegisterCamera()
 {
     if (camera)
         return;
+    GameController::Instance().stationCameras.push_back(cam_name);
     camera = CameraManager::Instance().CreateCamera(cam_name, 0);
     camera->Init();
     camera->fov = fieldOfView;
