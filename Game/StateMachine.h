@@ -70,7 +70,7 @@ public:
         auto state = FindState(from);
         if (state == States().end())
         {
-            ErrorLog::Instance().Log("StateMachine:: Invalid State", "Game\\StateMachine", __LINE__);
+            HW_LOG("StateMachine:: Invalid State");
             return;
         }
         state->second.transitions.insert(Transition{to, condition, priority});
@@ -85,7 +85,7 @@ public:
         auto state = FindState(id);
         if (state == States().end())
         {
-            ErrorLog::Instance().Log("StateMachine:: State Not Found", "Game\\StateMachine", __LINE__);
+            HW_LOG("StateMachine:: State Not Found");
             return;
         }
         currentId = id;
@@ -115,7 +115,7 @@ public:
             return;
         if (FindState(next) == States().end())
         {
-            ErrorLog::Instance().Log("StateMachine:: State Not Found", "Game\\StateMachine", __LINE__);
+            HW_LOG("StateMachine:: State Not Found");
             return;
         }
         oldState->exit(owner, next);

@@ -7,7 +7,7 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Game/NavGraph.h"
 #include "Game/PatrolPaths.h"
-#include "tests/game/GameTestFiles.h"
+#include "tests/support/TempFolder.h"
 #include "tools/navgraph/NavGraphGen.h"
 
 namespace
@@ -23,8 +23,9 @@ namespace
 
     NavGraph LoadText(const std::string& xml)
     {
-        ScratchFiles files;
-        return LoadGraph(files.Write("graph.xml", xml));
+        TempFolder folder("navgraph");
+        WriteFile(folder / "graph.xml", xml);
+        return LoadGraph((folder / "graph.xml").string());
     }
 
     std::vector<Vec3> Path(const NavGraph& graph, Vec3 start, Vec3 goal)
@@ -185,8 +186,8 @@ TEST(NavGraphTest, ShippedGraphRoutesEveryPairToItsGoal)
 TEST(NavGraphTest, ShippedGraphIsTheGeneratorsOutputForTheSourceList)
 {
     std::string xml, error;
-    ASSERT_TRUE(NavGraphGen::Generate(ReadText("tools/navgraph/TownGraph.txt"), xml, error)) << error;
-    EXPECT_EQ(xml, ReadText("Data/AI/CustomerGraph.xml"))
+    ASSERT_TRUE(NavGraphGen::Generate(ReadFile("tools/navgraph/TownGraph.txt"), xml, error)) << error;
+    EXPECT_EQ(xml, ReadFile("Data/AI/CustomerGraph.xml"))
         << "Data/AI/CustomerGraph.xml is stale: cmake --build build --target navgraph";
 }
 
@@ -213,8 +214,9 @@ TEST(NavGraphTest, GeneratorRejectsListsThatCannotRoute)
 
 TEST(PatrolPathsTest, LoadReadsNamedPathsAndCarriesMissingPointsOver)
 {
-    ScratchFiles files;
-    const std::string path = files.Write("PatrolPaths.xml", R"(<PatrolPaths>
+    TempFolder folder("patrol");
+    const std::string path = (folder / "PatrolPaths.xml").string();
+    WriteFile(path, R"(<PatrolPaths>
   <Dock Size="2"><Points><P0 x="1" y="2" z="3"/><P1 x="4" y="5" z="6"/></Points></Dock>
   <Short Size="3"><Points><P0 x="7" y="8" z="9"/></Points></Short>
   <Partial Size="2"><Points><P0 x="1" y="1" z="1"/><P1 y="5"/></Points></Partial>
@@ -240,7 +242,7 @@ TEST(PatrolPathsTest, LoadReadsNamedPathsAndCarriesMissingPointsOver)
     EXPECT_EQ(paths.NameOf(-1), "");
 
     // A file that cannot be opened leaves no paths.
-    paths.Load(files.folder.string() + "/Missing.xml");
+    paths.Load((folder / "Missing.xml").string());
     EXPECT_TRUE(paths.names.empty());
     EXPECT_TRUE(paths.paths.empty());
 }
