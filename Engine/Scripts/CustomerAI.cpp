@@ -19,7 +19,7 @@ void CustomerAI::Serialize(XMLHandle& element)
     SerializeVariables(element);
     if (element.IsNull())
         return;
-    const std::string name = patrolPath ? PatrolPaths::Instance().Name(patrolIndex) : std::string();
+    const std::string name = patrolPath ? PatrolPaths::Instance().NameOf(patrolIndex) : std::string();
     XMLHandle child = element.GetOrAddChild("Patrol", 1);
     child.SetAttribute("Patrol", name);
 }
@@ -32,7 +32,7 @@ void CustomerAI::Deserialize(XMLHandle& element)
     XMLHandle child = element.Child("Patrol");
     const std::string name = child ? child.Attribute("Patrol").as_string() : "";
     const PatrolPaths& paths = PatrolPaths::Instance();
-    patrolIndex = paths.Find(name);
+    patrolIndex = paths.IndexOf(name);
     patrolPath = paths.Points(patrolIndex);
 }
 

@@ -293,8 +293,8 @@ namespace
         EXPECT_TRUE(paths.Points(3)->empty());
         EXPECT_EQ(paths.Points(4), nullptr);
         // A repeated name binds to its first path.
-        EXPECT_EQ(paths.Find("Dock"), 0);
-        EXPECT_EQ(paths.Find("dock"), -1);
+        EXPECT_EQ(paths.IndexOf("Dock"), 0);
+        EXPECT_EQ(paths.IndexOf("dock"), -1);
     }
 
     TEST_F(PatrolPathsTest, CustomerSavesItsPatrolPathByName)
@@ -336,7 +336,7 @@ namespace
     {
         PatrolPaths::Instance().Load();
         EXPECT_TRUE(PatrolPaths::Instance().names.empty());
-        EXPECT_EQ(PatrolPaths::Instance().Find(""), -1);
+        EXPECT_EQ(PatrolPaths::Instance().IndexOf(""), -1);
     }
 
     // The four classes that save an entity reference beside their table.
