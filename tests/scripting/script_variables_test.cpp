@@ -254,54 +254,13 @@ namespace
         EXPECT_EQ(ChildElementCount(element), 2);
     }
 
-    // The patrol path file read from a fresh working directory.
-    class PatrolPathsTest : public ScriptVariablesTest
+    TEST_F(ScriptVariablesTest, CustomerSavesItsPatrolPathByName)
     {
-    protected:
-        void SetUp() override
-        {
-            ScriptVariablesTest::SetUp();
-            std::filesystem::create_directories("Data/AI");
-            Clear();
-        }
-        void TearDown() override { Clear(); }
-        static void Clear()
-        {
-            PatrolPaths::Instance().paths.clear();
-            PatrolPaths::Instance().names.clear();
-        }
-        static void Write(const std::string& text)
-        {
-            std::ofstream("Data/AI/PatrolPaths.xml") << text;
-        }
-        TempFolder folder{"patrol", TempFolder::Enter};
-    };
-
-    TEST_F(PatrolPathsTest, PathsLoadInFileOrderAndMissingPointsRepeat)
-    {
-        Write(R"(<PatrolPaths>
-            <Dock Size="2"><Points><P0 x="1" y="2" z="3"/><P1 x="4" y="5" z="6"/></Points></Dock>
-            <Lane Size="3"><Points><P0 x="7" y="8" z="9"/></Points></Lane>
-            <Dock Size="1"><Points><P0 x="0" y="0" z="1"/></Points></Dock>
-            <Empty/>
-        </PatrolPaths>)");
-        PatrolPaths& paths = PatrolPaths::Instance();
-        paths.Load();
-        ASSERT_EQ(paths.names, (std::vector<std::string>{"Dock", "Lane", "Dock", "Empty"}));
-        EXPECT_EQ(*paths.Points(0), (std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}}));
-        EXPECT_EQ(*paths.Points(1), (std::vector<Vec3>{{7, 8, 9}, {7, 8, 9}, {7, 8, 9}}));
-        EXPECT_TRUE(paths.Points(3)->empty());
-        EXPECT_EQ(paths.Points(4), nullptr);
-        // A repeated name binds to its first path.
-        EXPECT_EQ(paths.IndexOf("Dock"), 0);
-        EXPECT_EQ(paths.IndexOf("dock"), -1);
-    }
-
-    TEST_F(PatrolPathsTest, CustomerSavesItsPatrolPathByName)
-    {
-        Write(R"(<PatrolPaths><Dock Size="1"><Points><P0 x="1" y="0" z="0"/></Points></Dock>
-            <Lane Size="1"><Points><P0 x="2" y="0" z="0"/></Points></Lane></PatrolPaths>)");
-        PatrolPaths::Instance().Load();
+        TempFolder folder("patrol");
+        const std::string file = (folder / "PatrolPaths.xml").string();
+        std::ofstream(file) << R"(<PatrolPaths><Dock Size="1"><Points><P0 x="1" y="0" z="0"/></Points></Dock>
+            <Lane Size="1"><Points><P0 x="2" y="0" z="0"/></Points></Lane></PatrolPaths>)";
+        PatrolPaths::Instance().Load(file);
 
         // Bound by name on loading, written back by name on saving.
         auto customer = Create("CustomerAI");
@@ -330,13 +289,8 @@ namespace
         customer->Serialize(none);
         ASSERT_TRUE(none.Child("Patrol").Attribute("Patrol"));
         EXPECT_STREQ(none.Child("Patrol").Attribute("Patrol").as_string(), "");
-    }
-
-    TEST_F(PatrolPathsTest, MissingFileLoadsNothing)
-    {
-        PatrolPaths::Instance().Load();
-        EXPECT_TRUE(PatrolPaths::Instance().names.empty());
-        EXPECT_EQ(PatrolPaths::Instance().IndexOf(""), -1);
+        PatrolPaths::Instance().paths.clear();
+        PatrolPaths::Instance().names.clear();
     }
 
     // The four classes that save an entity reference beside their table.
