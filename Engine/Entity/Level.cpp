@@ -7,6 +7,7 @@
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/HandleRemap.h"
+#include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "Game/LevelFunctions.h"
 
@@ -134,6 +135,7 @@ void Level::LoadScenes(XMLHandle& root)
             ErrorLog::Instance().Log("Scene file not found: " + path, "Engine\\Entity\\Level", __LINE__);
         // References resolve within one file only; never carry entries over.
         HandleRemap::Instance().Resolve();
+        HierarchyComponent::RefuseLoops(*scene);
     }
     RebuildSceneNames();
 }
