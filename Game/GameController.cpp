@@ -1,53 +1,16 @@
 #include "Game/GameController.h"
 
-#include "Engine/Core/Application.h"
-#include "Engine/Entity/Level.h"
-#include "Engine/Entity/TagRegistry.h"
-#include "Engine/Graphics/Light.h"
-#include "Game/DialogueSystem/DialogueSystem.h"
-#include "Game/ShopSystem/ShopSystem.h"
-
-#include "Engine/Physics/PhysicsWorld.h"
-
 GameController& GameController::Instance()
 {
     static GameController instance;
     return instance;
 }
 
-void GameController::ClearLevelRegistries()
-{
-    LightRegistry::Instance().Clear();
-    TagRegistry::Instance().ClearEntities();
-    PhysicsWorld::Instance().ClearColliders();
-}
+GameController::GameController() = default;
 
-void GameController::ChangeLevel(std::string levelName)
-{
-    Application& app = Application::Instance();
-    previousLevelName = app.m_currentLevel ? app.m_currentLevel->name : std::string();
-    cookingActive = false;
-    cookingTime = 0.0f;
-    playEnabled = true;
-
-    ClearLevelRegistries();
-
-    // Built completely now, started when it becomes current.
-    app.SetPendingLevel(Application::BuildLevel(levelName));
-
-    DialogueSystem::Instance().BindUI();
-    ShopSystem::Instance().BindUI();
-}
-
-void GameController::LoadFoodSystem() {}
+GameController::~GameController() = default;
 
 void GameController::Update() {}
-
-std::vector<std::vector<int>>& LevelTracker::Thresholds()
-{
-    static std::vector<std::vector<int>> thresholds(3);
-    return thresholds;
-}
 
 namespace
 {

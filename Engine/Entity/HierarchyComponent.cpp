@@ -14,8 +14,6 @@
 
 namespace
 {
-    const char* const kSource = "Engine\\Entity\\HierarchyComponent.cpp";
-
     Mat4 Rotation(const Vec3& euler) { return Quat::FromEuler(euler).ToMatrix(); }
 
     Mat4 Placement(const Vec3& t, const Vec3& e, const Vec3& s)
@@ -144,9 +142,7 @@ bool HierarchyComponent::IsSelfOrAncestor(const Entity* entity) const
 
 void HierarchyComponent::LogRefusedLink(const Entity& parentEntity, const Entity& childEntity)
 {
-    ErrorLog::Instance().Log("Child " + childEntity.name + " refused under " + parentEntity.name +
-                                 ": the link would close a loop",
-                             kSource, __LINE__);
+    HW_LOG("Child " + childEntity.name + " refused under " + parentEntity.name + ": the link would close a loop");
 }
 
 void HierarchyComponent::RefuseLoops(const Scene& scene)
@@ -341,9 +337,7 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
         ++present;
     if (count > present)
     {
-        ErrorLog::Instance().Log("Children count " + std::to_string(count) + " exceeds the " +
-                                     std::to_string(present) + " entries present",
-                                 kSource, __LINE__);
+        HW_LOG("Children count " + std::to_string(count) + " exceeds the " + std::to_string(present) + " entries present");
         count = present;
     }
 

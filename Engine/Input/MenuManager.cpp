@@ -9,7 +9,7 @@
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/ButtonComponent.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
@@ -17,16 +17,6 @@
 namespace
 {
     constexpr float kGrandchildShift = 0.763f;
-
-    // The game controller's fade flag, read when the controller has it.
-    template <class G>
-    bool Fading(const G& g)
-    {
-        if constexpr (requires { g.fading; })
-            return g.fading;
-        else
-            return false;
-    }
 
     Entity* EntityOf(Handle h) { return h.Get<Entity>(); }
 
@@ -384,7 +374,7 @@ void MenuManager::OnConfirmButton(const InputManager::InputButtonEvent<2>& event
 {
     if (event.state != ButtonState::Pressed)
         return;
-    if (Fading(GameController::Instance()) || DialogueSystem::Instance().open)
+    if (GameController::Instance().fading || DialogueSystem::Instance().open)
         return;
     const Menu* m = Top();
     if (m && m->handlesInput)

@@ -31,11 +31,7 @@ void PlayerController::Deserialize(XMLHandle& element)
 void PlayerController::OnCreate(PlayerController& script)
 {
     Entity* entity = script.owner ? script.owner->owner : nullptr;
-    // The field belongs to the game controller's state; it is set once it exists.
-    [entity](auto& controller) {
-        if constexpr (requires { controller.player = entity; })
-            controller.player = entity;
-    }(GameController::Instance());
+    GameController::Instance().player = entity;
 }
 
 void PlayerController::Start() {}

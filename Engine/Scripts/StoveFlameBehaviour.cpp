@@ -14,11 +14,7 @@ StoveFlameBehaviour::~StoveFlameBehaviour() = default;
 void StoveFlameBehaviour::OnCreate(StoveFlameBehaviour& script)
 {
     Entity* entity = script.owner ? script.owner->owner : nullptr;
-    // The field belongs to the game controller's state; it is set once it exists.
-    [entity](auto& controller) {
-        if constexpr (requires { controller.stoveFlame = entity; })
-            controller.stoveFlame = entity;
-    }(GameController::Instance());
+    GameController::Instance().stoveFlame = entity;
 }
 
 void StoveFlameBehaviour::Start() {}

@@ -130,18 +130,9 @@ namespace
         ScriptComponent* c = entity->AddComponent<ScriptComponent>();
         c->AddScript("PlayerController");
         c->AddScript("StoveFlameBehaviour");
-        const bool checked = [entity](auto& controller) {
-            if constexpr (requires { controller.player == entity; controller.stoveFlame == entity; })
-            {
-                EXPECT_EQ(controller.player, entity);
-                EXPECT_EQ(controller.stoveFlame, entity);
-                return true;
-            }
-            return false;
-        }(GameController::Instance());
+        EXPECT_EQ(GameController::Instance().player, entity);
+        EXPECT_EQ(GameController::Instance().stoveFlame, entity);
         entity->RemoveComponent<ScriptComponent>();
         EntityPool::Free(h);
-        if (!checked)
-            GTEST_SKIP() << "the game controller has no player and stoveFlame fields yet";
     }
 }

@@ -1,0 +1,33 @@
+#include "Game/GameController.h"
+
+#include "Engine/Core/Application.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/ShopSystem/ShopSystem.h"
+
+void GameController::ClearLevelRegistries()
+{
+    LightRegistry::Instance().Clear();
+    TagRegistry::Instance().ClearEntities();
+    PhysicsWorld::Instance().ClearColliders();
+}
+
+void GameController::ChangeLevel(std::string levelName)
+{
+    Application& app = Application::Instance();
+    previousLevelName = app.m_currentLevel ? app.m_currentLevel->name : std::string();
+    cookingActive = false;
+    cookingTime = 0.0f;
+    playEnabled = true;
+
+    ClearLevelRegistries();
+
+    // Built completely now, started when it becomes current.
+    app.SetPendingLevel(Application::BuildLevel(levelName));
+
+    DialogueSystem::Instance().BindUI();
+    ShopSystem::Instance().BindUI();
+}
