@@ -201,6 +201,9 @@ AudioResult AudioSystem::CreateSound(const char* path, unsigned mode, void*, Sou
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(p, bytes)) return AUDIO_ERR_FILE_NOT_FOUND;
     if (!CheckSoundFileSizes(bytes.data(), bytes.size()).empty()) return AUDIO_ERR_FILE_SIZES;
+    // Only the game's two formats are decoded: the mixer would hand any other
+    // to a decoder that trusts its file's declared sizes.
+    if (!IsWavOrOgg(bytes.data(), bytes.size())) return AUDIO_ERR_FORMAT;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) return AUDIO_ERR_FORMAT;

@@ -63,4 +63,10 @@ std::string CheckSoundFileSizes(const unsigned char* data, std::size_t size) {
     return {};
 }
 
+bool IsWavOrOgg(const unsigned char* data, std::size_t size) {
+    if (!data) return false;
+    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) return true;
+    return size >= 4 && std::memcmp(data, "OggS", 4) == 0;
+}
+
 }  // namespace Platform

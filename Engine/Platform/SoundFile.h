@@ -17,4 +17,7 @@ namespace Platform {
 // not fit, for a log record.
 std::string CheckSoundFileSizes(const unsigned char* data, std::size_t size);
 
+// A RIFF WAVE file or an Ogg stream by its first bytes.
+bool IsWavOrOgg(const unsigned char* data, std::size_t size);
+
 }  // namespace Platform

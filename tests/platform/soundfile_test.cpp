@@ -73,3 +73,22 @@ TEST(SoundFileSizes, DeclaredSizesMustFitInTheFile) {
             EXPECT_EQ(why, "") << c.name;
     }
 }
+
+TEST(SoundFileSizes, OnlyWavAndOggReachADecoder) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"RIFF WAVE", std::string("RIFF\x04\0\0\0WAVE", 12), true},
+        {"Ogg", "OggS", true},
+        {"RIFF of another kind", std::string("RIFF\x04\0\0\0AVI ", 12), false},
+        {"AIFF", std::string("FORM\x04\0\0\0AIFF", 12), false},
+        {"text", "not a sound", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Platform::IsWavOrOgg(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.decoded)
+            << c.name;
+}
