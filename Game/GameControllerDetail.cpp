@@ -6,9 +6,9 @@
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/TextureManager.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
 
 namespace GameDetail
@@ -63,7 +63,7 @@ namespace GameDetail
         const GLuint* id = TextureManager::Instance().FindTexture(textureName);
         if (!id)
         {
-            ErrorLog::Instance().Log("No texture named \"" + textureName + "\"; the picture stays", __FILE__, __LINE__);
+            HW_LOG("No texture named \"" + textureName + "\"; the picture stays");
             return false;
         }
         renderer->texture = *id;

@@ -7,8 +7,8 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Game/GameControllerDetail.h"
 
 using namespace GameDetail;

@@ -15,7 +15,7 @@ void GameController::AddToInventory(FIDWithRating key, int count)
     // read as a huge stock.
     if (count <= 0)
     {
-        ErrorLog::Instance().Log("Refused to add " + std::to_string(count) + " to the inventory", __FILE__, __LINE__);
+        HW_LOG("Refused to add " + std::to_string(count) + " to the inventory");
         return;
     }
     auto it = Inventory.find(key);
@@ -30,12 +30,12 @@ void GameController::TakeFromInventory(FIDWithRating key, int count)
     auto it = Inventory.find(key);
     if (it == Inventory.end())
     {
-        ErrorLog::Instance().Log("food not found in inventory", __FILE__, __LINE__);
+        HW_LOG("food not found in inventory");
         return;
     }
     if (static_cast<unsigned>(it->second) < static_cast<unsigned>(count))
     {
-        ErrorLog::Instance().Log("Not enough food in inventory", __FILE__, __LINE__);
+        HW_LOG("Not enough food in inventory");
         return;
     }
     it->second -= count;

@@ -10,8 +10,8 @@
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Scripts/CookingRatingBehaviour.h"
 #include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/IngredientManager.h"
@@ -29,7 +29,7 @@ namespace
     {
         char text[64];
         std::snprintf(text, sizeof text, "Dish Rating: %f", value);
-        ErrorLog::Instance().Log(text, __FILE__, __LINE__);
+        HW_LOG(text);
     }
 
     // The taste value of a dimension as a percentage; a dimension the food

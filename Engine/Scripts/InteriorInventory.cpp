@@ -21,5 +21,5 @@ void InteriorInventory::Remove(FoodItem item)
             slots.erase(it);
             return;
         }
-    ErrorLog::Instance().Log("Cant find food to remove in inventory", __FILE__, __LINE__);
+    HW_LOG("Cant find food to remove in inventory");
 }

@@ -2,7 +2,7 @@
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/MenuManager.h"
 
 HW_REGISTER_VARIABLES(MenuCanvasBehaviour,

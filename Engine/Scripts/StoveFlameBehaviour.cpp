@@ -2,7 +2,7 @@
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
-#include "Engine/Graphics/ParticleEmitter_2.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Game/GameController.h"
 
 HW_REGISTER_VARIABLES(StoveFlameBehaviour,
