@@ -36,10 +36,11 @@ namespace
     // database does not list leaves the text as it is.
     void ShowTaste(FontComponent* font, const DimensionVector& stats, const char* dimension)
     {
-        const int i = NameList::IndexOf(FoodSystemDatabase::Dimensions(), dimension);
-        if (!font || i < 0 || static_cast<std::size_t>(i) >= stats.size())
+        const std::vector<std::string>& dimensions = FoodSystemDatabase::Dimensions();
+        const std::size_t i = static_cast<std::size_t>(NameList::IndexOf(dimensions, dimension));
+        if (!font || i >= dimensions.size() || i >= stats.size())
             return;
-        font->m_text = FormatFloat3(stats[static_cast<std::size_t>(i)] * 100.0f) + "%";
+        font->m_text = FormatFloat3(stats[i] * 100.0f) + "%";
     }
 
     std::string FoodBaseName(int base)
