@@ -4,12 +4,15 @@
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
+#include "Engine/Scripts/FoodBehaviour.h"
 
 namespace GameDetail
 {
@@ -83,6 +86,28 @@ namespace GameDetail
     void PlayOnce(int sound, float volume, std::uint8_t group)
     {
         AudioManager::Instance().PlaySound(group, static_cast<std::uint8_t>(sound), volume, 0);
+    }
+
+    Entity* SpawnInPlayersScene(const std::string& archetype, Entity* player)
+    {
+        if (!player || !player->scene)
+            return nullptr;
+        return EntityOf(Factory::Instance().CreateFromArchetype(archetype, *player->scene));
+    }
+
+    void GiveRating(FoodBehaviour* food, const FoodRating& rating)
+    {
+        food->perfectCookingDuration = rating.PerfectTime;
+        food->chaoTahDuration = rating.ChaotahTime;
+        food->perfectCookedColor = Vec3(rating.PerfectColor[0], rating.PerfectColor[1], rating.PerfectColor[2]);
+    }
+
+    void SetFireLights(bool on)
+    {
+        static const Tag fireLight("BBQFireLight");
+        for (Entity* e : fireLight.All())
+            if (LightComponent* light = e->GetComponent<LightComponent>())
+                light->light.isActive = on;
     }
 
     void Destroy(Handle h)

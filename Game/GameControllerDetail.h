@@ -13,6 +13,8 @@
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 
+class FoodBehaviour;
+struct FoodRating;
 class UIRenderer;
 
 namespace GameDetail
@@ -79,6 +81,13 @@ namespace GameDetail
 
     // Plays a sound once (sound indices come from AudioManager::GetSoundIndex).
     void PlayOnce(int sound, float volume, std::uint8_t group = 2);
+
+    // Kitchen: a new entity from an archetype in the player's scene (null
+    // without a player); a cooking piece takes the timing and colour of its
+    // food base under a cooking method; the barbecue fire lights.
+    Entity* SpawnInPlayersScene(const std::string& archetype, Entity* player);
+    void GiveRating(FoodBehaviour* food, const FoodRating& rating);
+    void SetFireLights(bool on);
 
     // Destroys an entity through its scene, when it is still live.
     void Destroy(Handle h);

@@ -215,3 +215,28 @@ namespace
         }
     }
 }
+
+#include "Engine/Graphics/Components/Camera.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+
+namespace
+{
+    TEST_F(StationsTest, CamerasThatRegisterBecomeSwitchable)
+    {
+        GameController& game = Game();
+        game.stationCameras.clear();
+        Entity* e = Make("StoveCam");
+        Camera* camera = e->AddComponent<Camera>();
+        camera->cam_name = "StoveCamera";
+        game.SwitchCamera("StoveCamera");
+        EXPECT_NE(game.uiState, "StoveCamera");
+
+        camera->RegisterCamera();
+        camera->RegisterCamera(); // once per component
+        EXPECT_EQ(game.stationCameras, std::vector<std::string>{"StoveCamera"});
+        game.SwitchCamera("StoveCamera");
+        EXPECT_EQ(game.uiState, "StoveCamera");
+        EXPECT_EQ(CameraManager::Instance().GetCamera("StoveCamera"), camera->camera);
+        CameraManager::Instance().Clear();
+    }
+}
