@@ -1,6 +1,5 @@
 #pragma once
 
-class DialogueBehaviour;
 class FontComponent;
 class UIRenderer;
 
@@ -15,7 +14,6 @@ public:
     void BindUI();
     // Next line of the open sequence, or closes the dialogue.
     void Advance();
-    void SetOpen(DialogueBehaviour* opener, bool open, int category, int sequence);
 
     FontComponent* dialogueText = nullptr; // entity "DialogueText"
     UIRenderer* portrait = nullptr;        // entity "Portrait"
