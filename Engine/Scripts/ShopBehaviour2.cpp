@@ -20,3 +20,7 @@ ShopBehaviour2::~ShopBehaviour2() = default;
 void ShopBehaviour2::Start() {}
 
 void ShopBehaviour2::Stop() {}
+
+// The shop screen's states are driven by the shop script's own behaviour,
+// which is not written yet; until then the state is only remembered.
+void ShopBehaviour2::SetState(int newState) { state = newState; }

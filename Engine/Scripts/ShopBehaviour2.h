@@ -14,6 +14,11 @@ public:
     void Start() override;
     void Stop() override;
 
+    // Switches the shop screen: 0 closed, 1 browsing, 2 quantity, 3 confirming.
+    void SetState(int newState);
+
     // Reflected variables, saved under these names.
     int Shop = -1;
+
+    int state = 0;
 };
