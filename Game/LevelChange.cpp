@@ -3,7 +3,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "Engine/Graphics/Light.h"
+#include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/ShopSystem/ShopSystem.h"

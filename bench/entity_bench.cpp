@@ -5,7 +5,7 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/ModelRenderer.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
 
 namespace
 {

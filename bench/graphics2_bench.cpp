@@ -1,13 +1,13 @@
 // Model parsing, skinned-animation update and sprite/particle render preparation.
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Model.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "Engine/Graphics/ParticleEmitter_2.h"
-#include "Engine/Graphics/ParticleRenderer.h"
-#include "Engine/Graphics/SpriteRenderer.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Frame/ParticleRenderer.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "tools/models/LmfWriter.h"
 
 #include <benchmark/benchmark.h>

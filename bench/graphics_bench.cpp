@@ -1,14 +1,14 @@
 // Frame cost of the fixture scene at 1600 x 900 and texture load time.
 // Run under a display (xvfb-run -a build/bench/bench_graphics).
-#include "Engine/Graphics/CameraManager.h"
-#include "Engine/Graphics/DdsFile.h"
-#include "Engine/Graphics/FileList.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Light.h"
-#include "Engine/Graphics/Model.h"
-#include "Engine/Graphics/ShadowMap.h"
-#include "Engine/Graphics/TextureManager.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Assets/DdsFile.h"
+#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Platform/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -39,11 +39,8 @@ struct Scene
 
     Scene()
     {
-        // The game's folders are relative to the repository root, two levels above this file.
-        std::string root = __FILE__;
-        root = root.substr(0, root.rfind('/'));
-        root = root.substr(0, root.rfind('/'));
-        chdir(root.c_str());
+        // The game's folders are relative to the repository root.
+        chdir(HW_SOURCE_DIR);
         GameWindow& w = GameWindow::Instance();
         w.minimiseOnFocusLoss = false;
         if (!w.Init(1600, 900, false))

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the model reader as the text of a model file.
-#include "Engine/Graphics/Model.h"
+#include "Engine/Graphics/Assets/Model.h"
 
 #include <cstddef>
 #include <cstdint>

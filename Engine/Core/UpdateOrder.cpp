@@ -9,16 +9,16 @@
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "Engine/Graphics/Camera.h"
-#include "Engine/Graphics/BillboardComponent.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Light.h"
-#include "Engine/Graphics/LightComponent.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "Engine/Graphics/ParticleEmitter_2.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/Camera.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Components/LightComponent.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
@@ -30,8 +30,12 @@
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Input/InputManager.h"
 
-// A pass operation: calls member `op` of the component when its class has it.
-#define HW_PASS(op) [](auto& component, double dt) { if constexpr (requires { component.op(dt); }) component.op(dt); }
+// One pass: component type T's member `op`, called with the time step. It is
+// named outright, so a member that is missing or renamed does not compile.
+#define HW_PASS(T, op) \
+    UpdateManager<T>::FunctionData { [](T& component, double dt) { component.op(dt); }, 1, #T "::" #op }
+// A plain call between the passes, reported to the observer by its text.
+#define HW_STEP(call) (ObservePass(#call, PassPhase::Step, 0), call)
 
 ActiveSceneList& ActiveSceneList::Instance()
 {
@@ -58,6 +62,7 @@ bool ActiveSceneList::Remove(Scene* scene)
 namespace UpdateOrderDetails
 {
     double TimeStep = 0.0;
+    PassObserver Observer = nullptr;
     unsigned HardwareThreads = Platform::HardwareThreadCount();
 
     std::vector<Handle>& UpdateList()
@@ -118,10 +123,20 @@ namespace UpdateOrderDetails
     namespace
     {
         template <class T>
-        void RunPass(typename UpdateManager<T>::Operation operation, unsigned chunks)
+        void RunPass(typename UpdateManager<T>::FunctionData pass, unsigned chunks)
         {
-            UpdateManager<T>::Run({operation, chunks});
+            pass.jobs = chunks;
+            UpdateManager<T>::Run(pass);
         }
+
+        // The whole pass as one background job; the caller waits on it.
+        template <class T>
+        void SubmitPass(Dispatcher::JobHandle& job, typename UpdateManager<T>::FunctionData pass, unsigned chunks)
+        {
+            pass.jobs = chunks;
+            UpdateManager<T>::Submit(job, pass);
+        }
+
 
         // Escape or the pad's Start button went down this frame.
         bool PausePressed()
@@ -136,27 +151,27 @@ namespace UpdateOrderDetails
 
     void ScriptPasses(unsigned n)
     {
-        GameController::Instance().Update();
-        RunPass<ScriptComponent>(HW_PASS(EarlyUpdate), n);
-        RunPass<ScriptComponent>(HW_PASS(Update), 1);
-        RunPass<ScriptComponent>(HW_PASS(LateUpdate), 1);
-        RunPass<ScriptComponent>(HW_PASS(StartAndDeleteScripts), 1);
+        HW_STEP(GameController::Instance().Update());
+        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, EarlyUpdate), n);
+        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, Update), 1);
+        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, LateUpdate), 1);
+        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, StartAndDeleteScripts), 1);
     }
 
     void PhysicsPasses(unsigned n)
     {
-        RunPass<RigidBodyComponent>(HW_PASS(IntegrateForces), n);
-        RunPass<ColliderComponent>(HW_PASS(Update), n);
-        RunPass<ColliderComponent>(HW_PASS(BroadPhase), n);
-        PhysicsWorld::Instance().Step();
-        RigidBodyRegistry::SolveContacts();
-        RunPass<ColliderComponent>(HW_PASS(DispatchEvents), 1);
+        RunPass<RigidBodyComponent>(HW_PASS(RigidBodyComponent, IntegrateForces), n);
+        RunPass<ColliderComponent>(HW_PASS(ColliderComponent, Update), n);
+        RunPass<ColliderComponent>(HW_PASS(ColliderComponent, BroadPhase), n);
+        HW_STEP(PhysicsWorld::Instance().Step());
+        HW_STEP(RigidBodyRegistry::SolveContacts());
+        RunPass<ColliderComponent>(HW_PASS(ColliderComponent, DispatchEvents), 1);
     }
 
     void TransformPasses(unsigned n)
     {
-        RunPass<RigidBodyComponent>(HW_PASS(IntegrateVelocity), n);
-        RunPass<HierarchyComponent>(HW_PASS(Update), n);
+        RunPass<RigidBodyComponent>(HW_PASS(RigidBodyComponent, IntegrateVelocity), n);
+        RunPass<HierarchyComponent>(HW_PASS(HierarchyComponent, Update), n);
     }
 
     void RenderJobs(unsigned n)
@@ -164,17 +179,17 @@ namespace UpdateOrderDetails
         const unsigned half = n / 2;
         const unsigned odd = n % 2;
         Dispatcher::JobHandle jobs[6];
-        UpdateManager<UIRenderer>::Submit(jobs[0], HW_PASS(Update), half);
-        UpdateManager<Camera>::Submit(jobs[1], HW_PASS(Update), 1);
-        UpdateManager<BillboardComponent>::Submit(jobs[2], HW_PASS(Update), 1);
-        UpdateManager<ParticleEmitter_2>::Submit(jobs[3], HW_PASS(Update), 1);
-        UpdateManager<ModelRenderer>::Submit(jobs[4], HW_PASS(Update), 1);
-        UpdateManager<FontComponent>::Submit(jobs[5], HW_PASS(Update), 1);
-        RunPass<LightComponent>(HW_PASS(Update), half + odd);
+        SubmitPass<UIRenderer>(jobs[0], HW_PASS(UIRenderer, Update), half);
+        SubmitPass<Camera>(jobs[1], HW_PASS(Camera, Update), 1);
+        SubmitPass<BillboardComponent>(jobs[2], HW_PASS(BillboardComponent, Update), 1);
+        SubmitPass<ParticleEmitter_2>(jobs[3], HW_PASS(ParticleEmitter_2, Update), 1);
+        SubmitPass<ModelRenderer>(jobs[4], HW_PASS(ModelRenderer, Update), 1);
+        SubmitPass<FontComponent>(jobs[5], HW_PASS(FontComponent, Update), 1);
+        RunPass<LightComponent>(HW_PASS(LightComponent, Update), half + odd);
         // Until the renderer's first camera update, the lights are uploaded
         // here; afterwards the camera update does it, once per frame.
         if (!GraphicsSystem::Instance().lightsStarted && HasContext())
-            LightRegistry::Instance().Upload();
+            HW_STEP(LightRegistry::Instance().Upload());
         for (Dispatcher::JobHandle& job : jobs)
             Dispatcher::Wait(job);
     }
@@ -190,21 +205,21 @@ namespace UpdateOrderDetails
         const unsigned n = FrameChunks(UpdateList().size());
         TimeStep = FrameClock::Instance().m_scaledDt;
 
-        InputManager::Instance().FireEvents();
+        HW_STEP(InputManager::Instance().FireEvents());
         ScriptPasses(n);
         PhysicsPasses(n);
         TransformPasses(n);
 
         Dispatcher::JobHandle animation;
-        UpdateManager<ModelRenderer>::Submit(animation, HW_PASS(UpdateAnimation), 1);
+        SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
         Dispatcher::JobHandle sound;
-        UpdateManager<SoundComponent>::Submit(sound, HW_PASS(Update), 1);
+        SubmitPass<SoundComponent>(sound, HW_PASS(SoundComponent, Update), 1);
         Dispatcher::Wait(animation);
         RenderJobs(n);
         Dispatcher::Wait(sound);
 
         if (PausePressed())
-            EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true));
+            HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true)));
     }
 
     void PausedUpdate(ActiveSceneList& list)
@@ -222,17 +237,14 @@ namespace UpdateOrderDetails
         if (Entity* menu = TagRegistry::Instance().FindFirst(pauseTag).Get<Entity>())
             if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
                 if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-                    [](auto* script) {
-                        if constexpr (requires { script->UpdatePaused(); })
-                            script->UpdatePaused();
-                    }(pause);
+                    HW_STEP(pause->UpdatePaused());
 
         Dispatcher::JobHandle animation;
-        UpdateManager<ModelRenderer>::Submit(animation, HW_PASS(UpdateAnimation), 1);
+        SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
         Dispatcher::Wait(animation);
         RenderJobs(n);
 
         if (PausePressed())
-            EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(false));
+            HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(false)));
     }
 }

@@ -45,6 +45,26 @@ namespace UpdateOrderDetails
     void Update(ActiveSceneList& list);
     void PausedUpdate(ActiveSceneList& list);
 
+    // What a frame runs, for tools and tests that follow it: every pass
+    // reports its beginning and its end (with the number of components it
+    // called), and the plain calls between the passes report themselves as
+    // steps, named "Class::Member".
+    enum class PassPhase
+    {
+        Begin,
+        End,
+        Step,
+    };
+    using PassObserver = void (*)(const char* name, PassPhase phase, std::size_t visited);
+    // Set only while no update runs. It is called on the thread that runs the
+    // pass, which for background passes and their chunks is a worker.
+    extern PassObserver Observer;
+    inline void ObservePass(const char* name, PassPhase phase, std::size_t visited)
+    {
+        if (Observer && name)
+            Observer(name, phase, visited);
+    }
+
     void ScriptPasses(unsigned n);
     void PhysicsPasses(unsigned n);
     void TransformPasses(unsigned n);

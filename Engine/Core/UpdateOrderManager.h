@@ -23,6 +23,8 @@ namespace UpdateOrderDetails
         {
             Operation operation = nullptr;
             unsigned jobs = 1;
+            // The pass's name for the observer; null for an unnamed pass.
+            const char* name = nullptr;
         };
 
         struct UpdateData
@@ -30,23 +32,31 @@ namespace UpdateOrderDetails
             std::size_t begin = 0;
             std::size_t end = 0;
             Operation operation = nullptr;
+            // Components the chunk called; written by the chunk's own job.
+            mutable std::size_t visited = 0;
         };
 
         static void ProcessChunk(const UpdateData& data)
         {
             const std::vector<Handle>& list = UpdateList();
+            std::size_t visited = 0;
             for (std::size_t i = data.begin; i < data.end; ++i)
             {
                 Entity* entity = list[i].Get<Entity>();
                 if (!entity || !entity->HasComponent<T>())
                     continue;
                 if (T* component = entity->GetComponent<T>())
+                {
                     data.operation(*component, TimeStep);
+                    ++visited;
+                }
             }
+            data.visited = visited;
         }
 
         static void Run(FunctionData function)
         {
+            ObservePass(function.name, PassPhase::Begin, 0);
             const auto ranges = SplitChunks(UpdateList().size(), function.jobs);
             std::vector<UpdateData> chunks;
             chunks.reserve(ranges.size());
@@ -62,12 +72,17 @@ namespace UpdateOrderDetails
             ProcessChunk(chunks.back());
             for (Dispatcher::JobHandle& job : jobs)
                 Dispatcher::Wait(job);
+
+            std::size_t visited = 0;
+            for (const UpdateData& chunk : chunks)
+                visited += chunk.visited;
+            ObservePass(function.name, PassPhase::End, visited);
         }
 
         // The whole pass as one background job; the caller waits on it.
-        static void Submit(Dispatcher::JobHandle& job, Operation operation, unsigned chunks)
+        static void Submit(Dispatcher::JobHandle& job, FunctionData function)
         {
-            job.Create(&UpdateManager::Run, FunctionData{operation, chunks});
+            job.Create(&UpdateManager::Run, function);
             Dispatcher::Instance().Submit(job);
         }
     };

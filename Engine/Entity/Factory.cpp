@@ -17,12 +17,10 @@
 #include "Editor/ArchetypeEditor.h"
 #include "Editor/Editor.h"
 
-#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 namespace
 {
-    const char* const Source = "Engine\\Entity\\Factory";
-
     bool IsElementNode(const XMLHandle& h) { return h.node.type() == pugi::node_element; }
 
     // Children keep their real name in the "Name" attribute, which wins on
@@ -71,8 +69,7 @@ void Factory::AddComponent(Entity& entity, const std::string& typeName)
     auto it = wrappers.find(typeName);
     if (it == wrappers.end())
     {
-        ErrorLog::Instance().Log("Unknown component type \"" + typeName + "\" on entity \"" + entity.name + "\"",
-                                 Source, __LINE__);
+        HW_LOG("Unknown component type \"" + typeName + "\" on entity \"" + entity.name + "\"");
         return;
     }
     it->second->Add(entity);
@@ -242,7 +239,7 @@ void Factory::LoadArchetypes()
         if (document->Open(ArchetypesFolder + name + FileExtension, "Archetype", XMLFlags::Read))
             archetypeDocuments.emplace(name, document);
         else
-            ErrorLog::Instance().Log("Cannot open archetype " + name, Source, __LINE__);
+            HW_LOG("Cannot open archetype " + name);
         archetypeNames.push_back(name);
         GraphicsSystem::Instance().DrawLoadingScreen();
     }
@@ -303,8 +300,7 @@ bool Factory::SaveArchetype(const std::string& name, Handle entityHandle)
     Entity* entity = entityHandle.Get<Entity>();
     if (!IsValidArchetypeName(name))
     {
-        ErrorLog::Instance().Log("Archetype name \"" + name + "\" refused: use letters, digits, '_' or '-'", Source,
-                                 __LINE__);
+        HW_LOG("Archetype name \"" + name + "\" refused: use letters, digits, '_' or '-'");
         return false;
     }
     if (!entity)

@@ -131,7 +131,7 @@ void Level::LoadScenes(XMLHandle& root)
         if (file.Open(path, "Scene", XMLFlags::Read))
             scene->Deserialize(file);
         else
-            ErrorLog::Instance().Log("Scene file not found: " + path, "Engine\\Entity\\Level", __LINE__);
+            HW_LOG("Scene file not found: " + path);
         // References resolve within one file only; never carry entries over.
         HandleRemap::Instance().Resolve();
     }

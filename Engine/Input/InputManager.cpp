@@ -9,15 +9,14 @@
 #include "Engine/Core/Events.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Input/MenuManager.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/Messages.h"
 
 using namespace Platform;
 
 namespace
 {
-    constexpr const char* kSource = "Engine\\Input\\InputManager.cpp";
     constexpr const char* kBindingsPath = "Config/KeyBindings.xml";
 
     struct KeyName
@@ -610,7 +609,7 @@ void InputManager::LoadKeyBindings(const std::string& path)
         }
     }
     if (!unusable.empty())
-        ErrorLog::Instance().Log("Key bindings in " + path + ": defaults used for " + unusable, kSource, __LINE__);
+        HW_LOG("Key bindings in " + path + ": defaults used for " + unusable);
 
     keyNameList.clear();
     for (const std::string& name : keyNames)

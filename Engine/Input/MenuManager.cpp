@@ -9,7 +9,7 @@
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/ButtonComponent.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"

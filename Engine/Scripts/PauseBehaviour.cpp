@@ -13,3 +13,6 @@ PauseBehaviour::~PauseBehaviour() = default;
 void PauseBehaviour::Start() {}
 
 void PauseBehaviour::Stop() {}
+
+// The pause menu's navigation is not written yet; paused frames call this.
+void PauseBehaviour::UpdatePaused() {}

@@ -13,4 +13,6 @@ public:
 
     void Start() override;
     void Stop() override;
+    // The pause menu's work in a paused frame, the only script work then.
+    void UpdatePaused();
 };

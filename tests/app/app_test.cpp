@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <unistd.h>
 
@@ -16,17 +17,12 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Platform/Messages.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-    void Write(const fs::path& path, const std::string& text)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     int LogCount(std::size_t from, const std::string& text)
     {
         int n = 0;
@@ -48,16 +44,10 @@ class AppTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        original = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("hw_app_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        dir = std::make_unique<TempFolder>("app", TempFolder::Enter);
         logStart = ErrorLog::Instance().m_records.size();
         Factory::Instance().RegisterComponents();
-        Write("Data/EntityTags/Tags.xml", "<Tags><Tag Value=\"PauseMenu\" /></Tags>");
+        WriteFile("Data/EntityTags/Tags.xml", "<Tags><Tag Value=\"PauseMenu\" /></Tags>");
         TagRegistry::Instance().Load();
     }
     void TearDown() override
@@ -71,17 +61,16 @@ protected:
         app.m_changeLevel = false;
         app.m_levelNames.clear();
         FrameClock::Instance().m_paused = false;
-        fs::current_path(original);
-        fs::remove_all(dir);
+        dir.reset();
     }
 
     void WriteLevel(const std::string& name, const std::string& scene)
     {
-        Write("Data/Levels/" + name + ".xml", "<Level><Main /></Level>");
-        Write("Data/Scenes/" + name + "_Main.xml", scene);
+        WriteFile("Data/Levels/" + name + ".xml", "<Level><Main /></Level>");
+        WriteFile("Data/Scenes/" + name + "_Main.xml", scene);
     }
 
-    fs::path original, dir;
+    std::unique_ptr<TempFolder> dir;
     std::size_t logStart = 0;
 };
 
@@ -117,7 +106,7 @@ TEST_F(AppTest, ConfigurationFileCases)
     {
         fs::remove_all("Config");
         if (c.text)
-            Write("Config/Config.xml", c.text);
+            WriteFile("Config/Config.xml", c.text);
         const std::size_t before = ErrorLog::Instance().m_records.size();
         const Application::Config config = Application::ReadConfig();
         EXPECT_EQ(config.width, c.width) << c.name;
@@ -138,7 +127,7 @@ TEST_F(AppTest, ConfigurationFileCases)
 TEST_F(AppTest, LevelListSkipsHiddenAndListFiles)
 {
     for (const char* file : {"B.xml", "A.xml", ".hidden.xml", "LevelList.xml", "MyLevelListOld.xml", "Notes.txt"})
-        Write(fs::path("Data/Levels") / file, "<Level />");
+        WriteFile(fs::path("Data/Levels") / file, "<Level />");
     Application::Instance().BuildLevelList();
     EXPECT_EQ(Application::Instance().m_levelNames, (std::vector<std::string>{"A", "B"}));
 }

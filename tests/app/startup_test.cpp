@@ -8,9 +8,10 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Level.h"
-#include "Engine/Graphics/GameWindow.h"
+#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Win32Types.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 TEST(Startup, InitRunShutdownWithTheGameData)
 {
     const fs::path source = HW_SOURCE_DIR;
-    const fs::path dir = fs::temp_directory_path() / ("hw_startup_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const TempFolder folder("startup");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "Data");
     fs::copy(source / "Config", dir / "Config", fs::copy_options::recursive);
     for (const auto& entry : fs::directory_iterator(source / "Data"))
@@ -65,7 +66,6 @@ TEST(Startup, InitRunShutdownWithTheGameData)
     EXPECT_TRUE(fs::exists("Data/EntityTags/Tags.xml"));
 
     fs::current_path(original);
-    fs::remove_all(dir);
 }
 
 // Without a display there is no window or GL context: start-up says so and

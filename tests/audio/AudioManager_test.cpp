@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/ErrorLog.h"
-#include "tests/audio/AudioTestUtil.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWav.h"
 
 namespace fs = std::filesystem;
 
@@ -16,10 +19,11 @@ class AudioManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AudioTest::UseDummyDriver();
-        folder = AudioTest::FreshFolder("mgr");
-        AudioTest::WriteWav(folder / "Audio_Long.wav", 2.0);
-        AudioTest::WriteWav(folder / "Audio_Short.wav", 0.05);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        temp = std::make_unique<TempFolder>("audio_mgr");
+        folder = temp->Path();
+        WriteTestWav((folder / "Audio_Long.wav").string(), 2000);
+        WriteTestWav((folder / "Audio_Short.wav").string(), 50);
     }
 
     void Start()
@@ -34,7 +38,7 @@ protected:
     {
         AudioManager::Instance().Shutdown();
         AudioManager::Instance().soundFolder = "Assets/Audio/";
-        fs::remove_all(folder);
+        temp.reset();
     }
 
     std::uint8_t Index(const std::string& name) const
@@ -61,6 +65,7 @@ protected:
         return !h.IsPlaying();
     }
 
+    std::unique_ptr<TempFolder> temp;
     fs::path folder;
 };
 } // namespace
@@ -84,20 +89,20 @@ TEST_F(AudioManagerTest, LoadsOnlySoundNamesAndRefusesUnreadableFiles)
         {"notes.txt", false, false},
     };
     fs::copy_file(fs::path(HW_SOURCE_DIR) / "Assets/Audio/Audio_Chime.ogg", folder / "Audio_Chime.ogg");
-    AudioTest::WriteWav(folder / "backup.wav.bak", 0.05);
-    AudioTest::WriteText(folder / "broken.wav", "this is not a sound file");
+    WriteTestWav((folder / "backup.wav.bak").string(), 50);
+    WriteFile(folder / "broken.wav", "this is not a sound file");
     {
-        AudioTest::WriteWav(folder / "full.tmp", 0.05);
+        WriteTestWav((folder / "full.tmp").string(), 50);
         std::ifstream in(folder / "full.tmp", std::ios::binary);
         std::string bytes(30, '\0');
         in.read(bytes.data(), 30);
-        AudioTest::WriteText(folder / "cut.wav", bytes);
+        WriteFile(folder / "cut.wav", bytes);
         fs::remove(folder / "full.tmp");
     }
-    AudioTest::WriteWav(folder / "LOUD.WAV", 0.05);
-    AudioTest::WriteWav(folder / ".hidden.wav", 0.05);
-    AudioTest::WriteText(folder / "noextension", "x");
-    AudioTest::WriteText(folder / "notes.txt", "x");
+    WriteTestWav((folder / "LOUD.WAV").string(), 50);
+    WriteTestWav((folder / ".hidden.wav").string(), 50);
+    WriteFile(folder / "noextension", "x");
+    WriteFile(folder / "notes.txt", "x");
 
     const std::size_t recordsBefore = ErrorLog::Instance().m_records.size();
     Start();
@@ -278,7 +283,7 @@ TEST_F(AudioManagerTest, SoundsPastTheEightBitIdsAreRefused)
 {
     // 2 from the fixture + 255 more: one too many for 8-bit ids.
     for (int i = 0; i < 255; ++i)
-        AudioTest::WriteWav(folder / ("x" + std::to_string(1000 + i) + ".wav"), 0.005);
+        WriteTestWav((folder / ("x" + std::to_string(1000 + i) + ".wav")).string(), 5);
     const std::size_t before = ErrorLog::Instance().m_records.size();
     Start();
     AudioManager& a = AudioManager::Instance();

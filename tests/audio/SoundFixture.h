@@ -13,18 +13,20 @@
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
-#include "tests/audio/AudioTestUtil.h"
-#include "tests/entity/EntityFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWav.h"
+#include "tests/support/TestEntity.h"
 
 class SoundFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        AudioTest::UseDummyDriver();
-        folder = AudioTest::FreshFolder("component");
-        AudioTest::WriteWav(folder / "Audio_Blip.wav", 0.05);
-        AudioTest::WriteWav(folder / "Audio_Fire.wav", 3.0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        temp = std::make_unique<TempFolder>("audio_component");
+        folder = temp->Path();
+        WriteTestWav((folder / "Audio_Blip.wav").string(), 50);
+        WriteTestWav((folder / "Audio_Fire.wav").string(), 3000);
         AudioManager& a = AudioManager::Instance();
         a.soundFolder = folder.string() + "/";
         a.Init();
@@ -37,7 +39,7 @@ protected:
             entities.pop_back();
         AudioManager::Instance().Shutdown();
         AudioManager::Instance().soundFolder = "Assets/Audio/";
-        std::filesystem::remove_all(folder);
+        temp.reset();
     }
 
     // An entity of the scene at x with a sound component.
@@ -81,6 +83,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
+    std::unique_ptr<TempFolder> temp;
     std::filesystem::path folder;
     Scene scene{nullptr, "SoundTestScene"};
     Scene otherScene{nullptr, "OtherScene"};

@@ -4,7 +4,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 // The log opens its file on first use, once per process, so the file cases run
 // in a child process of their own.
@@ -29,9 +29,26 @@ TEST(ErrorLog, RecordFileNameIsAfterLastBackslash)
     }
 }
 
+// The log macro names its caller relative to the repository, in the record's
+// backslash form, so the file name is split off as for any other record.
+TEST(ErrorLog, LogMacroNamesTheCallerRelativeToTheRepository)
+{
+    ErrorLog& log = ErrorLog::Instance();
+    const std::size_t before = log.m_records.size();
+    HW_LOG("probe " + std::to_string(1));
+    const int line = __LINE__ - 1;
+    ASSERT_EQ(log.m_records.size(), before + 1);
+    const ErrorLog::Record& r = log.m_records.back();
+    EXPECT_EQ(r.m_message, "probe 1");
+    EXPECT_EQ(r.m_sourcePath, "tests\\core\\errorlog_test.cpp");
+    EXPECT_EQ(r.m_fileName, "errorlog_test.cpp");
+    EXPECT_EQ(r.m_line, line);
+    log.m_records.pop_back();
+}
+
 TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
 {
-    TempDir dir;
+    TempFolder dir("core", TempFolder::Enter);
     std::filesystem::create_directory("Log");
     WriteFile("Log/Error.txt", "left from an earlier run\n");
     EXPECT_EXIT(
@@ -56,7 +73,7 @@ TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
 
 TEST(ErrorLog, RunWithoutLoggingLeavesOldFileAndMissingFolderIsHarmless)
 {
-    TempDir dir;
+    TempFolder dir("core", TempFolder::Enter);
     std::filesystem::create_directory("Log");
     WriteFile("Log/Error.txt", "old\n");
     // Reading a good document logs nothing, so the old file stays as it was.

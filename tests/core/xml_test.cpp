@@ -5,7 +5,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ const char* const kDecl = "<?xml version=\"1.0\"?>\n";
 class XmlTest : public ::testing::Test
 {
 protected:
-    TempDir dir;
+    TempFolder dir{"core", TempFolder::Enter};
 };
 
 TEST_F(XmlTest, PathsAreExtendedUnlessInMemoryOrAlreadyXml)

@@ -8,8 +8,8 @@
 #include "Engine/Entity/ComponentPool.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "tests/entity/EntityFixture.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "tests/support/TestEntity.h"
 
 namespace
 {

@@ -9,15 +9,15 @@
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "Engine/Graphics/ParticleEmitter.h"
-#include "Engine/Graphics/ParticleEmitter_2.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "tests/entity/EntityFixture.h"
+#include "tests/support/TestEntity.h"
 
 namespace
 {

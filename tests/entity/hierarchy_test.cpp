@@ -5,7 +5,7 @@
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Transform.h"
-#include "tests/entity/EntityFixture.h"
+#include "tests/support/TestEntity.h"
 
 namespace
 {

@@ -8,7 +8,8 @@
 
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "tests/entity/EntityFixture.h"
+#include "tests/support/TestEntity.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,21 +19,10 @@ class TagFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        original = fs::current_path();
-        char pattern[] = "/tmp/hw_tags_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directories(dir / "Data" / "EntityTags");
-        fs::current_path(dir);
+        fs::create_directories("Data/EntityTags");
         TagRegistry::Instance().names.fill("");
         TagRegistry::Instance().ClearEntities();
     }
-    void TearDown() override
-    {
-        fs::current_path(original);
-        fs::remove_all(dir);
-    }
-
     static void WriteTags(const std::string& body)
     {
         std::ofstream("Data/EntityTags/Tags.xml") << body;
@@ -54,7 +44,7 @@ protected:
         return values;
     }
 
-    fs::path original, dir;
+    TempFolder dir{"tags", TempFolder::Enter};
 };
 
 TEST_F(TagFile, MissingFileGivesPlaceholdersAndSavesAll120)

@@ -1,45 +1,18 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Camera.h"
-#include "Engine/Graphics/CameraManager.h"
-#include "Engine/Graphics/LightComponent.h"
+#include "Engine/Graphics/Components/Camera.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Components/LightComponent.h"
+#include "tests/support/TestEntity.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-struct OwnedEntity
-{
-    OwnedEntity()
-    {
-        static std::int32_t id = 5000;
-        handle = EntityPool::Allocate(++id);
-        entity = handle.Get<Entity>();
-        entity->handle = &handle;
-    }
-    ~OwnedEntity()
-    {
-        if (handle.Get())
-            EntityPool::Free(handle);
-    }
-    Handle handle;
-    Entity* entity;
-};
-
-XMLHandle Document()
-{
-    static int n = 0;
-    XMLHandle h;
-    h.Open("GraphicsComponentDoc" + std::to_string(++n), "Root", XMLFlags::InMemory);
-    return h;
-}
-} // namespace
 
 TEST(LightComponentData, RoundTripAndSecondSunBecomesNone)
 {
     LightRegistry::Instance().Clear();
-    OwnedEntity a, b;
+    TestEntity a, b;
     LightComponent* la = a.entity->AddComponent<LightComponent>();
     ASSERT_NE(la, nullptr);
     EXPECT_EQ(la->light.type, 3); // a new light lights nothing
@@ -53,7 +26,7 @@ TEST(LightComponentData, RoundTripAndSecondSunBecomesNone)
     la->light.outerCone = 20;
     la->light.linear = 0.3f;
     la->light.quadratic = 0.02f;
-    XMLHandle doc = Document();
+    XMLHandle doc = MemoryRoot();
     la->Serialize(doc);
     for (const char* name : {"type", "isActive", "intensity", "color", "direction", "innerCone", "outerCone", "linear",
                              "quadratic"})
@@ -81,15 +54,15 @@ TEST(LightComponentData, RoundTripAndSecondSunBecomesNone)
 TEST(CameraComponent, RoundTripAndRegistrationOnce)
 {
     CameraManager::Instance().Clear();
-    OwnedEntity e;
+    TestEntity e;
     Camera* cam = e.entity->AddComponent<Camera>();
     ASSERT_NE(cam, nullptr);
     EXPECT_FLOAT_EQ(cam->fieldOfView, 60.0f);
     cam->cam_name = "StoveCamera";
     cam->fieldOfView = 45;
-    XMLHandle doc = Document();
+    XMLHandle doc = MemoryRoot();
     cam->Serialize(doc);
-    OwnedEntity f;
+    TestEntity f;
     Camera* copy = f.entity->AddComponent<Camera>();
     copy->Deserialize(doc);
     EXPECT_EQ(copy->cam_name, "StoveCamera");

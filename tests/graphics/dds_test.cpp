@@ -1,6 +1,7 @@
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/DdsFile.h"
-#include "Engine/Graphics/TextureManager.h"
+#include "Engine/Graphics/Assets/DdsFile.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a missing file is silent.
 TEST(LoadDDS, BrokenFilesGiveIdZeroAndOneRecord)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("hw_dds_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    TempFolder dir("dds");
     struct File
     {
         const char* name;
@@ -148,5 +148,4 @@ TEST(LoadDDS, BrokenFilesGiveIdZeroAndOneRecord)
     size_t before = ErrorLog::Instance().m_records.size();
     EXPECT_EQ(LoadDDS((dir / "missing.dds").string()), 0u);
     EXPECT_EQ(ErrorLog::Instance().m_records.size(), before);
-    std::filesystem::remove_all(dir);
 }

@@ -1,23 +1,24 @@
-#include "GLContext.h"
+#include "tests/support/GLContext.h"
 
-#include "Engine/Graphics/BillboardRenderer.h"
-#include "Engine/Graphics/CameraManager.h"
-#include "Engine/Graphics/ParticleRenderer.h"
-#include "Engine/Graphics/SpriteRenderer.h"
-#include "Engine/Graphics/DebugDraw.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Light.h"
-#include "Engine/Graphics/Model.h"
-#include "Engine/Graphics/ShadowMap.h"
-#include "Engine/Graphics/Skybox.h"
-#include "Engine/Graphics/TextureManager.h"
-#include "Engine/Graphics/Water.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/ParticleRenderer.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Frame/DebugDraw.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Frame/Skybox.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Frame/Water.h"
 
 #include <gtest/gtest.h>
 
 #include "Engine/Core/FrameClock.h"
-#include "Engine/Graphics/LoadingScreen.h"
+#include "Engine/Graphics/Frame/LoadingScreen.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -445,15 +446,14 @@ TEST_F(FixtureScene, WaterReflectsAndMoves)
 TEST(TexturesFolder, NamesAreFilteredAndListed)
 {
     REQUIRE_GL();
-    auto dir = std::filesystem::temp_directory_path() / ("hw_texfolder_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    TempFolder dir("texfolder");
     std::filesystem::copy_file("Assets/Textures/TestChecker.dds", dir / "a.dds.bak");
     std::ofstream(dir / "icon.png") << "not a dds";
     std::ofstream(dir / "notes.txt") << "ignored";
     std::ofstream(dir / ".hidden.dds") << "ignored";
     TextureManager& tm = TextureManager::Instance();
     const std::string saved = tm.folder;
-    tm.folder = dir.string() + "/";
+    tm.folder = dir.Path().string() + "/";
     tm.LoadFolder();
     tm.folder = saved;
     ASSERT_NE(tm.FindTexture("a.dds.bak"), nullptr);
@@ -465,7 +465,6 @@ TEST(TexturesFolder, NamesAreFilteredAndListed)
     const auto& names = tm.Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "icon.png"), names.end());
     EXPECT_NE(tm.JoinedNames().find(std::string("a.dds.bak") + '\0'), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LoadingScreenDraw, TicksDrawAndSwap)

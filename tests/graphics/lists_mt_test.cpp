@@ -1,6 +1,6 @@
-#include "Engine/Graphics/BillboardRenderer.h"
-#include "Engine/Graphics/SpriteRenderer.h"
-#include "Engine/Graphics/Water.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Frame/Water.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,17 @@
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/CameraManager.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Light.h"
-#include "Engine/Graphics/LoadingScreen.h"
-#include "Engine/Graphics/ShadowMap.h"
-#include "Engine/Graphics/Skybox.h"
-#include "Engine/Graphics/SpriteRenderer.h"
-#include "Engine/Graphics/SpriteSheet.h"
-#include "Engine/Graphics/Water.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Frame/LoadingScreen.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Frame/Skybox.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
+#include "Engine/Graphics/Frame/Water.h"
 
 #include "Engine/Input/InputManager.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -254,13 +255,6 @@ TEST(Water, MoveFactorWrapsAtOne)
 
 namespace
 {
-std::filesystem::path TempDir(const char* tag)
-{
-    auto dir = std::filesystem::temp_directory_path() / (std::string(tag) + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // A sheet description of frames named `names` (x = 32 * i), 128 x 128.
 void WriteSheet(const std::filesystem::path& file, const std::vector<std::string>& names)
 {
@@ -286,9 +280,9 @@ std::vector<int> Frames(SpriteSheetAnimation& p, int updates)
 
 TEST(SpriteSheets, AnimationsFramesAndPlayback)
 {
-    auto dir = TempDir("hw_sheet_");
+    TempFolder dir("sheet");
     SpriteSheetLibrary& lib = SpriteSheetLibrary::Instance();
-    lib.folder = dir.string();
+    lib.folder = dir.Path().string();
     WriteSheet(dir / "Test.xml", {"SeqA%0", "SeqA%1", "SeqB%0", "SeqA%9", "SeqC%0", "SeqC%1", "SeqC%2", "SeqD%0",
                                   "SeqD%1", "SeqD%2", "SeqD%3"});
     lib.LoadSheet("Test.dds", 7);
@@ -334,17 +328,16 @@ TEST(SpriteSheets, AnimationsFramesAndPlayback)
     none.playing = true;
     none.Update(1.0f), none.Step(1), none.SetFrame(2); // all safe without an animation
     EXPECT_EQ(none.animation, nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LoadingScreenTicks, PhasesFadesAndSkip)
 {
-    auto dir = TempDir("hw_loading_");
+    TempFolder dir("loading");
     WriteSheet(dir / "Loading.xml",
                {"Splash_Logo%0", "Splash_Logo%1", "Splash_Logo%2", "LoadingScreen%0", "LoadingScreen%1",
                 "LoadingScreenFlavour%0"});
     LoadingScreen& ls = LoadingScreen::Instance();
-    ASSERT_TRUE(ls.Load(dir.string() + "/"));
+    ASSERT_TRUE(ls.Load(dir.Path().string() + "/"));
     using C = LoadingScreen::Clock;
     C::time_point t = C::now();
     ASSERT_TRUE(ls.Tick(t, false));
@@ -375,7 +368,6 @@ TEST(LoadingScreenTicks, PhasesFadesAndSkip)
     while (SpriteRenderer::Instance().PopItem(it))
     {
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ScreenPoints, WorldToScreenAndBackOnTheNearPlane)

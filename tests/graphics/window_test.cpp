@@ -1,10 +1,10 @@
-#include "GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/Win32Types.h"
 
 #include <gtest/gtest.h>

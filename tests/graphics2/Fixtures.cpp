@@ -1,25 +1,5 @@
 #include "Fixtures.h"
 
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/ShadowMap.h"
-
-#include <unistd.h>
-
-OwnedEntity::OwnedEntity()
-{
-    static std::int32_t id = 7000;
-    handle = EntityPool::Allocate(++id);
-    entity = handle.Get<Entity>();
-    entity->handle = &handle;
-}
-
-OwnedEntity::~OwnedEntity()
-{
-    if (handle.Get())
-        EntityPool::Free(handle);
-}
-
 std::string OneBoneModel(const std::string& animations)
 {
     std::string s = "Meshes: <1>\nMesh Name: Cube\nMaterial Index: 0\nPositions\nVector3: <3>\n"
@@ -34,21 +14,3 @@ std::string OneBoneModel(const std::string& animations)
            "Nodes:\n{ Root [ 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ]\nMeshes: <1>\n[ 0 ]\nChildren: <1>\n"
            "{ B [ 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ]\nMeshes: <0>\n[ ]\nChildren: <0>\n}\n}\n";
 }
-
-namespace GL2
-{
-bool EnsureGraphics()
-{
-    static const bool ok = [] {
-        chdir(HW_SOURCE_DIR);
-        GameWindow& w = GameWindow::Instance();
-        w.minimiseOnFocusLoss = false;
-        if (!w.Init(800, 600, false))
-            return false;
-        ShadowMap::Instance().mapSize = 1024;
-        GraphicsSystem::Instance().Init();
-        return true;
-    }();
-    return ok;
-}
-} // namespace GL2

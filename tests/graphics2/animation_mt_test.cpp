@@ -1,9 +1,9 @@
 #include "Fixtures.h"
 
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Model.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "Engine/Graphics/SpriteRenderer.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(AnimationJob, ScriptRequestsDuringTheJobAreSafe)
     auto model = std::make_unique<Model>();
     model->LoadFromText(OneBoneModel(kAnimations));
     GraphicsSystem::Instance().models["Race.lmf"] = std::move(model);
-    OwnedEntity e;
+    TestEntity e;
     ModelRenderer* r = e.entity->AddComponent<ModelRenderer>();
     r->SetModel("Race.lmf");
     r->Start();
@@ -76,7 +76,8 @@ TEST(SpriteList, PushesFromManyThreadsAreAllTaken)
 } // namespace
 
 #include "Engine/Core/Dispatcher.h"
-#include "Engine/Graphics/ModelManager.h"
+#include "Engine/Graphics/Assets/ModelManager.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -87,8 +88,7 @@ namespace
 TEST(ModelLoading, FoldersParseOnTheWorkers)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("hw_graphics2_mt_" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    TempFolder dir("graphics2_mt");
     const std::string text = OneBoneModel(kAnimations);
     for (int i = 0; i < 12; ++i)
     {
@@ -96,12 +96,11 @@ TEST(ModelLoading, FoldersParseOnTheWorkers)
         std::ofstream(dir / "Assets/Models" / ("M" + std::to_string(i)) / ("Model" + std::to_string(i) + ".lmf")) << text;
     }
     const fs::path old = fs::current_path();
-    fs::current_path(dir);
+    fs::current_path(dir.Path());
     Dispatcher::Instance().Init(3);
     ModelManager::Instance().ParseAll();
     Dispatcher::Instance().Stop();
     fs::current_path(old);
-    fs::remove_all(dir);
     for (int i = 0; i < 12; ++i)
     {
         Model* m = GraphicsSystem::Instance().FindModel("Model" + std::to_string(i) + ".lmf");

@@ -1,18 +1,18 @@
 #include "Fixtures.h"
 
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/BillboardComponent.h"
-#include "Engine/Graphics/BillboardRenderer.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/UIRenderer.h"
-#include "Engine/Graphics/Water.h"
-#include "Engine/Graphics/FontManager.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Model.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "Engine/Graphics/ParticleEmitter_2.h"
-#include "Engine/Graphics/SpriteRenderer.h"
-#include "Engine/Graphics/SpriteSheet.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Frame/Water.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
     float BoneX() const { return r->boneMatrices.at(0)[3]; }
     float BoneY() const { return r->boneMatrices.at(0)[7]; }
 
-    OwnedEntity e;
+    TestEntity e;
     ModelRenderer* r = nullptr;
 };
 
@@ -112,7 +112,7 @@ TEST(ModelRendererPrep, OutlineOffZeroesOutlineFieldsAndWaterGoesToWater)
     auto model = std::make_unique<Model>();
     model->LoadFromText(OneBoneModel(""));
     GraphicsSystem::Instance().models["Static.lmf"] = std::move(model);
-    OwnedEntity e;
+    TestEntity e;
     ModelRenderer* r = e.entity->AddComponent<ModelRenderer>();
     r->SetModel("Static.lmf");
     EXPECT_EQ(r->GetModelSize(), Vec3(1, 1, 1));
@@ -154,7 +154,7 @@ TEST(ModelRendererPrep, OutlineOffZeroesOutlineFieldsAndWaterGoesToWater)
 
 TEST(SpriteComponents, InactiveBillboardPushesNothingAndUnknownTexturesChangeNothing)
 {
-    OwnedEntity e;
+    TestEntity e;
     BillboardComponent* b = e.entity->AddComponent<BillboardComponent>();
     b->texture = 5;
     b->m_textureName = "Old.dds";
@@ -190,7 +190,7 @@ TEST(SpriteComponents, InactiveBillboardPushesNothingAndUnknownTexturesChangeNot
 // Emission: rate 4 (step 0.25) and frames of 0.625 s.
 TEST(ParticleEmission, AccumulatorEmitsTwoThenTwoAndWarmUpKeepsTheRemainder)
 {
-    OwnedEntity e;
+    TestEntity e;
     auto* p = e.entity->AddComponent<ParticleEmitter_2>();
     p->settings.Emission_Rate = 4.0f;
     p->settings.Lifetime = Vec2(100, 100);
@@ -204,7 +204,7 @@ TEST(ParticleEmission, AccumulatorEmitsTwoThenTwoAndWarmUpKeepsTheRemainder)
     EXPECT_NEAR(p->emissionAccumulator, 0.25f, 1e-6f);
     EXPECT_EQ(p->instanceMatrices.size(), 4u);
 
-    OwnedEntity e2;
+    TestEntity e2;
     auto* w = e2.entity->AddComponent<ParticleEmitter_2>();
     w->settings.Emission_Rate = 4.0f;
     w->settings.Lifetime = Vec2(100, 100);
@@ -221,7 +221,7 @@ TEST(ParticleEmission, RatesThatCannotEmitNeverHang)
 {
     for (float rate : {-4.0f, 0.0f, std::nanf("")})
     {
-        OwnedEntity e;
+        TestEntity e;
         auto* p = e.entity->AddComponent<ParticleEmitter_2>();
         p->settings.Emission_Rate = rate;
         p->Warm_Up_Time = 5.0f;
@@ -233,7 +233,7 @@ TEST(ParticleEmission, RatesThatCannotEmitNeverHang)
 
 TEST(ParticleEmission, DeadParticleTakesTheLastOneAndRingOfRadiusZeroStaysPut)
 {
-    OwnedEntity e;
+    TestEntity e;
     auto* p = e.entity->AddComponent<ParticleEmitter_2>();
     p->transform->trans_ = Vec3(1, 2, 3);
     p->emitFunction = EmitParticleRing;
@@ -336,7 +336,7 @@ TEST_F(SpritePlayer, StepWrapsUnknownNamesAndRepeatedNamesStayInBounds)
 
 TEST(TextComponent, TypewriterRevealsThenTurnsStatic)
 {
-    OwnedEntity e;
+    TestEntity e;
     auto* f = e.entity->AddComponent<FontComponent>();
     f->m_text = "Onions";
     f->Static = false;

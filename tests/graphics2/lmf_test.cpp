@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include "Engine/Graphics/Model.h"
+#include "Engine/Graphics/Assets/Model.h"
 #include "tools/models/LmfWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 #include "Fixtures.h"
 
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Model.h"
-#include "Engine/Graphics/ModelManager.h"
-#include "Engine/Graphics/SpriteSheet.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/ModelManager.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +17,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A fresh folder as the working directory for the test.
-struct TempDir
-{
-    TempDir()
-    {
-        path = fs::temp_directory_path() / ("hw_graphics2_" + std::to_string(getpid()) + "_" + std::to_string(++n));
-        fs::remove_all(path);
-        fs::create_directories(path);
-        old = fs::current_path();
-        fs::current_path(path);
-    }
-    ~TempDir()
-    {
-        fs::current_path(old);
-        fs::remove_all(path);
-    }
-    void Write(const std::string& rel, const std::string& text)
-    {
-        fs::create_directories((path / rel).parent_path());
-        std::ofstream(path / rel, std::ios::binary) << text;
-    }
-    static inline int n = 0;
-    fs::path path, old;
-};
-
 size_t RecordsContaining(const std::string& text)
 {
     size_t n = 0;
@@ -51,14 +27,14 @@ size_t RecordsContaining(const std::string& text)
 
 TEST(ModelFolders, RegistersFirstFilesSkipsDuplicatesAndLogsOneRecordPerBadFile)
 {
-    TempDir dir;
+    TempFolder dir("graphics2", TempFolder::Enter);
     const std::string good = OneBoneModel("");
-    dir.Write("Assets/Models/A/Cube.lmf", good);
-    dir.Write("Assets/Models/A/Second.lmf", good);
-    dir.Write("Assets/Models/B/Cube.lmf", "Meshes: <1>\n"); // same name, second folder: skipped
-    dir.Write("Assets/Models/C/Broken.lmf", good.substr(0, good.size() / 2));
-    dir.Write("Assets/Models/D/readme.txt", "no model here");
-    dir.Write("Assets/Models/E.lmf", good); // not a folder
+    WriteFile("Assets/Models/A/Cube.lmf", good);
+    WriteFile("Assets/Models/A/Second.lmf", good);
+    WriteFile("Assets/Models/B/Cube.lmf", "Meshes: <1>\n"); // same name, second folder: skipped
+    WriteFile("Assets/Models/C/Broken.lmf", good.substr(0, good.size() / 2));
+    WriteFile("Assets/Models/D/readme.txt", "no model here");
+    WriteFile("Assets/Models/E.lmf", good); // not a folder
     GraphicsSystem& gs = GraphicsSystem::Instance();
     const size_t before = gs.models.size();
     testing::internal::CaptureStdout();
@@ -99,13 +75,13 @@ TEST(SpriteSheetDescriptions, BadSheetsAreRefusedOrReadAsFarAsValid)
         {"NotXml", "<<<< this is not xml", {}, kXmlLayer},
         {"EmptyNames", R"(<Atlas width="64" height="64"><f n="%3" x="0" y="0" w="1" h="1"/></Atlas>)", {}, 0},
     };
-    TempDir dir;
+    TempFolder dir("graphics2", TempFolder::Enter);
     SpriteSheetLibrary& lib = SpriteSheetLibrary::Instance();
     const std::string oldFolder = lib.folder;
-    lib.folder = dir.path.string();
+    lib.folder = dir.Path().string();
     for (const SheetCase& c : cases)
     {
-        dir.Write(std::string(c.name) + ".xml", c.xml);
+        WriteFile(std::string(c.name) + ".xml", c.xml);
         const size_t before = ErrorLog::Instance().m_records.size();
         lib.LoadSheet(std::string(c.name) + ".dds", 9);
         if (c.records != kXmlLayer)

@@ -1,20 +1,20 @@
 #include "Fixtures.h"
 
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/BillboardComponent.h"
-#include "Engine/Graphics/CameraBase.h"
-#include "Engine/Graphics/CameraManager.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/FontManager.h"
-#include "Engine/Graphics/GameWindow.h"
-#include "Engine/Graphics/GraphicsSystem.h"
-#include "Engine/Graphics/Light.h"
-#include "Engine/Graphics/Model.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "Engine/Graphics/ParticleEmitter_2.h"
-#include "Engine/Graphics/ShadowMap.h"
-#include "Engine/Graphics/SpriteRenderer.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ class ComponentScene : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!GL2::EnsureGraphics())
+        if (!GLContext::EnsureGraphics())
             GTEST_SKIP() << "no GL 3.3 context (run under xvfb-run)";
         sun.type = 0;
         sun.isActive = true;
@@ -92,7 +92,7 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
     ASSERT_NE(gs.FindModel("Player_Animations_Test.lmf"), nullptr) << "models not loaded at start-up";
     ASSERT_NE(FontManager::Instance().Find("DejaVuSans.ttf"), nullptr) << "font not installed";
 
-    OwnedEntity character, emitter, board, sheetBoard, back, red, blue, green, label, lost;
+    TestEntity character, emitter, board, sheetBoard, back, red, blue, green, label, lost;
 
     ModelRenderer* mr = character.entity->AddComponent<ModelRenderer>();
     mr->transform->trans_ = Vec3(0, 1.5f, -10);
@@ -129,7 +129,7 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
     sb->Start();
     ASSERT_NE(sb->animation.animation, nullptr) << "sprite sheet not loaded";
 
-    auto sprite = [](OwnedEntity& e, Vec2 at, Vec2 size, Vec3 colour, float depth) {
+    auto sprite = [](TestEntity& e, Vec2 at, Vec2 size, Vec3 colour, float depth) {
         UIRenderer* u = e.entity->AddComponent<UIRenderer>();
         u->transform->trans_ = Vec3(at.x, at.y, 0);
         u->transform->sca_ = Vec3(size.x, size.y, 1);
@@ -164,7 +164,7 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
         pe->Update(dt);
         bb->Update(dt);
         sb->Update(dt);
-        for (OwnedEntity* e : {&red, &green, &blue, &back})
+        for (TestEntity* e : {&red, &green, &blue, &back})
             e->entity->GetComponent<UIRenderer>()->Update(dt);
         text->Update(dt);
         missing->Update(dt);
@@ -215,14 +215,14 @@ TEST_F(ComponentScene, FreedComponentsLeaveNothingBehindInTheFrame)
 {
     GraphicsSystem& gs = GraphicsSystem::Instance();
     {
-        OwnedEntity character;
+        TestEntity character;
         ModelRenderer* mr = character.entity->AddComponent<ModelRenderer>();
         mr->transform->trans_ = Vec3(0, 1.5f, -10);
         mr->SetModel("Player_Animations_Test.lmf");
         mr->Start();
         mr->UpdateAnimation(0.1f);
         mr->Update();
-        OwnedEntity emitter;
+        TestEntity emitter;
         ParticleEmitter_2* pe = emitter.entity->AddComponent<ParticleEmitter_2>();
         pe->Texture = "x.dds";
         pe->Start();

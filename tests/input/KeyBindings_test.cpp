@@ -8,6 +8,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Input/InputManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,13 +19,8 @@ class KeyBindingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("hw_bindings_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "KeyBindings.xml").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string Read() const
@@ -36,7 +32,7 @@ protected:
     }
     std::size_t Records() const { return ErrorLog::Instance().m_records.size(); }
 
-    fs::path dir;
+    TempFolder dir{"bindings"};
     std::string path;
 };
 } // namespace

@@ -11,11 +11,11 @@
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/ButtonComponent.h"
 #include "Engine/Input/MenuManager.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
-#include "tests/entity/EntityFixture.h"
+#include "tests/support/TestEntity.h"
 #include "tests/input/InputTestUtil.h"
 
 namespace

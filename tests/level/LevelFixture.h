@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "tests/support/TempFolder.h"
 
 // Runs each test in a fresh copy of tests/level/data (Data/Levels, Scenes,
 // Archetypes and EntityTags), with the factory and tags loaded from it.
@@ -23,13 +25,8 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        original = fs::current_path();
-        dir = fs::temp_directory_path() / ("hw_level_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy(fs::path(HW_SOURCE_DIR) / "tests/level/data", dir, fs::copy_options::recursive);
-        fs::current_path(dir);
+        folder = std::make_unique<TempFolder>("level", TempFolder::Enter);
+        fs::copy(fs::path(HW_SOURCE_DIR) / "tests/level/data", folder->Path(), fs::copy_options::recursive);
 
         static bool scriptsRegistered = (ScriptRegistry::RegisterAll(), true);
         (void)scriptsRegistered;
@@ -49,8 +46,7 @@ protected:
         for (Level* level : levels)
             level->Destroy();
         Factory::Instance().archetypeDocuments.clear();
-        std::filesystem::current_path(original);
-        std::filesystem::remove_all(dir);
+        folder.reset();
     }
 
     Level* Load(const std::string& name)
@@ -84,8 +80,7 @@ protected:
         return n;
     }
 
-    std::filesystem::path original;
-    std::filesystem::path dir;
+    std::unique_ptr<TempFolder> folder;
     std::vector<Level*> levels;
     std::size_t logStart = 0;
 };

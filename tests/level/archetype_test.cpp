@@ -17,12 +17,6 @@ namespace
             names.push_back(h.Get<Entity>() ? h.Get<Entity>()->name : "<null>");
         return names;
     }
-
-    std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 }
 
 class ArchetypeTest : public LevelFixture

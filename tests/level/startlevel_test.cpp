@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Graphics/CameraBase.h"
-#include "Engine/Graphics/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 namespace
 {

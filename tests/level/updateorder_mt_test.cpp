@@ -10,9 +10,19 @@
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrder.h"
 #include "Engine/Core/UpdateOrderManager.h"
+#include "Engine/Audio/SoundComponent.h"
+#include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/ModelRenderer.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Components/Camera.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/LightComponent.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Physics/ColliderComponent.h"
+#include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Platform/Win32Types.h"
 
@@ -278,4 +288,180 @@ TEST_F(UpdateOrderTest, ComponentsAddedAndRemovedByScriptsNeverRaceTheAnimationJ
     for (const auto& entry : scene->entities)
         withModel += entry.second.handle.Get<Entity>()->HasComponent<ModelRenderer>();
     EXPECT_EQ(withModel, 64); // an even number of toggles
+}
+
+namespace
+{
+    // What the production update reported, in the order it was reported.
+    struct PassEvent
+    {
+        std::string name;
+        UpdateOrderDetails::PassPhase phase;
+        std::size_t visited;
+    };
+    std::mutex passMutex;
+    std::vector<PassEvent> passEvents;
+
+    void RecordPass(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t visited)
+    {
+        std::lock_guard<std::mutex> lock(passMutex);
+        passEvents.push_back({name, phase, visited});
+    }
+
+    // Position of the phase of the named pass or step; -1 when it never came.
+    int At(const std::string& name, UpdateOrderDetails::PassPhase phase)
+    {
+        for (std::size_t i = 0; i < passEvents.size(); ++i)
+            if (passEvents[i].name == name && passEvents[i].phase == phase)
+                return static_cast<int>(i);
+        return -1;
+    }
+}
+
+// A started level with one or more components of every type that has a pass.
+static Level* AllPassesLevel(Level* level)
+{
+    Scene* scene = level->AddScene("Main");
+    auto add = [&](const std::string& name) {
+        Entity* e = scene->CreateEntity().Get<Entity>();
+        e->scene = scene;
+        e->name = name;
+        return e;
+    };
+    Entity* crate = add("Crate");
+    crate->AddComponent<RigidBodyComponent>();
+    crate->AddComponent<ColliderComponent>();
+    crate->AddComponent<ModelRenderer>();
+    crate->AddComponent<SoundComponent>();
+    Entity* floor = add("Floor");
+    floor->AddComponent<ColliderComponent>();
+    Entity* fire = add("Fire");
+    fire->AddComponent<ParticleEmitter_2>();
+    fire->AddComponent<LightComponent>();
+    fire->AddComponent<BillboardComponent>();
+    Entity* hud = add("Hud");
+    hud->AddComponent<UIRenderer>();
+    hud->AddComponent<FontComponent>();
+    hud->AddComponent<Camera>();
+    hud->AddComponent<ScriptComponent>()->AddScriptByID(ProbeId());
+    Entity* child = add("Child");
+    hud->AddComponent<HierarchyComponent>()->AddChild(child->GetHandle());
+    for (int i = 0; i < 6; ++i) // enough entities for parallel chunks
+        add("Filler" + std::to_string(i))->AddComponent<ScriptComponent>()->AddScriptByID(ProbeId());
+    level->Start();
+    return level;
+}
+
+namespace
+{
+    struct ExpectedPass
+    {
+        const char* name;
+        std::size_t visited; // components the pass calls; steps have none
+        bool step;
+    };
+
+    // Render preparation: background passes beside each other and the lights.
+    const ExpectedPass renderPasses[] = {
+        {"UIRenderer::Update", 1, false},         {"Camera::Update", 1, false},
+        {"BillboardComponent::Update", 1, false}, {"ParticleEmitter_2::Update", 1, false},
+        {"ModelRenderer::Update", 1, false},      {"FontComponent::Update", 1, false},
+        {"LightComponent::Update", 1, false},
+    };
+
+    // Checks passes that run beside each other: each begins after `after`,
+    // ends before `before`, and called its components.
+    void ExpectBetween(const ExpectedPass* passes, std::size_t count, int after, int before)
+    {
+        using Phase = UpdateOrderDetails::PassPhase;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const ExpectedPass& e = passes[i];
+            const int begin = At(e.name, Phase::Begin);
+            const int end = At(e.name, Phase::End);
+            ASSERT_GE(begin, 0) << e.name << " did not run";
+            ASSERT_GE(end, begin) << e.name << " did not end";
+            EXPECT_GT(begin, after) << e.name << " began too early";
+            EXPECT_LT(end, before) << e.name << " ended too late";
+            EXPECT_EQ(passEvents[static_cast<std::size_t>(end)].visited, e.visited) << e.name;
+        }
+    }
+
+    void Observed(void (*update)(ActiveSceneList&))
+    {
+        passEvents.clear();
+        UpdateOrderDetails::Observer = &RecordPass;
+        InputManager::Instance().keyStates[Platform::VK_ESCAPE] = ButtonState::Pressed;
+        update(ActiveSceneList::Instance());
+        InputManager::Instance().keyStates[Platform::VK_ESCAPE] = ButtonState::Up;
+        UpdateOrderDetails::Observer = nullptr;
+    }
+}
+
+// The real running update: each pass and step runs once, reaches its
+// components, and comes in its place of the frame.
+TEST_F(UpdateOrderTest, ProductionUpdateRunsEveryPassInItsOrder)
+{
+    using Phase = UpdateOrderDetails::PassPhase;
+    Level* level = AllPassesLevel(Empty("Passes"));
+    Observed(&UpdateOrderDetails::Update);
+    level->ProcessLifecycle();
+
+    // The main thread's sequence: each entry ends before the next begins.
+    const ExpectedPass sequence[] = {
+        {"InputManager::Instance().FireEvents()", 0, true},
+        {"GameController::Instance().Update()", 0, true},
+        {"ScriptComponent::EarlyUpdate", 7, false},
+        {"ScriptComponent::Update", 7, false},
+        {"ScriptComponent::LateUpdate", 7, false},
+        {"ScriptComponent::StartAndDeleteScripts", 7, false},
+        {"RigidBodyComponent::IntegrateForces", 1, false},
+        {"ColliderComponent::Update", 2, false},
+        {"ColliderComponent::BroadPhase", 2, false},
+        {"PhysicsWorld::Instance().Step()", 0, true},
+        {"RigidBodyRegistry::SolveContacts()", 0, true},
+        {"ColliderComponent::DispatchEvents", 2, false},
+        {"RigidBodyComponent::IntegrateVelocity", 1, false},
+        {"HierarchyComponent::Update", 2, false},
+    };
+    int previousEnd = -1;
+    for (const ExpectedPass& e : sequence)
+    {
+        const int begin = At(e.name, e.step ? Phase::Step : Phase::Begin);
+        const int end = e.step ? begin : At(e.name, Phase::End);
+        ASSERT_GE(begin, 0) << e.name << " did not run";
+        ASSERT_GE(end, begin) << e.name << " did not end";
+        EXPECT_GT(begin, previousEnd) << e.name << " out of order";
+        if (!e.step)
+        {
+            EXPECT_EQ(passEvents[static_cast<std::size_t>(end)].visited, e.visited) << e.name;
+        }
+        previousEnd = end;
+    }
+
+    const int pause = At("EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true))", Phase::Step);
+    ASSERT_GE(pause, 0) << "the pause event did not come";
+    const ExpectedPass jobs[] = {{"ModelRenderer::UpdateAnimation", 1, false}, {"SoundComponent::Update", 1, false}};
+    ExpectBetween(jobs, std::size(jobs), previousEnd, pause);
+    // Animation results are complete before render preparation reads them.
+    const int animated = At("ModelRenderer::UpdateAnimation", Phase::End);
+    ExpectBetween(renderPasses, std::size(renderPasses), animated, pause);
+    // Nothing ran twice and nothing unlisted ran: 4 steps, the passes' begins
+    // and ends, and the pause event.
+    EXPECT_EQ(passEvents.size(), 4 + 2 * (std::size(sequence) - 4 + std::size(jobs) + std::size(renderPasses)) + 1);
+}
+
+// The real paused update runs only the animation and render preparation.
+TEST_F(UpdateOrderTest, ProductionPausedUpdateRunsOnlyAnimationAndRenderPasses)
+{
+    using Phase = UpdateOrderDetails::PassPhase;
+    AllPassesLevel(Empty("Passes"));
+    Observed(&UpdateOrderDetails::PausedUpdate);
+
+    const int resume = At("EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(false))", Phase::Step);
+    ASSERT_GE(resume, 0) << "the resume event did not come";
+    const ExpectedPass animation[] = {{"ModelRenderer::UpdateAnimation", 1, false}};
+    ExpectBetween(animation, 1, -1, resume);
+    ExpectBetween(renderPasses, std::size(renderPasses), At("ModelRenderer::UpdateAnimation", Phase::End), resume);
+    EXPECT_EQ(passEvents.size(), 2 * (1 + std::size(renderPasses)) + 1);
 }

@@ -19,16 +19,13 @@ PhysicsScene::PhysicsScene(Scene* scene)
 
 PhysicsScene::~PhysicsScene()
 {
-    for (Handle& h : handles)
-        EntityPool::Free(h);
+    owned.clear();
     PhysicsWorld::Instance().ClearColliders();
 }
 
 Entity* PhysicsScene::Add(const Desc& desc)
 {
-    handles.push_back(EntityPool::Allocate(static_cast<std::int32_t>(handles.size() + 1)));
-    Entity* e = handles.back().Get<Entity>();
-    e->handle = &handles.back();
+    Entity* e = owned.emplace_back(static_cast<std::int32_t>(owned.size() + 1)).entity;
     e->name = desc.name;
     e->scene = scene;
     Transform* t = e->AddComponent<Transform>();

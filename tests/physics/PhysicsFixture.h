@@ -11,6 +11,7 @@
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
+#include "tests/support/TestEntity.h"
 
 class Scene;
 
@@ -51,5 +52,5 @@ private:
     template <class F>
     void Pass(unsigned workers, F&& f);
 
-    std::deque<Handle> handles; // entities point at their own handle
+    std::deque<TestEntity> owned; // entities point at their own handle
 };

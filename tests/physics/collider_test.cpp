@@ -318,7 +318,7 @@ TEST(ReflectionTest, VariablesSaveAndLoad)
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 
 TEST(RaycastTest, EntitiesOfTheLevel)
 {

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "Engine/Platform/Audio.h"
-#include "TestWav.h"
+#include "tests/support/TestWav.h"
+#include "tests/support/TempFolder.h"
 
 using namespace Platform;
 
 // Sound jobs play, re-level and stop channels on workers while the main
 // thread updates and pauses groups.
 TEST(AudioThreads, ChannelCallsFromWorkersAreSafe) {
-    char tmpl[] = "/tmp/hw_audio_mt_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::filesystem::path dir = tmpl;
+    TempFolder dir("audio_mt");
     ASSERT_TRUE(WriteTestWav((dir / "blip.wav").string(), 15));
     AudioSystem system;
     ASSERT_EQ(system.Init(32), AUDIO_OK);
@@ -61,6 +60,4 @@ TEST(AudioThreads, ChannelCallsFromWorkersAreSafe) {
     for (auto& w : workers) w.join();
     EXPECT_GT(played.load(), 0);
     EXPECT_EQ(system.Close(), AUDIO_OK);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }

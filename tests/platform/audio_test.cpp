@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "Engine/Platform/Audio.h"
-#include "TestWav.h"
+#include "tests/support/TestWav.h"
+#include "tests/support/TempFolder.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -19,9 +20,6 @@ namespace {
 class Audio : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/hw_audio_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         ASSERT_TRUE(WriteTestWav((dir_ / "blip.wav").string(), 30));
         ASSERT_TRUE(WriteTestWav((dir_ / "long.wav").string(), 3000));
         ASSERT_EQ(system_.Init(64), AUDIO_OK);
@@ -34,8 +32,6 @@ protected:
     }
     void TearDown() override {
         system_.Close();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     Channel Play(Sound* s, ChannelGroup* g, bool paused = false) {
         Channel c;
@@ -56,7 +52,7 @@ protected:
         }
         return false;
     }
-    fs::path dir_;
+    TempFolder dir_{"audio"};
     AudioSystem system_;
     Sound* blip_ = nullptr;
     Sound* long_ = nullptr;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Engine/Platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -16,17 +17,8 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/hw_platform_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
-    fs::path dir_;
+    TempFolder dir_{"platform"};
 };
 
 }  // namespace
@@ -50,12 +42,12 @@ TEST_F(TempDir, SearchListsCaseInsensitivelySorted) {
     for (const char* n : {"beta.xml", "Alpha.xml", "alpha2.xml", "Gamma.XML", "_under.xml", "zeta.txt", "B.xml"})
         Touch(n);
     fs::create_directory(dir_ / "folder.xml");
-    auto names = FindFileNames(dir_.string() + "/*.xml");
+    auto names = FindFileNames(dir_.Path().string() + "/*.xml");
     std::vector<std::string> expected = {"Alpha.xml", "alpha2.xml", "B.xml",     "beta.xml",
                                          "folder.xml", "Gamma.XML", "_under.xml"};
     EXPECT_EQ(names, expected);
 
-    auto all = FindFiles(dir_.string() + "\\*");  // backslash path, as data files write it
+    auto all = FindFiles(dir_.Path().string() + "\\*");  // backslash path, as data files write it
     ASSERT_EQ(all.size(), 8u);
     for (const auto& f : all) {
         EXPECT_NE(f.name, ".");
@@ -65,14 +57,14 @@ TEST_F(TempDir, SearchListsCaseInsensitivelySorted) {
 }
 
 TEST_F(TempDir, MissingFolderAndEmptyMaskGiveNothing) {
-    EXPECT_TRUE(FindFiles(dir_.string() + "/nothere/*.xml").empty());
-    EXPECT_TRUE(FindFiles(dir_.string() + "/").empty());
+    EXPECT_TRUE(FindFiles(dir_.Path().string() + "/nothere/*.xml").empty());
+    EXPECT_TRUE(FindFiles(dir_.Path().string() + "/").empty());
 }
 
 TEST_F(TempDir, BackslashPathsReachTheFile) {
     fs::create_directory(dir_ / "Data");
     Touch("Data/Tags.xml");
-    std::string winPath = dir_.string() + "\\Data\\Tags.xml";
+    std::string winPath = dir_.Path().string() + "\\Data\\Tags.xml";
     EXPECT_EQ(NormalisePath("Data\\EntityTags\\Tags.xml"), "Data/EntityTags/Tags.xml");
     EXPECT_TRUE(FileExists(winPath));
     std::FILE* f = OpenFile(winPath, "rb");

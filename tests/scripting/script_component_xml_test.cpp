@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Engine/Scripts/CloudBehaviour.h"
 #include "Engine/Scripts/PlayerController.h"
 #include "tests/scripting/ScriptProbes.h"
+#include "tests/support/TempFolder.h"
 
 namespace
 {
@@ -24,24 +26,14 @@ namespace
         {
             RegisterScriptsForTests();
             // The error log creates Log/Error.txt under the working directory.
-            char pattern[] = "/tmp/hw_scripting_XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            tempDir = pattern;
-            ASSERT_EQ(chdir(pattern), 0);
+            tempDir = std::make_unique<TempFolder>("scripting", TempFolder::Enter);
             ErrorLog::Instance().m_records.clear();
             ProbeScript::Calls().clear();
         }
 
-        void TearDown() override
-        {
-            if (tempDir.empty())
-                return;
-            (void)chdir(HW_SOURCE_DIR);
-            std::error_code ignored;
-            std::filesystem::remove_all(tempDir, ignored);
-        }
+        void TearDown() override { tempDir.reset(); }
 
-        std::string tempDir;
+        std::unique_ptr<TempFolder> tempDir;
 
         // A "ScriptComponent" element holding the given markup.
         static XMLHandle Element(const std::string& markup)

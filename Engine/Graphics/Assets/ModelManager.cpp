@@ -1,0 +1,97 @@
+#include "Engine/Graphics/Assets/ModelManager.h"
+
+#include "Engine/Core/Dispatcher.h"
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Platform/Clock.h"
+#include "Engine/Registration/AssetPaths.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+ModelManager& ModelManager::Instance()
+{
+    static ModelManager instance;
+    return instance;
+}
+
+Model* ModelManager::AddModel(const std::string& folder)
+{
+    std::vector<std::string> files = ListFolder(folder, "*.lmf");
+    if (files.empty())
+        return nullptr;
+    const std::string path = folder + files.front();
+    const std::string name = path.substr(path.rfind('/') + 1);
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    gs.modelNames.push_back(name);
+    auto [it, inserted] = gs.models.emplace(name, nullptr);
+    if (inserted)
+        it->second = std::make_unique<Model>(path, name);
+    return it->second.get();
+}
+
+void ModelManager::ParseAll()
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    const bool drawing = GameWindow::Instance().contextReady;
+    std::vector<Dispatcher::JobHandle> slots(std::max(1u, Platform::HardwareThreadCount()));
+    auto tick = [&] {
+        if (drawing)
+            gs.DrawLoadingScreen();
+        std::this_thread::sleep_for(std::chrono::nanoseconds(1));
+    };
+    auto freeSlot = [&]() -> Dispatcher::JobHandle* {
+        for (auto& s : slots)
+            if (s.Empty() || s.IsDone())
+                return &s;
+        return nullptr;
+    };
+    for (const std::string& entry : ListFolder(ModelsFolder, "*"))
+    {
+        if (entry.empty() || entry[0] == '.' || entry.find('.') != std::string::npos)
+            continue;
+        const size_t before = gs.models.size();
+        Model* model = AddModel(ModelsFolder + entry + "/");
+        if (!model || gs.models.size() == before)
+            continue; // no model file, or its name is taken
+        Dispatcher::JobHandle* slot;
+        while (!(slot = freeSlot()))
+            tick();
+        slot->Create([model] { model->LoadFromFile(); });
+        Dispatcher::Instance().Submit(*slot);
+    }
+    for (auto& s : slots)
+        while (!s.Empty() && !s.IsDone())
+            tick();
+    // The error log is not for the workers: faults are reported here, one per file.
+    for (auto& [name, model] : gs.models)
+        if (!model->loadError.empty())
+            HW_LOG("Model file " + name + ": " + model->loadError);
+}
+
+void ModelManager::LoadModels()
+{
+    if (loaded)
+        return;
+    loaded = true;
+    ParseAll();
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    if (GameWindow::Instance().contextReady)
+        for (auto& [name, model] : gs.models)
+        {
+            model->BindMaterialTextures();
+            if (model->meshes.empty() || model->meshes.front().vao == 0)
+                model->SetupBuffers();
+            gs.DrawLoadingScreen();
+        }
+    gs.joinedModelNames.clear();
+    for (const std::string& n : gs.modelNames)
+    {
+        gs.joinedModelNames += n;
+        gs.joinedModelNames += '\0';
+    }
+}

@@ -1,0 +1,112 @@
+#include "Engine/Graphics/Assets/TextureManager.h"
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Assets/DdsFile.h"
+#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+
+GLuint LoadDDS(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!DdsFile::ReadFile(path, bytes)) return 0;
+    DdsFile::Info info;
+    DdsFile::Error err = DdsFile::Parse(bytes.data(), bytes.size(), info);
+    if (err != DdsFile::Error::None)
+    {
+        HW_LOG(std::string("Texture refused (") + DdsFile::ErrorText(err) + "): " + path);
+        return 0;
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const uint8_t* data = bytes.data() + DdsFile::kHeaderEnd;
+    for (size_t i = 0; i < info.levels.size(); ++i)
+    {
+        const DdsFile::Level& lv = info.levels[i];
+        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(i), info.format, GLsizei(lv.width), GLsizei(lv.height), 0,
+                               GLsizei(lv.size), data + lv.offset);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    const DdsFile::Level& last = info.levels.back();
+    bool fullChain = last.width == 1 && last.height == 1;
+    if (!fullChain)
+    {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // Drivers that cannot generate mips for compressed formats: sample only what was uploaded.
+        if (glGetError() != GL_NO_ERROR)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(info.levels.size() - 1));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
+TextureManager& TextureManager::Instance()
+{
+    static TextureManager instance;
+    return instance;
+}
+
+GLuint* TextureManager::FindTexture(const std::string& name)
+{
+    auto it = m_folderTextures.find(name);
+    return it == m_folderTextures.end() ? nullptr : &it->second.id;
+}
+
+GLuint* TextureManager::GetOrLoad(const std::string& name, const std::string& fromFolder)
+{
+    TextureRecord& rec = m_onDemand[name];
+    if (rec.id == 0)
+    {
+        std::string path = fromFolder;
+        if (!path.empty() && path.back() != '/') path += '/';
+        rec.id = LoadDDS(path + name);
+        rec.fileName = name;
+    }
+    return &rec.id;
+}
+
+void TextureManager::LoadFolder()
+{
+    static const char* kEndings[] = {".png", ".dds"};
+    for (const std::string& name : ListFolder(folder, "*.*"))
+    {
+        if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos) continue;
+        bool accepted = false;
+        for (const char* ending : kEndings)
+            if (name.find(ending) != std::string::npos)
+            {
+                accepted = true;
+                break;
+            }
+        if (!accepted) continue;
+        m_names.push_back(name);
+        TextureRecord& rec = m_folderTextures[name];
+        if (rec.id == 0)
+        {
+            std::string path = folder;
+            if (!path.empty() && path.back() != '/') path += '/';
+            rec.id = LoadDDS(path + name);
+            rec.fileName = name;
+        }
+        GraphicsSystem::Instance().DrawLoadingScreen();
+    }
+    m_joinedNames.clear();
+    for (const std::string& n : m_names)
+    {
+        m_joinedNames += n;
+        m_joinedNames += '\0';
+    }
+}
+
+void TextureManager::Release()
+{
+    for (TextureCache* cache : {&m_modelTextures, &m_folderTextures})
+    {
+        for (auto& [name, rec] : *cache)
+            if (rec.id) glDeleteTextures(1, &rec.id);
+        cache->clear();
+    }
+}

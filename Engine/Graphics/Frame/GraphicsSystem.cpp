@@ -1,0 +1,465 @@
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Core/MemoryPool.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/DebugDraw.h"
+#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/ModelManager.h"
+#include "Engine/Graphics/Frame/ParticleRenderer.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Frame/Skybox.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Frame/Water.h"
+#include "Engine/Registration/AssetPaths.h"
+
+#include <algorithm>
+#include <iostream>
+#include <new>
+#include <cmath>
+
+
+GraphicsSystem& GraphicsSystem::Instance()
+{
+    static GraphicsSystem instance;
+    return instance;
+}
+
+GraphicsSystem::GraphicsSystem()
+{
+    shaders.reserve(8);
+}
+
+GraphicsSystem::~GraphicsSystem()
+{
+    // The scene target frees its GL objects only while the context still exists.
+    sceneTarget.reset();
+}
+
+GraphicsSystem::Letterbox GraphicsSystem::ComputeLetterbox(int width, int height)
+{
+    const float K = 1.7777778f;
+    Letterbox lb;
+    lb.height = int(float(width) / K);
+    lb.width = width;
+    if (height < lb.height)
+    {
+        lb.width = int(float(height) * K);
+        lb.height = height;
+    }
+    lb.y = int(unsigned(height - lb.height) >> 1);
+    lb.x = int(unsigned(width - lb.width) >> 1);
+    lb.aspect = lb.height > 0 ? float(lb.width) / float(lb.height) : K;
+    return lb;
+}
+
+Mat4 GraphicsSystem::Perspective(float fovDegrees, float aspect)
+{
+    const float t = std::tan(fovDegrees * Math::DegToRad * 0.5f);
+    const float n = 1.0f, f = 20000.0f;
+    Mat4 p(1.0f / (aspect * t), 0, 0, 0,
+           0, 1.0f / t, 0, 0,
+           0, 0, -(f + n) / (f - n), -2.0f * f * n / (f - n),
+           0, 0, -1, 0);
+    return p;
+}
+
+Shader& GraphicsSystem::AddShader(const std::string& name, const std::string& vertexFile, const std::string& fragmentFile)
+{
+    auto it = shaders.find(name);
+    if (it != shaders.end())
+        return it->second;
+    Shader built(vertexFile, fragmentFile);
+    return shaders.emplace(name, built).first->second;
+}
+
+Shader* GraphicsSystem::FindShader(const std::string& name)
+{
+    auto it = shaders.find(name);
+    return it == shaders.end() ? nullptr : &it->second;
+}
+
+void GraphicsSystem::Init()
+{
+    window = &GameWindow::Instance();
+    // Without a context every GL entry point is null: nothing may be started.
+    if (!window->contextReady)
+    {
+        std::cout << "GraphicsSystem::Init: no OpenGL context, the renderer is not started" << std::endl;
+        return;
+    }
+    CameraManager& cams = CameraManager::Instance();
+    cams.CreateCamera("FPS", 1);
+    cams.CreateCamera("Editor", 2);
+    cams.SetActiveCamera("FPS");
+    cams.GetActiveCamera()->Init();
+
+    // The glyph tables must exist before the sprite renderer picks its default font.
+    FontManager::Instance().LoadFolder();
+    SpriteRenderer::Instance().Init();
+
+    for (const std::string& entry : ListFolder(ModelsFolder, "*"))
+    {
+        if (entry.empty() || entry[0] == '.' || entry.find('.') != std::string::npos)
+            continue;
+        LoadModelFolderTextures(ModelsFolder + entry);
+        DrawLoadingScreen();
+    }
+    // After the folder textures: the models' materials look them up.
+    ModelManager::Instance().LoadModels();
+
+    TextureManager::Instance().LoadFolder();
+
+    toon = &AddShader("toon", "animated.vert", "toon.frag");
+    outline = &AddShader("outline", "outline.vert", "outline.frag");
+
+    SpriteSheetLibrary::Instance().LoadAll();
+
+    BillboardRenderer::Instance().Init();
+    ParticleRenderer::Instance().Init();
+
+    LightRegistry::Instance().Init();
+
+    shadowMap = &ShadowMap::Instance();
+    shadowMap->Init();
+
+    InitScreen();
+    Resize(window->width, window->height);
+
+    DebugDraw::Instance().Init();
+
+    skybox = new (MemoryPool::Instance().Allocate(sizeof(Skybox))) Skybox();
+    skybox->Init();
+
+    Water::Instance().Init();
+
+    // AddShader may have grown the map; keep the pointers valid.
+    toon = FindShader("toon");
+    outline = FindShader("outline");
+    screen = FindShader("screen");
+}
+
+void GraphicsSystem::InitScreen()
+{
+    static const float kQuad[] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, -1, 1, 0, 1, 1, 1, 1};
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, (void*)8);
+    glBindVertexArray(0);
+    RenderBufferDesc d; // RGBA8 colour with a depth-stencil renderbuffer
+    if (!sceneTarget)
+        sceneTarget = std::make_unique<RenderBuffer>(window->width, window->height, d);
+    screen = &AddShader("screen", "screen.vert", "screen.frag");
+}
+
+void GraphicsSystem::Resize(int width, int height)
+{
+    Letterbox lb = ComputeLetterbox(width, height);
+    letterboxX = unsigned(lb.x);
+    letterboxY = unsigned(lb.y);
+    aspectRatio = lb.aspect;
+    if (window)
+    {
+        window->width = lb.width;
+        window->height = lb.height;
+    }
+    glViewport(lb.x, lb.y, lb.width, lb.height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GraphicsSystem::UpdateCamera()
+{
+    CameraBase* cam = CameraManager::Instance().GetActiveCamera();
+    if (cam)
+    {
+        cam->dt = float(FrameClock::Instance().m_dt);
+        if (window && window->hasFocus)
+        {
+            cam->Update();
+            cam->Zoom();
+            cam->UpdateView();
+        }
+    }
+    if (lightsStarted)
+        LightRegistry::Instance().Upload();
+    else
+        lightsStarted = true;
+}
+
+void GraphicsSystem::PushModel(const ModelDrawItem& item)
+{
+    RequestNode* node = new RequestNode;
+    node->item = item;
+    if (item.bones)
+        node->bones = *item.bones;
+    node->item.bones = nullptr;
+    m_requests.Push(node);
+}
+
+void GraphicsSystem::TakeModels()
+{
+    while (RequestNode* n = m_requests.Pop())
+    {
+        modelList.push_back(n->item);
+        m_frameBones.push_back(std::move(n->bones));
+        modelList.back().bones = &m_frameBones.back();
+        delete n;
+    }
+}
+
+void GraphicsSystem::SortModels()
+{
+    sortList.clear();
+    sortList.reserve(modelList.size());
+    CameraBase* cam = CameraManager::Instance().GetActiveCamera();
+    const Vec3 camPos = cam ? cam->position : Vec3();
+    const Vec3 d = cam ? Normalize(cam->front) : Vec3();
+    for (ModelDrawItem& item : modelList)
+    {
+        float key = -INFINITY;
+        for (int i = 0; i < 8; ++i)
+        {
+            Vec4 c(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1.0f);
+            Vec4 w = item.modelMatrix * c;
+            key = std::max(key, (w.XYZ() - camPos).Dot(d));
+        }
+        sortList.emplace_back(&item, key);
+    }
+    std::sort(sortList.begin(), sortList.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+}
+
+void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, const Mat4* viewOverride)
+{
+    for (auto& [item, key] : sortList)
+    {
+        if (pass == 1 && !item->castShadow)
+            continue;
+        if (pass == 0)
+            glClear(GL_STENCIL_BUFFER_BIT);
+        DrawModel(shader, *item, pass);
+        if (pass == 0 && outlines && item->outlined)
+            DrawOutline(*item, viewOverride ? *viewOverride : view);
+    }
+}
+
+void GraphicsSystem::DrawModel(const Shader& shader, const ModelDrawItem& item, int pass)
+{
+    if (!item.model)
+        return;
+    if (item.bones)
+        for (size_t i = 0; i < item.bones->size(); ++i)
+            shader.SetMat4("gBones[" + std::to_string(i) + "]", (*item.bones)[i]);
+    shader.SetInt("u_animated", item.animated);
+    shader.SetMat4("model", item.modelMatrix);
+    shader.SetMat3("normalMatrix", item.normalMatrix.Rotation());
+    shader.SetVec2("u_tileRepeat", item.tileRepeat);
+    shader.SetVec4("u_tintColor", item.tintColor);
+    shader.SetFloat("u_tintFactor", item.tintFactor);
+    shader.SetFloat("u_alpha", item.alpha);
+    shader.SetFloat("u_emiFactor", item.emissiveFactor);
+    shader.SetInt("cast_shadow", item.castShadow);
+    shader.SetInt("rim_enabled", item.rimEnabled);
+    shader.SetVec3("rim_color", item.rimColor);
+    shader.SetVec3("u_emissive", item.emissiveColor);
+    glStencilMask(item.outlined && pass != 1 ? 0xFF : 0x00);
+    for (const Mesh& mesh : item.model->meshes)
+        mesh.Draw(shader);
+}
+
+void GraphicsSystem::DrawOutline(const ModelDrawItem& item, const Mat4& viewMatrix)
+{
+    if (!outline || !item.model)
+        return;
+    outline->SetMat4("projection", projection);
+    outline->SetMat4("view", viewMatrix);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glStencilMask(0x00);
+    glDisable(GL_DEPTH_TEST);
+    outline->SetMat4("model", item.modelMatrix);
+    // The bones too, so the outline of a skinned model follows its pose.
+    if (item.bones)
+        for (size_t i = 0; i < item.bones->size(); ++i)
+            outline->SetMat4("gBones[" + std::to_string(i) + "]", (*item.bones)[i]);
+    outline->SetInt("u_animated", item.animated);
+    outline->SetFloat("thickness", item.outlineThickness);
+    outline->SetVec4("line_color", item.outlineColor);
+    for (const Mesh& mesh : item.model->meshes)
+    {
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+}
+
+void GraphicsSystem::SetLightingUniforms(const Shader& shader)
+{
+    CameraBase* cam = CameraManager::Instance().GetActiveCamera();
+    shader.SetVec3("viewPosition", cam ? cam->position : Vec3());
+    shader.SetMat4("view", view);
+    shader.SetMat4("projection", projection);
+    shader.SetMat4("lightSpaceMatrix", ShadowMap::Instance().lightSpaceMatrix);
+    const auto& lights = LightRegistry::Instance().ActiveLights();
+    for (const LightData* l : lights)
+        l->SetUniforms(shader);
+    shader.SetInt("activeLightCount", int(lights.size()));
+    glActiveTexture(GL_TEXTURE4);
+    shader.SetInt("u_shadowmap", 4);
+    glBindTexture(GL_TEXTURE_2D, ShadowMap::Instance().target ? ShadowMap::Instance().target->texture : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GraphicsSystem::Render()
+{
+    CameraManager& cams = CameraManager::Instance();
+    CameraBase* cam = cams.GetActiveCamera();
+    TakeModels();
+    if (!cam || !toon || !sceneTarget || !window || !window->contextReady)
+    {
+        // Nothing can be drawn without a camera; drop the frame's items.
+        modelList.clear();
+        sortList.clear();
+        m_frameBones.clear();
+        Water::Instance().EndFrame();
+        BillboardDrawItem b;
+        while (BillboardRenderer::Instance().PopItem(b))
+        {
+        }
+        UIDrawItem u;
+        while (SpriteRenderer::Instance().PopItem(u))
+        {
+        }
+        return;
+    }
+    SortModels();
+    LightRegistry& lights = LightRegistry::Instance();
+    LightData* sun = lights.HasDirectionalLight() ? lights.GetDirectionalLight() : nullptr;
+    if (sun)
+        ShadowMap::Instance().Render(*sun);
+    projection = Perspective(cam->fov, aspectRatio);
+    view = cam->view;
+
+    Water& water = Water::Instance();
+    water.RenderReflection();
+
+    sceneTarget->Bind();
+    if (skybox)
+        skybox->Draw(projection, view);
+    if (sun)
+        water.DrawSurface(view, projection, *sun, cam->position);
+    SetLightingUniforms(*toon);
+    DrawModels(*toon, 0);
+    DebugDraw& debug = DebugDraw::Instance();
+    if (!debug.Empty())
+        debug.Flush(projection * view);
+    BillboardRenderer::Instance().Draw(projection, view);
+    ParticleRenderer::Instance().Draw(projection, view);
+    SpriteRenderer::Instance().DrawAll();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawScreenQuad();
+
+    modelList.clear();
+    sortList.clear();
+    m_frameBones.clear();
+    water.EndFrame();
+}
+
+void GraphicsSystem::DrawScreenQuad()
+{
+    glViewport(GLint(letterboxX), GLint(letterboxY), window->width, window->height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    screen->SetInt("debug", 0);
+    screen->SetInt("screenTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget->texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_STENCIL_TEST);
+}
+
+Vec2 GraphicsSystem::WorldToScreen(const Vec3& p) const
+{
+    Mat4 m = projection * view;
+    Vec4 c = m * Vec4(p, 1.0f);
+    const float W = float(window ? window->width : 1), H = float(window ? window->height : 1);
+    return Vec2(float(int((c.x / c.w + 1.0f) * 0.5f * W)), float(int((1.0f - c.y / c.w) * 0.5f * H)));
+}
+
+Vec3 GraphicsSystem::ScreenToWorld(const Vec2& s) const
+{
+    Mat4 inv = (projection * view).Inverse();
+    const float W = float(window ? window->width : 1), H = float(window ? window->height : 1);
+    Vec4 n(s.x / W * 2.0f - 1.0f, 1.0f - s.y / H * 2.0f, -1.0f, 1.0f);
+    Vec4 r = inv * n;
+    return Vec3(r.x / r.w, r.y / r.w, r.z / r.w);
+}
+
+void GraphicsSystem::LoadModelFolderTextures(const std::string& folder)
+{
+    TextureCache& cache = TextureManager::Instance().ModelTextures();
+    for (const std::string& name : ListFolder(folder, "*.dds"))
+    {
+        TextureRecord& rec = cache[name];
+        if (rec.id == 0)
+        {
+            rec.id = LoadDDS(folder + "/" + name);
+            rec.fileName = name;
+        }
+    }
+}
+
+Model* GraphicsSystem::FindModel(const std::string& name)
+{
+    auto it = models.find(name);
+    return it == models.end() ? nullptr : it->second.get();
+}
+
+void GraphicsSystem::ReleaseTextures()
+{
+    for (auto& [name, model] : models)
+        for (Mesh& mesh : model->meshes)
+            mesh.ReleaseBuffers();
+    TextureManager::Instance().Release();
+    LightRegistry::Instance().Clear();
+    if (skybox)
+    {
+        skybox->Release();
+        skybox->~Skybox();
+        MemoryPool::Instance().Free(skybox, sizeof(Skybox));
+        skybox = nullptr;
+    }
+    BillboardRenderer::Instance().Release();
+    ParticleRenderer::Instance().Release();
+    SpriteRenderer::Instance().Release();
+    DebugDraw::Instance().Release();
+    if (quadVao)
+        glDeleteVertexArrays(1, &quadVao);
+    if (quadVbo)
+        glDeleteBuffers(1, &quadVbo);
+    quadVao = quadVbo = 0;
+    for (auto& [name, shader] : shaders)
+        glDeleteProgram(shader.id);
+    shaders.clear();
+    toon = screen = outline = nullptr;
+    Shader::ForgetCurrentProgram();
+}

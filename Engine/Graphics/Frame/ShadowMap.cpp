@@ -1,0 +1,73 @@
+#include "Engine/Graphics/Frame/ShadowMap.h"
+
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+
+#include <cmath>
+
+ShadowMap& ShadowMap::Instance()
+{
+    static ShadowMap instance;
+    return instance;
+}
+
+void ShadowMap::Init()
+{
+    RenderBufferDesc d;
+    d.wrap = GL_CLAMP_TO_EDGE;
+    d.filter = GL_LINEAR;
+    d.format = GL_DEPTH_COMPONENT;
+    d.type = GL_FLOAT;
+    d.attachment = GL_DEPTH_ATTACHMENT;
+    d.useRenderbuffer = false;
+    d.readBuffer = false;
+    d.drawBuffer = false;
+    d.clearDepth = true;
+    d.clearStencil = false;
+    target = std::make_unique<RenderBuffer>(mapSize, mapSize, d);
+    shader = GraphicsSystem::Instance().AddShader("shadow", "shadow.vert", "shadow.frag");
+    halfWidth = halfHeight = 6000.0f;
+    centre = Vec3(0, 450, 0);
+}
+
+Mat4 ShadowMap::ComputeLightSpace(const Vec3& c, const Vec3& direction, float hw, float hh)
+{
+    Vec3 dir = Normalize(direction);
+    if (dir.LengthSquared() == 0.0f || !std::isfinite(dir.x) || !std::isfinite(dir.y) || !std::isfinite(dir.z))
+        dir = Vec3(0, -1, 0);
+    Vec3 up(0, 1, 0);
+    if (std::fabs(dir.Dot(up)) > 0.999f) up = Vec3(0, 0, -1);
+    Mat4 view = Mat4::LookAt(c, c + dir * 10.0f, up);
+    Mat4 projection = Mat4::Ortho(-hw, hw, -hh, hh, 0.1f, 100000.0f);
+    return projection * view;
+}
+
+void ShadowMap::Render(const LightData& light)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    const Vec4& cc = gs.clearColor;
+    glClearColor(cc.x, cc.y, cc.z, cc.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    lightSpaceMatrix = ComputeLightSpace(centre, light.direction, halfWidth, halfHeight);
+    shader.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
+
+    glEnable(GL_DEPTH_TEST);
+    target->Bind();
+    glDisable(GL_CULL_FACE);
+    gs.DrawModels(shader, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_CULL_FACE);
+}
+
+void ShadowMap::UseExteriorSettings()
+{
+    centre = Vec3(0, 10000, 0);
+    halfWidth = halfHeight = 9000.0f;
+}
+
+void ShadowMap::Release()
+{
+    target.reset();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Engine/Graphics/Frame/DrawList.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Graphics/Device/Shader.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Frame/UIDrawItem.h"
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Screen-space sprites (and texts) in pixels around the screen centre, drawn by depth.
+class SpriteRenderer
+{
+public:
+    static SpriteRenderer& Instance();
+
+    void Init();
+    // Any thread: queues a copy of the item.
+    void Push(const UIDrawItem& item);
+    bool PopItem(UIDrawItem& out);
+    void DrawAll();
+    void Release();
+
+    // A name the font manager lacks keeps the current font.
+    void SetFont(const std::string& name);
+    void DrawText(const std::string& text, const Vec2& position, const Vec2& size, const Vec4& colour,
+                  const std::string& fontName, bool centred);
+    void DrawTextLine(const std::string& line, Vec2 position, const Vec2& scale, bool centred);
+    // Offset of a centred line: half the sum of bearings and widths, times the scale.
+    float CentreShift(const std::string& line, float scaleX) const;
+    // The lines of a text (split at grave accents, empty lines skipped) with
+    // their origins, under the current font.
+    std::vector<std::pair<std::string, Vec2>> LayoutLines(const std::string& text, const Vec2& position,
+                                                         const Vec2& scale) const;
+    // The glyph of a character, null outside the table.
+    const Glyph* GlyphOf(char c) const;
+
+    Shader fontShader;
+    Shader spriteShader;
+    Mat4 projection;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
+    GLuint textVao = 0, textVbo = 0;
+    std::string currentFont;
+    const GlyphTable* glyphs = nullptr;
+
+private:
+    SpriteRenderer() = default;
+    void DrawSprite(const UIDrawItem& item);
+
+    DrawList<UIDrawItem> m_items;
+};

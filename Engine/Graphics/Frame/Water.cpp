@@ -1,0 +1,103 @@
+#include "Engine/Graphics/Frame/Water.h"
+
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Frame/Skybox.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+
+Water& Water::Instance()
+{
+    static Water instance;
+    return instance;
+}
+
+void Water::Init()
+{
+    items.reserve(100);
+    hasWater = false;
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    shader = gs.AddShader("water", "water.vert", "water.frag");
+    if (const Shader* t = gs.FindShader("toon")) toon = *t;
+    dudvTexture = TextureManager::Instance().FindTexture("water_dudv.dds");
+    normalTexture = TextureManager::Instance().FindTexture("water_normals.dds");
+    moveFactor = 0.0f;
+    RenderBufferDesc d; // colour RGBA8 with a depth-stencil renderbuffer
+    GameWindow& w = GameWindow::Instance();
+    reflection = std::make_unique<RenderBuffer>(w.width, w.height, d);
+}
+
+void Water::Submit(const ModelDrawItem& item, float height)
+{
+    std::lock_guard<std::mutex> lock(m_submitLock);
+    Item& it = items.emplace_back();
+    it.item = item;
+    if (item.bones) it.bones = *item.bones;
+    it.item.bones = nullptr;
+    it.height = height;
+    hasWater = true;
+}
+
+float Water::AdvanceMoveFactor(float f, float realDt)
+{
+    f += realDt * 0.03f;
+    return f >= 1.0f ? 0.0f : f;
+}
+
+void Water::RenderReflection()
+{
+    if (!hasWater || items.empty()) return;
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    moveFactor = AdvanceMoveFactor(moveFactor, float(FrameClock::Instance().m_dt));
+    glEnable(GL_CLIP_DISTANCE0);
+    const float h = items.front().height;
+    Mat4 reflectedView = CameraManager::Instance().GetReflectedView(h);
+    gs.SetLightingUniforms(toon);
+    toon.SetMat4("view", reflectedView);
+    toon.SetVec4("u_clipPlane", Vec4(0, 1, 0, -h));
+    reflection->Bind();
+    if (gs.skybox) gs.skybox->Draw(gs.projection, reflectedView);
+    // Outlines are left out: they would be drawn with the unreflected view.
+    gs.DrawModels(toon, 0, false, &reflectedView);
+    toon.SetVec4("u_clipPlane", Vec4(0, 0, 0, 0));
+    toon.SetMat4("view", gs.view);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_CLIP_DISTANCE0);
+}
+
+void Water::DrawSurface(const Mat4& view, const Mat4& projection, const LightData& light, const Vec3& cameraPosition)
+{
+    if (items.empty()) return;
+    shader.SetVec3("viewPosition", cameraPosition);
+    shader.SetVec3("lightDir", -light.direction);
+    shader.SetVec3("lightColor", light.color);
+    shader.SetFloat("moveFactor", moveFactor);
+    shader.SetMat4("view", view);
+    shader.SetMat4("projection", projection);
+    glActiveTexture(GL_TEXTURE5);
+    shader.SetInt("reflectionTex", 5);
+    glBindTexture(GL_TEXTURE_2D, reflection->texture);
+    glActiveTexture(GL_TEXTURE7);
+    shader.SetInt("dudvMap", 7);
+    glBindTexture(GL_TEXTURE_2D, dudvTexture ? *dudvTexture : 0);
+    glActiveTexture(GL_TEXTURE8);
+    shader.SetInt("normalMap", 8);
+    glBindTexture(GL_TEXTURE_2D, normalTexture ? *normalTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+    Item& first = items.front();
+    first.item.bones = &first.bones;
+    GraphicsSystem::Instance().DrawModel(shader, first.item, 0);
+}
+
+void Water::EndFrame()
+{
+    items.clear();
+    hasWater = false;
+}
+
+void Water::Release()
+{
+    reflection.reset();
+}

@@ -1,0 +1,33 @@
+#include "tests/support/GLContext.h"
+
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+
+#include <unistd.h>
+
+namespace GLContext
+{
+bool EnsureWindow()
+{
+    static const bool ok = [] {
+        chdir(HW_SOURCE_DIR);
+        GameWindow& w = GameWindow::Instance();
+        w.minimiseOnFocusLoss = false;
+        return w.Init(kWidth, kHeight, false);
+    }();
+    return ok;
+}
+
+bool EnsureGraphics()
+{
+    static const bool ok = [] {
+        if (!EnsureWindow())
+            return false;
+        ShadowMap::Instance().mapSize = 1024; // the game's 8192 takes seconds per frame in software
+        GraphicsSystem::Instance().Init();
+        return true;
+    }();
+    return ok;
+}
+} // namespace GLContext
