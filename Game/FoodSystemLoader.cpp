@@ -6,43 +6,23 @@
 // entry whose names are unknown is still kept at its position (and logged);
 // only a recipe that cannot be used at all is left out.
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
+#include "Game/DataFile.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
 
 namespace
 {
-    const char* const Source = "Game\\GameController";
+    using namespace DataFile;
 
-    void Log(const std::string& message, int line) { ErrorLog::Instance().Log(message, Source, line); }
-
-    // Element children only, in document order.
-    template <class F>
-    void ForEachElement(pugi::xml_node parent, F&& f)
-    {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element)
-                f(n);
-    }
-
-    // The Value attribute of the child named name.
-    pugi::xml_attribute Leaf(pugi::xml_node parent, const char* name)
-    {
-        return parent.child(name).attribute("Value");
-    }
 
     std::string LeafText(pugi::xml_node parent, const char* name) { return Leaf(parent, name).as_string(); }
 
-    // C library decimal conversion: leading blanks allowed, not a number gives 0.
-    float LeafFloat(pugi::xml_node parent, const char* name)
-    {
-        return static_cast<float>(std::strtod(Leaf(parent, name).as_string(), nullptr));
-    }
+    float LeafFloat(pugi::xml_node parent, const char* name) { return ToFloat(Leaf(parent, name)); }
 
     void ReadColour(pugi::xml_node colour, float (&rgb)[3])
     {
@@ -65,11 +45,11 @@ namespace
 
     // Index of a name in its list; an unknown name gives the list's size and
     // one log record naming what was looked for.
-    int LookUp(const std::vector<std::string>& list, const std::string& name, const char* what, int line)
+    int LookUp(const std::vector<std::string>& list, const std::string& name, const char* what)
     {
         const int index = NameList::IndexOf(list, name);
         if (index == static_cast<int>(list.size()))
-            Log(std::string("Food database: unknown ") + what + " \"" + name + "\"", line);
+            HW_LOG(std::string("Food database: unknown ") + what + " \"" + name + "\"");
         return index;
     }
 
@@ -108,7 +88,7 @@ namespace
 
 void NameList::Load(std::vector<std::string>& list, XMLHandle& element)
 {
-    ForEachElement(element.node, [&](pugi::xml_node e) { list.emplace_back(e.attribute("Value").as_string()); });
+    DataFile::ForEachElement(element.node, [&](pugi::xml_node e) { list.emplace_back(e.attribute("Value").as_string()); });
 }
 
 std::string FoodID::GetName() const
@@ -169,9 +149,9 @@ namespace FoodSystemDatabase
         NameList::Load(CookingMethods(), methods);
         ForEachElement(root.node.child("FoodIDs"), [](pugi::xml_node e) {
             FoodID& id = FoodIDs().emplace_back();
-            id.FoodBase = LookUp(FoodBases(), LeafText(e, "FoodBase"), "food base", __LINE__);
-            id.FoodPrep = LookUp(FoodPreps(), LeafText(e, "FoodPrep"), "preparation", __LINE__);
-            id.CookingMethod = LookUp(CookingMethods(), LeafText(e, "CookingMethod"), "cooking method", __LINE__);
+            id.FoodBase = LookUp(FoodBases(), LeafText(e, "FoodBase"), "food base");
+            id.FoodPrep = LookUp(FoodPreps(), LeafText(e, "FoodPrep"), "preparation");
+            id.CookingMethod = LookUp(CookingMethods(), LeafText(e, "CookingMethod"), "cooking method");
             id.Archetype = LeafText(e, "Archetype");
             id.Count = static_cast<int>(Leaf(e, "Count").as_uint(0));
             FoodIDNames().push_back(id.GetName());
@@ -205,8 +185,8 @@ namespace FoodSystemDatabase
     {
         ForEachElement(section.node, [](pugi::xml_node e) {
             FoodRating rating;
-            const int base = LookUp(FoodBases(), LeafText(e, "FoodBase"), "food base", __LINE__);
-            const int method = LookUp(CookingMethods(), LeafText(e, "CookingMethod"), "cooking method", __LINE__);
+            const int base = LookUp(FoodBases(), LeafText(e, "FoodBase"), "food base");
+            const int method = LookUp(CookingMethods(), LeafText(e, "CookingMethod"), "cooking method");
             rating.PerfectTime = LeafFloat(e, "PerfectTime");
             rating.ChaotahTime = LeafFloat(e, "ChaotahTime");
             ReadColour(e.child("PerfectColor"), rating.PerfectColor);
@@ -222,8 +202,7 @@ namespace FoodSystemDatabase
         // The Index values are not taken in: nothing in the game reads
         // conversions, which keep default foods.
         ForEachElement(section.node, [](pugi::xml_node methodElement) {
-            const int method = LookUp(CookingMethods(), methodElement.attribute("Name").as_string(), "cooking method",
-                                      __LINE__);
+            const int method = LookUp(CookingMethods(), methodElement.attribute("Name").as_string(), "cooking method");
             ForEachElement(methodElement, [&](pugi::xml_node e) {
                 FoodConversion conversion;
                 ForEachElement(e.child("Inputs"), [&](pugi::xml_node) { conversion.Inputs.emplace_back(); });
@@ -242,7 +221,7 @@ namespace FoodSystemDatabase
             recipe.CookingResult = LeafText(e, "CookingResult");
             if (!ParseRecipeNumbers(e, recipe))
             {
-                Log("Recipe \"" + recipe.Name + "\" has no numeric Price or EnergyCost: recipe skipped", __LINE__);
+                HW_LOG("Recipe \"" + recipe.Name + "\" has no numeric Price or EnergyCost: recipe skipped");
                 return;
             }
             recipe.Inputs = ReadIndexList(e.child("Inputs"));
@@ -251,8 +230,7 @@ namespace FoodSystemDatabase
             // laid out or rated.
             if (!AllFoodPositions(recipe.Inputs) || !AllFoodPositions(recipe.Outputs))
             {
-                Log("Recipe \"" + recipe.Name + "\" names a food that FoodIDs does not hold: recipe skipped",
-                    __LINE__);
+                HW_LOG("Recipe \"" + recipe.Name + "\" names a food that FoodIDs does not hold: recipe skipped");
                 return;
             }
             RecipeNames().push_back(recipe.Name);
@@ -269,9 +247,11 @@ void GameController::LoadFoodSystem()
     // document is not read.
     if (opened && root.file && root.file->parseFailed)
         return;
-    if (!opened || !root.node.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
+    // A document with another root element holds no food data.
+    if (!opened || std::string(root.Name()) != "FoodSystemDatabase" ||
+        !HasElements(root.node))
     {
-        Log("Food system data not found", __LINE__);
+        HW_LOG("Food system data not found");
         return;
     }
 

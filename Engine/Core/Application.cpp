@@ -43,42 +43,10 @@ namespace
 
     // Calls that depend on members other modules are still adding.
     template <class T>
-    void SetAnimationOf(T* renderer, const std::string& name)
-    {
-        if constexpr (requires { renderer->SetAnimation(name); })
-            renderer->SetAnimation(name);
-    }
-    template <class T>
-    void PlayForwardsLooped(T* renderer)
-    {
-        if constexpr (requires { renderer->animation.playing; })
-        {
-            renderer->animation.playing = true;
-            renderer->animation.reversed = false;
-            renderer->animation.playOnce = false;
-        }
-    }
-    template <class T>
-    void ResetAnimationOf(T* renderer)
-    {
-        if constexpr (requires { renderer->animation.Reset(); })
-            renderer->animation.Reset();
-    }
-    template <class T>
     void ShowPauseMenu(T* pause, const PauseEvent& event)
     {
         if constexpr (requires { pause->SetVisible(event); })
             pause->SetVisible(event);
-    }
-    template <class T>
-    void ShowShopAgain(T* shop)
-    {
-        if constexpr (requires { shop->SetState(shop->GetState()); })
-            shop->SetState(shop->GetState());
-        else if constexpr (requires { shop->SetState(shop->state); })
-            shop->SetState(shop->state);
-        else if constexpr (requires { shop->SetState(shop->currentState); })
-            shop->SetState(shop->currentState);
     }
 }
 
@@ -184,6 +152,8 @@ bool Application::Init()
         XMLHandle preferences;
         if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
             AIPreferences::Instance().Load(preferences);
+        else
+            HW_LOG("Data/AI/AIPreferences.xml not found: customers have no taste preferences");
     }
     graphics.ready = true;
     if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -269,7 +239,7 @@ void Application::RunFrame()
         graphics.UpdateCamera();
         graphics.Render();
     }
-    DialogueStep();
+    DialogueSystem::Instance().Update();
     Progression::Update();
     if (HasContext())
         if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -294,50 +264,6 @@ void Application::LifecyclePass()
 void Application::UpdateAudio()
 {
     AudioManager::Instance().Update();
-}
-
-void Application::DialogueStep()
-{
-    DialogueSystem& dialogue = DialogueSystem::Instance();
-    if (dialogue.skipConfirm)
-    {
-        dialogue.skipConfirm = false;
-        return;
-    }
-    // The dialogue screen may be missing from a level (for instance one
-    // started directly): then there is nothing to advance or animate.
-    FontComponent* text = dialogue.dialogueText;
-    UIRenderer* portrait = dialogue.portrait;
-    if (dialogue.open && text && portrait &&
-        InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed)
-    {
-        if (text->Static)
-        {
-            dialogue.Advance();
-            portrait->Animated = true;
-            SetAnimationOf(portrait, "Velmira_Talking");
-            PlayForwardsLooped(portrait);
-        }
-        else
-        {
-            text->Static = true;
-            AudioManager::Instance().StopGroup(3);
-        }
-    }
-    if (dialogue.open && text && portrait && text->Static)
-        ResetAnimationOf(portrait);
-    if (dialogue.justClosed)
-    {
-        GameController::Instance().dialogueEnded = true;
-        dialogue.justClosed = false;
-        ShopSystem& shop = ShopSystem::Instance();
-        if (shop.shopActive && shop.rememberedShop)
-        {
-            ShowShopAgain(shop.rememberedShop);
-            shop.rememberedShop = nullptr;
-        }
-        Progression::RunStep();
-    }
 }
 
 void Application::OnPause(const PauseEvent& event)

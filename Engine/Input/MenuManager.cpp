@@ -374,7 +374,7 @@ void MenuManager::OnConfirmButton(const InputManager::InputButtonEvent<2>& event
 {
     if (event.state != ButtonState::Pressed)
         return;
-    if (GameController::Instance().fading || DialogueSystem::Instance().open)
+    if (GameController::Instance().fading || DialogueSystem::Instance().isOpen)
         return;
     const Menu* m = Top();
     if (m && m->handlesInput)

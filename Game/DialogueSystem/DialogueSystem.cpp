@@ -1,6 +1,5 @@
 #include "Game/DialogueSystem/DialogueSystem.h"
 
-#include <cstdlib>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/ErrorLog.h"
@@ -9,36 +8,25 @@
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/FontComponent.h"
-#include "Engine/Graphics/ModelRenderer.h"
-#include "Engine/Graphics/UIRenderer.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Graphics/BillboardComponent.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Scripts/DialogueBehaviour.h"
 #include "Engine/Scripts/ShopBehaviour2.h"
+#include "Game/DataFile.h"
 #include "Game/GameController.h"
 #include "Game/Progression.h"
 #include "Game/ShopSystem/ShopSystem.h"
 
 namespace
 {
-    const char* const Source = "Game\\DialogueSystem\\DialogueSystem";
+    using namespace DataFile;
 
-    void Log(const std::string& message, int line) { ErrorLog::Instance().Log(message, Source, line); }
+    float FloatAttribute(pugi::xml_node e, const char* name) { return ToFloat(e.attribute(name)); }
 
-    template <class F>
-    void ForEachElement(pugi::xml_node parent, F&& f)
-    {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element)
-                f(n);
-    }
-
-    float FloatAttribute(pugi::xml_node e, const char* name)
-    {
-        return static_cast<float>(std::strtod(e.attribute(name).as_string(), nullptr));
-    }
 
     // Plays a sound by file name; an unknown name plays nothing.
     void PlayNamed(std::uint8_t group, const std::string& name, float volume)
@@ -54,17 +42,6 @@ namespace
         static const int index = AudioManager::Instance().GetSoundIndex("Audio_SelectConfirm.wav");
         if (index >= 0 && index <= 255)
             AudioManager::Instance().PlaySound(4, static_cast<std::uint8_t>(index), 0.8f, 0);
-    }
-
-    std::string JoinedChoices(const std::vector<std::string>& names)
-    {
-        std::string joined;
-        for (const std::string& n : names)
-        {
-            joined += n;
-            joined += '\0';
-        }
-        return joined;
     }
 
     Entity* EntityOf(Handle h) { return h.Get<Entity>(); }
@@ -102,16 +79,18 @@ void DialogueSystem::LoadDatabase()
     XMLHandle root;
     if (!root.Open("Data\\Dialogue\\DialogueSystemDatabase.xml", "DialogueSystemDatabase", XMLFlags::Read))
     {
-        Log("Dialogue database not found: the game runs without dialogue", __LINE__);
+        HW_LOG("Dialogue database not found: the game runs without dialogue");
         return;
     }
     // A file that does not parse was reported by the XML layer; a partial
     // document is not read.
     if (root.file && root.file->parseFailed)
         return;
-    if (!root.node.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
+    // A document with another root element holds no dialogue.
+    if (std::string(root.Name()) != "DialogueSystemDatabase" ||
+        !HasElements(root.node))
     {
-        Log("Dialogue sequences not found", __LINE__);
+        HW_LOG("Dialogue sequences not found");
         return;
     }
     ForEachElement(root.node, [&](pugi::xml_node e) {
@@ -125,9 +104,9 @@ void DialogueSystem::LoadDatabase()
 
 void DialogueSystem::LoadCategory(DialogueCategory& category, XMLHandle& element)
 {
-    if (!element.node.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
+    if (!HasElements(element.node))
     {
-        Log("Dialogue system data not found", __LINE__);
+        HW_LOG("Dialogue system data not found");
         return;
     }
     ForEachElement(element.node, [&](pugi::xml_node s) {
@@ -174,7 +153,7 @@ DialogueLine DialogueSystem::GetLine(int category, int sequence, int line) const
 {
     if (category < 0 || category >= static_cast<int>(categories.size()))
     {
-        Log("Dialogue category " + std::to_string(category) + " does not exist", __LINE__);
+        HW_LOG("Dialogue category " + std::to_string(category) + " does not exist");
         return {};
     }
     const DialogueSequence* s = FindSequence(category, sequence);
@@ -244,9 +223,8 @@ void DialogueSystem::ShowLine(bool show, int category, int sequence, int line)
     const DialogueSequence* s = FindSequence(category, sequence);
     if (!s || line < 0 || line >= static_cast<int>(s->lines.size()))
     {
-        Log("Dialogue line " + std::to_string(category) + "/" + std::to_string(sequence) + "/" +
-                std::to_string(line) + " does not exist",
-            __LINE__);
+        HW_LOG("Dialogue line " + std::to_string(category) + "/" + std::to_string(sequence) + "/" +
+                std::to_string(line) + " does not exist");
         return;
     }
     const DialogueLine& l = s->lines[static_cast<std::size_t>(line)];
@@ -308,9 +286,8 @@ void DialogueSystem::SetOpen(DialogueBehaviour* opener, bool open, int category,
         return;
     if (open && !FindSequence(category, sequence))
     {
-        Log("Dialogue sequence " + std::to_string(category) + "/" + std::to_string(sequence) +
-                " does not exist: not opened",
-            __LINE__);
+        HW_LOG("Dialogue sequence " + std::to_string(category) + "/" + std::to_string(sequence) +
+                " does not exist: not opened");
         return;
     }
     GameController& game = GameController::Instance();
