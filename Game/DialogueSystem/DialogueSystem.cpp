@@ -348,6 +348,8 @@ void DialogueSystem::SetOpen(DialogueBehaviour* opener, bool open, int category,
 
 void DialogueSystem::Advance()
 {
+    if (!isOpen)
+        return; // nothing to advance: the end-of-sequence effects must not run again
     PlayConfirmSound();
     const DialogueSequence* s = FindSequence(currentCategory, currentSequence);
     if (s && currentLine + 1 < static_cast<int>(s->lines.size()))
@@ -400,9 +402,10 @@ void DialogueSystem::Update()
         return;
     }
     const bool confirm = InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed;
-    if (isOpen && dialogueText && confirm)
+    if (isOpen && confirm)
     {
-        if (dialogueText->Static)
+        // A level without a dialogue text still lets the player go on.
+        if (!dialogueText || dialogueText->Static)
         {
             Advance();
             if (portrait)

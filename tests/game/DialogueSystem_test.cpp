@@ -248,6 +248,22 @@ TEST_F(DialogueTest, ConfirmCompletesTheLineThenAdvances)
     EXPECT_TRUE(d.dialogueIdle);
 }
 
+TEST_F(DialogueTest, WithoutAScreenConfirmStillEndsTheDialogueAndAStrayAdvanceDoesNothing)
+{
+    DialogueSystem& d = DialogueSystem::Instance();
+    d.SetOpen(nullptr, true, 0, 3);
+    PressConfirm(true);
+    d.Update();
+    d.Update();
+    EXPECT_FALSE(d.isOpen);
+    EXPECT_TRUE(GameController::Instance().playEnabled);
+    PressConfirm(false);
+
+    GameController::Instance().Progression = 9;
+    d.Advance(); // closed: the finished sequence does not count again
+    EXPECT_EQ(GameController::Instance().Progression, 9u);
+}
+
 TEST_F(DialogueTest, MissingEmptyOrMalformedFileLeavesOneRecordAndIsNeverRewritten)
 {
     for (const char* content : {static_cast<const char*>(nullptr), "<DialogueSystemDatabase/>", "<DialogueSystemDatabase><C Name=\"x\">"})
