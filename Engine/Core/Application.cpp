@@ -5,6 +5,7 @@
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrder.h"
@@ -17,7 +18,9 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Assets/FontManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/LoadingScreen.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Input/MenuManager.h"
@@ -41,12 +44,45 @@ namespace
 {
     bool HasContext() { return GameWindow::Instance().contextReady; }
 
-    // Calls that depend on members other modules are still adding.
-    template <class T>
-    void ShowPauseMenu(T* pause, const PauseEvent& event)
+    // ---- What the window, the loading screen and the cameras hand on ----
+
+    void Pause() { EventHandler<PauseEvent>::Instance().Dispatch(true); }
+
+    void WindowFocus(bool focus)
     {
-        if constexpr (requires { pause->SetVisible(event); })
-            pause->SetVisible(event);
+        InputManager::Instance().focus = focus;
+        if (!focus)
+            Pause();
+    }
+
+    // Closing pauses and lets the pause menu ask: its third button is the
+    // quit question.
+    void WindowClose()
+    {
+        if (FrameClock::Instance().m_paused)
+            return;
+        Pause();
+        MenuManager& menus = MenuManager::Instance();
+        menus.SelectNext(2);
+        menus.Confirm();
+    }
+
+    Platform::LRESULT WindowMessage(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,
+                                    Platform::LPARAM lParam)
+    {
+        return InputManager::Instance().HandleMessage(window, message, wParam, lParam);
+    }
+
+    bool PumpInput() { return InputManager::Instance().Update(); }
+
+    bool LoadingSkipPressed()
+    {
+        InputManager& in = InputManager::Instance();
+        const auto& pad = in.gamepad.buttons;
+        const auto& keys = in.keyStates;
+        auto pressed = [](std::uint8_t s) { return s == ButtonState::Pressed; };
+        return pressed(pad[PadButton::A]) || pressed(pad[PadButton::Start]) || pressed(keys[0x1B]) ||
+               pressed(keys[0x20]) || pressed(keys[0x0D]) || pressed(keys[0x01]) || pressed(keys[0x02]);
     }
 }
 
@@ -120,8 +156,18 @@ void Application::BuildLevelList()
     }
 }
 
+void Application::InstallCallbacks()
+{
+    GameWindow::Instance().callbacks = {&WindowMessage, &WindowFocus, &WindowClose};
+    LoadingScreen::Instance().input = {&PumpInput, &LoadingSkipPressed};
+    CameraBase::inputSource = {[] { return &InputManager::Instance(); },
+                               [](int virtualKey) { return int(InputManager::Instance().keyStates[size_t(virtualKey)]); },
+                               [] { return InputManager::Instance().mouseWheel; }};
+}
+
 bool Application::Init()
 {
+    InstallCallbacks();
     const Config config = ReadConfig();
     // Without a window and GL context nothing after this can work; the
     // window has already printed why.
@@ -275,7 +321,7 @@ void Application::OnPause(const PauseEvent& event)
         return;
     if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
         if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-            ShowPauseMenu(pause, event);
+            pause->SetVisible(event.paused);
     Instance().SetPaused(event.paused);
 }
 

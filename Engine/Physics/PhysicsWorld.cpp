@@ -131,16 +131,7 @@ PhysicsWorld& PhysicsWorld::Instance()
     return instance;
 }
 
-PhysicsWorld::~PhysicsWorld()
-{
-    CollisionPair* node = TakePending();
-    while (node)
-    {
-        CollisionPair* next = node->next;
-        delete node;
-        node = next;
-    }
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Init()
 {
@@ -240,45 +231,22 @@ void PhysicsWorld::ForgetCollider(ColliderComponent* collider)
 
     // Pairs still pending (pushed but not yet stepped). Runs on the main
     // thread outside the broad phase, so nothing pushes meanwhile.
-    CollisionPair* node = TakePending();
-    CollisionPair* keep = nullptr;
-    while (node)
+    std::vector<CollisionPair*> keep;
+    while (CollisionPair* node = pending.Pop())
     {
-        CollisionPair* next = node->next;
         if (node->self == collider || node->other == collider)
-        {
             delete node;
-        }
         else
-        {
-            node->next = keep;
-            keep = node;
-        }
-        node = next;
+            keep.push_back(node);
     }
-    // Push the survivors back in their original order.
-    while (keep)
-    {
-        CollisionPair* next = keep->next;
-        keep->next = pending.load();
-        pending.store(keep);
-        keep = next;
-    }
+    // The survivors go back in their original order.
+    for (CollisionPair* node : keep)
+        pending.Push(node);
 }
 
 void PhysicsWorld::PushPair(const WorldShape* shape, ColliderComponent* self, ColliderComponent* other)
 {
-    auto* node = new CollisionPair{shape, self, other, nullptr};
-    CollisionPair* head = pending.load(std::memory_order_seq_cst);
-    do
-    {
-        node->next = head;
-    } while (!pending.compare_exchange_weak(head, node, std::memory_order_seq_cst, std::memory_order_seq_cst));
-}
-
-CollisionPair* PhysicsWorld::TakePending()
-{
-    return pending.exchange(nullptr, std::memory_order_seq_cst);
+    pending.Push(new CollisionPair{shape, self, other, nullptr});
 }
 
 void PhysicsWorld::Step()
@@ -288,7 +256,7 @@ void PhysicsWorld::Step()
     manifolds.reserve(colliders.size());
 
     drained.clear();
-    for (CollisionPair* node = TakePending(); node; node = node->next)
+    while (CollisionPair* node = pending.Pop())
         drained.push_back(node);
 
     // Thread timing decides the push order; sorting by creation order makes
@@ -389,18 +357,31 @@ void PhysicsWorld::Solve(double dt)
         auto prev = previousIndex.find(PairKey{m.a, m.b});
         if (prev != previousIndex.end())
         {
+            // Each point takes the impulse of the nearest old point of its
+            // feature: a face clip gives up to eight points per feature, and
+            // handing them all one point's impulse tips a resting stack.
             const CollisionInfo& old = previousManifolds[prev->second];
-            for (const ContactPoint& oc : old.contacts)
+            for (ContactPoint& cp : m.contacts)
             {
-                for (ContactPoint& cp : m.contacts)
+                const ContactPoint* nearest = nullptr;
+                float best = FLT_MAX;
+                for (const ContactPoint& oc : old.contacts)
                 {
-                    if (cp.featureId != oc.featureId)
+                    if (oc.featureId != cp.featureId)
                         continue;
-                    cp.normalImpulse = oc.normalImpulse;
-                    const Vec3 f = old.tangent1 * oc.tangentImpulse[0] + old.tangent2 * oc.tangentImpulse[1];
-                    cp.tangentImpulse[0] = Dot(f, m.tangent1);
-                    cp.tangentImpulse[1] = Dot(f, m.tangent2);
+                    const float d = (oc.position - cp.position).LengthSquared();
+                    if (d < best)
+                    {
+                        best = d;
+                        nearest = &oc;
+                    }
                 }
+                if (!nearest)
+                    continue;
+                cp.normalImpulse = nearest->normalImpulse;
+                const Vec3 f = old.tangent1 * nearest->tangentImpulse[0] + old.tangent2 * nearest->tangentImpulse[1];
+                cp.tangentImpulse[0] = Dot(f, m.tangent1);
+                cp.tangentImpulse[1] = Dot(f, m.tangent2);
             }
         }
 

@@ -17,12 +17,19 @@ public:
 
     static constexpr float Gravity = 9.81f;
 
+    // Whether the entity named "Player" may move this frame; the game installs
+    // its answer before start-up. Without one the player moves like any body.
+    // Read by the parallel integration pass.
+    static inline bool (*playerMayMove)() = nullptr;
+
     explicit RigidBodyComponent(Entity* owner);
     ~RigidBodyComponent();
 
     void Serialize(XMLHandle& element) { SerializeVariables(element); }
     // Reads the variables, then recomputes the inertia.
     void Deserialize(XMLHandle& element);
+    // No start hook: the body joins the list when it is made.
+    void Start() {}
     // Stop hook: leaves the body list.
     void Stop();
 

@@ -21,6 +21,9 @@ void ShopBehaviour2::Start() {}
 
 void ShopBehaviour2::Stop() {}
 
-// The shop screen's states are driven by the shop script's own behaviour,
-// which is not written yet; until then the state is only remembered.
-void ShopBehaviour2::SetState(int newState) { state = newState; }
+// The panels, slides and HUD switches of each state come with the shop
+// screen's scripts; the state itself is kept already.
+void ShopBehaviour2::SetState(std::uint8_t newState)
+{
+    state = newState;
+}
