@@ -21,6 +21,10 @@ public:
     void RegisterCamera();
     void Update(double) {}
 
+    // Told the name of every camera a component registers; the game installs
+    // it (its station camera list) before start-up.
+    static inline void (*onRegistered)(const std::string& camName) = nullptr;
+
     std::string cam_name;
     float fieldOfView = 60.0f;
     CameraBase* camera = nullptr;
