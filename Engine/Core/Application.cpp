@@ -84,46 +84,6 @@ namespace
         return pressed(pad[PadButton::A]) || pressed(pad[PadButton::Start]) || pressed(keys[0x1B]) ||
                pressed(keys[0x20]) || pressed(keys[0x0D]) || pressed(keys[0x01]) || pressed(keys[0x02]);
     }
-
-    // Calls that depend on members other modules are still adding.
-    template <class T>
-    void SetAnimationOf(T* renderer, const std::string& name)
-    {
-        if constexpr (requires { renderer->SetAnimation(name); })
-            renderer->SetAnimation(name);
-    }
-    template <class T>
-    void PlayForwardsLooped(T* renderer)
-    {
-        if constexpr (requires { renderer->animation.playing; })
-        {
-            renderer->animation.playing = true;
-            renderer->animation.reversed = false;
-            renderer->animation.playOnce = false;
-        }
-    }
-    template <class T>
-    void ResetAnimationOf(T* renderer)
-    {
-        if constexpr (requires { renderer->animation.Reset(); })
-            renderer->animation.Reset();
-    }
-    template <class T>
-    void ShowPauseMenu(T* pause, const PauseEvent& event)
-    {
-        if constexpr (requires { pause->SetVisible(event); })
-            pause->SetVisible(event);
-    }
-    template <class T>
-    void ShowShopAgain(T* shop)
-    {
-        if constexpr (requires { shop->SetState(shop->GetState()); })
-            shop->SetState(shop->GetState());
-        else if constexpr (requires { shop->SetState(shop->state); })
-            shop->SetState(shop->state);
-        else if constexpr (requires { shop->SetState(shop->currentState); })
-            shop->SetState(shop->currentState);
-    }
 }
 
 Application& Application::Instance()
@@ -369,8 +329,10 @@ void Application::DialogueStep()
         {
             dialogue.Advance();
             portrait->Animated = true;
-            SetAnimationOf(portrait, "Velmira_Talking");
-            PlayForwardsLooped(portrait);
+            portrait->SetAnimation("Velmira_Talking");
+            portrait->animation.playing = true;
+            portrait->animation.reversed = false;
+            portrait->animation.playOnce = false;
         }
         else
         {
@@ -379,7 +341,7 @@ void Application::DialogueStep()
         }
     }
     if (dialogue.open && text && portrait && text->Static)
-        ResetAnimationOf(portrait);
+        portrait->animation.Reset();
     if (dialogue.justClosed)
     {
         GameController::Instance().dialogueEnded = true;
@@ -387,7 +349,7 @@ void Application::DialogueStep()
         ShopSystem& shop = ShopSystem::Instance();
         if (shop.shopActive && shop.rememberedShop)
         {
-            ShowShopAgain(shop.rememberedShop);
+            shop.rememberedShop->SetState(shop.rememberedShop->state);
             shop.rememberedShop = nullptr;
         }
         Progression::RunStep();
@@ -403,7 +365,7 @@ void Application::OnPause(const PauseEvent& event)
         return;
     if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
         if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-            ShowPauseMenu(pause, event);
+            pause->SetVisible(event.paused);
     Instance().SetPaused(event.paused);
 }
 
