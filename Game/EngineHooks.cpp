@@ -12,9 +12,9 @@ namespace
 const bool engineHooksInstalled = [] {
     // The player stands still while play is disabled (menus, dialogue, cut-scenes).
     RigidBodyComponent::playerMayMove = [] { return GameController::Instance().playEnabled; };
-    // Every scene camera is one the stations can switch to.
-    Camera::onRegistered = [](const std::string& camName) {
-        GameController::Instance().stationCameras.push_back(camName);
+    // Station cameras can be switched to once their components have registered them.
+    Camera::cameraRegistered = [](const std::string& name) {
+        GameController::Instance().stationCameras.push_back(name);
     };
     // Menus take no confirm while the screen fades or a dialogue is open.
     MenuManager::confirmHeld = [] { return GameController::Instance().fading || DialogueSystem::Instance().open; };

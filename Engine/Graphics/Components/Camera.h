@@ -13,6 +13,10 @@ class Camera : public Component<Camera, Transform>
     HW_REFLECTED_CLASS(Camera)
 
 public:
+    // Told the name of every camera a component registers (the game keeps the
+    // list of cameras it may switch to); installed before start-up.
+    static inline void (*cameraRegistered)(const std::string& name) = nullptr;
+
     explicit Camera(Entity* owner);
 
     void Start() { RegisterCamera(); }
@@ -22,10 +26,6 @@ public:
     // copies the field of view, position and angles of the entity into it.
     void RegisterCamera();
     void Update(double) {}
-
-    // Told the name of every camera a component registers; the game installs
-    // it (its station camera list) before start-up.
-    static inline void (*onRegistered)(const std::string& camName) = nullptr;
 
     std::string cam_name;
     float fieldOfView = 60.0f;
