@@ -526,5 +526,11 @@ TEST(LoadingScreenDraw, TicksDrawAndSwap)
     EXPECT_NE(ls.lastTick, LoadingScreen::Clock::time_point{}) << "no tick";
     EXPECT_EQ(w.hwnd->SwapCount(), swaps + 1);
     EXPECT_FALSE(SpriteRenderer::Instance().PopItem(left)) << "the frame's items were drawn";
+    // Within 0.1 s of the last tick that acted: nothing. The tick time is set
+    // ahead so that a slow machine cannot let the interval pass meanwhile.
+    ls.lastTick = LoadingScreen::Clock::now() + std::chrono::hours(1);
+    gs.DrawLoadingScreen();
+    EXPECT_EQ(w.hwnd->SwapCount(), swaps + 1);
+    ls.lastTick = {};
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
