@@ -7,3 +7,6 @@ AIPreferences& AIPreferences::Instance()
 }
 
 void AIPreferences::Load(XMLHandle&) {}
+
+// The preference table is not built yet: there is nothing to rank.
+void AIPreferences::RankRecipes() {}

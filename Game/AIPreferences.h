@@ -8,4 +8,6 @@ class AIPreferences
 public:
     static AIPreferences& Instance();
     void Load(XMLHandle& root);
+    // Rebuilds the customer types' rankings from the player's cooked recipes.
+    void RankRecipes();
 };

@@ -1,0 +1,128 @@
+#pragma once
+// A temporary working folder with the game's tag table, a small food
+// database, and a current level ("Interior" unless a test says otherwise)
+// whose scene entities the test tags itself. Everything global it sets is
+// put back afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Game/FoodSystemDatabase.h"
+#include "Game/GameController.h"
+#include "tests/support/TempFolder.h"
+
+class DayFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        folder = std::make_unique<TempFolder>("game", TempFolder::Enter);
+        fs::create_directories("Data/EntityTags");
+        fs::copy_file(fs::path(HW_SOURCE_DIR) / "Data/EntityTags/Tags.xml", "Data/EntityTags/Tags.xml");
+        Factory::Instance().RegisterComponents();
+        TagRegistry::Instance().ClearEntities();
+        TagRegistry::Instance().Load();
+        FillFoodDatabase();
+        logStart = ErrorLog::Instance().m_records.size();
+        Application::Instance().m_currentLevel = level = Level::Create("Interior");
+        scene = level->AddScene("Main");
+    }
+
+    void TearDown() override
+    {
+        Application& app = Application::Instance();
+        if (app.m_pendingLevel && app.m_pendingLevel != app.m_currentLevel)
+            app.m_pendingLevel->Destroy();
+        if (app.m_currentLevel)
+            app.m_currentLevel->Destroy();
+        app.m_currentLevel = app.m_pendingLevel = nullptr;
+        app.m_changeLevel = false;
+        TagRegistry::Instance().ClearEntities();
+        ClearFoodDatabase();
+        folder.reset();
+    }
+
+    // An entity of the current level's scene carrying the given tags.
+    Entity* Make(std::initializer_list<const char*> tags = {})
+    {
+        Handle handle = scene->CreateEntity();
+        Entity* entity = handle.Get<Entity>();
+        entity->scene = scene;
+        for (const char* tag : tags)
+            TagRegistry::Instance().AddTag(TagRegistry::Instance().GetTagIndex(tag), handle);
+        return entity;
+    }
+
+    // Log records since SetUp containing text.
+    int LogCount(const std::string& text = "") const
+    {
+        int n = 0;
+        const auto& records = ErrorLog::Instance().m_records;
+        for (std::size_t i = logStart; i < records.size(); ++i)
+            n += records[i].m_message.find(text) != std::string::npos;
+        return n;
+    }
+
+    static int Recipe(const std::string& name) { return RecipePosition(name); }
+
+    static FIDWithRating Key(int food, int rating)
+    {
+        FIDWithRating key;
+        key.FID = FoodSystemDatabase::FoodIDs()[static_cast<std::size_t>(food)];
+        key.Rating = rating;
+        return key;
+    }
+
+    // Foods: 0 Onion, 1 Chicken, 2 Sliced Onion, 3 StirFry Chicken.
+    static void FillFoodDatabase()
+    {
+        using namespace FoodSystemDatabase;
+        FoodBases() = {"Onion", "Chicken", "Fish"};
+        FoodPreps() = {"None", "Sliced", "Skewered"};
+        CookingMethods() = {"None", "StirFry", "BBQ"};
+        Dimensions() = {"Sweet", "Salty", "Spicy"};
+        FoodIDs() = {FoodID{0, 0, 0, "Onion", 1}, FoodID{1, 0, 0, "Chicken", 1}, FoodID{0, 1, 0, "SlicedOnion", 1},
+                     FoodID{1, 0, 1, "StirFryChicken", 1}};
+        FoodIDNames() = {"Onion", "Chicken", "Sliced Onion", "StirFry Chicken"};
+        Recipes().clear();
+        for (const char* name : {"Empty", "SFryOnionChicken", "MincedChickenWithOnions", "SweetSourMincedChicken",
+                                 "PimbrelDelight", "GingerFish", "SweetSourFish", "ChickenSkewer", "BeefSkewer",
+                                 "SpringOnionGingerChicken", "DoubleMeat"})
+        {
+            ::Recipe recipe;
+            recipe.Name = name;
+            recipe.ShelfIconTexture = std::string(name) + ".dds";
+            Recipes().push_back(recipe);
+        }
+        RecipeNames().clear();
+        for (const ::Recipe& recipe : Recipes())
+            RecipeNames().push_back(recipe.Name);
+    }
+
+    static void ClearFoodDatabase()
+    {
+        using namespace FoodSystemDatabase;
+        FoodBases().clear();
+        FoodPreps().clear();
+        CookingMethods().clear();
+        Dimensions().clear();
+        FoodIDs().clear();
+        FoodIDNames().clear();
+        Recipes().clear();
+        RecipeNames().clear();
+    }
+
+    std::unique_ptr<TempFolder> folder;
+    std::size_t logStart = 0;
+    Level* level = nullptr;
+    Scene* scene = nullptr;
+};
