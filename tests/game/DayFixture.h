@@ -11,6 +11,7 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/Events.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
@@ -18,6 +19,7 @@
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEntity.h"
 
 class DayFixture : public ::testing::Test
 {
@@ -73,6 +75,13 @@ protected:
     }
 
     static int Recipe(const std::string& name) { return RecipePosition(name); }
+
+    // Whether the handler is still subscribed to TransitionEvent.
+    static bool Subscribed(void (GameController::*handler)(const TransitionEvent&), GameController* game)
+    {
+        using Handler = EventHandler<TransitionEvent>;
+        return Handler::Instance().IsSubscribed(Handler::EventFunctor::ClassFunction<GameController>(handler, game).GetKey());
+    }
 
     static FIDWithRating Key(int food, int rating)
     {

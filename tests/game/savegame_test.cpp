@@ -403,9 +403,7 @@ TEST_F(SaveGameTest, NewGameResetsEverythingEvenAfterAnotherGame)
     ASSERT_NE(Application::Instance().m_pendingLevel, nullptr);
     EXPECT_EQ(Application::Instance().m_pendingLevel->name, "Exterior");
     EXPECT_FALSE(fs::exists(SavePath)); // a new game writes nothing
-    EXPECT_FALSE(EventHandler<TransitionEvent>::Instance().IsSubscribed(
-        EventHandler<TransitionEvent>::EventFunctor::ClassFunction<GameController>(&GameController::OnNewGame, &game)
-            .GetKey()));
+    EXPECT_FALSE(Subscribed(&GameController::OnNewGame, &game));
 }
 
 struct HeartsCase
