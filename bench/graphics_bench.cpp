@@ -2,7 +2,7 @@
 // Run under a display (xvfb-run -a build/bench/bench_graphics).
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
@@ -141,7 +141,7 @@ void BM_LoadAllTextures(benchmark::State& state)
     }
     std::vector<std::string> files;
     for (const char* folder : {"Assets/Textures/", "Assets/LoadingScreen/", "Assets/Skyboxes/notstolen/"})
-        for (const std::string& n : ListFolder(folder, "*.dds"))
+        for (const std::string& n : Platform::FindFileNames(folder, "*.dds"))
             files.push_back(folder + n);
     for (auto _ : state)
     {

@@ -1,4 +1,5 @@
 #include "Engine/Entity/Factory.h"
+#include "Engine/Entity/ArchetypeNames.h"
 
 #include <algorithm>
 #include <list>
@@ -15,7 +16,6 @@
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "Editor/ArchetypeEditor.h"
-#include "Editor/Editor.h"
 
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
@@ -28,16 +28,6 @@ namespace
     std::string ChildElementName(const std::string& name)
     {
         return Factory::IsValidElementName(name) ? name : std::string("Entity");
-    }
-
-    // The level the editor works on: its edited level while edit mode is on,
-    // otherwise (or when it has none) the running level.
-    Level* WorkingLevel()
-    {
-        Editor& editor = Editor::Instance();
-        if (editor.IsEditMode() && editor.editedLevel)
-            return editor.editedLevel;
-        return Application::Instance().m_currentLevel;
     }
 
     struct LocalValues
@@ -96,7 +86,7 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
 
 Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element)
 {
-    Level* level = WorkingLevel();
+    Level* level = LevelInUse();
     Scene* scene = level ? level->GetScene(sceneName) : nullptr;
     if (!scene)
         return Handle{};
@@ -188,6 +178,15 @@ int Factory::GetArchetypeIndex(const std::string& name) const
     auto it = std::find(archetypeNames.begin(), archetypeNames.end(), name);
     return it == archetypeNames.end() ? -1 : static_cast<int>(it - archetypeNames.begin());
 }
+
+std::string ArchetypeName(int index)
+{
+    const std::vector<std::string>& names = Factory::Instance().archetypeNames;
+    return index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[static_cast<std::size_t>(index)]
+                                                                        : std::string();
+}
+
+int ArchetypeIndex(const std::string& name) { return Factory::Instance().GetArchetypeIndex(name); }
 
 XMLHandle* Factory::GetArchetypeDocument(const std::string& name)
 {
@@ -492,7 +491,7 @@ void Factory::ApplyArchetype(const std::string& name, Handle entityHandle)
     if (!SaveArchetype(name, topHandle))
         return;
     const int index = GetArchetypeIndex(name);
-    Level* level = WorkingLevel();
+    Level* level = LevelInUse();
     if (!level)
         return;
     std::vector<Handle> instances;
@@ -532,7 +531,7 @@ void Factory::DeleteArchetype(const std::string& name)
 
     // Every live instance follows its own archetype's new position, which
     // stays right even when a name was listed twice.
-    if (Level* level = WorkingLevel())
+    if (Level* level = LevelInUse())
         for (Scene& scene : level->scenes)
             for (const auto& entry : scene.entities)
             {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/XMLHandle.h"
@@ -170,4 +171,19 @@ void Level::ProcessLifecycle()
         }
         it = next;
     }
+}
+
+namespace
+{
+Level* (*g_levelInUseProvider)() = nullptr;
+}
+
+void SetLevelInUseProvider(Level* (*provider)()) { g_levelInUseProvider = provider; }
+
+Level* LevelInUse()
+{
+    if (g_levelInUseProvider)
+        if (Level* level = g_levelInUseProvider())
+            return level;
+    return Application::Instance().m_currentLevel;
 }

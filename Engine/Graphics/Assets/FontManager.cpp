@@ -1,7 +1,7 @@
 #include "Engine/Graphics/Assets/FontManager.h"
 
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -66,7 +66,7 @@ bool FontManager::LoadFont(const std::string& path, GlyphTable& table)
 
 void FontManager::LoadFolder()
 {
-    for (const std::string& name : ListFolder(folder, "*.*"))
+    for (const std::string& name : Platform::FindFileNames(folder, "*.*"))
     {
         if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos)
             continue;

@@ -2,7 +2,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 
 #include <cstdlib>
@@ -101,7 +101,7 @@ void SpriteSheetLibrary::LoadSheet(const std::string& fileName, GLuint texture)
 
 void SpriteSheetLibrary::LoadAll()
 {
-    for (const std::string& name : ListFolder(folder, "*.*"))
+    for (const std::string& name : Platform::FindFileNames(folder, "*.*"))
     {
         if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos || name.find(".dds") == std::string::npos)
             continue;
