@@ -20,3 +20,17 @@ MenuCanvasBehaviour::~MenuCanvasBehaviour() = default;
 void MenuCanvasBehaviour::Start() {}
 
 void MenuCanvasBehaviour::Stop() {}
+
+// The canvas slide and its menu registration are not built yet; opening and
+// closing only mark the slide.
+void MenuCanvasBehaviour::Open(bool)
+{
+    slideState = 1;
+    openSide = true;
+}
+
+void MenuCanvasBehaviour::Close()
+{
+    slideState = 1;
+    openSide = false;
+}

@@ -28,4 +28,15 @@ public:
     float localScrollDistance = 0.1f;
     std::string scrollBarTag = "";
     bool isRecipeShelfMenu = false;
+
+    // Slides the canvas in and pushes its menu; fromInfoPage selects the
+    // scroll handling of a return from the recipe information page.
+    void Open(bool fromInfoPage);
+    // Slides the canvas out and pops its menu.
+    void Close();
+
+    std::string menuName;         // the name its menu has in the menu manager
+    int slideState = 0;           // 0 at rest, 1 sliding, 2 slide ended
+    bool openSide = false;        // sliding in (true) or out
+    int rememberedSelection = -1; // selection to return to from the information page
 };

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
+#include "Game/GameController.h"
 
 DialogueSystem& DialogueSystem::Instance()
 {
@@ -31,4 +32,20 @@ void DialogueSystem::Advance()
     open = false;
     idle = true;
     justClosed = true;
+}
+
+// The dialogue screen is not drawn yet: opening and closing keep the state
+// the game reads (who opened it, which sequence, whether the player may move).
+void DialogueSystem::SetOpen(DialogueBehaviour* by, bool openIt, int category, int sequence)
+{
+    if (!enabled)
+        return;
+    GameController& game = GameController::Instance();
+    game.clockRunning = !openIt;
+    opener = by;
+    open = openIt;
+    game.playEnabled = !openIt;
+    justClosed = !openIt;
+    currentCategory = category;
+    currentSequence = sequence;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class DialogueBehaviour;
 class FontComponent;
 class UIRenderer;
 
@@ -22,6 +23,14 @@ public:
     bool skipConfirm = false; // ignore the confirm press of this frame
     bool open = false;
     bool justClosed = false;
+
+    // Opens a sequence at its first line, or closes the dialogue.
+    void SetOpen(DialogueBehaviour* opener, bool open, int category, int sequence);
+
+    bool openRequest = false;             // a trigger asked for a dialogue to open later
+    DialogueBehaviour* opener = nullptr;  // the trigger that opened (or asked for) it
+    int currentCategory = 0;
+    int currentSequence = 0;
 
 private:
     DialogueSystem() = default;
