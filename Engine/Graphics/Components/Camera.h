@@ -16,6 +16,8 @@ public:
     explicit Camera(Entity* owner);
 
     void Start() { RegisterCamera(); }
+    // No stop hook: the camera manager keeps the camera.
+    void Stop() {}
     // Once per component: creates (or takes over) the camera of cam_name and
     // copies the field of view, position and angles of the entity into it.
     void RegisterCamera();
