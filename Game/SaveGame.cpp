@@ -71,6 +71,16 @@ namespace
         return parent.node.child(name).attribute("Value");
     }
 
+    // The element children of parent, in document order.
+    std::vector<XMLHandle> Elements(const XMLHandle& parent)
+    {
+        std::vector<XMLHandle> elements;
+        for (XMLHandle child : parent.Children())
+            if (child.node.type() == pugi::node_element)
+                elements.push_back(child);
+        return elements;
+    }
+
     // How a save file stands on disc.
     enum class SaveState
     {
@@ -309,10 +319,8 @@ void GameController::LoadGame()
     const std::vector<std::string>& foodNames = FoodSystemDatabase::FoodIDNames();
     const std::vector<FoodID>& foods = FoodSystemDatabase::FoodIDs();
     Inventory.clear();
-    for (XMLHandle item : root.Child("Inventory").Children())
+    for (const XMLHandle& item : Elements(root.Child("Inventory")))
     {
-        if (item.node.type() != pugi::node_element)
-            continue;
         pugi::xml_node fid = item.node.child("FIDWithRating");
         const std::string name = fid.child("FID").attribute("Value").as_string();
         const int index = NameList::IndexOf(foodNames, name);
@@ -352,10 +360,8 @@ void GameController::LoadGame()
     // User recipes: a second item for one recipe overwrites the first.
     const std::vector<std::string>& dimensions = FoodSystemDatabase::Dimensions();
     UserRecipes.clear();
-    for (XMLHandle item : root.Child("UserRecipes").Children())
+    for (const XMLHandle& item : Elements(root.Child("UserRecipes")))
     {
-        if (item.node.type() != pugi::node_element)
-            continue;
         pugi::xml_attribute id = item.node.child("RecipeID").attribute("Value");
         const long long position = id ? id.as_llong() : -1;
         if (!ValidRecipe(position))
@@ -406,10 +412,8 @@ void GameController::LoadGame()
     // database has one, so the menu keeps its length.
     const int freeSlot = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), "Empty");
     ShopRecipeList.clear();
-    for (XMLHandle entry : root.Child("ShopRecipeList").Children())
+    for (const XMLHandle& entry : Elements(root.Child("ShopRecipeList")))
     {
-        if (entry.node.type() != pugi::node_element)
-            continue;
         const long long position = entry.Attribute("Value").as_llong();
         if (ValidRecipe(position))
         {
@@ -426,10 +430,8 @@ void GameController::LoadGame()
     }
 
     std::size_t k = 0;
-    for (XMLHandle shop : root.Child("ShopLevels").Children())
+    for (const XMLHandle& shop : Elements(root.Child("ShopLevels")))
     {
-        if (shop.node.type() != pugi::node_element)
-            continue;
         if (k == std::size(ShopLevels))
         {
             HW_LOG("Save game: " + std::string("more than three shop levels; the rest are ignored"));
@@ -448,10 +450,8 @@ void GameController::LoadGame()
     }
 
     // Not emptied here (the load handler does that); a position is kept once.
-    for (XMLHandle entry : root.Child("UnlockedRecipeList").Children())
+    for (const XMLHandle& entry : Elements(root.Child("UnlockedRecipeList")))
     {
-        if (entry.node.type() != pugi::node_element)
-            continue;
         const long long position = entry.Attribute("Value").as_llong();
         if (!ValidRecipe(position))
         {
@@ -467,10 +467,8 @@ void GameController::LoadGame()
     }
 
     k = 0;
-    for (XMLHandle entry : root.Child("UnlockedObjectList").Children())
+    for (const XMLHandle& entry : Elements(root.Child("UnlockedObjectList")))
     {
-        if (entry.node.type() != pugi::node_element)
-            continue;
         if (k == std::size(UnlockedObjectList))
         {
             HW_LOG("Save game: " + std::string("more than three unlocked objects; the rest are ignored"));
