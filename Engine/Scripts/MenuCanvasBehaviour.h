@@ -16,6 +16,13 @@ public:
     void Start() override;
     void Stop() override;
 
+    // The opening slide: pushes the canvas's menu and shows its pictures and
+    // texts; fromInfoPage selects the scroll handling of a return from the
+    // recipe information page.
+    void Open(bool fromInfoPage);
+    // The closing slide: pops the canvas's menu and hides its scroll bar.
+    void Close();
+
     // Reflected variables, saved under these names.
     bool isInteriorSecCamMenu = false;
     int menuDir = 0;
@@ -29,14 +36,8 @@ public:
     std::string scrollBarTag = "";
     bool isRecipeShelfMenu = false;
 
-    // Slides the canvas in and pushes its menu; fromInfoPage selects the
-    // scroll handling of a return from the recipe information page.
-    void Open(bool fromInfoPage);
-    // Slides the canvas out and pops its menu.
-    void Close();
-
-    std::string menuName;         // the name its menu has in the menu manager
-    int slideState = 0;           // 0 at rest, 1 sliding, 2 slide ended
-    bool openSide = false;        // sliding in (true) or out
-    int rememberedSelection = -1; // selection to return to from the information page
+    int slideState = 0;   // 0 at rest, 1 sliding, 2 the slide has ended
+    bool isOpen = false;  // the side of the last slide
+    std::string menuName; // the canvas's menu in the menu manager
+    int rememberedSelection = -1; // the shelf's selection to return to from the information page
 };

@@ -18,6 +18,7 @@
 #include "Engine/Entity/TagRegistry.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
+#include "tests/game/GameFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEntity.h"
 
@@ -26,13 +27,10 @@ class DayFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
         folder = std::make_unique<TempFolder>("game", TempFolder::Enter);
-        fs::create_directories("Data/EntityTags");
-        fs::copy_file(fs::path(HW_SOURCE_DIR) / "Data/EntityTags/Tags.xml", "Data/EntityTags/Tags.xml");
         Factory::Instance().RegisterComponents();
+        SetTagNames();
         TagRegistry::Instance().ClearEntities();
-        TagRegistry::Instance().Load();
         FillFoodDatabase();
         logStart = ErrorLog::Instance().m_records.size();
         Application::Instance().m_currentLevel = level = Level::Create("Interior");
@@ -51,6 +49,23 @@ protected:
         TagRegistry::Instance().ClearEntities();
         ClearFoodDatabase();
         folder.reset();
+    }
+
+    // The game fixture's tags at its positions (the game keeps the indices it
+    // looked up once), then the ones the day, town and menu code use.
+    static void SetTagNames()
+    {
+        TagRegistry& tags = TagRegistry::Instance();
+        for (std::int32_t i = 0; i < TagRegistry::TagCount; ++i)
+            tags.names[static_cast<std::size_t>(i)] = TagRegistry::Placeholder(i);
+        std::size_t i = 0;
+        for (const char* tag : GameTestData::Tags)
+            tags.names[i++] = tag;
+        for (const char* tag : {"EndDaySummary", "EndDayNotice", "TownLevel1", "TownLevel2", "TownLevel3", "TownLevel4",
+                                "TownLevel5", "Persistent", "MeatShop", "RecipeShelfMenu", "RecipeInfo", "FridgeMenu",
+                                "Button", "Clock", "HeartBar", "Message", "LevelBlock"})
+            if (tags.GetTagIndex(tag) == TagRegistry::TagCount)
+                tags.names[i++] = tag;
     }
 
     // An entity of the current level's scene carrying the given tags.

@@ -136,7 +136,7 @@ TEST_F(MenusTest, ShelfLaysOutOneButtonPerUnlockedRecipe)
     EXPECT_EQ(game.uiState, "PlayerCamera");
     EXPECT_TRUE(ChildrenOf(shelf).empty());
     EXPECT_FALSE(background->GetComponent<UIRenderer>()->m_active);
-    EXPECT_FALSE(CanvasScript(shelf)->openSide);
+    EXPECT_FALSE(CanvasScript(shelf)->isOpen);
 }
 
 TEST_F(MenusTest, FridgeListsTheStockOrSaysItIsEmpty)

@@ -13,6 +13,10 @@ class Camera : public Component<Camera, Transform>
     HW_REFLECTED_CLASS(Camera)
 
 public:
+    // Told the name of every camera a component registers (the game keeps the
+    // list of cameras it may switch to); installed before start-up.
+    static inline void (*cameraRegistered)(const std::string& name) = nullptr;
+
     explicit Camera(Entity* owner);
 
     void Start() { RegisterCamera(); }
