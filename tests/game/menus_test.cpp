@@ -68,18 +68,23 @@ protected:
                             "<ButtonCheck /><SelectRecipeIngredient />"));
         WriteFile("Data/Archetypes/FridgeButton.xml",
                   Archetype("FridgeButton", {"FridgeButtonFont1", "FridgeButtonFont2", "FridgeButtonFont3"}, ""));
+        // The archetypes other tests loaded come back afterwards.
         Factory& factory = Factory::Instance();
-        factory.archetypeNames.clear();
-        factory.archetypeDocuments.clear();
+        savedNames = factory.archetypeNames;
+        savedDocuments = factory.archetypeDocuments;
         factory.LoadArchetypes();
     }
 
     void TearDown() override
     {
-        Factory::Instance().archetypeDocuments.clear();
-        Factory::Instance().archetypeNames.clear();
+        Factory& factory = Factory::Instance();
+        factory.archetypeNames = savedNames;
+        factory.archetypeDocuments = savedDocuments;
         DayFixture::TearDown();
     }
+
+    std::vector<std::string> savedNames;
+    std::map<std::string, std::shared_ptr<XMLHandle>> savedDocuments;
 
     // A menu canvas entity carrying the tag, under a background parent.
     Entity* Canvas(const char* tag, Entity* background)
