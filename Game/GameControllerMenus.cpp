@@ -211,12 +211,8 @@ void GameController::OnOpenRecipeShelf(const TransitionEvent&)
 
     EventHandler<TransitionEvent>::Instance().Unsubscribe(&GameController::OnOpenRecipeShelf, this);
 
-    DialogueSystem& dialogue = DialogueSystem::Instance();
-    if (DaysPassed == 1 && dialogue.openRequest)
-    {
-        dialogue.SetOpen(dialogue.opener, true, dialogue.currentCategory, dialogue.currentSequence);
-        dialogue.openRequest = false;
-    }
+    if (DaysPassed == 1)
+        DialogueSystem::Instance().OpenPending();
 }
 
 void GameController::OnCloseRecipeShelf(const TransitionEvent&)
