@@ -56,16 +56,22 @@ protected:
     static void SetTagNames()
     {
         TagRegistry& tags = TagRegistry::Instance();
-        for (std::int32_t i = 0; i < TagRegistry::TagCount; ++i)
-            tags.names[static_cast<std::size_t>(i)] = TagRegistry::Placeholder(i);
         std::size_t i = 0;
         for (const char* tag : GameTestData::Tags)
             tags.names[i++] = tag;
+        // The rest go to free slots from the end, leaving other tests' names alone.
+        std::size_t free = TagRegistry::TagCount;
         for (const char* tag : {"EndDaySummary", "EndDayNotice", "TownLevel1", "TownLevel2", "TownLevel3", "TownLevel4",
                                 "TownLevel5", "Persistent", "MeatShop", "RecipeShelfMenu", "RecipeInfo", "FridgeMenu",
-                                "Button", "Clock", "HeartBar", "Message", "LevelBlock"})
-            if (tags.GetTagIndex(tag) == TagRegistry::TagCount)
-                tags.names[i++] = tag;
+                                "Button"})
+        {
+            if (tags.GetTagIndex(tag) != TagRegistry::TagCount)
+                continue;
+            while (free > i && tags.names[free - 1] != TagRegistry::Placeholder(static_cast<std::int32_t>(free - 1)) &&
+                   !tags.names[free - 1].empty())
+                --free;
+            tags.names[--free] = tag;
+        }
     }
 
     // An entity of the current level's scene carrying the given tags.
