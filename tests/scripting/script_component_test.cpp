@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
@@ -187,8 +188,6 @@ namespace
         EXPECT_EQ(Calls(), (Log{"A:Delete", "C:Delete"}));
     }
 }
-
-#include <imgui.h>
 
 namespace
 {
