@@ -2,6 +2,8 @@
 // entities (transform, hierarchy, script): trees of one root and nine children.
 #include <benchmark/benchmark.h>
 
+#include <pugixml.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -83,6 +85,50 @@ static void BM_LoadLevel10k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadLevel10k)->Unit(benchmark::kMillisecond);
+
+// What loading cannot go below: parsing the level's two files with pugixml
+// and visiting every element and attribute.
+static void BM_ParseLevelFiles10k(benchmark::State& state)
+{
+    PrepareFiles();
+    for (auto _ : state)
+    {
+        std::size_t seen = 0;
+        for (const char* path : {"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"})
+        {
+            pugi::xml_document document;
+            document.load_file(path);
+            struct Walker : pugi::xml_tree_walker
+            {
+                std::size_t* seen;
+                bool for_each(pugi::xml_node& node) override
+                {
+                    *seen += std::char_traits<char>::length(node.name());
+                    for (pugi::xml_attribute a : node.attributes())
+                        *seen += std::char_traits<char>::length(a.value());
+                    return true;
+                }
+            } walker;
+            walker.seen = &seen;
+            document.traverse(walker);
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+}
+BENCHMARK(BM_ParseLevelFiles10k)->Unit(benchmark::kMillisecond);
+
+static void BM_DestroyLevel10k(benchmark::State& state)
+{
+    PrepareFiles();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Level* level = LoadBench();
+        state.ResumeTiming();
+        level->Destroy();
+    }
+}
+BENCHMARK(BM_DestroyLevel10k)->Unit(benchmark::kMillisecond);
 
 // 1,000 running frames (update order and lifecycle pass) per iteration.
 static void BM_RunningUpdate1000Frames(benchmark::State& state)
