@@ -39,6 +39,7 @@ public:
         }
         PoolSlot::ListIndex(handle.slot) = static_cast<std::uint32_t>(live.size() - 1);
         ++count;
+        ++changes;
         return handle;
     }
 
@@ -51,6 +52,7 @@ public:
         // this type finds a consistent list.
         live[PoolSlot::ListIndex(handle.slot)] = Handle{};
         --count;
+        ++changes;
         pool.Free(handle);
         if (live.size() > MinimumSqueeze && count * 2 < live.size())
             Squeeze();
@@ -77,6 +79,9 @@ public:
 
     const ObjectPool<T>& Pool() const { return pool; }
     std::size_t LiveCount() const { return count; }
+    // Grows with every allocation and every release, so a reader can tell
+    // whether the set of live components changed since it last looked.
+    std::uint64_t Changes() const { return changes; }
 
     ComponentPool(const ComponentPool&) = delete;
     ComponentPool& operator=(const ComponentPool&) = delete;
@@ -103,4 +108,5 @@ private:
     ObjectPool<T> pool;
     std::vector<Handle> live; // null entries are gaps left by releases
     std::size_t count = 0;
+    std::uint64_t changes = 0;
 };
