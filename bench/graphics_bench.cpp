@@ -2,7 +2,7 @@
 // Run under a display (xvfb-run -a build/bench/bench_graphics).
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
@@ -39,11 +39,8 @@ struct Scene
 
     Scene()
     {
-        // The game's folders are relative to the repository root, two levels above this file.
-        std::string root = __FILE__;
-        root = root.substr(0, root.rfind('/'));
-        root = root.substr(0, root.rfind('/'));
-        chdir(root.c_str());
+        // The game's folders are relative to the repository root.
+        chdir(HW_SOURCE_DIR);
         GameWindow& w = GameWindow::Instance();
         w.minimiseOnFocusLoss = false;
         if (!w.Init(1600, 900, false))
@@ -144,7 +141,7 @@ void BM_LoadAllTextures(benchmark::State& state)
     }
     std::vector<std::string> files;
     for (const char* folder : {"Assets/Textures/", "Assets/LoadingScreen/", "Assets/Skyboxes/notstolen/"})
-        for (const std::string& n : ListFolder(folder, "*.dds"))
+        for (const std::string& n : Platform::FindFileNames(folder, "*.dds"))
             files.push_back(folder + n);
     for (auto _ : state)
     {

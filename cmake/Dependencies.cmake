@@ -35,3 +35,5 @@ target_link_libraries(hw_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::SDL2MIXER PkgConfig::GLEW OpenGL::GL
   PkgConfig::PUGIXML PkgConfig::FREETYPE hw_imgui_backends Threads::Threads ${CMAKE_DL_LIBS})
 target_compile_options(hw_deps INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-invalid-offsetof)
+# __FILE__ relative to the repository: log records name their source that way.
+target_compile_options(hw_deps INTERFACE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)

@@ -8,7 +8,6 @@
 
 namespace
 {
-    constexpr const char* kSource = "Engine\\Audio\\AudioManager.cpp";
     // Sound ids are 8 bits; files past this many would alias earlier ones.
     constexpr std::size_t kMaxSounds = 256;
 
@@ -172,8 +171,7 @@ void AudioManager::LoadSounds()
     }
     if (names.size() > kMaxSounds)
     {
-        ErrorLog::Instance().Log("Too many sounds in " + soundFolder + ": only the first 256 are loaded", kSource,
-                                 __LINE__);
+        HW_LOG("Too many sounds in " + soundFolder + ": only the first 256 are loaded");
         names.resize(kMaxSounds);
     }
 
@@ -189,7 +187,7 @@ void AudioManager::LoadSounds()
             sounds[static_cast<std::uint8_t>(i)] = s;
         else
             // The name keeps its index, so later sounds keep theirs; it plays nothing.
-            ErrorLog::Instance().Log("Sound " + soundNames[i] + " could not be loaded", kSource, __LINE__);
+            HW_LOG("Sound " + soundNames[i] + " could not be loaded");
         GraphicsSystem::Instance().DrawLoadingScreen();
     }
 

@@ -39,8 +39,6 @@
 
 namespace
 {
-    const char* const Source = "Engine\\Core\\Application";
-
     bool HasContext() { return GameWindow::Instance().contextReady; }
 
     // Calls that depend on members other modules are still adding.
@@ -96,7 +94,7 @@ Application::Config Application::ReadConfig()
     XMLHandle file;
     if (!file.Open(std::string(ConfigFolder) + "Config.xml", "Config", XMLFlags::Read))
     {
-        ErrorLog::Instance().Log("Config/Config.xml not found: using the default configuration", Source, __LINE__);
+        HW_LOG("Config/Config.xml not found: using the default configuration");
         return config;
     }
     // A malformed file is reported by the XML layer; what parsed is used.
@@ -124,7 +122,7 @@ Level* Application::BuildLevel(const std::string& name)
     const std::string path = LevelsFolder + name + FileExtension;
     const bool opened = file.Open(path, "Level", XMLFlags::Read);
     if (!opened)
-        ErrorLog::Instance().Log("Level file not found: " + path, Source, __LINE__);
+        HW_LOG("Level file not found: " + path);
     Level* level = Level::Create(name);
     if (opened)
         level->LoadScenes(file);

@@ -50,7 +50,7 @@ void Dispatcher::JobHandle::Release()
 
 // ---- WorkerThread ----
 
-void Dispatcher::WorkerThread::Run(std::atomic<bool>& consumerFlag, SharedQueue<ThreadData*>& queue)
+void Dispatcher::WorkerThread::Run(std::atomic<bool>& consumerFlag, JobQueue& queue)
 {
     std::mt19937& random = ThreadRandomEngine(); // seeded as the worker starts
     std::uint64_t backoff = kMaxBackoffNs;
@@ -66,15 +66,16 @@ void Dispatcher::WorkerThread::Run(std::atomic<bool>& consumerFlag, SharedQueue<
                 std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
             backoff = std::min(backoff * 2, kMaxBackoffNs);
         }
-        ThreadData* job = nullptr;
-        const bool got = queue.TakeOne(job);
+        QueuedJob* node = queue.Pop();
         consumerFlag.exchange(false);
 
-        if (!got)
+        if (!node)
         {
             IdleWait(idleTurns++);
             continue;
         }
+        ThreadData* job = node->job;
+        delete node;
         idleTurns = 0;
         backoff = 1;
         if (job->state.load() == ThreadData::Queued)
@@ -127,7 +128,7 @@ void Dispatcher::Submit(JobHandle& handle, bool runHere)
     int created = ThreadData::Created;
     if (!job->state.compare_exchange_strong(created, ThreadData::Queued))
         return;
-    m_queue.Push(job);
+    m_queue.Push(new QueuedJob{job});
 }
 
 void Dispatcher::Wait(const JobHandle& handle)

@@ -2,6 +2,8 @@
 // The job dispatcher: one worker thread per hardware thread taking type-erased
 // jobs from one lock-free queue. Any thread may submit a job and poll its
 // state; nothing blocks on a lock.
+#include "Engine/Core/LockFreeList.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,83 +11,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-// A multi-producer queue: producers push onto an atomic stack; the one
-// consumer at a time (whoever holds the dispatcher's consumer flag) takes the
-// whole stack, reversed, into its private list, so items come out in the
-// order their pushes succeeded.
-template <typename T>
-class SharedQueue
-{
-public:
-    struct Node
-    {
-        T value;
-        Node* next;
-    };
-
-    SharedQueue() = default;
-    SharedQueue(const SharedQueue&) = delete;
-    SharedQueue& operator=(const SharedQueue&) = delete;
-
-    // Frees the nodes; the values they name are not the queue's.
-    ~SharedQueue()
-    {
-        FreeList(m_private);
-        FreeList(m_pushed.load());
-    }
-
-    // Any thread.
-    void Push(T value)
-    {
-        Node* node = new Node{value, m_pushed.load()};
-        while (!m_pushed.compare_exchange_weak(node->next, node))
-        {
-        }
-    }
-
-    // Consumer only. False when the queue is empty.
-    bool TakeOne(T& out)
-    {
-        if (!m_private)
-        {
-            Node* stack = m_pushed.load();
-            while (!m_pushed.compare_exchange_weak(stack, nullptr))
-            {
-            }
-            Node* reversed = nullptr;
-            while (stack)
-            {
-                Node* next = stack->next;
-                stack->next = reversed;
-                reversed = stack;
-                stack = next;
-            }
-            m_private = reversed;
-        }
-        if (!m_private)
-            return false;
-        Node* first = m_private;
-        m_private = first->next;
-        out = first->value;
-        delete first;
-        return true;
-    }
-
-private:
-    static void FreeList(Node* n)
-    {
-        while (n)
-        {
-            Node* next = n->next;
-            delete n;
-            n = next;
-        }
-    }
-
-    Node* m_private = nullptr;
-    std::atomic<Node*> m_pushed{nullptr};
-};
 
 class Dispatcher
 {
@@ -187,10 +112,19 @@ public:
         void Take(std::unique_ptr<ThreadData::Concept> body);
     };
 
+    // One queued job: the node is the queue's, the job is not. Whoever holds
+    // the consumer flag takes jobs in the order their pushes succeeded.
+    struct QueuedJob
+    {
+        ThreadData* job = nullptr;
+        QueuedJob* next = nullptr;
+    };
+    using JobQueue = LockFreeList<QueuedJob>;
+
     class WorkerThread
     {
     public:
-        void Run(std::atomic<bool>& consumerFlag, SharedQueue<ThreadData*>& queue);
+        void Run(std::atomic<bool>& consumerFlag, JobQueue& queue);
 
         std::thread thread;
         std::atomic<bool> stop{false};
@@ -222,6 +156,6 @@ private:
 
     std::vector<std::unique_ptr<WorkerThread>> m_workers;
     std::atomic<bool> m_consumer{false};
-    SharedQueue<ThreadData*> m_queue;
+    JobQueue m_queue;
     std::atomic<unsigned> m_running{0};
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,3 +35,29 @@ private:
     ErrorLog(const ErrorLog&) = delete;
     ErrorLog& operator=(const ErrorLog&) = delete;
 };
+
+// The source file of a record in the form the console shows, relative to the
+// repository with backslashes ("Engine\\Core\\XMLHandle.cpp"). The build maps
+// the repository root out of __FILE__; only the separators change here.
+template <std::size_t N>
+struct LogSourcePath
+{
+    consteval explicit LogSourcePath(const char (&file)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = file[i] == '/' ? '\\' : file[i];
+    }
+    char text[N] = {};
+};
+
+// The one way engine and game code add a record: the message, the calling file
+// and its line. For example:
+//     HW_LOG("Level file not found: " + path);
+#define HW_LOG(message)                                                                                       \
+    ::ErrorLog::Instance().Log(                                                                                \
+        (message),                                                                                             \
+        [] {                                                                                                   \
+            static constexpr ::LogSourcePath hwLogSource(__FILE__);                                            \
+            return hwLogSource.text;                                                                           \
+        }(),                                                                                                   \
+        __LINE__)

@@ -6,8 +6,6 @@
 
 namespace
 {
-const char* const kSource = "Engine\\Core\\XMLHandle.cpp";
-
 bool g_resourcesAlive = false;
 
 // Data paths may be spelled with backslashes; the file system wants slashes.
@@ -32,8 +30,7 @@ void XMLFile::Save(bool force)
     {
         // What was parsed is only a part of the file: writing it back would
         // lose the rest. The file keeps what it holds.
-        ErrorLog::Instance().Log("Not saving " + path + ": the file did not parse when it was loaded", kSource,
-                                 __LINE__);
+        HW_LOG("Not saving " + path + ": the file did not parse when it was loaded");
         return;
     }
     std::FILE* f = std::fopen(DiskPath(path).c_str(), "wb");
@@ -101,9 +98,7 @@ XMLFile* XMLCache::Open(const std::string& path, const std::string& rootName, st
         {
             // Keep the partial document for readers, but never save it back.
             entry.parseFailed = true;
-            ErrorLog::Instance().Log("XML parse error in " + path + ": " + result.description() + " at offset " +
-                                         std::to_string(result.offset),
-                                     kSource, __LINE__);
+            HW_LOG("XML parse error in " + path + ": " + result.description() + " at offset " + std::to_string(result.offset));
         }
     }
 

@@ -1,7 +1,7 @@
 #include "Engine/Entity/Entity.h"
 
 #include "Engine/Core/XMLHandle.h"
-#include "Engine/Entity/Factory.h"
+#include "Engine/Entity/ArchetypeNames.h"
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/TagRegistry.h"
 
@@ -82,11 +82,7 @@ void Entity::Serialize(XMLHandle& element)
 {
     element.SetAttribute<int>("EntityID", entityID);
     element.SetAttribute("Name", name);
-    const std::vector<std::string>& archetypes = Factory::Instance().archetypeNames;
-    if (archetypeIndex >= 0 && static_cast<std::size_t>(archetypeIndex) < archetypes.size())
-        element.SetAttribute("ArchetypeID", archetypes[static_cast<std::size_t>(archetypeIndex)]);
-    else
-        element.SetAttribute("ArchetypeID", "");
+    element.SetAttribute("ArchetypeID", ArchetypeName(archetypeIndex));
 
     XMLHandle tagList = element.GetOrAddChild("Tags", 1);
     tagList.RemoveChildren();
@@ -113,7 +109,7 @@ void Entity::Deserialize(XMLHandle& element)
     if (pugi::xml_attribute nameAttribute = element.Attribute("Name"))
         name = nameAttribute.as_string();
 
-    archetypeIndex = Factory::Instance().GetArchetypeIndex(element.Attribute("ArchetypeID").as_string());
+    archetypeIndex = ArchetypeIndex(element.Attribute("ArchetypeID").as_string());
 
     TagRegistry& registry = TagRegistry::Instance();
     XMLHandle tagList = element.Child("Tags");

@@ -1,4 +1,5 @@
 #include "Engine/Entity/Factory.h"
+#include "Engine/Entity/ArchetypeNames.h"
 
 #include <algorithm>
 #include <list>
@@ -15,14 +16,11 @@
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "Editor/ArchetypeEditor.h"
-#include "Editor/Editor.h"
 
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 namespace
 {
-    const char* const Source = "Engine\\Entity\\Factory";
-
     bool IsElementNode(const XMLHandle& h) { return h.node.type() == pugi::node_element; }
 
     // Children keep their real name in the "Name" attribute, which wins on
@@ -30,16 +28,6 @@ namespace
     std::string ChildElementName(const std::string& name)
     {
         return Factory::IsValidElementName(name) ? name : std::string("Entity");
-    }
-
-    // The level the editor works on: its edited level while edit mode is on,
-    // otherwise (or when it has none) the running level.
-    Level* WorkingLevel()
-    {
-        Editor& editor = Editor::Instance();
-        if (editor.IsEditMode() && editor.editedLevel)
-            return editor.editedLevel;
-        return Application::Instance().m_currentLevel;
     }
 
     struct LocalValues
@@ -71,8 +59,7 @@ void Factory::AddComponent(Entity& entity, const std::string& typeName)
     auto it = wrappers.find(typeName);
     if (it == wrappers.end())
     {
-        ErrorLog::Instance().Log("Unknown component type \"" + typeName + "\" on entity \"" + entity.name + "\"",
-                                 Source, __LINE__);
+        HW_LOG("Unknown component type \"" + typeName + "\" on entity \"" + entity.name + "\"");
         return;
     }
     it->second->Add(entity);
@@ -99,7 +86,7 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
 
 Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element)
 {
-    Level* level = WorkingLevel();
+    Level* level = LevelInUse();
     Scene* scene = level ? level->GetScene(sceneName) : nullptr;
     if (!scene)
         return Handle{};
@@ -192,6 +179,15 @@ int Factory::GetArchetypeIndex(const std::string& name) const
     return it == archetypeNames.end() ? -1 : static_cast<int>(it - archetypeNames.begin());
 }
 
+std::string ArchetypeName(int index)
+{
+    const std::vector<std::string>& names = Factory::Instance().archetypeNames;
+    return index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[static_cast<std::size_t>(index)]
+                                                                        : std::string();
+}
+
+int ArchetypeIndex(const std::string& name) { return Factory::Instance().GetArchetypeIndex(name); }
+
 XMLHandle* Factory::GetArchetypeDocument(const std::string& name)
 {
     auto it = archetypeDocuments.find(name);
@@ -242,7 +238,7 @@ void Factory::LoadArchetypes()
         if (document->Open(ArchetypesFolder + name + FileExtension, "Archetype", XMLFlags::Read))
             archetypeDocuments.emplace(name, document);
         else
-            ErrorLog::Instance().Log("Cannot open archetype " + name, Source, __LINE__);
+            HW_LOG("Cannot open archetype " + name);
         archetypeNames.push_back(name);
         GraphicsSystem::Instance().DrawLoadingScreen();
     }
@@ -303,8 +299,7 @@ bool Factory::SaveArchetype(const std::string& name, Handle entityHandle)
     Entity* entity = entityHandle.Get<Entity>();
     if (!IsValidArchetypeName(name))
     {
-        ErrorLog::Instance().Log("Archetype name \"" + name + "\" refused: use letters, digits, '_' or '-'", Source,
-                                 __LINE__);
+        HW_LOG("Archetype name \"" + name + "\" refused: use letters, digits, '_' or '-'");
         return false;
     }
     if (!entity)
@@ -496,7 +491,7 @@ void Factory::ApplyArchetype(const std::string& name, Handle entityHandle)
     if (!SaveArchetype(name, topHandle))
         return;
     const int index = GetArchetypeIndex(name);
-    Level* level = WorkingLevel();
+    Level* level = LevelInUse();
     if (!level)
         return;
     std::vector<Handle> instances;
@@ -536,7 +531,7 @@ void Factory::DeleteArchetype(const std::string& name)
 
     // Every live instance follows its own archetype's new position, which
     // stays right even when a name was listed twice.
-    if (Level* level = WorkingLevel())
+    if (Level* level = LevelInUse())
         for (Scene& scene : level->scenes)
             for (const auto& entry : scene.entities)
             {

@@ -33,8 +33,7 @@ void HandleRemap::Resolve()
         if (found == entities.end() && id != 0 && id != lastMissing)
         {
             lastMissing = id;
-            ErrorLog::Instance().Log("Reference to entity " + std::to_string(id) + " that the file does not hold",
-                                     "Engine\\Entity\\HandleRemap.cpp", __LINE__);
+            HW_LOG("Reference to entity " + std::to_string(id) + " that the file does not hold");
         }
     }
     Clear();

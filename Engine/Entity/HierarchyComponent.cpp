@@ -191,9 +191,7 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
         ++present;
     if (count > present)
     {
-        ErrorLog::Instance().Log("Children count " + std::to_string(count) + " exceeds the " +
-                                     std::to_string(present) + " entries present",
-                                 "Engine\\Entity\\HierarchyComponent.cpp", __LINE__);
+        HW_LOG("Children count " + std::to_string(count) + " exceeds the " + std::to_string(present) + " entries present");
         count = present;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/XMLHandle.h"
@@ -131,7 +132,7 @@ void Level::LoadScenes(XMLHandle& root)
         if (file.Open(path, "Scene", XMLFlags::Read))
             scene->Deserialize(file);
         else
-            ErrorLog::Instance().Log("Scene file not found: " + path, "Engine\\Entity\\Level", __LINE__);
+            HW_LOG("Scene file not found: " + path);
         // References resolve within one file only; never carry entries over.
         HandleRemap::Instance().Resolve();
     }
@@ -170,4 +171,19 @@ void Level::ProcessLifecycle()
         }
         it = next;
     }
+}
+
+namespace
+{
+Level* (*g_levelInUseProvider)() = nullptr;
+}
+
+void SetLevelInUseProvider(Level* (*provider)()) { g_levelInUseProvider = provider; }
+
+Level* LevelInUse()
+{
+    if (g_levelInUseProvider)
+        if (Level* level = g_levelInUseProvider())
+            return level;
+    return Application::Instance().m_currentLevel;
 }

@@ -67,3 +67,9 @@ public:
 private:
     void CallHook(int slot);
 };
+
+// The level that edits and entity picking work on: the level the provider
+// names (the editor, while it edits one), otherwise the running level.
+Level* LevelInUse();
+// The editor installs its provider; it returns null when it has no level of its own.
+void SetLevelInUseProvider(Level* (*provider)());

@@ -116,7 +116,7 @@ void ScriptComponent::Deserialize(XMLHandle& element)
         if (id >= ScriptRegistry::Count())
         {
             // The other scripts of the entity still load.
-            ErrorLog::Instance().Log("Unknown script \"" + name + "\" skipped", "Engine\\Entity\\ScriptComponent.cpp", __LINE__);
+            HW_LOG("Unknown script \"" + name + "\" skipped");
             continue;
         }
         Script* script = AddScriptByID(id);

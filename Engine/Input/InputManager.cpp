@@ -17,7 +17,6 @@ using namespace Platform;
 
 namespace
 {
-    constexpr const char* kSource = "Engine\\Input\\InputManager.cpp";
     constexpr const char* kBindingsPath = "Config/KeyBindings.xml";
 
     struct KeyName
@@ -610,7 +609,7 @@ void InputManager::LoadKeyBindings(const std::string& path)
         }
     }
     if (!unusable.empty())
-        ErrorLog::Instance().Log("Key bindings in " + path + ": defaults used for " + unusable, kSource, __LINE__);
+        HW_LOG("Key bindings in " + path + ": defaults used for " + unusable);
 
     keyNameList.clear();
     for (const std::string& name : keyNames)

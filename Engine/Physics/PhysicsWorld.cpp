@@ -131,16 +131,7 @@ PhysicsWorld& PhysicsWorld::Instance()
     return instance;
 }
 
-PhysicsWorld::~PhysicsWorld()
-{
-    CollisionPair* node = TakePending();
-    while (node)
-    {
-        CollisionPair* next = node->next;
-        delete node;
-        node = next;
-    }
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Init()
 {
@@ -240,45 +231,22 @@ void PhysicsWorld::ForgetCollider(ColliderComponent* collider)
 
     // Pairs still pending (pushed but not yet stepped). Runs on the main
     // thread outside the broad phase, so nothing pushes meanwhile.
-    CollisionPair* node = TakePending();
-    CollisionPair* keep = nullptr;
-    while (node)
+    std::vector<CollisionPair*> keep;
+    while (CollisionPair* node = pending.Pop())
     {
-        CollisionPair* next = node->next;
         if (node->self == collider || node->other == collider)
-        {
             delete node;
-        }
         else
-        {
-            node->next = keep;
-            keep = node;
-        }
-        node = next;
+            keep.push_back(node);
     }
-    // Push the survivors back in their original order.
-    while (keep)
-    {
-        CollisionPair* next = keep->next;
-        keep->next = pending.load();
-        pending.store(keep);
-        keep = next;
-    }
+    // The survivors go back in their original order.
+    for (CollisionPair* node : keep)
+        pending.Push(node);
 }
 
 void PhysicsWorld::PushPair(const WorldShape* shape, ColliderComponent* self, ColliderComponent* other)
 {
-    auto* node = new CollisionPair{shape, self, other, nullptr};
-    CollisionPair* head = pending.load(std::memory_order_seq_cst);
-    do
-    {
-        node->next = head;
-    } while (!pending.compare_exchange_weak(head, node, std::memory_order_seq_cst, std::memory_order_seq_cst));
-}
-
-CollisionPair* PhysicsWorld::TakePending()
-{
-    return pending.exchange(nullptr, std::memory_order_seq_cst);
+    pending.Push(new CollisionPair{shape, self, other, nullptr});
 }
 
 void PhysicsWorld::Step()
@@ -288,7 +256,7 @@ void PhysicsWorld::Step()
     manifolds.reserve(colliders.size());
 
     drained.clear();
-    for (CollisionPair* node = TakePending(); node; node = node->next)
+    while (CollisionPair* node = pending.Pop())
         drained.push_back(node);
 
     // Thread timing decides the push order; sorting by creation order makes

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Entity/Handle.h"
 #include "Engine/Physics/BoxShape.h"
@@ -110,13 +111,11 @@ private:
     PhysicsWorld() = default;
     ~PhysicsWorld();
 
-    CollisionPair* TakePending();
-
     std::multimap<Scene*, ColliderComponent*> colliders;
     std::unordered_map<Scene*, std::vector<ColliderComponent*>> sceneColliders;
     std::map<int, BoxShape*> shapes;
     std::vector<CollisionInfo> manifolds;
     std::vector<CollisionInfo> previousManifolds;
-    std::atomic<CollisionPair*> pending{nullptr};
+    LockFreeList<CollisionPair> pending; // pushed by the broad phase's workers
     std::vector<CollisionPair*> drained;
 };

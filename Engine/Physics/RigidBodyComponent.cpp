@@ -7,7 +7,6 @@
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Physics/PhysicsWorld.h"
-#include "Game/GameController.h"
 
 HW_REGISTER_VARIABLES(RigidBodyComponent,
     HW_VARIABLE(gravity, TypeCode::Float, VariableFlags::Shown | VariableFlags::Range01),
@@ -114,7 +113,7 @@ void RigidBodyComponent::IntegrateVelocity(double dt)
     if (hierarchy)
         hierarchy->UpdateWorldTransform(false);
 
-    if (owner->name != "Player" || GameController::Instance().playEnabled)
+    if (owner->name != "Player" || !playerMayMove || playerMayMove())
         t.trans_ += v * step;
     else
         v = Vec3();

@@ -17,6 +17,11 @@ public:
 
     static constexpr float Gravity = 9.81f;
 
+    // Whether the entity named "Player" may move this frame; the game installs
+    // its answer before start-up. Without one the player moves like any body.
+    // Read by the parallel integration pass.
+    static inline bool (*playerMayMove)() = nullptr;
+
     explicit RigidBodyComponent(Entity* owner);
     ~RigidBodyComponent();
 

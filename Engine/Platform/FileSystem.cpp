@@ -102,6 +102,12 @@ std::vector<std::string> FindFileNames(const std::string& pattern) {
     return names;
 }
 
+std::vector<std::string> FindFileNames(const std::string& folder, const std::string& mask) {
+    if (folder.empty()) return FindFileNames(mask);
+    const char last = folder.back();
+    return FindFileNames(last == '/' || last == '\\' ? folder + mask : folder + "/" + mask);
+}
+
 namespace {
 std::mutex g_childMutex;
 std::vector<pid_t> g_children;

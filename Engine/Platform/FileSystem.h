@@ -26,6 +26,9 @@ struct FindData {
 std::vector<FindData> FindFiles(const std::string& pattern);
 // Names only.
 std::vector<std::string> FindFileNames(const std::string& pattern);
+// Names in folder (with or without a trailing separator) matching mask, e.g.
+// FindFileNames("Assets/Models/", "*.lmf"); the same rule and order as FindFiles.
+std::vector<std::string> FindFileNames(const std::string& folder, const std::string& mask);
 // The wildcard rule used by FindFiles (case-insensitive).
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 // The listing order used by FindFiles: true when a sorts before b.

@@ -15,7 +15,7 @@ void DialogueSystem::LoadDatabase()
     if (!root.Open("Data\\Dialogue\\DialogueSystemDatabase.xml", "DialogueSystemDatabase", XMLFlags::Read))
         return;
     if (!root.node.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
-        ErrorLog::Instance().Log("Dialogue sequences not found", "Game\\DialogueSystem\\DialogueSystem", __LINE__);
+        HW_LOG("Dialogue sequences not found");
 }
 
 void DialogueSystem::BindUI()

@@ -29,6 +29,23 @@ TEST(ErrorLog, RecordFileNameIsAfterLastBackslash)
     }
 }
 
+// The log macro names its caller relative to the repository, in the record's
+// backslash form, so the file name is split off as for any other record.
+TEST(ErrorLog, LogMacroNamesTheCallerRelativeToTheRepository)
+{
+    ErrorLog& log = ErrorLog::Instance();
+    const std::size_t before = log.m_records.size();
+    HW_LOG("probe " + std::to_string(1));
+    const int line = __LINE__ - 1;
+    ASSERT_EQ(log.m_records.size(), before + 1);
+    const ErrorLog::Record& r = log.m_records.back();
+    EXPECT_EQ(r.m_message, "probe 1");
+    EXPECT_EQ(r.m_sourcePath, "tests\\core\\errorlog_test.cpp");
+    EXPECT_EQ(r.m_fileName, "errorlog_test.cpp");
+    EXPECT_EQ(r.m_line, line);
+    log.m_records.pop_back();
+}
+
 TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
 {
     TempFolder dir("core", TempFolder::Enter);

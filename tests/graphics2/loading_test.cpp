@@ -5,6 +5,7 @@
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Assets/ModelManager.h"
 #include "Engine/Graphics/Assets/SpriteSheet.h"
+#include "Engine/Platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,27 @@ size_t RecordsContaining(const std::string& text)
     for (const auto& r : ErrorLog::Instance().m_records)
         n += r.m_message.find(text) != std::string::npos;
     return n;
+}
+
+// Model folders are listed by the same rule as level files: '_' sorts after
+// the letters, so of two folders holding one file name the lettered one wins.
+TEST(ModelFolders, ListedByTheRuleOfEveryOtherFolder)
+{
+    TempFolder dir("graphics2", TempFolder::Enter);
+    const std::string good = OneBoneModel("");
+    WriteFile("Assets/Models/_Old/Shared.lmf", good);
+    WriteFile("Assets/Models/alpha/Shared.lmf", good);
+    WriteFile("Assets/Models/Beta/Other.lmf", good);
+    EXPECT_EQ(Platform::FindFileNames("Assets/Models", "*"), (std::vector<std::string>{"alpha", "Beta", "_Old"}));
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    testing::internal::CaptureStdout();
+    ModelManager::Instance().ParseAll();
+    testing::internal::GetCapturedStdout();
+    Model* shared = gs.FindModel("Shared.lmf");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->modelPath, "Assets/Models/alpha");
+    gs.models.erase("Shared.lmf");
+    gs.models.erase("Other.lmf");
 }
 
 TEST(ModelFolders, RegistersFirstFilesSkipsDuplicatesAndLogsOneRecordPerBadFile)

@@ -1,7 +1,7 @@
 #include "Engine/Graphics/Assets/FontManager.h"
 
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,13 +23,13 @@ bool FontManager::LoadFont(const std::string& path, GlyphTable& table)
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib))
     {
-        ErrorLog::Instance().Log("Font library could not start", __FILE__, __LINE__);
+        HW_LOG("Font library could not start");
         return false;
     }
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), 0, &face))
     {
-        ErrorLog::Instance().Log("Font could not be read: " + path, __FILE__, __LINE__);
+        HW_LOG("Font could not be read: " + path);
         FT_Done_FreeType(lib);
         return false;
     }
@@ -66,7 +66,7 @@ bool FontManager::LoadFont(const std::string& path, GlyphTable& table)
 
 void FontManager::LoadFolder()
 {
-    for (const std::string& name : ListFolder(folder, "*.*"))
+    for (const std::string& name : Platform::FindFileNames(folder, "*.*"))
     {
         if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos)
             continue;

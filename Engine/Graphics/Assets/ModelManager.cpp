@@ -2,7 +2,7 @@
 
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Assets/Model.h"
@@ -21,7 +21,7 @@ ModelManager& ModelManager::Instance()
 
 Model* ModelManager::AddModel(const std::string& folder)
 {
-    std::vector<std::string> files = ListFolder(folder, "*.lmf");
+    std::vector<std::string> files = Platform::FindFileNames(folder, "*.lmf");
     if (files.empty())
         return nullptr;
     const std::string path = folder + files.front();
@@ -50,7 +50,7 @@ void ModelManager::ParseAll()
                 return &s;
         return nullptr;
     };
-    for (const std::string& entry : ListFolder(ModelsFolder, "*"))
+    for (const std::string& entry : Platform::FindFileNames(ModelsFolder, "*"))
     {
         if (entry.empty() || entry[0] == '.' || entry.find('.') != std::string::npos)
             continue;
@@ -70,7 +70,7 @@ void ModelManager::ParseAll()
     // The error log is not for the workers: faults are reported here, one per file.
     for (auto& [name, model] : gs.models)
         if (!model->loadError.empty())
-            ErrorLog::Instance().Log("Model file " + name + ": " + model->loadError, __FILE__, __LINE__);
+            HW_LOG("Model file " + name + ": " + model->loadError);
 }
 
 void ModelManager::LoadModels()

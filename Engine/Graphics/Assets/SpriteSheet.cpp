@@ -2,7 +2,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 
 #include <cstdlib>
@@ -51,7 +51,7 @@ void SpriteSheetLibrary::AddFrames(const XMLHandle& root, GLuint texture)
     // Without a positive size no frame can be placed: the sheet is refused.
     if (!(width > 0.0f) || !(height > 0.0f))
     {
-        ErrorLog::Instance().Log("Sprite sheet without a valid width and height", __FILE__, __LINE__);
+        HW_LOG("Sprite sheet without a valid width and height");
         return;
     }
     std::string previous;
@@ -84,8 +84,7 @@ void SpriteSheetLibrary::AddFrames(const XMLHandle& root, GLuint texture)
         ++current->frameCount;
     }
     if (skipped > 0)
-        ErrorLog::Instance().Log("Sprite sheet frames without n, x, y, w and h skipped: " + std::to_string(skipped),
-                                 __FILE__, __LINE__);
+        HW_LOG("Sprite sheet frames without n, x, y, w and h skipped: " + std::to_string(skipped));
 }
 
 void SpriteSheetLibrary::LoadSheet(const std::string& fileName, GLuint texture)
@@ -102,7 +101,7 @@ void SpriteSheetLibrary::LoadSheet(const std::string& fileName, GLuint texture)
 
 void SpriteSheetLibrary::LoadAll()
 {
-    for (const std::string& name : ListFolder(folder, "*.*"))
+    for (const std::string& name : Platform::FindFileNames(folder, "*.*"))
     {
         if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos || name.find(".dds") == std::string::npos)
             continue;

@@ -2,7 +2,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 GLuint LoadDDS(const std::string& path)
@@ -13,8 +13,7 @@ GLuint LoadDDS(const std::string& path)
     DdsFile::Error err = DdsFile::Parse(bytes.data(), bytes.size(), info);
     if (err != DdsFile::Error::None)
     {
-        ErrorLog::Instance().Log(std::string("Texture refused (") + DdsFile::ErrorText(err) + "): " + path,
-                                 "Engine\\Graphics\\TextureManager", __LINE__);
+        HW_LOG(std::string("Texture refused (") + DdsFile::ErrorText(err) + "): " + path);
         return 0;
     }
     GLuint id = 0;
@@ -72,7 +71,7 @@ GLuint* TextureManager::GetOrLoad(const std::string& name, const std::string& fr
 void TextureManager::LoadFolder()
 {
     static const char* kEndings[] = {".png", ".dds"};
-    for (const std::string& name : ListFolder(folder, "*.*"))
+    for (const std::string& name : Platform::FindFileNames(folder, "*.*"))
     {
         if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos) continue;
         bool accepted = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Frame/DrawList.h"
+#include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/Shader.h"
 
@@ -37,7 +37,7 @@ public:
 
 private:
     BillboardRenderer() = default;
-    DrawList<BillboardDrawItem> m_items;
+    LockFreeList<BillboardDrawItem> m_items;
 };
 
 // Creates the unit quad shared by billboards and particles: (x, y, z, u, v) at

@@ -95,8 +95,7 @@ void CameraManager::SetActiveCamera(const std::string& name)
     {
         static std::set<std::string> reported;
         if (reported.insert(name).second)
-            ErrorLog::Instance().Log("No camera named \"" + name + "\"; the active camera stays",
-                                     "Engine\\Graphics\\CameraManager", __LINE__);
+            HW_LOG("No camera named \"" + name + "\"; the active camera stays");
         return;
     }
     m_active = cam;

@@ -5,7 +5,7 @@
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/DebugDraw.h"
-#include "Engine/Graphics/Assets/FileList.h"
+#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Assets/FontManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/Light.h"
@@ -105,7 +105,7 @@ void GraphicsSystem::Init()
     FontManager::Instance().LoadFolder();
     SpriteRenderer::Instance().Init();
 
-    for (const std::string& entry : ListFolder(ModelsFolder, "*"))
+    for (const std::string& entry : Platform::FindFileNames(ModelsFolder, "*"))
     {
         if (entry.empty() || entry[0] == '.' || entry.find('.') != std::string::npos)
             continue;
@@ -417,7 +417,7 @@ Vec3 GraphicsSystem::ScreenToWorld(const Vec2& s) const
 void GraphicsSystem::LoadModelFolderTextures(const std::string& folder)
 {
     TextureCache& cache = TextureManager::Instance().ModelTextures();
-    for (const std::string& name : ListFolder(folder, "*.dds"))
+    for (const std::string& name : Platform::FindFileNames(folder, "*.dds"))
     {
         TextureRecord& rec = cache[name];
         if (rec.id == 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Frame/DrawList.h"
+#include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Assets/Fnv1a.h"
 #include "Engine/Graphics/Frame/ModelDrawItem.h"
@@ -108,6 +108,6 @@ private:
     };
     void TakeModels();
 
-    DrawList<RequestNode> m_requests;
+    LockFreeList<RequestNode> m_requests;
     std::deque<std::vector<Mat4>> m_frameBones; // bone copies of this frame's models
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Frame/DrawList.h"
+#include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/Shader.h"
 
@@ -43,5 +43,5 @@ public:
 
 private:
     ParticleRenderer() = default;
-    DrawList<ParticleDrawItem> m_items;
+    LockFreeList<ParticleDrawItem> m_items;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Graphics/Frame/DrawList.h"
+#include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Assets/FontManager.h"
@@ -51,5 +51,5 @@ private:
     SpriteRenderer() = default;
     void DrawSprite(const UIDrawItem& item);
 
-    DrawList<UIDrawItem> m_items;
+    LockFreeList<UIDrawItem> m_items;
 };
