@@ -55,8 +55,9 @@ namespace UpdateOrderDetails
             std::size_t end = 0;
             Operation operation = nullptr;
             // The members within [begin, end), as known when the pass began,
-            // and the pool's change count then. Without them the chunk
-            // resolves every entity of its range.
+            // and the pool's change count then. Without them (known false)
+            // the chunk resolves every entity of its range.
+            bool known = false;
             const Member* first = nullptr;
             const Member* last = nullptr;
             std::uint64_t poolChanges = 0;
@@ -66,7 +67,7 @@ namespace UpdateOrderDetails
 
         static void ProcessChunk(const UpdateData& data)
         {
-            if (!data.first)
+            if (!data.known)
             {
                 data.visited = Resolve(data.begin, data.end, data.operation);
                 return;
@@ -102,7 +103,8 @@ namespace UpdateOrderDetails
                 const Member* first = cursor;
                 while (cursor != end && cursor->position < range.second)
                     ++cursor;
-                chunks.push_back(UpdateData{range.first, range.second, function.operation, first, cursor, poolChanges});
+                chunks.push_back(
+                    UpdateData{range.first, range.second, function.operation, true, first, cursor, poolChanges});
             }
 
             // A chunk without members has nothing to call: it is not queued.
