@@ -4,7 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <fstream>
 #include <thread>
 
@@ -158,3 +161,59 @@ BENCHMARK(BM_RunningUpdate1000Frames)
     ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+namespace
+{
+    // Time between the beginning and the end of every pass that runs on the
+    // main thread, summed per pass.
+    std::thread::id mainThread;
+    std::map<const char*, std::chrono::steady_clock::time_point> passBegins;
+    std::map<std::string, double> passSeconds;
+
+    void TimePass(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t)
+    {
+        if (std::this_thread::get_id() != mainThread)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (phase == UpdateOrderDetails::PassPhase::Begin)
+            passBegins[name] = now;
+        else if (phase == UpdateOrderDetails::PassPhase::End)
+            passSeconds[name] += std::chrono::duration<double>(now - passBegins[name]).count();
+    }
+}
+
+// The running update's passes one by one (microseconds per frame, as seen
+// from the main thread); the rest of a frame is the background passes'
+// waits and the steps between passes.
+static void BM_RunningUpdatePasses(benchmark::State& state)
+{
+    PrepareFiles();
+    const unsigned workers = static_cast<unsigned>(state.range(0));
+    Dispatcher::Instance().Stop();
+    Dispatcher::Instance().Init(workers);
+    UpdateOrderDetails::HardwareThreads = workers;
+    Level* level = LoadBench();
+    level->Start();
+    FrameClock::Instance().m_scaledDt = 0.016;
+    mainThread = std::this_thread::get_id();
+    passSeconds.clear();
+    int frames = 0;
+    UpdateOrderDetails::Observer = &TimePass;
+    for (auto _ : state)
+    {
+        UpdateOrderDetails::Update(ActiveSceneList::Instance());
+        level->ProcessLifecycle();
+        ++frames;
+    }
+    UpdateOrderDetails::Observer = nullptr;
+    level->Stop();
+    level->Destroy();
+    for (const auto& [name, seconds] : passSeconds)
+        state.counters[name] = 1e6 * seconds / frames;
+    state.counters["workers"] = workers;
+}
+BENCHMARK(BM_RunningUpdatePasses)
+    ->Arg(1)
+    ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);

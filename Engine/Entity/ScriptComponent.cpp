@@ -6,6 +6,7 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "Engine/Scripting/ScriptWrapper.h"
 #include "Editor/Undo/UMRManager.h"
 
 ScriptComponent::ScriptComponent(Entity* owner) : owner(owner) {}
@@ -30,11 +31,16 @@ Script* ScriptComponent::AddScriptByID(int id)
     {
         // A script dropped before it started and not yet erased is taken back.
         if (it->second.state == StateDiscarded)
+        {
             it->second.state = StateNew;
+            unsettled = true;
+        }
         return it->second.script;
     }
     Script* script = wrapper->Create(this);
     scripts.emplace(id, Entry{script, StateNew});
+    hooks |= wrapper->UpdateHooks();
+    unsettled = true;
     return script;
 }
 
@@ -58,6 +64,7 @@ void ScriptComponent::RemoveScript(int id)
     if (entry.state == StateLive)
     {
         entry.state = StateRemoved;
+        unsettled = true;
     }
     else if (entry.state == StateNew)
     {
@@ -126,9 +133,12 @@ void ScriptComponent::Deserialize(XMLHandle& element)
 }
 
 // The three update passes do not change the table; scripts added during them
-// are new (skipped) and removals only mark entries.
+// are new (skipped) and removals only mark entries. A pass that no script of
+// the table overrides would only call empty bodies, so it is not walked.
 void ScriptComponent::EarlyUpdate(double dt)
 {
+    if (!(hooks & ScriptWrapper::EarlyHook))
+        return;
     for (auto& [id, entry] : scripts)
         if (entry.state == StateLive)
             entry.script->EarlyUpdate(dt);
@@ -136,6 +146,8 @@ void ScriptComponent::EarlyUpdate(double dt)
 
 void ScriptComponent::Update(double dt)
 {
+    if (!(hooks & ScriptWrapper::UpdateHook))
+        return;
     ++walking;
     for (auto& [id, entry] : scripts)
         if (entry.state == StateLive)
@@ -145,6 +157,8 @@ void ScriptComponent::Update(double dt)
 
 void ScriptComponent::LateUpdate(double dt)
 {
+    if (!(hooks & ScriptWrapper::LateHook))
+        return;
     ++walking;
     for (auto& [id, entry] : scripts)
         if (entry.state == StateLive)
@@ -154,6 +168,11 @@ void ScriptComponent::LateUpdate(double dt)
 
 void ScriptComponent::StartAndDeleteScripts(double)
 {
+    // Nothing became new or was marked since the last walk: nothing to do.
+    // Entries that do during this walk set the flag again.
+    if (!unsettled)
+        return;
+    unsettled = false;
     ++walking;
     for (auto it = scripts.begin(); it != scripts.end();)
     {

@@ -88,4 +88,10 @@ private:
     std::map<int, Entry> scripts;
     int walking = 0;          // depth of walks over the table in progress (main thread)
     bool pendingDiscard = false;
+    // Update operations that some script of the table (in any state, ever
+    // added) overrides, as ScriptWrapper hook bits.
+    unsigned hooks = 0;
+    // Set when an entry becomes new or is marked for removal; cleared when
+    // the start-and-delete walk begins.
+    bool unsettled = false;
 };
