@@ -11,7 +11,7 @@ namespace
 // long a waiter polls a job's state at full speed. Passes follow each other
 // within a frame far sooner than this, so workers stay awake through a frame
 // and park between frames instead of keeping their cores busy.
-constexpr auto kSpinTime = std::chrono::microseconds(200);
+constexpr auto kSpinTime = std::chrono::microseconds(50);
 constexpr unsigned kPausesPerClockRead = 64;
 
 // A short pause that keeps the core to this thread (unlike yielding, which

@@ -6,7 +6,6 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripting/ScriptWrapper.h"
 #include "Editor/Undo/UMRManager.h"
 
 ScriptComponent::ScriptComponent(Entity* owner) : owner(owner) {}
@@ -133,21 +132,16 @@ void ScriptComponent::Deserialize(XMLHandle& element)
 }
 
 // The three update passes do not change the table; scripts added during them
-// are new (skipped) and removals only mark entries. A pass that no script of
-// the table overrides would only call empty bodies, so it is not walked.
-void ScriptComponent::EarlyUpdate(double dt)
+// are new (skipped) and removals only mark entries.
+void ScriptComponent::WalkEarlyUpdate(double dt)
 {
-    if (!(hooks & ScriptWrapper::EarlyHook))
-        return;
     for (auto& [id, entry] : scripts)
         if (entry.state == StateLive)
             entry.script->EarlyUpdate(dt);
 }
 
-void ScriptComponent::Update(double dt)
+void ScriptComponent::WalkUpdate(double dt)
 {
-    if (!(hooks & ScriptWrapper::UpdateHook))
-        return;
     ++walking;
     for (auto& [id, entry] : scripts)
         if (entry.state == StateLive)
@@ -155,10 +149,8 @@ void ScriptComponent::Update(double dt)
     EndWalk();
 }
 
-void ScriptComponent::LateUpdate(double dt)
+void ScriptComponent::WalkLateUpdate(double dt)
 {
-    if (!(hooks & ScriptWrapper::LateHook))
-        return;
     ++walking;
     for (auto& [id, entry] : scripts)
         if (entry.state == StateLive)
@@ -166,12 +158,9 @@ void ScriptComponent::LateUpdate(double dt)
     EndWalk();
 }
 
-void ScriptComponent::StartAndDeleteScripts(double)
+void ScriptComponent::WalkStartAndDelete()
 {
-    // Nothing became new or was marked since the last walk: nothing to do.
-    // Entries that do during this walk set the flag again.
-    if (!unsettled)
-        return;
+    // Entries that become new or marked during this walk set the flag again.
     unsettled = false;
     ++walking;
     for (auto it = scripts.begin(); it != scripts.end();)

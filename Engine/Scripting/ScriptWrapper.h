@@ -9,13 +9,6 @@
 // knowing its class. One Model<T> per class, owned by the registry.
 namespace ScriptWrapper
 {
-    enum Hook : unsigned
-    {
-        EarlyHook = 1,
-        UpdateHook = 2,
-        LateHook = 4,
-    };
-
     // True when the member pointer's class is below Script, i.e. some class
     // between Script and the script's own overrides the operation.
     template <class MemberPointer>
@@ -27,7 +20,7 @@ namespace ScriptWrapper
         virtual void Edit(Script* script) = 0;
         virtual Script* Create(ScriptComponent* owner) = 0;
         // Which of Script's update operations the class overrides
-        // (Hook bits): the others are Script's empty bodies.
+        // (Script::Hook bits): the others are Script's empty bodies.
         virtual unsigned UpdateHooks() const = 0;
 
     protected:
@@ -50,9 +43,9 @@ namespace ScriptWrapper
 
         unsigned UpdateHooks() const override
         {
-            return (Overridden<decltype(&T::EarlyUpdate)> ? EarlyHook : 0u) |
-                   (Overridden<decltype(&T::Update)> ? UpdateHook : 0u) |
-                   (Overridden<decltype(&T::LateUpdate)> ? LateHook : 0u);
+            return (Overridden<decltype(&T::EarlyUpdate)> ? Script::EarlyHook : 0u) |
+                   (Overridden<decltype(&T::Update)> ? Script::UpdateHook : 0u) |
+                   (Overridden<decltype(&T::LateUpdate)> ? Script::LateHook : 0u);
         }
 
         // A new script with the class's defaults; the caller owns it.

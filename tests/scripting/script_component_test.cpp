@@ -192,7 +192,7 @@ namespace
 
     TEST_F(ScriptComponentTest, WrappersTellWhichUpdatesAClassOverrides)
     {
-        const unsigned all = ScriptWrapper::EarlyHook | ScriptWrapper::UpdateHook | ScriptWrapper::LateHook;
+        const unsigned all = Script::EarlyHook | Script::UpdateHook | Script::LateHook;
         EXPECT_EQ(ScriptRegistry::GetWrapper(Id<ProbeA>())->UpdateHooks(), all); // through its base class
         EXPECT_EQ(ScriptRegistry::GetWrapper(ScriptRegistry::GetID("CloudBehaviour"))->UpdateHooks(), 0u);
     }
