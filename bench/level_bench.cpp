@@ -90,7 +90,7 @@ static void BM_LoadLevel10k(benchmark::State& state)
 BENCHMARK(BM_LoadLevel10k)->Unit(benchmark::kMillisecond);
 
 // What loading cannot go below: parsing the level's two files with pugixml
-// and visiting every element and attribute.
+// and visiting every element and attribute, each value read as a number.
 static void BM_ParseLevelFiles10k(benchmark::State& state)
 {
     PrepareFiles();
@@ -108,7 +108,7 @@ static void BM_ParseLevelFiles10k(benchmark::State& state)
                 {
                     *seen += std::char_traits<char>::length(node.name());
                     for (pugi::xml_attribute a : node.attributes())
-                        *seen += std::char_traits<char>::length(a.value());
+                        *seen += static_cast<std::size_t>(a.as_float());
                     return true;
                 }
             } walker;
