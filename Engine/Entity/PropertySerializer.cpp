@@ -1,3 +1,4 @@
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -24,16 +25,28 @@ namespace
 
     float FloatOf(const pugi::xml_attribute& a) { return PropertySerializer::ParseFloat(a.value()); }
 
+    // Axis attributes "x", "y", "z" and "w" of the first child of e named n,
+    // each from its first occurrence; the attributes are walked once.
     template <class V>
     void ReadVector(XMLHandle& e, const std::string& n, V& v, int count)
     {
         XMLHandle child = e.Child(n);
         if (!child)
             return;
-        static const char* const axes[] = {"x", "y", "z", "w"};
         float* values = &v.x;
-        for (int i = 0; i < count; ++i)
-            ReadAttribute(child, axes[i], values[i], FloatOf);
+        unsigned seen = 0;
+        const unsigned all = (1u << count) - 1u;
+        for (pugi::xml_attribute a = child.node.first_attribute(); a && seen != all; a = a.next_attribute())
+        {
+            const char* name = a.name();
+            if (name[0] == '\0' || name[1] != '\0')
+                continue;
+            const int axis = name[0] == 'x' ? 0 : name[0] == 'y' ? 1 : name[0] == 'z' ? 2 : name[0] == 'w' ? 3 : -1;
+            if (axis < 0 || axis >= count || (seen & (1u << axis)))
+                continue;
+            seen |= 1u << axis;
+            values[axis] = FloatOf(a);
+        }
     }
 
     template <class V>
@@ -166,11 +179,16 @@ namespace Reflection
     {
         if (!element)
             return;
+        // The reader table by type code, looked up once per run rather than
+        // hashed for every variable of every object loaded.
+        static const auto readers = [] {
+            std::array<XMLReadFunction, 256> byCode{};
+            for (const auto& [code, reader] : XMLReaders)
+                byCode[code] = reader;
+            return byCode;
+        }();
         for (const auto& [name, info] : map)
-        {
-            auto reader = XMLReaders.find(info.typeCode);
-            if (reader != XMLReaders.end())
-                reader->second(element, name, static_cast<unsigned char*>(object) + info.offset);
-        }
+            if (XMLReadFunction reader = readers[info.typeCode])
+                reader(element, name, static_cast<unsigned char*>(object) + info.offset);
     }
 }
