@@ -152,8 +152,9 @@ TEST(ReflectionConversions, MissingElementsAndAttributesLeaveValuesUnchanged)
     EXPECT_TRUE(root.node.child("Unrelated")) << "elements of no variable stay in the document";
 }
 
-// Vector elements: each axis from its first attribute of that name, in any
-// order; other attributes, and axes the type does not have, are ignored.
+// Each variable comes from the first element of its name, and a vector's
+// axes from their first attributes, in any order; other attributes, and axes
+// the type does not have, are ignored.
 TEST(ReflectionConversions, VectorAxesComeFromTheirFirstAttribute)
 {
     XMLHandle root = MemoryRoot();
@@ -168,11 +169,17 @@ TEST(ReflectionConversions, VectorAxesComeFromTheirFirstAttribute)
     pugi::xml_node v4 = root.GetOrAddChild("v4", 1).node;
     v4.append_attribute("w") = "-1";
     v4.append_attribute("") = "3";
+    // A second element of a variable's name is not read, nor one without
+    // the variable's attribute that comes first.
+    root.node.append_child("v3").append_attribute("y") = "9";
+    root.node.append_child("real");
+    root.node.append_child("real").append_attribute("real") = "4.5";
     ValueProbe probe;
     probe.Deserialize(root);
     EXPECT_EQ(probe.v2, Vec2(1.0f, 5.0f));
     EXPECT_EQ(probe.v3, Vec3(4.0f, 2.0f, 6.0f));
     EXPECT_EQ(probe.v4, Vec4(1.0f, 2.0f, 3.0f, -1.0f));
+    EXPECT_EQ(probe.real, 1.5f);
 }
 
 TEST(ReflectionConversions, SerialisingOverAnOlderCopyOverwritesInPlace)
