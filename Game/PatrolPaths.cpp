@@ -1,7 +1,10 @@
 #include "Game/PatrolPaths.h"
 
+#include <algorithm>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Reflection.h"
 
 PatrolPaths& PatrolPaths::Instance()
 {
@@ -9,9 +12,57 @@ PatrolPaths& PatrolPaths::Instance()
     return instance;
 }
 
-void PatrolPaths::Load()
+void PatrolPaths::Load(const std::string& path)
 {
+    paths.clear();
+    names.clear();
+
     XMLHandle root;
-    if (!root.Open("Data\\AI\\PatrolPaths.xml", "PatrolPaths", XMLFlags::Read))
+    if (!root.Open(path, "PatrolPaths", XMLFlags::Read))
+    {
         ErrorLog::Instance().Print("Cannot Load Patrol Paths");
+        return;
+    }
+
+    for (XMLHandle element : root.Children())
+    {
+        if (element.node.type() != pugi::node_element)
+            continue;
+        const int index = static_cast<int>(names.size());
+        std::vector<Vec3>& points = paths[index];
+        names.emplace_back(element.Name());
+
+        // A negative size reads as no points.
+        const int size = std::max(element.Attribute("Size").as_int(), 0);
+        points.reserve(static_cast<std::size_t>(std::min(size, 4096)));
+
+        // One working value per path: a missing point repeats the one before,
+        // a missing coordinate keeps the previous point's.
+        XMLHandle list = element.Child("Points");
+        Vec3 point;
+        for (int i = 0; i < size; ++i)
+        {
+            PropertySerializer::ReadVec3(list, "P" + std::to_string(i), &point);
+            points.push_back(point);
+        }
+    }
+}
+
+int PatrolPaths::IndexOf(const std::string& name) const
+{
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+const std::vector<Vec3>* PatrolPaths::Points(int index) const
+{
+    const auto it = paths.find(index);
+    return it == paths.end() ? nullptr : &it->second;
+}
+
+std::string PatrolPaths::NameOf(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+        return std::string();
+    return names[static_cast<std::size_t>(index)];
 }

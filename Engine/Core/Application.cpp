@@ -1,10 +1,13 @@
 #include "Engine/Core/Application.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrder.h"
@@ -17,7 +20,9 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Assets/FontManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/LoadingScreen.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Input/MenuManager.h"
@@ -41,44 +46,45 @@ namespace
 {
     bool HasContext() { return GameWindow::Instance().contextReady; }
 
-    // Calls that depend on members other modules are still adding.
-    template <class T>
-    void SetAnimationOf(T* renderer, const std::string& name)
+    // ---- What the window, the loading screen and the cameras hand on ----
+
+    void Pause() { EventHandler<PauseEvent>::Instance().Dispatch(true); }
+
+    void WindowFocus(bool focus)
     {
-        if constexpr (requires { renderer->SetAnimation(name); })
-            renderer->SetAnimation(name);
+        InputManager::Instance().focus = focus;
+        if (!focus)
+            Pause();
     }
-    template <class T>
-    void PlayForwardsLooped(T* renderer)
+
+    // Closing pauses and lets the pause menu ask: its third button is the
+    // quit question.
+    void WindowClose()
     {
-        if constexpr (requires { renderer->animation.playing; })
-        {
-            renderer->animation.playing = true;
-            renderer->animation.reversed = false;
-            renderer->animation.playOnce = false;
-        }
+        if (FrameClock::Instance().m_paused)
+            return;
+        Pause();
+        MenuManager& menus = MenuManager::Instance();
+        menus.SelectNext(2);
+        menus.Confirm();
     }
-    template <class T>
-    void ResetAnimationOf(T* renderer)
+
+    Platform::LRESULT WindowMessage(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,
+                                    Platform::LPARAM lParam)
     {
-        if constexpr (requires { renderer->animation.Reset(); })
-            renderer->animation.Reset();
+        return InputManager::Instance().HandleMessage(window, message, wParam, lParam);
     }
-    template <class T>
-    void ShowPauseMenu(T* pause, const PauseEvent& event)
+
+    bool PumpInput() { return InputManager::Instance().Update(); }
+
+    bool LoadingSkipPressed()
     {
-        if constexpr (requires { pause->SetVisible(event); })
-            pause->SetVisible(event);
-    }
-    template <class T>
-    void ShowShopAgain(T* shop)
-    {
-        if constexpr (requires { shop->SetState(shop->GetState()); })
-            shop->SetState(shop->GetState());
-        else if constexpr (requires { shop->SetState(shop->state); })
-            shop->SetState(shop->state);
-        else if constexpr (requires { shop->SetState(shop->currentState); })
-            shop->SetState(shop->currentState);
+        InputManager& in = InputManager::Instance();
+        const auto& pad = in.gamepad.buttons;
+        const auto& keys = in.keyStates;
+        auto pressed = [](std::uint8_t s) { return s == ButtonState::Pressed; };
+        return pressed(pad[PadButton::A]) || pressed(pad[PadButton::Start]) || pressed(keys[0x1B]) ||
+               pressed(keys[0x20]) || pressed(keys[0x0D]) || pressed(keys[0x01]) || pressed(keys[0x02]);
     }
 }
 
@@ -100,13 +106,23 @@ Application::Config Application::ReadConfig()
     // A malformed file is reported by the XML layer; what parsed is used.
     pugi::xml_node root = file.node;
     pugi::xml_node windows = root.child("Windows");
-    auto readInt = [&](const char* name, int& out) {
+    // Sizes are clamped where they are read: the window code centres and
+    // scales with them, and an extreme value would overflow its arithmetic.
+    std::string clamped;
+    auto readSize = [&](const char* name, int& out) {
         pugi::xml_attribute a = windows.child(name).attribute("Value");
-        if (a && *a.value())
-            out = a.as_int();
+        if (!a || !*a.value())
+            return;
+        const long long value = a.as_llong();
+        out = static_cast<int>(std::clamp<long long>(value, Config::MinWindowSize, Config::MaxWindowSize));
+        if (out != value)
+            clamped += std::string(" ") + name + "=\"" + a.value() + "\" uses " + std::to_string(out) + ";";
     };
-    readInt("Window_Width", config.width);
-    readInt("Window_Height", config.height);
+    readSize("Window_Width", config.width);
+    readSize("Window_Height", config.height);
+    if (!clamped.empty())
+        HW_LOG("Config/Config.xml: window sizes outside " + std::to_string(Config::MinWindowSize) + " to " +
+               std::to_string(Config::MaxWindowSize) + " are clamped:" + clamped);
     pugi::xml_attribute fs = windows.child("Fullscreen").attribute("Value");
     if (fs && *fs.value())
         config.fullscreen = fs.as_bool();
@@ -152,8 +168,18 @@ void Application::BuildLevelList()
     }
 }
 
+void Application::InstallCallbacks()
+{
+    GameWindow::Instance().callbacks = {&WindowMessage, &WindowFocus, &WindowClose};
+    LoadingScreen::Instance().input = {&PumpInput, &LoadingSkipPressed};
+    CameraBase::inputSource = {[] { return &InputManager::Instance(); },
+                               [](int virtualKey) { return int(InputManager::Instance().keyStates[size_t(virtualKey)]); },
+                               [] { return InputManager::Instance().mouseWheel; }};
+}
+
 bool Application::Init()
 {
+    InstallCallbacks();
     const Config config = ReadConfig();
     // Without a window and GL context nothing after this can work; the
     // window has already printed why.
@@ -184,6 +210,8 @@ bool Application::Init()
         XMLHandle preferences;
         if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
             AIPreferences::Instance().Load(preferences);
+        else
+            HW_LOG("Data/AI/AIPreferences.xml not found: customers have no taste preferences");
     }
     graphics.ready = true;
     if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -269,7 +297,7 @@ void Application::RunFrame()
         graphics.UpdateCamera();
         graphics.Render();
     }
-    DialogueStep();
+    DialogueSystem::Instance().Update();
     Progression::Update();
     if (HasContext())
         if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -296,50 +324,6 @@ void Application::UpdateAudio()
     AudioManager::Instance().Update();
 }
 
-void Application::DialogueStep()
-{
-    DialogueSystem& dialogue = DialogueSystem::Instance();
-    if (dialogue.skipConfirm)
-    {
-        dialogue.skipConfirm = false;
-        return;
-    }
-    // The dialogue screen may be missing from a level (for instance one
-    // started directly): then there is nothing to advance or animate.
-    FontComponent* text = dialogue.dialogueText;
-    UIRenderer* portrait = dialogue.portrait;
-    if (dialogue.open && text && portrait &&
-        InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed)
-    {
-        if (text->Static)
-        {
-            dialogue.Advance();
-            portrait->Animated = true;
-            SetAnimationOf(portrait, "Velmira_Talking");
-            PlayForwardsLooped(portrait);
-        }
-        else
-        {
-            text->Static = true;
-            AudioManager::Instance().StopGroup(3);
-        }
-    }
-    if (dialogue.open && text && portrait && text->Static)
-        ResetAnimationOf(portrait);
-    if (dialogue.justClosed)
-    {
-        GameController::Instance().dialogueEnded = true;
-        dialogue.justClosed = false;
-        ShopSystem& shop = ShopSystem::Instance();
-        if (shop.shopActive && shop.rememberedShop)
-        {
-            ShowShopAgain(shop.rememberedShop);
-            shop.rememberedShop = nullptr;
-        }
-        Progression::RunStep();
-    }
-}
-
 void Application::OnPause(const PauseEvent& event)
 {
     static const std::int32_t pauseTag = TagRegistry::Instance().GetTagIndex("PauseMenu");
@@ -349,7 +333,7 @@ void Application::OnPause(const PauseEvent& event)
         return;
     if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
         if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-            ShowPauseMenu(pause, event);
+            pause->SetVisible(event.paused);
     Instance().SetPaused(event.paused);
 }
 

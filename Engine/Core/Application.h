@@ -14,6 +14,10 @@ public:
     static Application& Instance();
 
     bool Init(); // false when the window or its GL context could not be made
+    // Connects the window, the loading screen and the cameras to the input
+    // manager, the pause event and the menus (the first step of Init; tests
+    // that drive those pieces without the application call it themselves).
+    static void InstallCallbacks();
     void Run();
     void Shutdown();
 
@@ -38,6 +42,9 @@ public:
     // Reads Config/Config.xml; missing values keep their defaults.
     struct Config
     {
+        // A size given in the file is clamped to this range on read.
+        static constexpr int MinWindowSize = 64;
+        static constexpr int MaxWindowSize = 16384;
         int width = 0;
         int height = 0;
         bool fullscreen = false;
@@ -61,7 +68,6 @@ private:
     Application& operator=(const Application&) = delete;
 
     void LifecyclePass();
-    void DialogueStep();
     void UpdateAudio();
 
     bool m_pauseSubscribed = false;

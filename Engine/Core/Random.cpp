@@ -32,3 +32,9 @@ double RandomRange<double>(double a, double b)
     const double u = (first + second * 4294967296.0) / 18446744073709551616.0;
     return (hi - lo) * u + lo;
 }
+
+int RandomRangeInt(int a, int b)
+{
+    std::uniform_int_distribution<int> distribution(a < b ? a : b, a < b ? b : a);
+    return distribution(ThreadRandomEngine());
+}

@@ -14,3 +14,6 @@ template <>
 float RandomRange<float>(float a, float b);
 template <>
 double RandomRange<double>(double a, double b);
+
+// A uniform int in [min(a, b), max(a, b)], both ends included, without bias.
+int RandomRangeInt(int a, int b);

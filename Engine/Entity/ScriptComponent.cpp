@@ -6,7 +6,6 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Editor/Undo/UMRManager.h"
 
 ScriptComponent::ScriptComponent(Entity* owner) : owner(owner) {}
 
@@ -198,6 +197,19 @@ void ScriptComponent::StartScripts()
     EndWalk();
 }
 
+void ScriptComponent::StartScript(Script* script)
+{
+    for (auto& [id, entry] : scripts)
+        if (entry.script == script && entry.state == StateNew)
+        {
+            entry.state = StateLive;
+            ++walking;
+            script->Start();
+            EndWalk();
+            return;
+        }
+}
+
 void ScriptComponent::StopScripts()
 {
     StopAndDeleteAll();
@@ -244,7 +256,8 @@ void ScriptComponent::DrawInspector()
         }
         if (!open)
         {
-            UMRManager::Instance().RecordMainScriptAction(name, 1, owner ? owner->GetHandle() : Handle{});
+            if (onScriptClosed)
+                onScriptClosed(name, owner ? owner->GetHandle() : Handle{});
             closed[id] = true;
         }
     }

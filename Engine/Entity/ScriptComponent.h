@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Script.h"
 #include "Engine/Entity/TypeName.h"
 
@@ -27,6 +28,10 @@ public:
         Script* script;
         int state;
     };
+
+    // Told when the inspector closes (removes) a script, with its class name
+    // and entity; the undo manager installs it to record the removal.
+    static inline void (*onScriptClosed)(const std::string& className, Handle entity) = nullptr;
 
     explicit ScriptComponent(Entity* owner);
     ~ScriptComponent();
@@ -88,6 +93,9 @@ public:
     // ones and deletes them all.
     void StartScripts();
     void StopScripts();
+    // Starts one script now when it has not started yet, so the start pass
+    // leaves it alone (callers that need a just-added script at once).
+    void StartScript(Script* script);
     void Start() { StartScripts(); }
     void Stop() { StopScripts(); }
 

@@ -1,0 +1,7 @@
+#include "Game/ShipSequence.h"
+
+ShipSequence& ShipSequence::Instance()
+{
+    static ShipSequence instance;
+    return instance;
+}
