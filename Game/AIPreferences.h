@@ -8,4 +8,6 @@ class AIPreferences
 public:
     static AIPreferences& Instance();
     void Load(XMLHandle& root);
+    // Rebuilds every ranking from the game controller's UserRecipes.
+    void RankRecipes();
 };

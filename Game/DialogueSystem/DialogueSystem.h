@@ -1,5 +1,6 @@
 #pragma once
 
+class DialogueBehaviour;
 class FontComponent;
 class UIRenderer;
 
@@ -14,6 +15,7 @@ public:
     void BindUI();
     // Next line of the open sequence, or closes the dialogue.
     void Advance();
+    void SetOpen(DialogueBehaviour* opener, bool open, int category, int sequence);
 
     FontComponent* dialogueText = nullptr; // entity "DialogueText"
     UIRenderer* portrait = nullptr;        // entity "Portrait"

@@ -169,6 +169,11 @@ protected:
     {
         if (!scene)
             return;
+        auto& transitions = EventHandler<TransitionEvent>::Instance();
+        GameController& game = GameController::Instance();
+        for (auto handler : {&GameController::OnShowCookingResult, &GameController::OnCloseCookingResult,
+                             &GameController::OnCloseRecipeShelf})
+            transitions.Unsubscribe(handler, &game);
         TagRegistry::Instance().ClearEntities();
         scene->DestroyAllEntities();
         scene.reset();
