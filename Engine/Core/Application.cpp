@@ -1,5 +1,7 @@
 #include "Engine/Core/Application.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 
 #include "Engine/Audio/AudioManager.h"
@@ -104,13 +106,23 @@ Application::Config Application::ReadConfig()
     // A malformed file is reported by the XML layer; what parsed is used.
     pugi::xml_node root = file.node;
     pugi::xml_node windows = root.child("Windows");
-    auto readInt = [&](const char* name, int& out) {
+    // Sizes are clamped where they are read: the window code centres and
+    // scales with them, and an extreme value would overflow its arithmetic.
+    std::string clamped;
+    auto readSize = [&](const char* name, int& out) {
         pugi::xml_attribute a = windows.child(name).attribute("Value");
-        if (a && *a.value())
-            out = a.as_int();
+        if (!a || !*a.value())
+            return;
+        const long long value = a.as_llong();
+        out = static_cast<int>(std::clamp<long long>(value, Config::MinWindowSize, Config::MaxWindowSize));
+        if (out != value)
+            clamped += std::string(" ") + name + "=\"" + a.value() + "\" uses " + std::to_string(out) + ";";
     };
-    readInt("Window_Width", config.width);
-    readInt("Window_Height", config.height);
+    readSize("Window_Width", config.width);
+    readSize("Window_Height", config.height);
+    if (!clamped.empty())
+        HW_LOG("Config/Config.xml: window sizes outside " + std::to_string(Config::MinWindowSize) + " to " +
+               std::to_string(Config::MaxWindowSize) + " are clamped:" + clamped);
     pugi::xml_attribute fs = windows.child("Fullscreen").attribute("Value");
     if (fs && *fs.value())
         config.fullscreen = fs.as_bool();
