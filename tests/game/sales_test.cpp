@@ -4,16 +4,7 @@
 
 namespace
 {
-    class SalesTest : public GameTest
-    {
-    protected:
-        bool Unlocked(const char* recipe)
-        {
-            const int i = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), recipe);
-            const auto& list = Game().UnlockedRecipeList;
-            return std::find(list.begin(), list.end(), i) != list.end();
-        }
-    };
+    using SalesTest = GameTest;
 
     TEST_F(SalesTest, TrackerLevelsAtItsThresholdsAndNeverReachesTheLast)
     {
