@@ -17,7 +17,7 @@ const bool engineHooksInstalled = [] {
         GameController::Instance().stationCameras.push_back(name);
     };
     // Menus take no confirm while the screen fades or a dialogue is open.
-    MenuManager::confirmHeld = [] { return GameController::Instance().fading || DialogueSystem::Instance().open; };
+    MenuManager::confirmHeld = [] { return GameController::Instance().fading || DialogueSystem::Instance().isOpen; };
     return true;
 }();
 } // namespace
