@@ -93,4 +93,25 @@ namespace
         EXPECT_TRUE(panel->m_active);
         EXPECT_EQ(panel->m_textureName, "Number3.dds");
     }
+
+    // Fewer table slots than inputs, or no table at all: nothing is read past them.
+    TEST_F(RecipeStartTest, MissingTableSlotsLeaveTheFoodWhereItsTemplatePutsIt)
+    {
+        GameController& game = Game();
+        Recipe three = FoodSystemDatabase::Recipes()[1];
+        three.Inputs = {0, 1, 0};
+        Entity* small = Make("SmallTable");
+        Entity* slot = Make("Slot");
+        slot->GetComponent<Transform>()->trans_ = Vec3(7.0f, 0.0f, 0.0f);
+        Adopt(small, slot);
+        game.ingredientsTable = small;
+        game.StartRecipe(three);
+        ASSERT_EQ(game.tableFoods.size(), 3u);
+        EXPECT_FLOAT_EQ(game.tableFoods[0].Get<Entity>()->GetComponent<Transform>()->trans_.x, 7.0f);
+        EXPECT_FLOAT_EQ(game.tableFoods[2].Get<Entity>()->GetComponent<Transform>()->trans_.x, 0.0f);
+
+        game.ingredientsTable = nullptr;
+        game.StartRecipe(three);
+        EXPECT_EQ(game.tableFoods.size(), 3u);
+    }
 }
