@@ -1,8 +1,10 @@
 #include "Game/GameController.h"
 
 #include "Engine/Audio/AudioManager.h"
+#include "Engine/Core/FrameClock.h"
 #include "Engine/Input/InputManager.h"
 #include "Game/GameControllerDetail.h"
+#include "Game/NPCManager.h"
 
 GameController& GameController::Instance()
 {
@@ -59,6 +61,11 @@ void GameController::Update()
         }
         GameDetail::PlayOnce(foodDone, 0.6f);
     }
+
+    // The restaurant sells while the player is away from the counter.
+    static NPCManager& npcs = NPCManager::Instance();
+    static FrameClock& clock = FrameClock::Instance();
+    npcs.UpdateSales(static_cast<float>(clock.m_scaledDt), false);
 }
 
 namespace

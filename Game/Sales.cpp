@@ -1,20 +1,7 @@
-// Dish sales and the level trackers they advance.
+// Dish sales: the money, the restaurant's level and the two sales milestones.
 #include "Game/GameController.h"
 
 #include <algorithm>
-
-void LevelTracker::AddExp()
-{
-    ++Exp;
-    if (!thresholds)
-        return;
-    // Level 0 can only come from an edited save; it counts as Level 1.
-    if (Level == 0)
-        Level = 1;
-    // n thresholds allow levels 1 to n; the last value is never consulted.
-    while (Level < thresholds->size() && Exp >= (*thresholds)[Level - 1])
-        ++Level;
-}
 
 bool UserRecipe::Sell(bool showFeedback)
 {

@@ -32,7 +32,7 @@ namespace
     {
         GameController& game = Game();
         const struct { unsigned progression; float hearts; } stages[] = {
-            {15, 3.0f}, {16, 4.0f}, {17, 5.0f}, {18, 5.0f}};
+            {15, 4.0f}, {16, 4.0f}, {17, 5.0f}, {18, 5.0f}}; // the plans' heart capacities
         Press(PadButton::Back);
         for (int stage = 2; stage <= 5; ++stage)
         {
