@@ -211,6 +211,8 @@ bool Application::Init()
         XMLHandle preferences;
         if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
             AIPreferences::Instance().Load(preferences);
+        else
+            HW_LOG("Data/AI/AIPreferences.xml not found: customers have no taste preferences");
     }
     graphics.ready = true;
     if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -299,7 +301,7 @@ void Application::RunFrame()
         graphics.UpdateCamera();
         graphics.Render();
     }
-    DialogueStep();
+    DialogueSystem::Instance().Update();
     Progression::Update();
     if (drawn)
         if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -324,52 +326,6 @@ void Application::LifecyclePass()
 void Application::UpdateAudio()
 {
     AudioManager::Instance().Update();
-}
-
-void Application::DialogueStep()
-{
-    DialogueSystem& dialogue = DialogueSystem::Instance();
-    if (dialogue.skipConfirm)
-    {
-        dialogue.skipConfirm = false;
-        return;
-    }
-    // The dialogue screen may be missing from a level (for instance one
-    // started directly): then there is nothing to advance or animate.
-    FontComponent* text = dialogue.dialogueText;
-    UIRenderer* portrait = dialogue.portrait;
-    if (dialogue.open && text && portrait &&
-        InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed)
-    {
-        if (text->Static)
-        {
-            dialogue.Advance();
-            portrait->Animated = true;
-            portrait->SetAnimation("Velmira_Talking");
-            portrait->animation.playing = true;
-            portrait->animation.reversed = false;
-            portrait->animation.playOnce = false;
-        }
-        else
-        {
-            text->Static = true;
-            AudioManager::Instance().StopGroup(3);
-        }
-    }
-    if (dialogue.open && text && portrait && text->Static)
-        portrait->animation.Reset();
-    if (dialogue.justClosed)
-    {
-        GameController::Instance().dialogueEnded = true;
-        dialogue.justClosed = false;
-        ShopSystem& shop = ShopSystem::Instance();
-        if (shop.shopActive && shop.rememberedShop)
-        {
-            shop.rememberedShop->SetState(shop.rememberedShop->state);
-            shop.rememberedShop = nullptr;
-        }
-        Progression::RunStep();
-    }
 }
 
 void Application::OnPause(const PauseEvent& event)

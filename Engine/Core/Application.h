@@ -68,7 +68,6 @@ private:
     Application& operator=(const Application&) = delete;
 
     void LifecyclePass();
-    void DialogueStep();
     void UpdateAudio();
 
     bool m_pauseSubscribed = false;

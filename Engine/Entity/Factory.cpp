@@ -15,7 +15,6 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Registration/AssetPaths.h"
-#include "Editor/ArchetypeEditor.h"
 
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
@@ -599,7 +598,8 @@ void Factory::ApplyArchetype(const std::string& name, Handle entityHandle)
 
 void Factory::DeleteArchetype()
 {
-    DeleteArchetype(ArchetypeEditor::Instance().selection);
+    if (selectedArchetype)
+        DeleteArchetype(selectedArchetype());
 }
 
 void Factory::DeleteArchetype(const std::string& name)
