@@ -13,7 +13,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Nobody clicks message boxes under Xvfb: their text goes to standard error.
 export HEARTHWICK_NO_MESSAGEBOX=1
 run_ctest() {
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" "${@:2}"
+  xvfb-run -a -s "-screen 0 1920x1080x24" env ${HW_TEST_PRELOAD:+LD_PRELOAD=$HW_TEST_PRELOAD} ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" "${@:2}"
 }
 
 echo "== layering (includes between modules follow the layers)"
@@ -23,11 +23,21 @@ echo "== normal build"
 bash scripts/build.sh build
 run_ctest build
 
-echo "== address and undefined-behaviour sanitizers"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+echo "== address and undefined-behaviour sanitizers, with leak detection"
+# A leak of our own fails the run; scripts/lsan.supp names the system
+# libraries whose leaks are not ours. The GL driver is kept loaded for the
+# whole process: once unloaded, its allocations have no module name left to
+# match. It comes before the sanitizer runtime in the library list, hence
+# verify_asan_link_order=0.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF
-run_ctest build-asan
+gl_driver=$(find /usr/lib -name swrast_dri.so -print -quit 2>/dev/null || true)
+HW_TEST_PRELOAD=$gl_driver run_ctest build-asan
+# The later runs keep the options they had before leak detection was on.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+unset LSAN_OPTIONS
 
 echo "== thread sanitizer (multi-threaded tests)"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
