@@ -1,6 +1,7 @@
 // The game's answers to the questions the engine asks by callback, installed
 // during static initialisation so that every build with the game (the
 // program and the tests alike) has them before anything runs.
+#include "Engine/Graphics/Components/Camera.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Game/GameController.h"
 
@@ -9,6 +10,10 @@ namespace
 const bool engineHooksInstalled = [] {
     // The player stands still while play is disabled (menus, dialogue, cut-scenes).
     RigidBodyComponent::playerMayMove = [] { return GameController::Instance().playEnabled; };
+    // Station cameras can be switched to once their components have registered them.
+    Camera::cameraRegistered = [](const std::string& name) {
+        GameController::Instance().stationCameras.push_back(name);
+    };
     return true;
 }();
 } // namespace

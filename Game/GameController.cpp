@@ -10,6 +10,7 @@ GameController::GameController() = default;
 
 GameController::~GameController() = default;
 
+// The developer keys and the passive sales are not written yet.
 void GameController::Update() {}
 
 namespace

@@ -18,7 +18,8 @@ out vec4 vColour;
 void main() {
     mat4 m = transpose(mat4(aRow0, aRow1, aRow2, aRow3));
     vec4 centre = view * m * vec4(0.0, 0.0, 0.0, 1.0);
-    vec2 size = vec2(length(m[0].xyz), length(m[1].xyz)) * aScale;
+    // The matrix carries the size too; only its centre is taken from it.
+    vec2 size = aScale;
     centre.xy += aPos.xy * size;
     vUV = aUV;
     vColour = aColour;

@@ -5,6 +5,7 @@
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrder.h"
@@ -17,7 +18,9 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Assets/FontManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/LoadingScreen.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Input/MenuManager.h"
@@ -41,44 +44,45 @@ namespace
 {
     bool HasContext() { return GameWindow::Instance().contextReady; }
 
-    // Calls that depend on members other modules are still adding.
-    template <class T>
-    void SetAnimationOf(T* renderer, const std::string& name)
+    // ---- What the window, the loading screen and the cameras hand on ----
+
+    void Pause() { EventHandler<PauseEvent>::Instance().Dispatch(true); }
+
+    void WindowFocus(bool focus)
     {
-        if constexpr (requires { renderer->SetAnimation(name); })
-            renderer->SetAnimation(name);
+        InputManager::Instance().focus = focus;
+        if (!focus)
+            Pause();
     }
-    template <class T>
-    void PlayForwardsLooped(T* renderer)
+
+    // Closing pauses and lets the pause menu ask: its third button is the
+    // quit question.
+    void WindowClose()
     {
-        if constexpr (requires { renderer->animation.playing; })
-        {
-            renderer->animation.playing = true;
-            renderer->animation.reversed = false;
-            renderer->animation.playOnce = false;
-        }
+        if (FrameClock::Instance().m_paused)
+            return;
+        Pause();
+        MenuManager& menus = MenuManager::Instance();
+        menus.SelectNext(2);
+        menus.Confirm();
     }
-    template <class T>
-    void ResetAnimationOf(T* renderer)
+
+    Platform::LRESULT WindowMessage(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,
+                                    Platform::LPARAM lParam)
     {
-        if constexpr (requires { renderer->animation.Reset(); })
-            renderer->animation.Reset();
+        return InputManager::Instance().HandleMessage(window, message, wParam, lParam);
     }
-    template <class T>
-    void ShowPauseMenu(T* pause, const PauseEvent& event)
+
+    bool PumpInput() { return InputManager::Instance().Update(); }
+
+    bool LoadingSkipPressed()
     {
-        if constexpr (requires { pause->SetVisible(event); })
-            pause->SetVisible(event);
-    }
-    template <class T>
-    void ShowShopAgain(T* shop)
-    {
-        if constexpr (requires { shop->SetState(shop->GetState()); })
-            shop->SetState(shop->GetState());
-        else if constexpr (requires { shop->SetState(shop->state); })
-            shop->SetState(shop->state);
-        else if constexpr (requires { shop->SetState(shop->currentState); })
-            shop->SetState(shop->currentState);
+        InputManager& in = InputManager::Instance();
+        const auto& pad = in.gamepad.buttons;
+        const auto& keys = in.keyStates;
+        auto pressed = [](std::uint8_t s) { return s == ButtonState::Pressed; };
+        return pressed(pad[PadButton::A]) || pressed(pad[PadButton::Start]) || pressed(keys[0x1B]) ||
+               pressed(keys[0x20]) || pressed(keys[0x0D]) || pressed(keys[0x01]) || pressed(keys[0x02]);
     }
 }
 
@@ -152,8 +156,18 @@ void Application::BuildLevelList()
     }
 }
 
+void Application::InstallCallbacks()
+{
+    GameWindow::Instance().callbacks = {&WindowMessage, &WindowFocus, &WindowClose};
+    LoadingScreen::Instance().input = {&PumpInput, &LoadingSkipPressed};
+    CameraBase::inputSource = {[] { return &InputManager::Instance(); },
+                               [](int virtualKey) { return int(InputManager::Instance().keyStates[size_t(virtualKey)]); },
+                               [] { return InputManager::Instance().mouseWheel; }};
+}
+
 bool Application::Init()
 {
+    InstallCallbacks();
     const Config config = ReadConfig();
     // Without a window and GL context nothing after this can work; the
     // window has already printed why.
@@ -315,8 +329,10 @@ void Application::DialogueStep()
         {
             dialogue.Advance();
             portrait->Animated = true;
-            SetAnimationOf(portrait, "Velmira_Talking");
-            PlayForwardsLooped(portrait);
+            portrait->SetAnimation("Velmira_Talking");
+            portrait->animation.playing = true;
+            portrait->animation.reversed = false;
+            portrait->animation.playOnce = false;
         }
         else
         {
@@ -325,7 +341,7 @@ void Application::DialogueStep()
         }
     }
     if (dialogue.open && text && portrait && text->Static)
-        ResetAnimationOf(portrait);
+        portrait->animation.Reset();
     if (dialogue.justClosed)
     {
         GameController::Instance().dialogueEnded = true;
@@ -333,7 +349,7 @@ void Application::DialogueStep()
         ShopSystem& shop = ShopSystem::Instance();
         if (shop.shopActive && shop.rememberedShop)
         {
-            ShowShopAgain(shop.rememberedShop);
+            shop.rememberedShop->SetState(shop.rememberedShop->state);
             shop.rememberedShop = nullptr;
         }
         Progression::RunStep();
@@ -349,7 +365,7 @@ void Application::OnPause(const PauseEvent& event)
         return;
     if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
         if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-            ShowPauseMenu(pause, event);
+            pause->SetVisible(event.paused);
     Instance().SetPaused(event.paused);
 }
 

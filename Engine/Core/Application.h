@@ -14,6 +14,10 @@ public:
     static Application& Instance();
 
     bool Init(); // false when the window or its GL context could not be made
+    // Connects the window, the loading screen and the cameras to the input
+    // manager, the pause event and the menus (the first step of Init; tests
+    // that drive those pieces without the application call it themselves).
+    static void InstallCallbacks();
     void Run();
     void Shutdown();
 

@@ -22,23 +22,24 @@ std::string DiskPath(const std::string& path)
 
 // ---- XMLFile ----
 
-void XMLFile::Save(bool force)
+bool XMLFile::Save(bool force)
 {
     if (!force && !(flags & XMLFlags::Save))
-        return;
+        return true;
     if (parseFailed)
     {
         // What was parsed is only a part of the file: writing it back would
         // lose the rest. The file keeps what it holds.
         HW_LOG("Not saving " + path + ": the file did not parse when it was loaded");
-        return;
+        return false;
     }
     std::FILE* f = std::fopen(DiskPath(path).c_str(), "wb");
     if (!f)
-        return;
+        return false;
     pugi::xml_writer_file writer(f);
     document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    std::fclose(f);
+    const bool written = !std::ferror(f);
+    return std::fclose(f) == 0 && written;
 }
 
 // ---- ResourceManager ----

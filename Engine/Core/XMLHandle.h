@@ -29,8 +29,8 @@ struct XMLFile
 
     // Writes the document to path when force is set or the entry was opened
     // with XMLFlags::Save. Folders are never created; an unopenable file writes
-    // nothing.
-    void Save(bool force = false);
+    // nothing. True when the document reached the disc (or nothing was asked).
+    bool Save(bool force = false);
 };
 
 // Owner of the shared resource maps: the parsed XML documents.

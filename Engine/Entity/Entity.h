@@ -38,7 +38,7 @@ public:
 
 // Owns one slot of ComponentPool<T>; destroying the reference destroys the
 // component. The start and stop hooks are the component's own Start() and
-// Stop() members when it declares them; a type without them has none.
+// Stop() members; every component type declares both.
 //
 // No stop hook runs when a component is removed or its entity is freed without
 // being stopped, so a component that registers itself with a service (body
@@ -57,15 +57,13 @@ public:
 
     void Start() override
     {
-        if constexpr (requires(T& c) { c.Start(); })
-            if (T* c = Get())
-                c->Start();
+        if (T* c = Get())
+            c->Start();
     }
     void Stop() override
     {
-        if constexpr (requires(T& c) { c.Stop(); })
-            if (T* c = Get())
-                c->Stop();
+        if (T* c = Get())
+            c->Stop();
     }
 
     Handle handle;

@@ -342,11 +342,14 @@ bool Factory::SaveArchetype(const std::string& name, Handle entityHandle)
         XMLHandle children = element.GetOrAddChild("ChildrenEntities", 1);
         SaveArchetypeChildren(*hierarchy, children, index);
     }
-    if (document->file)
-        document->file->Save(true);
+    // The archetype stays usable in this run either way; only a file that
+    // reached the disc counts as saved.
+    const bool written = document->file && document->file->Save(true);
     archetypeDocuments[name] = document;
     RebuildArchetypeCombo();
-    return true;
+    if (!written)
+        HW_LOG("Archetype " + name + " could not be written to " + ArchetypesFolder + name + FileExtension);
+    return written;
 }
 
 void Factory::SaveArchetypeChildren(HierarchyComponent& hierarchy, XMLHandle& children, int index)

@@ -35,6 +35,8 @@ public:
     // Start hook: an entity whose parent did not load is placed by its world
     // values.
     void Start();
+    // No stop hook.
+    void Stop() {}
 
     void Serialize(XMLHandle& element);
     void Deserialize(XMLHandle& element);

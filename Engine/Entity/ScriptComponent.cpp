@@ -190,6 +190,19 @@ void ScriptComponent::StartScripts()
     EndWalk();
 }
 
+void ScriptComponent::StartScript(Script* script)
+{
+    for (auto& [id, entry] : scripts)
+        if (entry.script == script && entry.state == StateNew)
+        {
+            entry.state = StateLive;
+            ++walking;
+            script->Start();
+            EndWalk();
+            return;
+        }
+}
+
 void ScriptComponent::StopScripts()
 {
     StopAndDeleteAll();

@@ -69,6 +69,9 @@ public:
     // ones and deletes them all.
     void StartScripts();
     void StopScripts();
+    // Starts one script now when it has not started yet, so the start pass
+    // leaves it alone (callers that need a just-added script at once).
+    void StartScript(Script* script);
     void Start() { StartScripts(); }
     void Stop() { StopScripts(); }
 

@@ -18,6 +18,10 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
+    // Start and stop hooks: a placement has nothing to start or stop.
+    void Start() {}
+    void Stop() {}
+
     // Rotation matrix of rot_.
     Mat4 GetRotationMatrix() const { return Quat::FromEuler(rot_).ToMatrix(); }
     // Translation x rotation x scale of the world values.

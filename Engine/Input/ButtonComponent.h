@@ -19,6 +19,8 @@ public:
     ButtonComponent(const ButtonComponent&) = delete;
     ButtonComponent& operator=(const ButtonComponent&) = delete;
 
+    // No start hook.
+    void Start() {}
     // Stop hook: the click callback goes with the button's run.
     void Stop() { onClick.reset(); }
 

@@ -234,11 +234,13 @@ void GamepadState::SetVibration(float left, float right)
 {
     if (padIndex == -1)
         return;
-    leftMotorSpeed = left;
-    rightMotorSpeed = right;
+    // Speeds outside 0..1 (or NaN) would not fit the motor word.
+    auto clamp = [](float s) { return s > 0.0f ? (s < 1.0f ? s : 1.0f) : 0.0f; };
+    leftMotorSpeed = clamp(left);
+    rightMotorSpeed = clamp(right);
     XINPUT_VIBRATION v{};
-    v.wLeftMotorSpeed = static_cast<WORD>(left * 65535.0f);
-    v.wRightMotorSpeed = static_cast<WORD>(right * 65535.0f);
+    v.wLeftMotorSpeed = static_cast<WORD>(leftMotorSpeed * 65535.0f);
+    v.wRightMotorSpeed = static_cast<WORD>(rightMotorSpeed * 65535.0f);
     owner.padWrite(static_cast<DWORD>(padIndex), &v);
 }
 

@@ -69,6 +69,8 @@ public:
     void BroadPhase(double dt);
     // Advances the contact states and calls the callbacks (main thread).
     void DispatchEvents(double dt = 0.0);
+    // No start hook: the collider registers when it is made.
+    void Start() {}
     // Stop hook: leaves the physics world's collider table.
     void Stop();
 

@@ -357,18 +357,31 @@ void PhysicsWorld::Solve(double dt)
         auto prev = previousIndex.find(PairKey{m.a, m.b});
         if (prev != previousIndex.end())
         {
+            // Each point takes the impulse of the nearest old point of its
+            // feature: a face clip gives up to eight points per feature, and
+            // handing them all one point's impulse tips a resting stack.
             const CollisionInfo& old = previousManifolds[prev->second];
-            for (const ContactPoint& oc : old.contacts)
+            for (ContactPoint& cp : m.contacts)
             {
-                for (ContactPoint& cp : m.contacts)
+                const ContactPoint* nearest = nullptr;
+                float best = FLT_MAX;
+                for (const ContactPoint& oc : old.contacts)
                 {
-                    if (cp.featureId != oc.featureId)
+                    if (oc.featureId != cp.featureId)
                         continue;
-                    cp.normalImpulse = oc.normalImpulse;
-                    const Vec3 f = old.tangent1 * oc.tangentImpulse[0] + old.tangent2 * oc.tangentImpulse[1];
-                    cp.tangentImpulse[0] = Dot(f, m.tangent1);
-                    cp.tangentImpulse[1] = Dot(f, m.tangent2);
+                    const float d = (oc.position - cp.position).LengthSquared();
+                    if (d < best)
+                    {
+                        best = d;
+                        nearest = &oc;
+                    }
                 }
+                if (!nearest)
+                    continue;
+                cp.normalImpulse = nearest->normalImpulse;
+                const Vec3 f = old.tangent1 * nearest->tangentImpulse[0] + old.tangent2 * nearest->tangentImpulse[1];
+                cp.tangentImpulse[0] = Dot(f, m.tangent1);
+                cp.tangentImpulse[1] = Dot(f, m.tangent2);
             }
         }
 

@@ -86,9 +86,10 @@ void RigidBodyComponent::IntegrateForces(double dt)
     const float step = static_cast<float>(dt);
     const Mat3 r = RotationOf(transform->rot_);
     worldInvInertia = r * invInertia * r.Transposed();
-    // A mass of 0 (or below) takes no force instead of making the velocity NaN.
-    const Vec3 fromForce = mass > 0.0f ? force / mass : Vec3();
-    acceleration = fromForce + Vec3(0.0f, -Gravity * gravity, 0.0f);
+    // A mass that is not a positive number makes the body immovable (the
+    // solver gives it no impulse either): neither force nor gravity moves it.
+    const bool immovable = !(mass > 0.0f) || !std::isfinite(mass);
+    acceleration = immovable ? Vec3() : force / mass + Vec3(0.0f, -Gravity * gravity, 0.0f);
     velocity += acceleration * step;
     if (PhysicsRot)
         angularVelocity += worldInvInertia * torque * step;

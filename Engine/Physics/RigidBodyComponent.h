@@ -28,6 +28,8 @@ public:
     void Serialize(XMLHandle& element) { SerializeVariables(element); }
     // Reads the variables, then recomputes the inertia.
     void Deserialize(XMLHandle& element);
+    // No start hook: the body joins the list when it is made.
+    void Start() {}
     // Stop hook: leaves the body list.
     void Stop();
 

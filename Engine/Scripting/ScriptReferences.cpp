@@ -9,9 +9,18 @@ namespace ScriptReferences
 {
     void Write(XMLHandle& element, const std::string& name, const Handle& reference)
     {
-        const Entity* entity = reference.Get<Entity>();
-        if (!entity || element.IsNull())
+        if (element.IsNull())
             return;
+        const Entity* entity = reference.Get<Entity>();
+        if (!entity)
+        {
+            // An element saved over keeps no id from before: it would bind
+            // the reference again on the next load.
+            while (element.node.remove_child(name.c_str()))
+            {
+            }
+            return;
+        }
         XMLHandle child = element.GetOrAddChild(name, 1);
         child.SetAttribute<unsigned>(name, static_cast<unsigned>(entity->entityID));
     }

@@ -11,7 +11,8 @@ class XMLHandle;
 // entry whose attribute of the same name holds the referenced EntityID.
 namespace ScriptReferences
 {
-    // Writes nothing for an empty or stale reference.
+    // Writes nothing for an empty or stale reference, and takes out an entry
+    // an earlier save left in the element.
     void Write(XMLHandle& element, const std::string& name, const Handle& reference);
     // Queues the reference with the load's entity remap; the handle is set
     // when the load resolves. Nothing is queued when the child is missing.

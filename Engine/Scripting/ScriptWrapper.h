@@ -36,6 +36,7 @@ namespace ScriptWrapper
         {
             T* script = new T(owner);
             // The few classes that announce a new instance to a game system.
+            // Optional by design: most classes have no such hook.
             if constexpr (requires { T::OnCreate(*script); })
                 T::OnCreate(*script);
             return script;

@@ -18,4 +18,6 @@ public:
     Vec3 Center = Vec3(0.0f, 0.0f, 0.0f);
     float Height = 0.0f;
     float Radius = 0.0f;
+
+    bool active = false; // the containment is on
 };

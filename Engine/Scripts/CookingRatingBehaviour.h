@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
@@ -17,4 +20,10 @@ public:
     // Reflected variables, saved under these names.
     float Speed = 0.0f;
     float Delay = 0.0f;
+
+    int starCount = 0;              // stars to show
+    int starIndex = 0;              // the star growing now
+    bool animating = false;
+    float delayTimer = 0.0f;
+    std::vector<Handle> starEntities; // one child per star
 };

@@ -2,6 +2,7 @@
 
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+#include "Game/FoodSystemDatabase.h"
 
 class FoodBehaviour : public Script
 {
@@ -21,4 +22,8 @@ public:
     int chopCount = 10;
     Vec3 perfectCookedColor = Vec3(0.0f, 0.0f, 0.0f);
     bool onBBQPit = false;
+
+    FoodItem foodItem;       // the food the piece stands for
+    bool isCooking = false;  // in the pan or on a skewer: takes heat
+    float cookedTime = 0.0f; // seconds of cooking so far
 };

@@ -1,5 +1,7 @@
 #include "Engine/Scripts/InteriorInventory.h"
 
+#include "Engine/Core/ErrorLog.h"
+
 HW_REGISTER_VARIABLES(InteriorInventory,
     HW_VARIABLE(maxSlots, TypeCode::Int, VariableFlags::Shown))
 
@@ -10,3 +12,14 @@ InteriorInventory::~InteriorInventory() = default;
 void InteriorInventory::Start() {}
 
 void InteriorInventory::Stop() {}
+
+void InteriorInventory::Remove(FoodItem item)
+{
+    for (auto it = slots.begin(); it != slots.end(); ++it)
+        if (it->SameFood(item))
+        {
+            slots.erase(it);
+            return;
+        }
+    HW_LOG("Cant find food to remove in inventory");
+}

@@ -1,5 +1,10 @@
 #include "Engine/Scripts/MenuCanvasBehaviour.h"
 
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Input/MenuManager.h"
+
 HW_REGISTER_VARIABLES(MenuCanvasBehaviour,
     HW_VARIABLE(isInteriorSecCamMenu, TypeCode::Bool, VariableFlags::Shown),
     HW_VARIABLE(menuDir, TypeCode::IntEditor, VariableFlags::Shown),
@@ -20,3 +25,16 @@ MenuCanvasBehaviour::~MenuCanvasBehaviour() = default;
 void MenuCanvasBehaviour::Start() {}
 
 void MenuCanvasBehaviour::Stop() {}
+
+void MenuCanvasBehaviour::Close()
+{
+    slideState = 1;
+    isOpen = false;
+    MenuManager::Instance().CloseMenu(menuName);
+    if (scrollBarTag.empty())
+        return;
+    TagRegistry& tags = TagRegistry::Instance();
+    if (Entity* bar = tags.FindFirst(tags.GetTagIndex(scrollBarTag)).Get<Entity>())
+        if (UIRenderer* r = bar->GetComponent<UIRenderer>())
+            r->m_active = false;
+}

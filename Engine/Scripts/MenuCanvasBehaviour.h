@@ -16,6 +16,9 @@ public:
     void Start() override;
     void Stop() override;
 
+    // The closing slide: pops the canvas's menu and hides its scroll bar.
+    void Close();
+
     // Reflected variables, saved under these names.
     bool isInteriorSecCamMenu = false;
     int menuDir = 0;
@@ -28,4 +31,8 @@ public:
     float localScrollDistance = 0.1f;
     std::string scrollBarTag = "";
     bool isRecipeShelfMenu = false;
+
+    int slideState = 0;   // 0 at rest, 1 sliding, 2 the slide has ended
+    bool isOpen = false;  // the side of the last slide
+    std::string menuName; // the canvas's menu in the menu manager
 };

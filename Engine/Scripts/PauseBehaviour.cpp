@@ -14,5 +14,8 @@ void PauseBehaviour::Start() {}
 
 void PauseBehaviour::Stop() {}
 
-// The pause menu's navigation is not written yet; paused frames call this.
+// The menu's entries, panels and navigation come with the menu scripts; until
+// then pausing and resuming work and the menu is not shown.
+void PauseBehaviour::SetVisible(bool) {}
+
 void PauseBehaviour::UpdatePaused() {}

@@ -13,6 +13,10 @@ public:
 
     void Start() override;
     void Stop() override;
-    // The pause menu's work in a paused frame, the only script work then.
+
+    // Shows and opens the menu when the game pauses, hides and closes it when
+    // it resumes (the application's pause handler).
+    void SetVisible(bool visible);
+    // The menu's navigation, once per paused frame (the paused update).
     void UpdatePaused();
 };

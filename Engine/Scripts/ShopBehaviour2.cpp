@@ -20,3 +20,10 @@ ShopBehaviour2::~ShopBehaviour2() = default;
 void ShopBehaviour2::Start() {}
 
 void ShopBehaviour2::Stop() {}
+
+// The panels, slides and HUD switches of each state come with the shop
+// screen's scripts; the state itself is kept already.
+void ShopBehaviour2::SetState(std::uint8_t newState)
+{
+    state = newState;
+}

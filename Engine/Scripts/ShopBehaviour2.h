@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
@@ -14,6 +16,13 @@ public:
     void Start() override;
     void Stop() override;
 
+    // Screen state: 0 closed, 1 browsing, 2 purchasing panel, 3 confirmation.
+    // The main loop calls it with the current state to show the screen again
+    // after a dialogue.
+    void SetState(std::uint8_t newState);
+
     // Reflected variables, saved under these names.
     int Shop = -1;
+
+    std::uint8_t state = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Entity/Reflection.h"
+#include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Script.h"
 
 class SpawnPointBehaviour : public Script
@@ -16,4 +17,6 @@ public:
 
     // Reflected variables, saved under these names.
     bool isEmpty = true;
+
+    Handle placedFood; // the food piece lying on the spot
 };

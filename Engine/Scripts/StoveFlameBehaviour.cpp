@@ -2,6 +2,7 @@
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Game/GameController.h"
 
 HW_REGISTER_VARIABLES(StoveFlameBehaviour,
@@ -20,3 +21,13 @@ void StoveFlameBehaviour::OnCreate(StoveFlameBehaviour& script)
 void StoveFlameBehaviour::Start() {}
 
 void StoveFlameBehaviour::Stop() {}
+
+void StoveFlameBehaviour::TurnOff()
+{
+    Entity* entity = owner ? owner->owner : nullptr;
+    if (ParticleEmitter_2* flame = entity ? entity->GetComponent<ParticleEmitter_2>() : nullptr)
+        flame->isActive = false;
+    cookingFactor = 0.0f;
+    fireSound.SetVolume(0.0f);
+    fryingSound.SetVolume(0.0f);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Audio/AudioManager.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
@@ -18,6 +19,12 @@ public:
     // the entity in its `stoveFlame`.
     static void OnCreate(StoveFlameBehaviour& script);
 
+    // Puts the flame out: no particles, no heat, both sounds silent.
+    void TurnOff();
+
     // Reflected variables, saved under these names.
     float cookingFactor = 1.0f;
+
+    SoundHandle fireSound;
+    SoundHandle fryingSound;
 };

@@ -10,6 +10,7 @@
 #include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Frame/Water.h"
 
+#include "Engine/Core/Application.h"
 #include "Engine/Input/InputManager.h"
 #include "tests/support/TempFolder.h"
 
@@ -76,6 +77,7 @@ TEST(Cameras, OrientationOfBothKinds)
 
 TEST(Cameras, FpsMovesAlongItsViewAndZoomClamps)
 {
+    Application::InstallCallbacks(); // cameras read the input manager through it
     FPSCamera cam;
     cam.yaw = 90; // looking along +x
     cam.UpdateView();

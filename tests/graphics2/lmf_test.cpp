@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"animated", kAnimated, 1, 3, 3, 1, 1, true},
         ReadCase{"blankLineBeforeAnimations", Replace(kAnimated, "Animations:", "\nAnimations:"), 1, 3, 3, 1, 0, true},
         ReadCase{"leadingBlankBeforeAnimations", Replace(kAnimated, "Animations:", " Animations:"), 1, 3, 3, 1, 0, true},
+        // An empty label line is still the label: the list header after it stays a header.
+        ReadCase{"emptyLabelLines", Replace(Replace(kStatic, "Normals\n", "\n"), "Positions\n", "  \n"), 1, 3, 3, 1, 0, true},
         ReadCase{"wordsAroundCount", Replace(kStatic, "Vector3: <3>", "Vector3: count is <3> of them"), 1, 3, 3, 1, 0, true},
         ReadCase{"wrongLabelStillReads", Replace(kStatic, "Faces:", "Fcaes:"), 1, 3, 3, 1, 0, false},
         ReadCase{"faceIndexOutOfRange", Replace(kStatic, "( 0 1 2 )", "( 0 1 7 )"), 1, 3, 0, 1, 0, true},
@@ -238,6 +240,19 @@ TEST(ModelAnimation, SamplingAtKeyTimesGivesHandComputedBones)
     }
     // Past the last key the first span is extrapolated with a factor above 1.
     EXPECT_NEAR(ComputeInterpolatedPosition(20.0f, m.animations[0].channels[0]).x, 4.0f, 1e-5f);
+}
+
+TEST(ModelAnimation, BoneScaledToNothingStaysFinite)
+{
+    Model m;
+    m.LoadFromText(Replace(kAnimated, "( 0 ) ( 1 1 1 ) )", "( 0 ) ( 1 0 1 ) )"));
+    ASSERT_TRUE(m.hasAnimations);
+    std::vector<Mat4> bones(1, Mat4::Identity());
+    m.ComputeBoneTransforms(0.0f, m.animations[0], m.rootNode.get(), Mat4::Identity(), bones);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(std::isfinite(bones[0][i])) << i;
+    // The collapsed axis stays collapsed; the others keep unit length.
+    ExpectMatrix(bones[0], {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "flattened");
 }
 
 TEST(ModelAnimation, GeneratedCharacterAtRestHasIdentityBones)

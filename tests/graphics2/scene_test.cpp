@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "Engine/Core/ErrorLog.h"
+
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Frame/CameraBase.h"
@@ -191,7 +193,18 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
     EXPECT_GT(stack[1], 200) << "smallest depth on top " << Rgb(stack);
     EXPECT_LT(stack[0] + stack[2], 60) << Rgb(stack);
 
-    // The text covers part of its box; the unknown font draws nothing.
+    // The text covers part of its box; the unknown font is drawn in the
+    // shipped one and reported once, however many frames draw it.
+    auto fontRecords = [] {
+        int n = 0;
+        for (const ErrorLog::Record& r : ErrorLog::Instance().m_records)
+            n += r.m_message.find("NoSuchFont.otf") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(fontRecords(), 1);
+    prepare(0.0f);
+    Draw();
+    EXPECT_EQ(fontRecords(), 1);
     int lit = 0, lostLit = 0;
     auto [x0, y0] = UiPixel(-70, -190);
     auto [x1, y1] = UiPixel(60, -60);
@@ -207,7 +220,30 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
         for (int x = x2; x <= x3; ++x)
             lostLit += white(x, y);
     EXPECT_GT(lit, 100) << "text pixels";
-    EXPECT_EQ(lostLit, 0) << "unknown font";
+    EXPECT_GT(lostLit, 100) << "unknown font";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(ComponentScene, ParticlesAreDrawnAtTheirSize)
+{
+    TestEntity emitter;
+    ParticleEmitter_2* pe = emitter.entity->AddComponent<ParticleEmitter_2>();
+    pe->transform->trans_ = Vec3(0, 2, -9);
+    pe->settings.Velocity = Vec2(0, 0);
+    pe->settings.Lifetime = Vec2(100, 100);
+    pe->settings.Scale = Vec2(2, 2);
+    pe->settings.Emission_Rate = 10.0f;
+    pe->settings.Tint_Color = Vec3(0, 1, 0);
+    pe->settings.Tint_Factor = 1.0f;
+    pe->Texture = "NoTextureByThisName.dds";
+    pe->Start();
+    pe->Update(0.15f);
+    Draw();
+    // A quad two units wide: lit 0.8 from its centre, the sky 1.5 from it.
+    for (float dx : {-0.8f, 0.8f})
+        EXPECT_GT(PixelOfWorld({dx, 2, -9})[1], 240) << dx;
+    for (float dx : {-1.5f, 1.5f})
+        EXPECT_LT(PixelOfWorld({dx, 2, -9})[1], 200) << dx;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

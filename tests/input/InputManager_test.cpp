@@ -274,6 +274,28 @@ TEST(InputManagerTest, VibrationNeedsAPad)
     EXPECT_FLOAT_EQ(im.gamepad.leftMotorSpeed, 0.5f); // stored speeds stay
 }
 
+TEST(InputManagerTest, VibrationSpeedsAreClampedToTheMotorRange)
+{
+    InputManager im;
+    Attach(im);
+    Pad().connected = true;
+    Frame(im);
+    struct Case { float in; WORD motor; float stored; };
+    const Case cases[] = {
+        {-0.5f, 0, 0.0f}, {2.0f, 65535, 1.0f}, {1e30f, 65535, 1.0f},
+        {-1e30f, 0, 0.0f}, {std::nanf(""), 0, 0.0f}, {0.25f, 16383, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        Pad().sent.clear();
+        im.gamepad.SetVibration(c.in, c.in);
+        ASSERT_EQ(Pad().sent.size(), 1u);
+        EXPECT_EQ(Pad().sent[0].wLeftMotorSpeed, c.motor) << c.in;
+        EXPECT_EQ(Pad().sent[0].wRightMotorSpeed, c.motor) << c.in;
+        EXPECT_FLOAT_EQ(im.gamepad.leftMotorSpeed, c.stored) << c.in;
+    }
+}
+
 TEST(InputManagerTest, UpdateStopsAtTheQuitMessage)
 {
     auto im = KeyboardManager();

@@ -136,6 +136,18 @@ TEST_F(ArchetypeTest, NamesThatWouldLeaveTheFolderOrNotLoadAreRefused)
     XMLCache::Instance().Discard("Data/Archetypes/Good_Name-2.xml");
 }
 
+TEST_F(ArchetypeTest, SavingWhereNothingCanBeWrittenIsAFailure)
+{
+    Factory& factory = Factory::Instance();
+    const Handle barn = main->FindEntityByName("Barn");
+    std::filesystem::remove_all("Data/Archetypes");
+    EXPECT_FALSE(factory.SaveArchetype("Lost", barn));
+    EXPECT_FALSE(std::filesystem::exists("Data/Archetypes/Lost.xml"));
+    EXPECT_EQ(LogCount("Lost"), 1);
+    factory.archetypeDocuments.erase("Lost");
+    XMLCache::Instance().Discard("Data/Archetypes/Lost.xml");
+}
+
 TEST_F(ArchetypeTest, RevertRebuildsTheWholeInstanceAndKeepsAddedChildren)
 {
     Factory& factory = Factory::Instance();

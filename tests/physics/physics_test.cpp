@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Game/GameController.h"
@@ -143,6 +144,62 @@ TEST(PhysicsStepTest, ZeroMassAndZeroStepStayFinite)
         }
         // Force on a zero mass is ignored; it is immovable for the solver.
         EXPECT_NEAR(PhysicsScene::Body(heavy)->velocity.x, 0.0f, 1e-6f) << dt;
+    }
+}
+
+TEST(PhysicsStepTest, ImmovableBodiesStayPutUnderGravity)
+{
+    // A mass that is not a positive number is immovable: gravity does not pull
+    // it, and a box landing on it comes to rest on top.
+    for (float mass : {0.0f, -1.0f, std::numeric_limits<float>::infinity()})
+    {
+        PhysicsScene s;
+        Entity* ground = s.Add({.position = {0, 0, 0}, .scale = {3, 0.5f, 3}, .gravity = 1.0f});
+        Entity* box = s.Add({.position = {0, 2, 0}, .gravity = 1.0f});
+        PhysicsScene::Body(ground)->mass = mass;
+        s.Frames(300, Dt);
+        EXPECT_EQ(PhysicsScene::Place(ground)->trans_, Vec3()) << mass;
+        EXPECT_EQ(PhysicsScene::Body(ground)->velocity, Vec3()) << mass;
+        EXPECT_NEAR(PhysicsScene::Place(box)->trans_.y, 0.75f - 0.03f, 0.03f) << mass;
+    }
+}
+
+// Boxes that may turn, stacked on the floor: three stay upright where they
+// were put for ten seconds; ten are still standing.
+TEST(PhysicsStepTest, RotatingStacksRest)
+{
+    for (int count : {3, 10})
+    {
+        PhysicsScene s;
+        s.AddFloor(0.0f);
+        std::vector<Entity*> boxes;
+        for (int i = 0; i < count; ++i)
+        {
+            Entity* e = s.Add({.position = {0, 0.5f + i * 1.0f, 0}, .gravity = 1.0f});
+            PhysicsScene::Body(e)->PhysicsRot = true;
+            PhysicsScene::Body(e)->Friction = 0.5f;
+            boxes.push_back(e);
+        }
+        s.Frames(600, Dt);
+        for (int i = 0; i < count; ++i)
+        {
+            SCOPED_TRACE(testing::Message() << count << " boxes, box " << i);
+            const Transform* t = PhysicsScene::Place(boxes[i]);
+            ASSERT_TRUE(Finite(t->trans_));
+            if (count == 3)
+            {
+                EXPECT_NEAR(t->trans_.x, 0.0f, 0.02f);
+                EXPECT_NEAR(t->trans_.z, 0.0f, 0.02f);
+                EXPECT_NEAR(t->trans_.y, 0.5f + i - 0.05f * (i + 1), 0.05f * (i + 1));
+                EXPECT_LT(t->rot_.Length(), 1.0f);
+                EXPECT_LT(PhysicsScene::Body(boxes[i])->angularVelocity.Length(), 0.05f);
+            }
+            else
+            {
+                // Nothing has fallen off: each box is still on the one below.
+                EXPECT_GT(t->trans_.y, float(i)) << t->trans_.y;
+            }
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -11,6 +13,8 @@
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/AllScripts.h"
+#include "Game/PatrolPaths.h"
+#include "tests/support/TempFolder.h"
 #include "tests/scripting/ScriptProbes.h"
 
 namespace
@@ -252,21 +256,41 @@ namespace
 
     TEST_F(ScriptVariablesTest, CustomerSavesItsPatrolPathByName)
     {
-        auto customer = Create("CustomerAI");
-        XMLHandle element = FreshElement("CustomerAI");
-        customer->Serialize(element);
-        XMLHandle patrol = element.Child("Patrol");
-        ASSERT_FALSE(patrol.IsNull());
-        ASSERT_TRUE(patrol.Attribute("Patrol"));
-        EXPECT_STREQ(patrol.Attribute("Patrol").as_string(), "");
+        TempFolder folder("patrol");
+        const std::string file = (folder / "PatrolPaths.xml").string();
+        std::ofstream(file) << R"(<PatrolPaths><Dock Size="1"><Points><P0 x="1" y="0" z="0"/></Points></Dock>
+            <Lane Size="1"><Points><P0 x="2" y="0" z="0"/></Points></Lane></PatrolPaths>)";
+        PatrolPaths::Instance().Load(file);
 
-        // A name that no patrol path has binds nothing.
-        patrol.SetAttribute("Patrol", "NoSuchPath");
+        // Bound by name on loading, written back by name on saving.
+        auto customer = Create("CustomerAI");
         auto* typed = static_cast<CustomerAI*>(customer.get());
-        typed->patrolIndex = 3;
+        XMLHandle element = FreshElement("CustomerAI");
+        element.GetOrAddChild("Patrol", 1).SetAttribute("Patrol", "Lane");
+        customer->Deserialize(element);
+        EXPECT_EQ(typed->patrolIndex, 1);
+        ASSERT_NE(typed->patrolPath, nullptr);
+        EXPECT_EQ(typed->patrolPath->front(), Vec3(2, 0, 0));
+
+        XMLHandle saved = FreshElement("CustomerAI");
+        customer->Serialize(saved);
+        ASSERT_FALSE(saved.Child("Patrol").IsNull());
+        EXPECT_STREQ(saved.Child("Patrol").Attribute("Patrol").as_string(), "Lane");
+        auto reloaded = Create("CustomerAI");
+        reloaded->Deserialize(saved);
+        EXPECT_EQ(static_cast<CustomerAI*>(reloaded.get())->patrolPath, typed->patrolPath);
+
+        // A name that no patrol path has binds nothing and saves empty.
+        element.Child("Patrol").SetAttribute("Patrol", "NoSuchPath");
         customer->Deserialize(element);
         EXPECT_EQ(typed->patrolIndex, -1);
         EXPECT_EQ(typed->patrolPath, nullptr);
+        XMLHandle none = FreshElement("CustomerAI");
+        customer->Serialize(none);
+        ASSERT_TRUE(none.Child("Patrol").Attribute("Patrol"));
+        EXPECT_STREQ(none.Child("Patrol").Attribute("Patrol").as_string(), "");
+        PatrolPaths::Instance().paths.clear();
+        PatrolPaths::Instance().names.clear();
     }
 
     // The four classes that save an entity reference beside their table.
@@ -312,6 +336,15 @@ namespace
             doomed->Deserialize(element);
             EXPECT_EQ(remap.PendingCount(), 1u);
             doomed.reset();
+            EXPECT_EQ(remap.PendingCount(), 0u);
+
+            // Cleared and saved over the same element: the old id goes, so
+            // the next load binds nothing.
+            row.ref(writer.get()) = Handle();
+            writer->Serialize(element);
+            EXPECT_TRUE(element.Child(row.entry).IsNull());
+            auto cleared = Create(row.cls);
+            cleared->Deserialize(element);
             EXPECT_EQ(remap.PendingCount(), 0u);
         }
         remap.Clear();

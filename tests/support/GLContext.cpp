@@ -1,5 +1,6 @@
 #include "tests/support/GLContext.h"
 
+#include "Engine/Core/Application.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
@@ -12,6 +13,7 @@ bool EnsureWindow()
 {
     static const bool ok = [] {
         chdir(HW_SOURCE_DIR);
+        Application::InstallCallbacks();
         GameWindow& w = GameWindow::Instance();
         w.minimiseOnFocusLoss = false;
         return w.Init(kWidth, kHeight, false);

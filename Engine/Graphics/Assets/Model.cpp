@@ -227,10 +227,13 @@ void Model::BoneWalk(float time, float factor, const ModelAnimation* a, const Mo
         size_t(it->second) < boneOffsets.size())
     {
         const Mat4 x = globalInverse * global * boneOffsets[size_t(it->second)];
-        const float lx = std::sqrt(x[0] * x[0] + x[4] * x[4] + x[8] * x[8]);
-        const float ly = std::sqrt(x[1] * x[1] + x[5] * x[5] + x[9] * x[9]);
-        const float lz = std::sqrt(x[2] * x[2] + x[6] * x[6] + x[10] * x[10]);
-        bones[size_t(it->second)] = normalisationTranslation * Mat4::Scale(1.0f / lx, 1.0f / ly, 1.0f / lz) * x;
+        // Each axis is brought back to unit length; one scaled to nothing (a
+        // bone keyed to zero size) stays collapsed instead of becoming NaN.
+        auto unit = [&](int c) {
+            const float l = std::sqrt(x[c] * x[c] + x[c + 4] * x[c + 4] + x[c + 8] * x[c + 8]);
+            return l > 0.0f ? 1.0f / l : 1.0f;
+        };
+        bones[size_t(it->second)] = normalisationTranslation * Mat4::Scale(unit(0), unit(1), unit(2)) * x;
     }
     for (const auto& child : node->children)
         BoneWalk(time, factor, a, b, child.get(), global, bones, depth + 1);

@@ -147,7 +147,8 @@ uint32_t ModelLoader::ReadHeader(const char* label)
 
 std::string ModelLoader::ReadHeaderLine()
 {
-    stream.SkipBlanks();
+    // Exactly one line, even an empty one: skipping line ends here would take
+    // the next list's header for this label.
     std::string_view line = stream.Line();
     if (line.size() >= kMaxHeaderLine)
     {

@@ -30,6 +30,8 @@ public:
     void SetTexture(const std::string& name);
     // Arms the sprite animation when Animated.
     void Start();
+    // No stop hook.
+    void Stop() {}
 
     Entity* owner;
     std::uint32_t texture = 0;

@@ -2,7 +2,6 @@
 
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
-#include "Game/GameController.h"
 
 Camera::Camera(Entity* o) : Component<Camera, Transform>(o), owner(o) {}
 
@@ -10,7 +9,8 @@ void Camera::RegisterCamera()
 {
     if (camera)
         return;
-    GameController::Instance().stationCameras.push_back(cam_name);
+    if (cameraRegistered)
+        cameraRegistered(cam_name);
     camera = CameraManager::Instance().CreateCamera(cam_name, 0);
     camera->Init();
     camera->fov = fieldOfView;

@@ -22,6 +22,8 @@ public:
     void Update(float dt);
     // Reads the window's scale factors again.
     void Start();
+    // No stop hook.
+    void Stop() {}
     virtual ~FontComponent() = default;
 
     Entity* owner;

@@ -20,6 +20,9 @@ public:
     void Deserialize(XMLHandle& element);
     // Render preparation: the light follows its entity.
     void Update(double);
+    // Start and stop hooks: the record is registered for the component's life.
+    void Start() {}
+    void Stop() {}
 
     LightData light;
     Entity* owner = nullptr;

@@ -16,6 +16,10 @@ class ParticleEmitter : public Component<ParticleEmitter, Transform>
 public:
     explicit ParticleEmitter(Entity* owner) : Component(owner), owner(owner) {}
 
+    // Start and stop hooks: nothing to prepare or release.
+    void Start() {}
+    void Stop() {}
+
     Entity* owner;
     std::string archetypeToSpawn;
     float emissionRate = 10.0f;

@@ -89,6 +89,8 @@ public:
     void ResetParticles();
     // Fills the store and runs the warm-up.
     void Start();
+    // No stop hook: the store lives as long as the component.
+    void Stop() {}
 
     Entity* owner;
     ParticleSettings settings;

@@ -32,6 +32,8 @@ public:
     // A name the texture manager does not hold changes nothing.
     void SetTexture(const std::string& name);
     void Start();
+    // No stop hook.
+    void Stop() {}
 
     // The leading fields match BillboardComponent's layout.
     Entity* owner;

@@ -1,7 +1,6 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Device/WindowEvents.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Window.h"
@@ -158,26 +157,24 @@ Platform::LRESULT GameWindow::WindowProc(Platform::HWND window, Platform::UINT m
         return 0;
     case WM_SETFOCUS:
         self.hasFocus = true;
-        WindowEvents::SetInputFocus(true);
+        if (self.callbacks.focus)
+            self.callbacks.focus(true);
         return 0;
     case WM_KILLFOCUS:
         self.hasFocus = false;
-        WindowEvents::SetInputFocus(false);
-        WindowEvents::Pause();
+        if (self.callbacks.focus)
+            self.callbacks.focus(false);
         return 0;
     case WM_CLOSE:
-        // Closing pauses and lets the pause menu ask; it never ends the game here.
-        if (!WindowEvents::IsPaused())
-        {
-            WindowEvents::Pause();
-            WindowEvents::ConfirmThirdMenuButton();
-        }
+        // Never ends the game here: the application decides what a close request does.
+        if (self.callbacks.close)
+            self.callbacks.close();
         return 0;
     case WM_DROPFILES:
         return 0;
     // Alt+Enter and Alt+F4 arrive as system keys and are handled by the input manager.
     default:
-        return WindowEvents::ForwardToInput(window, message, wParam, lParam);
+        return self.callbacks.message ? self.callbacks.message(window, message, wParam, lParam) : 0;
     }
 }
 

@@ -29,6 +29,17 @@ public:
     // Releases the context and the window (shutdown).
     void Release();
 
+    // What the window hands on, installed by the application: the messages
+    // it does not handle itself, focus changes and close requests. A missing
+    // callback leaves its messages unanswered.
+    struct Callbacks
+    {
+        Platform::LRESULT (*message)(Platform::HWND, Platform::UINT, Platform::WPARAM, Platform::LPARAM) = nullptr;
+        void (*focus)(bool hasFocus) = nullptr;
+        void (*close)() = nullptr;
+    };
+    Callbacks callbacks;
+
     // Whether focus loss minimises the window (off for tests under a bare X server).
     bool minimiseOnFocusLoss = true;
 

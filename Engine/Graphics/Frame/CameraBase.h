@@ -4,6 +4,16 @@
 class InputManager;
 class GameWindow;
 
+// Where cameras read input, installed by the application: the input manager,
+// a virtual key's state (3 or more = held) and the frame's wheel notches.
+// Without it cameras see no input.
+struct CameraInputSource
+{
+    InputManager* (*manager)() = nullptr;
+    int (*keyState)(int virtualKey) = nullptr;
+    float (*wheelNotches)() = nullptr;
+};
+
 // A camera placed by yaw, pitch and position. The three virtual operations run
 // once per frame on the active camera while the window has the focus.
 class CameraBase
@@ -17,6 +27,7 @@ public:
 
     // Keeps the input manager and the window and centres the cursor on the screen.
     void Init();
+    static inline CameraInputSource inputSource;
     void UpdateVectors();
     // The FPS view formula with the position mirrored in the plane y = h.
     Mat4 ReflectedView(float h) const;

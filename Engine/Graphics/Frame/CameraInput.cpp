@@ -1,11 +1,10 @@
-#include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Input/InputManager.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Platform/Window.h"
 
 void CameraBase::Init()
 {
-    input = &InputManager::Instance();
+    input = inputSource.manager ? inputSource.manager() : nullptr;
     window = &GameWindow::Instance();
     screenCentreX = float(window->screenWidth / 2);
     screenCentreY = float(window->screenHeight / 2);
@@ -14,9 +13,9 @@ void CameraBase::Init()
 
 int FPSCamera::KeyState(int virtualKey)
 {
-    if (virtualKey < 0 || virtualKey >= 255)
+    if (virtualKey < 0 || virtualKey >= 255 || !inputSource.keyState)
         return 0;
-    return InputManager::Instance().keyStates[size_t(virtualKey)];
+    return inputSource.keyState(virtualKey);
 }
 
-float FPSCamera::WheelNotches() { return InputManager::Instance().mouseWheel; }
+float FPSCamera::WheelNotches() { return inputSource.wheelNotches ? inputSource.wheelNotches() : 0.0f; }

@@ -5,7 +5,6 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
-#include "Engine/Graphics/Device/WindowEvents.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Registration/AssetPaths.h"
 
@@ -126,9 +125,9 @@ void GraphicsSystem::DrawLoadingScreen()
     const auto now = LoadingScreen::Clock::now();
     if (ls.lastTick != LoadingScreen::Clock::time_point{} && now - ls.lastTick <= std::chrono::milliseconds(100))
         return;
-    if (WindowEvents::PumpInput())
+    if (ls.input.pump && ls.input.pump())
         std::_Exit(0); // quit during loading: nothing is running that needs shutting down
-    if (!ls.Tick(now, WindowEvents::LoadingSkipPressed()))
+    if (!ls.Tick(now, ls.input.skipPressed && ls.input.skipPressed()))
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);

@@ -20,6 +20,16 @@ public:
     // The items to draw are pushed to the sprite renderer.
     bool Tick(Clock::time_point now, bool skipPressed);
 
+    // Installed by the application: runs the input update (which pumps the
+    // messages) and answers true on the quit message; and whether one of the
+    // skip inputs is pressed this update. Without them nothing is read.
+    struct Input
+    {
+        bool (*pump)() = nullptr;
+        bool (*skipPressed)() = nullptr;
+    };
+    Input input;
+
     bool loaded = false;
     Clock::time_point lastTick{};
     unsigned phase = 0;

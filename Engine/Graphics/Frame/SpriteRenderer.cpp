@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 
+#include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
@@ -35,10 +36,17 @@ void SpriteRenderer::Init()
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
     glBindVertexArray(0);
 
-    SetFont("CooperBlackStd.otf");
-    // The game ships one free font; a missing default falls back to it.
-    if (!glyphs && !FontManager::Instance().names.empty())
-        SetFont(FontManager::Instance().names.front());
+    SetFont(FallbackFont());
+}
+
+std::string SpriteRenderer::FallbackFont()
+{
+    // The default font cannot ship with the game; the font it does ship
+    // stands in for it and for any other name that is not loaded.
+    const FontManager& fonts = FontManager::Instance();
+    if (fonts.Find(DefaultFont) || fonts.names.empty())
+        return DefaultFont;
+    return fonts.names.front();
 }
 
 void SpriteRenderer::SetFont(const std::string& name)
@@ -74,8 +82,14 @@ void SpriteRenderer::DrawText(const std::string& text, const Vec2& position, con
     const Vec2 scale(size.x * 0.05f, size.y * 0.05f);
     if (fontName != currentFont)
         SetFont(fontName);
-    if (!glyphs || fontName != currentFont)
-        return; // unknown font: nothing is drawn rather than text in a font nobody asked for
+    if (fontName != currentFont)
+    {
+        if (m_unknownFonts.insert(fontName).second)
+            HW_LOG("Font " + fontName + " is not loaded: text drawn in " + FallbackFont());
+        SetFont(FallbackFont());
+    }
+    if (!glyphs)
+        return;
     for (const auto& [line, at] : LayoutLines(text, position, scale))
         DrawTextLine(line, at, scale, centred);
 }

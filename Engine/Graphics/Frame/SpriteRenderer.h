@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
 
     // A name the font manager lacks keeps the current font.
     void SetFont(const std::string& name);
+    // The font text is drawn in when its own is not loaded.
+    static std::string FallbackFont();
+    static constexpr const char* DefaultFont = "CooperBlackStd.otf";
     void DrawText(const std::string& text, const Vec2& position, const Vec2& size, const Vec4& colour,
                   const std::string& fontName, bool centred);
     void DrawTextLine(const std::string& line, Vec2 position, const Vec2& scale, bool centred);
@@ -52,4 +56,6 @@ private:
     void DrawSprite(const UIDrawItem& item);
 
     LockFreeList<UIDrawItem> m_items;
+    // Font names already reported as not loaded: one record each.
+    std::unordered_set<std::string> m_unknownFonts;
 };
