@@ -10,10 +10,10 @@
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Game/LevelFunctions.h"
-#include "tests/game/TownFixture.h"
+#include "tests/game/NpcTownFixture.h"
 #include "tests/support/TestWav.h"
 
-class LevelFunctionsTest : public TownTest
+class LevelFunctionsTest : public NpcTownTest
 {
 protected:
     // The screens every town level carries: the fade overlay in "ShopUI" and
@@ -110,7 +110,9 @@ TEST_F(LevelFunctionsTest, InteriorPlacesThePlayerAtTheDoorUnlessTheDayKeepsIt)
         level->Start();
         EXPECT_EQ(player->trans_, c.expected) << c.from << " " << c.keep;
         if (c.expected.x == -361.0f)
+        {
             EXPECT_EQ(player->rot_.y, 25.0f);
+        }
         EXPECT_FALSE(Game().keepPlayerPosition);
         EXPECT_EQ(Game().uiState, "PlayerCamera");
         EXPECT_EQ(Game().cookingTime, 0.0f);
@@ -176,7 +178,9 @@ TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)
         EXPECT_EQ(player->rot_.y, 135.0f);
         EXPECT_EQ(Game().playerRef.Get<Entity>(), player->owner);
         if (c.news && c.day > 1)
+        {
             EXPECT_TRUE(Game().guideMarker->m_active);
+        }
         level->Stop();
     }
 

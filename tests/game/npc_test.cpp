@@ -12,7 +12,7 @@
 #include "Engine/Scripts/ShopQueueBehaviour.h"
 #include "Game/AIPreferences.h"
 #include "Game/NavGraph.h"
-#include "tests/game/TownFixture.h"
+#include "tests/game/NpcTownFixture.h"
 
 namespace
 {
@@ -48,12 +48,12 @@ namespace
     }
 }
 
-class NPCManagerTest : public TownTest
+class NPCManagerTest : public NpcTownTest
 {
 protected:
     void SetUp() override
     {
-        TownTest::SetUp();
+        NpcTownTest::SetUp();
         LoadWalkerArchetypes();
         MakeLevel("Town", {"Scn1"});
     }
@@ -211,7 +211,7 @@ TEST_F(NPCManagerTest, QueuesBenchesAndSeatsAreOfferedByTheirRules)
     EXPECT_EQ(npcs.PickFreeBench(), nullptr);
 }
 
-class SalesTest : public NPCManagerTest
+class NPCSalesTest : public NPCManagerTest
 {
 protected:
     void SetUp() override
@@ -241,7 +241,7 @@ protected:
     }
 };
 
-TEST_F(SalesTest, SimulatedCustomersComeAfterTwelveSecondsAndBuyTheWholeMenu)
+TEST_F(NPCSalesTest, SimulatedCustomersComeAfterTwelveSecondsAndBuyTheWholeMenu)
 {
     NPCManager& npcs = NPCManager::Instance();
     const int money = Game().Money;
@@ -258,7 +258,7 @@ TEST_F(SalesTest, SimulatedCustomersComeAfterTwelveSecondsAndBuyTheWholeMenu)
     EXPECT_FLOAT_EQ(npcs.salesTime, 1.0f);
 }
 
-TEST_F(SalesTest, SalesStopOutsideBusinessHoursAndInTheTownUnlessForced)
+TEST_F(NPCSalesTest, SalesStopOutsideBusinessHoursAndInTheTownUnlessForced)
 {
     NPCManager& npcs = NPCManager::Instance();
     const int money = Game().Money;

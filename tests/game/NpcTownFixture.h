@@ -15,7 +15,7 @@
 #include "Game/ShipSequence.h"
 #include "tests/game/GameFixture.h"
 
-class TownTest : public GameTest
+class NpcTownTest : public GameTest
 {
 protected:
     void SetUp() override
