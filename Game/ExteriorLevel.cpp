@@ -26,10 +26,6 @@ using namespace LevelSteps;
 
 namespace
 {
-    Entity* Find(Scene& scene, const char* name) { return scene.FindEntityByName(name).Get<Entity>(); }
-
-    constexpr Vec3 GuideAway{-1680.0f, -9000.0f, 530.0f};
-
     // Where the guide waits in the town for the tutorial step of day 1.
     void PlaceGuide(Transform& t)
     {

@@ -44,10 +44,30 @@ namespace
     // Whether the main menu's music is playing rather than paused.
     bool menuMusicPlaying = true;
 
-    Entity* Find(Scene& scene, const char* name) { return scene.FindEntityByName(name).Get<Entity>(); }
-
-    // The guide's place below the world, out of sight, on days after the first.
-    constexpr Vec3 GuideAway{-1680.0f, -9000.0f, 530.0f};
+    // The guide of the farm and the market, found once per start: late on the
+    // first day it waits by the road facing yaw; on later days it is away.
+    void FindTownGuide(Scene& scene, float yaw)
+    {
+        using namespace LevelSteps;
+        GameController& game = GameController::Instance();
+        if (game.guideEntity.Get<Entity>())
+            return;
+        Entity* guide = Find(scene, "Guide");
+        if (!guide)
+            return;
+        game.guideEntity = guide->GetHandle();
+        Transform* t = guide->GetComponent<Transform>();
+        if (!t)
+            return;
+        if (game.DaysPassed == 1 && game.Progression > 11)
+        {
+            t->trans_.x = -1190.0f;
+            t->trans_.z = -1265.0f;
+            t->rot_.y = yaw;
+        }
+        else if (game.DaysPassed > 1)
+            t->trans_ = GuideAway;
+    }
 
     // The tutorial step at which each marker of the town levels shows.
     struct MarkerStep
@@ -74,6 +94,8 @@ const std::map<std::string, LevelFunctions>& LevelFunctionTable()
 
 namespace LevelSteps
 {
+    Entity* Find(Scene& scene, const char* name) { return scene.FindEntityByName(name).Get<Entity>(); }
+
     Entity* FirstTagged(std::int32_t tag) { return TagRegistry::Instance().FindFirst(tag).Get<Entity>(); }
 
     Entity* FindInScene(Level& level, const std::string& scene, const std::string& name)
@@ -211,14 +233,14 @@ namespace LevelSteps
         return entity ? entity->GetComponent<UIRenderer>() : nullptr;
     }
 
-    void ShowSlide(UIRenderer& image, bool allowAdvance)
+    void ShowSlide(UIRenderer& image)
     {
         GameController& game = GameController::Instance();
         image.m_active = true;
         const std::string& texture = image.m_textureName;
         if (texture == "Cutscenes_01.dds" || texture == "Cutscenes_02.dds" || texture == "Cutscenes_03.dds")
             game.playEnabled = false;
-        if (allowAdvance && image.m_alpha == 1.0f)
+        if (image.m_alpha == 1.0f)
         {
             if (APressed())
                 game.cutsceneAdvance = true;
@@ -411,24 +433,7 @@ void ExteriorZone1Init(Level& level)
     {
         if (game.guideMarker && game.guideEntity.Get<Entity>() && game.playerRef.Get<Entity>())
             break;
-        if (!game.guideEntity.Get<Entity>())
-        {
-            if (Entity* guide = Find(scene, "Guide"))
-            {
-                game.guideEntity = guide->GetHandle();
-                if (Transform* t = guide->GetComponent<Transform>())
-                {
-                    if (game.DaysPassed == 1 && game.Progression > 11)
-                    {
-                        t->trans_.x = -1190.0f;
-                        t->trans_.z = -1265.0f;
-                        t->rot_.y = 40.0f;
-                    }
-                    else if (game.DaysPassed > 1)
-                        t->trans_ = GuideAway;
-                }
-            }
-        }
+        FindTownGuide(scene, 40.0f);
         if (Entity* player = Find(scene, "Player"))
         {
             game.playerRef = player->GetHandle();
@@ -491,24 +496,7 @@ void ExteriorZone4Init(Level& level)
         if (game.guideMarker && game.doorMarker && game.meatShopMarker && game.farmMarker &&
             game.guideEntity.Get<Entity>() && game.playerRef.Get<Entity>())
             break;
-        if (!game.guideEntity.Get<Entity>())
-        {
-            if (Entity* guide = Find(scene, "Guide"))
-            {
-                game.guideEntity = guide->GetHandle();
-                if (Transform* t = guide->GetComponent<Transform>())
-                {
-                    if (game.DaysPassed == 1 && game.Progression > 11)
-                    {
-                        t->trans_.x = -1190.0f;
-                        t->trans_.z = -1265.0f;
-                        t->rot_.y = 270.0f;
-                    }
-                    else if (game.DaysPassed > 1)
-                        t->trans_ = GuideAway;
-                }
-            }
-        }
+        FindTownGuide(scene, 270.0f);
         if (Entity* player = Find(scene, "Player"))
         {
             if (Transform* t = player->GetComponent<Transform>())
@@ -548,7 +536,7 @@ void ExteriorZone4Update(Level&)
     if (game.cutsceneShowing)
         if (UIRenderer* image = CutsceneImage())
         {
-            ShowSlide(*image, true);
+            ShowSlide(*image);
             FadeSlide(*image, dt);
         }
     if (game.dialogueEnded)

@@ -5,14 +5,22 @@
 #include <cstdint>
 #include <string>
 
+#include "Engine/Core/Math.h"
+
 class BillboardComponent;
 class Entity;
 class FadeInOutBehaviour;
 class Level;
+class Scene;
 class UIRenderer;
 
 namespace LevelSteps
 {
+    // Where the guide waits on days after the first: below the world.
+    inline constexpr Vec3 GuideAway{-1680.0f, -9000.0f, 530.0f};
+
+    // The first entity of that name in the scene, or null.
+    Entity* Find(Scene& scene, const char* name);
     // The first live entity carrying the tag (looked up by index once per run
     // at each call site), or null.
     Entity* FirstTagged(std::int32_t tag);
@@ -50,7 +58,7 @@ namespace LevelSteps
     UIRenderer* CutsceneImage();
     // Shows the image, holds the player during the story images and arms the
     // advance at full opacity (A, or the objective image on its own).
-    void ShowSlide(UIRenderer& image, bool allowAdvance);
+    void ShowSlide(UIRenderer& image);
     // The fade of the slideshow. Returns the texture of an image that has
     // just faded out without a successor among the first three, or empty.
     std::string FadeSlide(UIRenderer& image, float dt);
