@@ -7,6 +7,7 @@
 
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Physics/RigidBodyComponent.h"
+#include "Engine/Scripts/BenchBehaviour.h"
 #include "Engine/Scripts/CustomerAI.h"
 #include "Engine/Scripts/SeatBehaviour.h"
 #include "Engine/Scripts/ShopQueueBehaviour.h"
@@ -40,6 +41,8 @@ namespace
         }();
         (void)loaded;
     }
+
+    bool Near(const Vec3& a, const Vec3& b) { return (a - b).Length() < 1e-3f; }
 
     CustomerAI* CustomerOf(Entity* e)
     {
@@ -209,6 +212,28 @@ TEST_F(NPCManagerTest, QueuesBenchesAndSeatsAreOfferedByTheirRules)
     EXPECT_EQ(npcs.PickFreeBench()->seatPoint, Vec3(0, 0, 0));
     npcs.benches.begin()->second.occupied = true;
     EXPECT_EQ(npcs.PickFreeBench(), nullptr);
+}
+
+TEST_F(NPCManagerTest, BenchesRegisterTheirTwoSeatsInWorldSpace)
+{
+    NPCManager& npcs = NPCManager::Instance();
+    Entity* e = Put("Scn1", "Bench");
+    Transform* t = e->GetComponent<Transform>();
+    t->trans_ = Vec3(100, 0, 50);
+    t->sca_ = Vec3(2, 1, 2);
+    auto* bench = AddScript<BenchBehaviour>(e);
+    bench->Start();
+    ASSERT_EQ(npcs.benches.count(e->GetHandle()), 2u);
+    auto seat = npcs.benches.find(e->GetHandle());
+    EXPECT_TRUE(Near(seat->second.seatPoint, Vec3(99.5f, 0, 49.4f)));
+    EXPECT_TRUE(Near(seat->second.approachPoint, Vec3(99.5f, 0, 46.0f)));
+    EXPECT_FALSE(seat->second.occupied);
+    EXPECT_TRUE(Near(std::next(seat)->second.seatPoint, Vec3(100.5f, 0, 49.4f)));
+    // Moving the bench later does not move its seats.
+    t->trans_ = Vec3(0, 0, 0);
+    EXPECT_TRUE(Near(npcs.benches.find(e->GetHandle())->second.seatPoint, Vec3(99.5f, 0, 49.4f)));
+    bench->Stop();
+    EXPECT_TRUE(npcs.benches.empty());
 }
 
 class NPCSalesTest : public NPCManagerTest
