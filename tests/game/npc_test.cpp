@@ -130,6 +130,31 @@ TEST_F(NPCManagerTest, CustomersSpawnOnGraphSegmentsOnlyInBusinessHours)
     EXPECT_EQ(Walkers().size(), 4u);
 }
 
+TEST_F(NPCManagerTest, WithoutAGraphCustomersStartAtTheGate)
+{
+    NavGraph& graph = CustomerNavGraph();
+    const NavGraph shipped = graph;
+    NPCManager& npcs = NPCManager::Instance();
+    Game().hour = 12;
+    npcs.dailyQuota = 2;
+
+    graph = NavGraph{};
+    npcs.SpawnCustomers();
+    // Nodes whose table has no next for the pair: the customer starts on its node.
+    graph.nodes = {Vec3(5, 0, 5)};
+    graph.Resize(1, 1, PathCell{});
+    npcs.customers.clear();
+    npcs.dailyQuota = 3;
+    npcs.SpawnCustomers();
+    graph = shipped;
+
+    std::multiset<std::pair<float, float>> places;
+    for (Entity* walker : Walkers())
+        places.emplace(walker->GetComponent<Transform>()->trans_.x, walker->GetComponent<Transform>()->trans_.z);
+    EXPECT_EQ(places, (std::multiset<std::pair<float, float>>{
+                          {1300, 5555}, {1300, 5555}, {5, 5}, {5, 5}, {5, 5}}));
+}
+
 TEST_F(NPCManagerTest, PassersByArriveEveryThreeSecondsWhileTheQuotaHasRoom)
 {
     NPCManager& npcs = NPCManager::Instance();
@@ -281,6 +306,15 @@ TEST_F(NPCSalesTest, SimulatedCustomersComeAfterTwelveSecondsAndBuyTheWholeMenu)
     EXPECT_EQ(Game().Money, money + 24);
     EXPECT_FLOAT_EQ(npcs.nextSaleTime, 1.0f + 6.0f / 6.0f + 3.0f / 6.0f);
     EXPECT_FLOAT_EQ(npcs.salesTime, 1.0f);
+}
+
+TEST_F(NPCSalesTest, RestaurantLevelZeroServesAsLevelOne)
+{
+    // Only an edited save gives level 0; it must not divide by zero.
+    Game().ShopLevels[2].Level = 0;
+    Game().ShopLevels[2].thresholds = nullptr;
+    NPCManager::Instance().UpdateSales(13.0f, false);
+    EXPECT_FLOAT_EQ(NPCManager::Instance().nextSaleTime, 1.0f + 9.0f / 3.0f);
 }
 
 TEST_F(NPCSalesTest, SalesStopOutsideBusinessHoursAndInTheTownUnlessForced)
