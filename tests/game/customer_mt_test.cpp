@@ -76,8 +76,10 @@ TEST_F(CustomerCrowdTest, OneCustomerAtATimeWavesWhileTheOthersWalkOn)
     CustomerAI* waving = *std::find_if(customers.begin(), customers.end(), [](CustomerAI* c) { return c->greeting; });
     EXPECT_EQ(waving->body->velocity, Vec3());
     for (CustomerAI* c : customers)
+    {
         if (c != waving)
             EXPECT_NE(c->body->force, Vec3()) << "a walker stopped steering";
+    }
 
     // The wave ends after its five seconds; the lock goes free and another
     // customer may take it.

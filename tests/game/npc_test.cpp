@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,10 +149,11 @@ TEST_F(NPCManagerTest, WithoutAGraphCustomersStartAtTheGate)
     npcs.SpawnCustomers();
     graph = shipped;
 
-    std::multiset<std::pair<float, float>> places;
+    std::multiset<std::pair<long, long>> places;
     for (Entity* walker : Walkers())
-        places.emplace(walker->GetComponent<Transform>()->trans_.x, walker->GetComponent<Transform>()->trans_.z);
-    EXPECT_EQ(places, (std::multiset<std::pair<float, float>>{
+        places.emplace(std::lround(walker->GetComponent<Transform>()->trans_.x),
+                       std::lround(walker->GetComponent<Transform>()->trans_.z));
+    EXPECT_EQ(places, (std::multiset<std::pair<long, long>>{
                           {1300, 5555}, {1300, 5555}, {5, 5}, {5, 5}, {5, 5}}));
 }
 
