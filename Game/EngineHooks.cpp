@@ -2,7 +2,9 @@
 // during static initialisation so that every build with the game (the
 // program and the tests alike) has them before anything runs.
 #include "Engine/Graphics/Components/Camera.h"
+#include "Engine/Input/MenuManager.h"
 #include "Engine/Physics/RigidBodyComponent.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
 
 namespace
@@ -14,6 +16,8 @@ const bool engineHooksInstalled = [] {
     Camera::cameraRegistered = [](const std::string& name) {
         GameController::Instance().stationCameras.push_back(name);
     };
+    // Menus take no confirm while the screen fades or a dialogue is open.
+    MenuManager::confirmHeld = [] { return GameController::Instance().fading || DialogueSystem::Instance().isOpen; };
     return true;
 }();
 } // namespace

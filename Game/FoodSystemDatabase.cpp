@@ -84,6 +84,3 @@ std::vector<std::vector<unsigned>>& LevelTracker::Thresholds()
     static std::vector<std::vector<unsigned>> lists(3);
     return lists;
 }
-
-// The database reader is not written yet: the tables stay empty.
-void GameController::LoadFoodSystem() {}

@@ -88,6 +88,28 @@ struct FoodRating
     bool valid = true;
 };
 
+// A named variation of a food base: its taste values and a colour tint.
+struct FoodBaseVariation
+{
+    DimensionVector Dimensions;
+    std::string Name;
+    float ColorModifier[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// What a cooking method turns a set of foods into.
+struct FoodConversion
+{
+    std::vector<FoodID> Inputs;
+    FoodID Output;
+};
+
+// Condiment names and, at the same positions, their taste values.
+struct CondimentTable
+{
+    std::vector<std::string> names;
+    std::vector<DimensionVector> values;
+};
+
 struct Recipe
 {
     int Price = 0;
@@ -131,6 +153,21 @@ namespace FoodSystemDatabase
     std::vector<Recipe>& Recipes();
     std::vector<std::string>& RecipeNames();
     std::map<std::pair<int, int>, FoodRating>& FoodRatings();
+    CondimentTable& Condiments();
+    std::vector<std::vector<FoodBaseVariation>>& FoodBaseVariations();
+    std::multimap<int, FoodConversion>& FoodConversions();
+
+    // Section readers: each appends what its element holds to its tables.
+    // LoadFoodIDs takes the root (it reads the three name lists as well).
+    void LoadFoodIDs(XMLHandle& root);
+    void LoadCondiments(XMLHandle& section);
+    void LoadVariations(XMLHandle& section);
+    void LoadRatings(XMLHandle& section);
+    void LoadConversions(XMLHandle& section);
+    void LoadRecipes(XMLHandle& section);
+
+    // Empties every table (the database is loaded once per run; tests reload).
+    void Clear();
 
     // The rating of (food base, cooking method); an unlisted pair is inserted
     // with a default rating, which is returned.

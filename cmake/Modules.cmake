@@ -2,7 +2,22 @@ set(HW_MODULES "" CACHE INTERNAL "")
 
 # One OBJECT library per source folder. Object libraries are linked whole,
 # so static initialisers (registration tables) can never be dropped.
+#
+#   hw_add_module(<name> <folder> LAYER <n> [USES <module>...])
+#
+# LAYER places the module in the engine's layers (0 lowest). USES names the
+# other modules whose headers its files may include; they sit in its own layer
+# or below. cmake/CheckLayers.cmake (run by the tests) fails on any include
+# between modules that USES does not allow, unless cmake/LayerExceptions.txt
+# lists the edge with its reason.
 function(hw_add_module name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LAYER" "USES")
+  if(NOT DEFINED arg_LAYER)
+    message(FATAL_ERROR "module ${name}: LAYER is missing")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY HW_MODULE_NAMES ${name})
+  set_property(GLOBAL PROPERTY HW_MODULE_LAYER_${name} ${arg_LAYER})
+  set_property(GLOBAL PROPERTY HW_MODULE_USES_${name} "${arg_USES}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   list(FILTER srcs EXCLUDE REGEX ".*/Game/main\\.cpp$")
@@ -12,6 +27,25 @@ function(hw_add_module name folder)
   add_library(hw_${name} OBJECT ${srcs})
   target_link_libraries(hw_${name} PUBLIC hw_deps)
   set(HW_MODULES ${HW_MODULES} hw_${name} CACHE INTERNAL "")
+endfunction()
+
+# Every module's USES must name a declared module of its own layer or below.
+function(hw_check_module_uses)
+  get_property(names GLOBAL PROPERTY HW_MODULE_NAMES)
+  foreach(name ${names})
+    get_property(layer GLOBAL PROPERTY HW_MODULE_LAYER_${name})
+    get_property(uses GLOBAL PROPERTY HW_MODULE_USES_${name})
+    foreach(used ${uses})
+      if(NOT used IN_LIST names)
+        message(FATAL_ERROR "module ${name} uses ${used}, which is not a module")
+      endif()
+      get_property(usedLayer GLOBAL PROPERTY HW_MODULE_LAYER_${used})
+      if(usedLayer GREATER layer)
+        message(FATAL_ERROR "module ${name} (layer ${layer}) may not use ${used} (layer ${usedLayer}): "
+                            "uses point down or sideways; list a forced edge in cmake/LayerExceptions.txt")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 function(hw_link_engine target)

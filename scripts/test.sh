@@ -16,6 +16,9 @@ run_ctest() {
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" "${@:2}"
 }
 
+echo "== layering (includes between modules follow the layers)"
+cmake -P cmake/CheckLayers.cmake
+
 echo "== normal build"
 bash scripts/build.sh build
 run_ctest build

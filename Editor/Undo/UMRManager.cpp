@@ -1,5 +1,18 @@
 #include "Editor/Undo/UMRManager.h"
 
+#include "Engine/Entity/ScriptComponent.h"
+
+namespace
+{
+// A script closed in the inspector is recorded as a removal.
+const bool scriptRecordingInstalled = [] {
+    ScriptComponent::onScriptClosed = [](const std::string& className, Handle entity) {
+        UMRManager::Instance().RecordMainScriptAction(className, 1, entity);
+    };
+    return true;
+}();
+} // namespace
+
 UMRManager& UMRManager::Instance()
 {
     static UMRManager instance;

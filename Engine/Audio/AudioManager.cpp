@@ -185,6 +185,8 @@ void AudioManager::LoadSounds()
                    : Platform::AUDIO_ERR_UNINITIALIZED;
         if (r == Platform::AUDIO_OK && s)
             sounds[static_cast<std::uint8_t>(i)] = s;
+        else if (r == Platform::AUDIO_ERR_FILE_SIZES)
+            HW_LOG("Sound " + soundNames[i] + " refused: it declares more data than the file holds");
         else
             // The name keeps its index, so later sounds keep theirs; it plays nothing.
             HW_LOG("Sound " + soundNames[i] + " could not be loaded");

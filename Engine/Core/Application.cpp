@@ -1,5 +1,7 @@
 #include "Engine/Core/Application.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 
 #include "Engine/Audio/AudioManager.h"
@@ -104,13 +106,23 @@ Application::Config Application::ReadConfig()
     // A malformed file is reported by the XML layer; what parsed is used.
     pugi::xml_node root = file.node;
     pugi::xml_node windows = root.child("Windows");
-    auto readInt = [&](const char* name, int& out) {
+    // Sizes are clamped where they are read: the window code centres and
+    // scales with them, and an extreme value would overflow its arithmetic.
+    std::string clamped;
+    auto readSize = [&](const char* name, int& out) {
         pugi::xml_attribute a = windows.child(name).attribute("Value");
-        if (a && *a.value())
-            out = a.as_int();
+        if (!a || !*a.value())
+            return;
+        const long long value = a.as_llong();
+        out = static_cast<int>(std::clamp<long long>(value, Config::MinWindowSize, Config::MaxWindowSize));
+        if (out != value)
+            clamped += std::string(" ") + name + "=\"" + a.value() + "\" uses " + std::to_string(out) + ";";
     };
-    readInt("Window_Width", config.width);
-    readInt("Window_Height", config.height);
+    readSize("Window_Width", config.width);
+    readSize("Window_Height", config.height);
+    if (!clamped.empty())
+        HW_LOG("Config/Config.xml: window sizes outside " + std::to_string(Config::MinWindowSize) + " to " +
+               std::to_string(Config::MaxWindowSize) + " are clamped:" + clamped);
     pugi::xml_attribute fs = windows.child("Fullscreen").attribute("Value");
     if (fs && *fs.value())
         config.fullscreen = fs.as_bool();
@@ -198,6 +210,8 @@ bool Application::Init()
         XMLHandle preferences;
         if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
             AIPreferences::Instance().Load(preferences);
+        else
+            HW_LOG("Data/AI/AIPreferences.xml not found: customers have no taste preferences");
     }
     graphics.ready = true;
     if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -283,7 +297,7 @@ void Application::RunFrame()
         graphics.UpdateCamera();
         graphics.Render();
     }
-    DialogueStep();
+    DialogueSystem::Instance().Update();
     Progression::Update();
     if (HasContext())
         if (Platform::Window* window = GameWindow::Instance().hwnd)
@@ -308,52 +322,6 @@ void Application::LifecyclePass()
 void Application::UpdateAudio()
 {
     AudioManager::Instance().Update();
-}
-
-void Application::DialogueStep()
-{
-    DialogueSystem& dialogue = DialogueSystem::Instance();
-    if (dialogue.skipConfirm)
-    {
-        dialogue.skipConfirm = false;
-        return;
-    }
-    // The dialogue screen may be missing from a level (for instance one
-    // started directly): then there is nothing to advance or animate.
-    FontComponent* text = dialogue.dialogueText;
-    UIRenderer* portrait = dialogue.portrait;
-    if (dialogue.open && text && portrait &&
-        InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed)
-    {
-        if (text->Static)
-        {
-            dialogue.Advance();
-            portrait->Animated = true;
-            portrait->SetAnimation("Velmira_Talking");
-            portrait->animation.playing = true;
-            portrait->animation.reversed = false;
-            portrait->animation.playOnce = false;
-        }
-        else
-        {
-            text->Static = true;
-            AudioManager::Instance().StopGroup(3);
-        }
-    }
-    if (dialogue.open && text && portrait && text->Static)
-        portrait->animation.Reset();
-    if (dialogue.justClosed)
-    {
-        GameController::Instance().dialogueEnded = true;
-        dialogue.justClosed = false;
-        ShopSystem& shop = ShopSystem::Instance();
-        if (shop.shopActive && shop.rememberedShop)
-        {
-            shop.rememberedShop->SetState(shop.rememberedShop->state);
-            shop.rememberedShop = nullptr;
-        }
-        Progression::RunStep();
-    }
 }
 
 void Application::OnPause(const PauseEvent& event)

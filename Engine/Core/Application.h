@@ -42,6 +42,9 @@ public:
     // Reads Config/Config.xml; missing values keep their defaults.
     struct Config
     {
+        // A size given in the file is clamped to this range on read.
+        static constexpr int MinWindowSize = 64;
+        static constexpr int MaxWindowSize = 16384;
         int width = 0;
         int height = 0;
         bool fullscreen = false;
@@ -65,7 +68,6 @@ private:
     Application& operator=(const Application&) = delete;
 
     void LifecyclePass();
-    void DialogueStep();
     void UpdateAudio();
 
     bool m_pauseSubscribed = false;

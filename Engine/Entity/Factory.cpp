@@ -15,7 +15,6 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Registration/AssetPaths.h"
-#include "Editor/ArchetypeEditor.h"
 
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
@@ -143,13 +142,32 @@ Handle Factory::DuplicateEntity(Handle source)
 
 void Factory::DuplicateChildren(HierarchyComponent& source, HierarchyComponent& copy, XMLHandle& element, Scene& scene)
 {
-    copy.children.clear();
-    const std::list<Handle> children = source.children;
-    for (const Handle& childHandle : children)
+    // Depth first with an explicit stack: no depth of nesting reaches the
+    // call stack. Each frame walks its own copy of a source child list.
+    struct Frame
     {
-        Entity* child = childHandle.Get<Entity>();
+        std::vector<Handle> children;
+        std::size_t next;
+        HierarchyComponent* copy;
+    };
+    std::vector<Frame> stack;
+    auto open = [&stack](const HierarchyComponent& from, HierarchyComponent* to) {
+        to->children.clear();
+        stack.push_back({{from.children.begin(), from.children.end()}, 0, to});
+    };
+    open(source, &copy);
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next == frame.children.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        Entity* child = frame.children[frame.next++].Get<Entity>();
         if (!child)
             continue;
+        HierarchyComponent* into = frame.copy;
         Handle newHandle = scene.CreateEntity();
         Entity* newChild = newHandle.Get<Entity>();
         newChild->scene = &scene;
@@ -158,11 +176,13 @@ void Factory::DuplicateChildren(HierarchyComponent& source, HierarchyComponent& 
         BuildEntity(*newChild, element);
         newChild->name = child->name + "_copy";
         newChild->archetypeIndex = child->archetypeIndex;
-        copy.AddChild(newHandle);
-        HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>();
         HierarchyComponent* newHierarchy = newChild->GetComponent<HierarchyComponent>();
+        if (newHierarchy)
+            newHierarchy->children.clear();
+        into->AddChild(newHandle); // frame is invalid from here on
+        HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>();
         if (childHierarchy && newHierarchy)
-            DuplicateChildren(*childHierarchy, *newHierarchy, element, scene);
+            open(*childHierarchy, newHierarchy);
     }
 }
 
@@ -272,25 +292,50 @@ Handle Factory::CreateFromArchetype(const std::string& name, Scene& scene)
 
 void Factory::CreateArchetypeChildren(HierarchyComponent& hierarchy, XMLHandle& children, Scene& scene, int index)
 {
-    hierarchy.children.clear();
-    if (!children)
-        return;
-    for (XMLHandle element : children.Children())
+    // Depth first in document order, with an explicit stack so that no depth
+    // of nesting reaches the call stack. Each child is attached before its own
+    // children exist: attaching then places one entity, not its subtree.
+    struct Frame
     {
+        HierarchyComponent* parent;
+        XMLHandle list; // keeps the element alive while its children are built
+        XMLIterator next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&stack](HierarchyComponent* parent, XMLHandle list) {
+        parent->children.clear();
+        if (!list)
+            return;
+        XMLIterator first = list.Children().begin();
+        stack.push_back({parent, std::move(list), first});
+    };
+    open(&hierarchy, children);
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next == frame.list.Children().end())
+        {
+            stack.pop_back();
+            continue;
+        }
+        XMLHandle element = *frame.next;
+        ++frame.next;
         if (!IsElementNode(element))
             continue;
+        HierarchyComponent* parent = frame.parent;
         Handle childHandle = scene.CreateEntity();
         Entity* child = childHandle.Get<Entity>();
         child->scene = &scene;
         child->name = element.Name();
         BuildEntity(*child, element);
         child->archetypeIndex = index;
-        if (HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>())
-        {
-            XMLHandle grandChildren = element.Child("ChildrenEntities");
-            CreateArchetypeChildren(*childHierarchy, grandChildren, scene, index);
-        }
-        hierarchy.AddChild(childHandle);
+        // Only an entity stored with a hierarchy has children of its own.
+        HierarchyComponent* own = child->GetComponent<HierarchyComponent>();
+        if (own)
+            own->children.clear();
+        parent->AddChild(childHandle); // frame is invalid from here on
+        if (own)
+            open(own, element.Child("ChildrenEntities"));
     }
 }
 
@@ -354,19 +399,31 @@ bool Factory::SaveArchetype(const std::string& name, Handle entityHandle)
 
 void Factory::SaveArchetypeChildren(HierarchyComponent& hierarchy, XMLHandle& children, int index)
 {
-    for (const Handle& childHandle : hierarchy.children)
+    // Depth first in child order, with an explicit stack.
+    struct Frame
     {
-        Entity* child = childHandle.Get<Entity>();
+        const HierarchyComponent* hierarchy;
+        std::list<Handle>::const_iterator next;
+        XMLHandle list;
+    };
+    std::vector<Frame> stack{{&hierarchy, hierarchy.children.cbegin(), children}};
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next == frame.hierarchy->children.cend())
+        {
+            stack.pop_back();
+            continue;
+        }
+        Entity* child = (frame.next++)->Get<Entity>();
         if (!child)
             continue;
         child->archetypeIndex = index;
-        XMLHandle element = children.GetOrAddChild(ChildElementName(child->name), 2);
+        XMLHandle element = frame.list.GetOrAddChild(ChildElementName(child->name), 2);
         child->Serialize(element);
         if (HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>())
-        {
-            XMLHandle grandChildren = element.GetOrAddChild("ChildrenEntities", 1);
-            SaveArchetypeChildren(*childHierarchy, grandChildren, index);
-        }
+            stack.push_back({childHierarchy, childHierarchy->children.cbegin(),
+                             element.GetOrAddChild("ChildrenEntities", 1)}); // frame is invalid from here on
     }
 }
 
@@ -452,35 +509,56 @@ void Factory::RevertToArchetype(const std::string& name, Handle entityHandle)
 
 void Factory::RevertArchetypeChildren(HierarchyComponent& hierarchy, Handle owner, XMLHandle& children, int index)
 {
-    if (!children)
-        return;
-    std::vector<XMLHandle> stored;
-    for (XMLHandle element : children.Children())
-        if (IsElementNode(element))
-            stored.push_back(element);
-    std::size_t cursor = 0;
-    const std::list<Handle> list = hierarchy.children;
-    for (const Handle& childHandle : list)
+    // Depth first with an explicit stack. Each frame pairs a snapshot of the
+    // live children with the stored children elements, in order.
+    struct Frame
     {
-        if (cursor >= stored.size())
-            break;
+        Handle owner;
+        std::vector<Handle> live;
+        std::size_t next = 0;
+        std::vector<XMLHandle> stored;
+        std::size_t cursor = 0;
+    };
+    std::vector<Frame> stack;
+    auto open = [&stack](Handle frameOwner, const std::list<Handle>& live, const XMLHandle& list) {
+        if (!list)
+            return;
+        Frame frame;
+        frame.owner = frameOwner;
+        for (XMLHandle element : list.Children())
+            if (IsElementNode(element))
+                frame.stored.push_back(element);
+        frame.live.assign(live.begin(), live.end());
+        stack.push_back(std::move(frame));
+    };
+    open(owner, hierarchy.children, children);
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next == frame.live.size() || frame.cursor >= frame.stored.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        const Handle childHandle = frame.live[frame.next++];
         Entity* child = childHandle.Get<Entity>();
         if (!child || child->archetypeIndex != index)
             continue;
+        const XMLHandle element = frame.stored[frame.cursor++];
+        const Handle parentHandle = frame.owner;
         std::list<Handle> grandChildren;
         if (HierarchyComponent* old = child->GetComponent<HierarchyComponent>())
             grandChildren = old->children;
         child->DestroyComponents();
-        BuildEntity(*child, stored[cursor]);
+        XMLHandle source = element;
+        BuildEntity(*child, source);
         child->archetypeIndex = index;
         if (HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>())
         {
-            childHierarchy->parent = owner;
+            childHierarchy->parent = parentHandle;
             childHierarchy->children = grandChildren;
-            XMLHandle grandStored = stored[cursor].Child("ChildrenEntities");
-            RevertArchetypeChildren(*childHierarchy, childHandle, grandStored, index);
+            open(childHandle, grandChildren, element.Child("ChildrenEntities")); // frame is invalid from here on
         }
-        ++cursor;
     }
 }
 
@@ -520,7 +598,8 @@ void Factory::ApplyArchetype(const std::string& name, Handle entityHandle)
 
 void Factory::DeleteArchetype()
 {
-    DeleteArchetype(ArchetypeEditor::Instance().selection);
+    if (selectedArchetype)
+        DeleteArchetype(selectedArchetype());
 }
 
 void Factory::DeleteArchetype(const std::string& name)

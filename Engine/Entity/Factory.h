@@ -62,6 +62,9 @@ public:
     void ApplyArchetype(const std::string& name, Handle entity);
     // Deletes the archetype selected in the archetype editor.
     void DeleteArchetype();
+    // The archetype editor's selection; the editor installs it. Without it
+    // nothing is selected.
+    static inline std::string (*selectedArchetype)() = nullptr;
     void DeleteArchetype(const std::string& name);
     int GetArchetypeIndex(const std::string& name) const;
     void RebuildArchetypeCombo();

@@ -1,12 +1,15 @@
 #include "Engine/Entity/HierarchyComponent.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/HandleRemap.h"
+#include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
 
 namespace
@@ -55,7 +58,7 @@ void HierarchyComponent::Update(double)
         UpdateWorldTransform(true);
 }
 
-void HierarchyComponent::UpdateWorldTransform(bool recursive)
+void HierarchyComponent::PlaceInWorld()
 {
     Transform* P = TransformOf(GetParent());
     Transform* T = transform;
@@ -66,17 +69,9 @@ void HierarchyComponent::UpdateWorldTransform(bool recursive)
         T->sca_ = P->sca_ * T->lsca_;
         T->trans_ = world.GetTranslation();
     }
-    if (!recursive)
-        return;
-    for (const Handle& child : children)
-    {
-        Entity* entity = child.Get<Entity>();
-        if (HierarchyComponent* h = entity ? entity->GetComponent<HierarchyComponent>() : nullptr)
-            h->UpdateWorldTransform(true);
-    }
 }
 
-void HierarchyComponent::UpdateLocalTransform(bool recursive)
+void HierarchyComponent::PlaceUnderParent()
 {
     Transform* P = TransformOf(GetParent());
     Transform* T = transform;
@@ -89,13 +84,157 @@ void HierarchyComponent::UpdateLocalTransform(bool recursive)
         T->lsca_ = Vec3(T->sca_.x / P->sca_.x, T->sca_.y / P->sca_.y, T->sca_.z / P->sca_.z);
         T->ltrans_ = local.GetTranslation();
     }
-    if (!recursive)
+}
+
+template <class Visit>
+void HierarchyComponent::ForEachInTree(Visit visit)
+{
+    // An explicit stack: a file can nest entities far deeper than any call
+    // stack. Parents come before their children.
+    visit(*this);
+    if (children.empty())
         return;
-    for (const Handle& child : children)
+    std::vector<HierarchyComponent*> pending;
+    auto pushChildren = [&pending](const HierarchyComponent& h) {
+        for (auto it = h.children.rbegin(); it != h.children.rend(); ++it)
+        {
+            Entity* entity = it->Get<Entity>();
+            if (HierarchyComponent* c = entity ? entity->GetComponent<HierarchyComponent>() : nullptr)
+                pending.push_back(c);
+        }
+    };
+    pushChildren(*this);
+    while (!pending.empty())
     {
-        Entity* entity = child.Get<Entity>();
-        if (HierarchyComponent* h = entity ? entity->GetComponent<HierarchyComponent>() : nullptr)
-            h->UpdateLocalTransform(true);
+        HierarchyComponent* h = pending.back();
+        pending.pop_back();
+        visit(*h);
+        pushChildren(*h);
+    }
+}
+
+void HierarchyComponent::UpdateWorldTransform(bool recursive)
+{
+    if (!recursive)
+        return PlaceInWorld();
+    ForEachInTree([](HierarchyComponent& h) { h.PlaceInWorld(); });
+}
+
+void HierarchyComponent::UpdateLocalTransform(bool recursive)
+{
+    if (!recursive)
+        return PlaceUnderParent();
+    ForEachInTree([](HierarchyComponent& h) { h.PlaceUnderParent(); });
+}
+
+bool HierarchyComponent::IsSelfOrAncestor(const Entity* entity) const
+{
+    // The links are loop-free, so the walk ends.
+    for (const HierarchyComponent* h = this; h;)
+    {
+        if (h->owner == entity)
+            return true;
+        Entity* parentEntity = h->GetParent();
+        h = parentEntity ? parentEntity->GetComponent<HierarchyComponent>() : nullptr;
+    }
+    return false;
+}
+
+void HierarchyComponent::LogRefusedLink(const Entity& parentEntity, const Entity& childEntity)
+{
+    HW_LOG("Child " + childEntity.name + " refused under " + parentEntity.name + ": the link would close a loop");
+}
+
+void HierarchyComponent::RefuseLoops(const Scene& scene)
+{
+    std::vector<HierarchyComponent*> all;
+    for (const auto& entry : scene.entities)
+        if (Entity* e = entry.second.handle.Get<Entity>())
+            if (HierarchyComponent* h = e->GetComponent<HierarchyComponent>())
+                all.push_back(h);
+    if (all.empty())
+        return;
+    auto hierarchyOf = [](const Handle& handle) -> HierarchyComponent* {
+        Entity* e = handle.Get<Entity>();
+        return e ? e->GetComponent<HierarchyComponent>() : nullptr;
+    };
+    enum : char { Unseen, OnPath, Done };
+    std::unordered_map<HierarchyComponent*, char> state;
+    state.reserve(all.size());
+
+    // Child links: a depth-first walk of the child lists; a link back to an
+    // entity on the current path closes a loop. The child's matching parent
+    // link goes with it.
+    struct Step
+    {
+        HierarchyComponent* node;
+        std::list<Handle>::iterator next;
+    };
+    std::vector<Step> path;
+    for (HierarchyComponent* start : all)
+    {
+        if (state[start] != Unseen)
+            continue;
+        state[start] = OnPath;
+        path.push_back({start, start->children.begin()});
+        while (!path.empty())
+        {
+            Step& step = path.back();
+            if (step.next == step.node->children.end())
+            {
+                state[step.node] = Done;
+                path.pop_back();
+                continue;
+            }
+            HierarchyComponent* child = hierarchyOf(*step.next);
+            if (!child)
+            {
+                ++step.next;
+                continue;
+            }
+            char& seen = state[child];
+            if (seen == OnPath)
+            {
+                LogRefusedLink(*step.node->owner, *child->owner);
+                if (child->parent == step.node->owner->GetHandle())
+                    child->parent = Handle{};
+                step.next = step.node->children.erase(step.next);
+            }
+            else if (seen == Unseen)
+            {
+                ++step.next;
+                seen = OnPath;
+                path.push_back({child, child->children.begin()}); // step is invalid from here
+            }
+            else
+                ++step.next;
+        }
+    }
+
+    // Parent links: each chain is followed until it ends or meets an entity
+    // already followed; meeting its own path closes a loop.
+    state.clear();
+    std::vector<HierarchyComponent*> chain;
+    for (HierarchyComponent* start : all)
+    {
+        chain.clear();
+        for (HierarchyComponent* h = start; h && state[h] == Unseen;)
+        {
+            state[h] = OnPath;
+            chain.push_back(h);
+            HierarchyComponent* up = hierarchyOf(h->parent);
+            if (up && state[up] == OnPath)
+            {
+                LogRefusedLink(*up->owner, *h->owner);
+                const Handle self = h->owner->GetHandle();
+                h->parent = Handle{};
+                up->children.remove(self);
+                break;
+            }
+            h = up;
+        }
+        for (HierarchyComponent* h : chain)
+            state[h] = Done;
     }
 }
 
@@ -104,9 +243,16 @@ void HierarchyComponent::AddChild(Handle child)
     Entity* entity = child.Get<Entity>();
     if (!entity)
         return;
-    HierarchyComponent* h = entity->GetComponent<HierarchyComponent>();
-    if (!h)
-        h = entity->AddComponent<HierarchyComponent>();
+    // Only an entity with children of its own can be an ancestor; builders
+    // attach children before they have any, so this stays one step for them.
+    HierarchyComponent* existing = entity->GetComponent<HierarchyComponent>();
+    const bool mayBeAncestor = existing && !existing->children.empty();
+    if (entity == owner || (mayBeAncestor && IsSelfOrAncestor(entity)))
+    {
+        LogRefusedLink(*owner, *entity);
+        return;
+    }
+    HierarchyComponent* h = existing ? existing : entity->AddComponent<HierarchyComponent>();
     h->parent = owner->GetHandle();
     children.push_back(child);
     h->UpdateLocalTransform(true);

@@ -6,6 +6,7 @@
 #include "Engine/Entity/Handle.h"
 
 class Entity;
+class Scene;
 class XMLHandle;
 
 // Parent and children of an entity. An entity carries one only while it has
@@ -17,15 +18,22 @@ public:
     explicit HierarchyComponent(Entity* owner);
     ~HierarchyComponent();
 
+    // Refuses, with one record each, the links among the scene's entities
+    // that close a loop of parent or child links (a file can hold any ids).
+    // Run once a file's references are resolved.
+    static void RefuseLoops(const Scene& scene);
+
     // Per-frame pass: a root with children places its whole tree.
     void Update(double dt);
-    // World values from the parent's world values and the local values.
+    // World values from the parent's world values and the local values;
+    // recursive: then the whole subtree, parents first, without recursion.
     void UpdateWorldTransform(bool recursive);
     // Local values from the world values and the parent's world values.
     void UpdateLocalTransform(bool recursive);
 
-    // Attaches child (live, without a parent, not an ancestor of this entity)
-    // as the last child, keeping it where it is in the world.
+    // Attaches child (live, without a parent) as the last child, keeping it
+    // where it is in the world. This entity itself or one of its ancestors is
+    // refused with one record: the link would close a loop.
     void AddChild(Handle child);
     // Detaches a child, leaving it where it is in the world. Hierarchy
     // components left with no relation are removed, this one included: the
@@ -53,4 +61,10 @@ public:
 
 private:
     void ForgetPending();
+    void PlaceInWorld();
+    void PlaceUnderParent();
+    bool IsSelfOrAncestor(const Entity* entity) const;
+    template <class Visit>
+    void ForEachInTree(Visit visit);
+    static void LogRefusedLink(const Entity& parentEntity, const Entity& childEntity);
 };

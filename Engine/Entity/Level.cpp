@@ -8,6 +8,7 @@
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/HandleRemap.h"
+#include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "Game/LevelFunctions.h"
 
@@ -135,6 +136,7 @@ void Level::LoadScenes(XMLHandle& root)
             HW_LOG("Scene file not found: " + path);
         // References resolve within one file only; never carry entries over.
         HandleRemap::Instance().Resolve();
+        HierarchyComponent::RefuseLoops(*scene);
     }
     RebuildSceneNames();
 }

@@ -1,6 +1,7 @@
 #include "Engine/Entity/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Engine/Core/UpdateOrder.h"
 #include "Engine/Core/XMLHandle.h"
@@ -68,15 +69,14 @@ void Scene::DestroyEntity(Handle handle)
     // Mark the subtree, each entity once; RemoveChild may have removed the
     // component, so collect children from the live entity again.
     std::vector<Handle> pending{handle};
-    std::vector<Handle> seen;
+    std::unordered_set<const Entity*> seen;
     while (!pending.empty())
     {
         Handle h = pending.back();
         pending.pop_back();
         Entity* e = h.Get<Entity>();
-        if (!e || std::find(seen.begin(), seen.end(), h) != seen.end())
+        if (!e || !seen.insert(e).second)
             continue;
-        seen.push_back(h);
         MarkForRemoval(h);
         if (HierarchyComponent* hc = e->GetComponent<HierarchyComponent>())
             for (const Handle& child : hc->children)

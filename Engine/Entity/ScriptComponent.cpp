@@ -6,7 +6,6 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Editor/Undo/UMRManager.h"
 
 ScriptComponent::ScriptComponent(Entity* owner) : owner(owner) {}
 
@@ -249,7 +248,8 @@ void ScriptComponent::DrawInspector()
         }
         if (!open)
         {
-            UMRManager::Instance().RecordMainScriptAction(name, 1, owner ? owner->GetHandle() : Handle{});
+            if (onScriptClosed)
+                onScriptClosed(name, owner ? owner->GetHandle() : Handle{});
             closed[id] = true;
         }
     }

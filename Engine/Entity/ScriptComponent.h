@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Script.h"
 #include "Engine/Entity/TypeName.h"
 
@@ -27,6 +28,10 @@ public:
         Script* script;
         int state;
     };
+
+    // Told when the inspector closes (removes) a script, with its class name
+    // and entity; the undo manager installs it to record the removal.
+    static inline void (*onScriptClosed)(const std::string& className, Handle entity) = nullptr;
 
     explicit ScriptComponent(Entity* owner);
     ~ScriptComponent();

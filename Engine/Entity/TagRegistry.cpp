@@ -1,5 +1,7 @@
 #include "Engine/Entity/TagRegistry.h"
 
+#include <algorithm>
+
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Registration/AssetPaths.h"
@@ -24,40 +26,69 @@ std::string TagRegistry::FilePath()
 void TagRegistry::Load()
 {
     std::int32_t read = 0;
+    // A malformed file is reported by the file itself; what of it parsed is
+    // read, and it is never written over.
+    file.Load(FilePath(), "Tags");
+    for (pugi::xml_node child = file.Root().first_child(); child && read < TagCount; child = child.next_sibling())
     {
-        XMLHandle root;
-        if (root.Open(FilePath(), "Tags", XMLFlags::Read))
-        {
-            for (XMLHandle child : root.Children())
-            {
-                if (read == TagCount)
-                    break;
-                if (child.node.type() != pugi::node_element)
-                    continue;
-                pugi::xml_attribute value = child.Attribute("Value");
-                if (value)
-                    names[static_cast<std::size_t>(read)] = value.as_string();
-                ++read;
-            }
-        }
+        if (child.type() != pugi::node_element)
+            continue;
+        if (pugi::xml_attribute value = child.attribute("Value"))
+            names[static_cast<std::size_t>(read)] = value.as_string();
+        ++read;
     }
+    fileSlots = read;
     for (std::int32_t i = read; i < TagCount; ++i)
         names[static_cast<std::size_t>(i)] = Placeholder(i);
+    loadedNames = names;
     RebuildCombo();
+}
+
+std::string TagRegistry::SavedName(std::int32_t tag) const
+{
+    const std::string& name = names[static_cast<std::size_t>(tag)];
+    const std::string placeholder = Placeholder(tag);
+    return name.empty() || name.find(placeholder) != std::string::npos ? placeholder : name;
 }
 
 void TagRegistry::Save()
 {
-    XMLHandle root;
-    if (!root.Open(FilePath(), "Tags", XMLFlags::Save | XMLFlags::Create))
+    if (names == loadedNames)
         return;
-    root.RemoveChildren();
-    for (std::int32_t i = 0; i < TagCount; ++i)
+    // Slots past the file's own entries are written only up to the last one
+    // in use: the rest read back as their placeholders anyway.
+    std::int32_t used = fileSlots;
+    for (std::int32_t i = fileSlots; i < TagCount; ++i)
+        if (SavedName(i) != Placeholder(i))
+            used = i + 1;
+
+    // Tags made in a session without a tag file start a new one.
+    if (file.state == KeptXMLFile::State::Missing)
+        file.Create(FilePath(), "Tags");
+    if (file.state != KeptXMLFile::State::Loaded)
+        return;
+
+    pugi::xml_node root = file.Root();
+    std::int32_t slot = 0;
+    for (pugi::xml_node child = root.first_child(); child && slot < fileSlots; child = child.next_sibling())
     {
-        const std::string& name = names[static_cast<std::size_t>(i)];
-        const std::string placeholder = Placeholder(i);
-        XMLHandle tag = root.GetOrAddChild("Tag", 2);
-        tag.SetAttribute("Value", name.empty() || name.find(placeholder) != std::string::npos ? placeholder : name);
+        if (child.type() != pugi::node_element)
+            continue;
+        if (names[static_cast<std::size_t>(slot)] != loadedNames[static_cast<std::size_t>(slot)])
+        {
+            pugi::xml_attribute value = child.attribute("Value");
+            if (!value)
+                value = child.append_attribute("Value");
+            value.set_value(SavedName(slot).c_str());
+        }
+        ++slot;
+    }
+    for (std::int32_t i = fileSlots; i < used; ++i)
+        file.AppendElementLike(root, "Tag").append_attribute("Value").set_value(SavedName(i).c_str());
+    if (file.Save())
+    {
+        loadedNames = names;
+        fileSlots = std::max(fileSlots, used);
     }
 }
 

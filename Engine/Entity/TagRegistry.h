@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "Engine/Core/KeptXMLFile.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Entity/Handle.h"
 
@@ -35,8 +36,10 @@ public:
     // Reads the tag file into the names; slots the file does not reach get
     // their placeholder. Rebuilds the combo.
     void Load();
-    // Writes all 120 names back; empty names and names holding their own
-    // placeholder are written as the placeholder.
+    // Writes the names back only when one differs from what was loaded, and
+    // then only the changed ones and those appended past the file's entries,
+    // keeping the rest of the file as it is. Empty names and names holding
+    // their own placeholder are written as the placeholder.
     void Save();
     void RebuildCombo();
 
@@ -71,4 +74,9 @@ public:
 
 private:
     TagRegistry();
+    std::string SavedName(std::int32_t tag) const;
+
+    KeptXMLFile file;
+    std::array<std::string, TagCount> loadedNames;
+    std::int32_t fileSlots = 0; // elements of the file that hold a slot
 };

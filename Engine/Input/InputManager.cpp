@@ -593,23 +593,25 @@ void InputManager::SaveKeyBindings()
 void InputManager::LoadKeyBindings(const std::string& path)
 {
     std::string unusable;
+    keyBindings.clear();
+    defaultedBindings.clear();
+    // A file that does not parse or has another root is reported by the file
+    // itself; whatever of it parsed is still read.
+    bindingsFile.Load(path, "KeyBindings");
+    const pugi::xml_node root = bindingsFile.Root();
+    for (const Binding& b : kBindings)
     {
-        XMLHandle root;
-        // A file that does not parse is reported by the XML layer itself.
-        root.Open(path, "KeyBindings", XMLFlags::Read);
-        for (const Binding& b : kBindings)
+        int code = b.defaultKey;
+        pugi::xml_attribute a = root.attribute(b.name);
+        if (a && !ParseKeyCode(a.value(), code))
         {
-            int code = b.defaultKey;
-            pugi::xml_attribute a = root ? root.Attribute(b.name) : pugi::xml_attribute();
-            if (a && !ParseKeyCode(a.value(), code))
-            {
-                code = b.defaultKey;
-                defaultedBindings[b.button] = code;
-                unusable += std::string(b.name) + "=\"" + a.value() + "\" ";
-            }
-            keyBindings.emplace(b.button, code);
+            code = b.defaultKey;
+            defaultedBindings[b.button] = code;
+            unusable += std::string(b.name) + "=\"" + a.value() + "\" ";
         }
+        keyBindings.emplace(b.button, code);
     }
+    loadedBindings = keyBindings;
     if (!unusable.empty())
         HW_LOG("Key bindings in " + path + ": defaults used for " + unusable);
 
@@ -623,11 +625,12 @@ void InputManager::LoadKeyBindings(const std::string& path)
 
 void InputManager::SaveKeyBindings(const std::string& path)
 {
-    // Opening without the create flag: a missing file stays missing. A file
-    // that did not parse is never written over (the XML layer refuses).
-    XMLHandle root;
-    if (!root.Open(path, "KeyBindings", XMLFlags::Save))
+    // Only the file that was loaded is written, and only when a binding
+    // differs from what it held: a missing file stays missing, a malformed
+    // one is never written over, and the user's comments and layout stay.
+    if (bindingsFile.path != path || bindingsFile.state != KeptXMLFile::State::Loaded || keyBindings == loadedBindings)
         return;
+    pugi::xml_node root = bindingsFile.Root();
     for (const Binding& b : kBindings)
     {
         const int code = GetBoundKey(b.button);
@@ -637,6 +640,11 @@ void InputManager::SaveKeyBindings(const std::string& path)
         auto d = defaultedBindings.find(b.button);
         if (d != defaultedBindings.end() && d->second == code)
             continue;
-        root.SetAttribute(b.name, code);
+        pugi::xml_attribute a = root.attribute(b.name);
+        if (!a)
+            a = root.append_attribute(b.name);
+        a.set_value(code);
     }
+    if (bindingsFile.Save())
+        loadedBindings = keyBindings;
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Core/KeptXMLFile.h"
 #include "Engine/Platform/XInput.h"
 #include "Engine/Platform/Win32Types.h"
 
@@ -153,6 +154,10 @@ private:
     // Buttons whose file value was unusable and got the default: the file's
     // text is kept on save unless the binding was changed since.
     std::map<std::uint8_t, std::int32_t> defaultedBindings;
+    // The bindings file as loaded, and the bindings it gave: saving writes
+    // only what changed since.
+    KeptXMLFile bindingsFile;
+    std::map<std::uint8_t, std::int32_t> loadedBindings;
     PadReadFunction padRead;
     PadWriteFunction padWrite;
     // A key whose key-up came while it was not held yet: it is seen pressed,

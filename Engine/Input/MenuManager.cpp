@@ -11,8 +11,6 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/ButtonComponent.h"
-#include "Game/DialogueSystem/DialogueSystem.h"
-#include "Game/GameController.h"
 
 namespace
 {
@@ -374,7 +372,7 @@ void MenuManager::OnConfirmButton(const InputManager::InputButtonEvent<2>& event
 {
     if (event.state != ButtonState::Pressed)
         return;
-    if (GameController::Instance().fading || DialogueSystem::Instance().open)
+    if (confirmHeld && confirmHeld())
         return;
     const Menu* m = Top();
     if (m && m->handlesInput)

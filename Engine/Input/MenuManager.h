@@ -42,6 +42,10 @@ public:
 
     static MenuManager& Instance();
 
+    // True while the game holds confirm presses back (a fade or an open
+    // dialogue); the game installs it before start-up.
+    static inline bool (*confirmHeld)() = nullptr;
+
     void Init();
     void Shutdown();
 

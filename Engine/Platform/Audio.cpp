@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Engine/Platform/FileSystem.h"
+#include "Engine/Platform/SoundFile.h"
 
 namespace Platform {
 
@@ -28,6 +29,17 @@ std::atomic<int> g_doneSize{0};
 void SDLCALL OnChannelFinished(int channel) {
     std::atomic<std::uint32_t>* done = g_done.load();
     if (done && channel >= 0 && channel < g_doneSize.load()) done[channel].fetch_add(1);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok && bytes.size() <= std::size_t(INT32_MAX);
 }
 
 int MixerVolume(float v) {
@@ -185,7 +197,15 @@ AudioResult AudioSystem::CreateSound(const char* path, unsigned mode, void*, Sou
     if (!open_) return AUDIO_ERR_UNINITIALIZED;
     std::string p = NormalisePath(path);
     if (!FileExists(p)) return AUDIO_ERR_FILE_NOT_FOUND;
-    Mix_Chunk* chunk = Mix_LoadWAV(p.c_str());
+    // Read once, check the declared sizes, then decode from memory.
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(p, bytes)) return AUDIO_ERR_FILE_NOT_FOUND;
+    if (!CheckSoundFileSizes(bytes.data(), bytes.size()).empty()) return AUDIO_ERR_FILE_SIZES;
+    // Only the game's two formats are decoded: the mixer would hand any other
+    // to a decoder that trusts its file's declared sizes.
+    if (!IsWavOrOgg(bytes.data(), bytes.size())) return AUDIO_ERR_FORMAT;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) return AUDIO_ERR_FORMAT;
     auto s = std::make_unique<Sound>();
     s->path_ = path;

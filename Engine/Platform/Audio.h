@@ -25,6 +25,7 @@ enum AudioResult : int {
     AUDIO_ERR_CHANNEL_ALLOC = 7,     // every channel is busy
     AUDIO_ERR_ALREADY_OPEN = 8,      // another system holds the device
     AUDIO_ERR_UNSUPPORTED = 9,       // e.g. changing the loop count of a started channel
+    AUDIO_ERR_FILE_SIZES = 10,       // the file declares more data than it holds: never decoded
 };
 
 // Sound and channel modes

@@ -12,3 +12,7 @@ BtnPulse::~BtnPulse() = default;
 void BtnPulse::Start() {}
 
 void BtnPulse::Stop() {}
+
+// The scale animation itself is not written yet; the state is kept so that
+// the pulse starts where the screens asked for it.
+void BtnPulse::Play(bool on) { pulsing = on; }

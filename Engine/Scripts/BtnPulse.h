@@ -14,8 +14,13 @@ public:
     void Start() override;
     void Stop() override;
 
+    // Starts (on) or stops the pulse; an unchanged state is left alone.
+    void Play(bool on);
+
     // Reflected variables, saved under these names.
     float ScaleModifier = 0.07f;
     float HalfDuration = 0.7f;
     bool PlayOnce = false;
+
+    bool pulsing = false;
 };

@@ -20,4 +20,7 @@ public:
     int DialogueSeq = -1;
     bool ForceStart = false;
     bool OneTime = false;
+
+    bool inRange = false;      // armed: a confirm press opens the dialogue
+    bool deferredOpen = false; // queue the dialogue for the next screen that closes
 };

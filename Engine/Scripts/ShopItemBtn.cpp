@@ -18,3 +18,7 @@ ShopItemBtn::~ShopItemBtn() = default;
 void ShopItemBtn::Start() {}
 
 void ShopItemBtn::Stop() {}
+
+// The button's own drawing belongs to the shop screen's scripts, which are
+// not written yet: nothing is shown until then.
+void ShopItemBtn::Refresh(bool, bool) {}

@@ -14,6 +14,11 @@ public:
     void Start() override;
     void Stop() override;
 
+    // Shows or hides the button; a shown one shows its item's price and picture.
+    void Refresh(bool visible, bool selected);
+
     // Reflected variables, saved under these names.
     int ItemIndex = 0;
+
+    int shopIndex = -1; // the item list shown; set when a shop opens
 };

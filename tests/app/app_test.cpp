@@ -96,7 +96,14 @@ TEST_F(AppTest, ConfigurationFileCases)
          nullptr},
         {"wrong types", "<Config><Windows><Window_Width Value=\"wide\"/><Window_Height Value=\"99999999999\"/>"
                         "</Windows></Config>",
-         0, 2147483647, false, "", nullptr},
+         64, 16384, false, "", "outside"},
+        {"sizes that overflow window arithmetic",
+         "<Config><Windows><Window_Width Value=\"-2147483648\"/><Window_Height Value=\"2147483647\"/>"
+         "</Windows></Config>",
+         64, 16384, false, "", "outside"},
+        {"smallest and largest sane sizes", "<Config><Windows><Window_Width Value=\"64\"/><Window_Height Value=\"16384\"/>"
+                                            "</Windows></Config>",
+         64, 16384, false, "", nullptr},
         {"empty value keeps default", "<Config><Windows><Window_Width Value=\"\"/></Windows></Config>", 0, 0,
          false, "", nullptr},
         {"malformed", "<Config><Windows><Window_Width Value=\"800\"/><Window_Hei", 800, 0, false, "",

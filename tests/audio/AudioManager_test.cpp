@@ -83,6 +83,7 @@ TEST_F(AudioManagerTest, LoadsOnlySoundNamesAndRefusesUnreadableFiles)
         {"backup.wav.bak", true, true},   // ".wav" anywhere in the name
         {"broken.wav", true, false},      // not audio at all
         {"cut.wav", true, false},         // header only, no samples
+        {"huge.wav", true, false},        // a data chunk declaring 4 GB: refused before decoding
         {"LOUD.WAV", false, false},       // case-sensitive
         {".hidden.wav", false, false},
         {"noextension", false, false},
@@ -97,6 +98,11 @@ TEST_F(AudioManagerTest, LoadsOnlySoundNamesAndRefusesUnreadableFiles)
         std::string bytes(30, '\0');
         in.read(bytes.data(), 30);
         WriteFile(folder / "cut.wav", bytes);
+        std::ifstream whole(folder / "full.tmp", std::ios::binary);
+        std::string huge(std::istreambuf_iterator<char>(whole), {});
+        huge.replace(40, 4, "\xff\xff\xff\xff"); // the data chunk's size
+        huge.replace(4, 4, "\xff\xff\xff\xff");  // and the RIFF size around it
+        WriteFile(folder / "huge.wav", huge);
         fs::remove(folder / "full.tmp");
     }
     WriteTestWav((folder / "LOUD.WAV").string(), 50);
@@ -108,7 +114,7 @@ TEST_F(AudioManagerTest, LoadsOnlySoundNamesAndRefusesUnreadableFiles)
     Start();
     AudioManager& a = AudioManager::Instance();
     const int count = static_cast<int>(a.soundNames.size());
-    EXPECT_EQ(count, 6); // the two of the fixture and four of the table
+    EXPECT_EQ(count, 7); // the two of the fixture and five of the table
 
     for (const Case& c : cases)
     {
@@ -122,9 +128,10 @@ TEST_F(AudioManagerTest, LoadsOnlySoundNamesAndRefusesUnreadableFiles)
     }
     // One record per refused file, naming it.
     const auto& records = ErrorLog::Instance().m_records;
-    ASSERT_EQ(records.size() - recordsBefore, 2u);
+    ASSERT_EQ(records.size() - recordsBefore, 3u);
     EXPECT_NE(records[recordsBefore].m_message.find("broken.wav"), std::string::npos);
     EXPECT_NE(records[recordsBefore + 1].m_message.find("cut.wav"), std::string::npos);
+    EXPECT_NE(records[recordsBefore + 2].m_message.find("huge.wav refused"), std::string::npos);
 
     // The name list for the editor: every name, each followed by a NUL.
     EXPECT_EQ(std::count(a.soundNameList.begin(), a.soundNameList.end(), '\0'), count);

@@ -47,7 +47,7 @@ protected:
     TempFolder dir{"tags", TempFolder::Enter};
 };
 
-TEST_F(TagFile, MissingFileGivesPlaceholdersAndSavesAll120)
+TEST_F(TagFile, MissingFileGivesPlaceholdersAndIsCreatedOnlyForNewTags)
 {
     TagRegistry& tags = TagRegistry::Instance();
     tags.Load();
@@ -57,12 +57,17 @@ TEST_F(TagFile, MissingFileGivesPlaceholdersAndSavesAll120)
     EXPECT_EQ(tags.combo.size(), [&] { std::size_t n = 0; for (auto& s : tags.names) n += s.size() + 1; return n; }());
 
     tags.Save();
+    EXPECT_FALSE(fs::exists("Data/EntityTags/Tags.xml")) << "nothing changed";
+
+    tags.names[41] = "Oven";
+    tags.Save();
     std::vector<std::string> values = SavedValues();
-    ASSERT_EQ(values.size(), 120u);
-    EXPECT_EQ(values[41], "Unused tag 42");
+    ASSERT_EQ(values.size(), 42u) << "no padding past the last tag in use";
+    EXPECT_EQ(values[0], "Unused tag 1");
+    EXPECT_EQ(values[41], "Oven");
 }
 
-TEST_F(TagFile, ShortFileIsCompletedAndValuelessSlotsSaveAsPlaceholders)
+TEST_F(TagFile, ChangedSlotsAreWrittenAndValuelessOnesKept)
 {
     WriteTags("<Tags><Tag Value=\"PauseMenu\"/><Anything/><Other Value=\"Player\"/></Tags>");
     TagRegistry& tags = TagRegistry::Instance();
@@ -78,11 +83,32 @@ TEST_F(TagFile, ShortFileIsCompletedAndValuelessSlotsSaveAsPlaceholders)
     tags.names[6] = "Player";           // duplicate: the lower index wins
     EXPECT_EQ(tags.GetTagIndex("Player"), 2);
     tags.Save();
-    std::vector<std::string> values = SavedValues();
-    ASSERT_EQ(values.size(), 120u);
-    EXPECT_EQ(values[1], "Unused tag 2");
-    EXPECT_EQ(values[5], "Unused tag 6");
-    EXPECT_EQ(values[6], "Player");
+    EXPECT_EQ(ReadTags(), "<Tags><Tag Value=\"PauseMenu\"/><Anything/><Other Value=\"Player\"/><Tag Value=\"Unused tag 4\"/>"
+                          "<Tag Value=\"Unused tag 5\"/><Tag Value=\"Unused tag 6\"/><Tag Value=\"Player\"/></Tags>");
+    tags.Load();
+    EXPECT_EQ(tags.names[1], "");
+    EXPECT_EQ(tags.names[5], "Unused tag 6");
+    EXPECT_EQ(tags.names[6], "Player");
+}
+
+TEST_F(TagFile, UnchangedFileIsNeverWrittenAndAnEditKeepsItsCommentsAndLineEnds)
+{
+    const std::string original = "<?xml version=\"1.0\"?>\r\n<!-- kitchen tags -->\r\n<Tags>\r\n\t<Tag Value=\"PauseMenu\"/>"
+                                 "\r\n\t<!-- the player -->\r\n\t<Tag Value=\"Player\"/>\r\n</Tags>\r\n";
+    WriteTags(original);
+    TagRegistry& tags = TagRegistry::Instance();
+    tags.Load();
+    tags.Save();
+    EXPECT_EQ(ReadTags(), original);
+
+    tags.names[1] = "Hero";
+    tags.names[2] = "Oven";
+    tags.Save();
+    EXPECT_EQ(ReadTags(), "<?xml version=\"1.0\"?>\r\n<!-- kitchen tags -->\r\n<Tags>\r\n\t<Tag Value=\"PauseMenu\"/>"
+                          "\r\n\t<!-- the player -->\r\n\t<Tag Value=\"Hero\"/>\r\n\t<Tag Value=\"Oven\"/>\r\n</Tags>\r\n");
+    const std::string edited = ReadTags();
+    tags.Save(); // saved state is the new baseline
+    EXPECT_EQ(ReadTags(), edited);
 }
 
 TEST_F(TagFile, ChildrenBeyondTheTableAreIgnored)

@@ -188,6 +188,7 @@ namespace
         EXPECT_EQ(model->m_modelName, "Chopper.lmf");
         EXPECT_EQ(model->model, loaded);
         EXPECT_EQ(game.choppingTool, HandTools::Knife);
+        model->model = nullptr; // the renderer must not outlive the model it shows
         GraphicsSystem::Instance().models.erase("Chopper.lmf");
     }
 

@@ -475,7 +475,11 @@ TEST(LoadingScreenDraw, TicksDrawAndSwap)
     ASSERT_TRUE(LoadingScreen::Instance().loaded);
     gs.DrawLoadingScreen();
     EXPECT_EQ(LoadingScreen::Instance().counter, 1);
-    gs.DrawLoadingScreen(); // within 0.1 s: nothing
+    // Within 0.1 s of the last tick that acted: nothing. The tick time is set
+    // ahead so that a slow machine cannot let the interval pass meanwhile.
+    LoadingScreen::Instance().lastTick = LoadingScreen::Clock::now() + std::chrono::hours(1);
+    gs.DrawLoadingScreen();
     EXPECT_EQ(LoadingScreen::Instance().counter, 1);
+    LoadingScreen::Instance().lastTick = {};
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,4 +137,61 @@ TEST_F(KeyBindingsTest, FileThatDoesNotParseIsNotRewritten)
     im.keyBindings[PadButton::Y] = 70;
     im.SaveKeyBindings(path);
     EXPECT_EQ(Read(), broken);
+}
+
+TEST_F(KeyBindingsTest, FileWithAnotherRootOrTwoRootsIsMalformedLoggedAndNeverWritten)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"another root", "<Bindings B_X=\"65\" />"},
+        {"two roots", "<KeyBindings B_X=\"65\" />\n<KeyBindings B_X=\"66\" />"},
+        {"no root", "<!-- nothing here -->"},
+    };
+    for (const Case& c : cases)
+    {
+        Write(c.text);
+        const std::size_t before = Records();
+        InputManager im;
+        im.LoadKeyBindings(path);
+        ASSERT_EQ(Records(), before + 1) << c.name;
+        EXPECT_NE(ErrorLog::Instance().m_records.back().m_message.find("malformed"), std::string::npos) << c.name;
+        EXPECT_EQ(im.keyBindings.size(), 20u) << c.name;
+        im.keyBindings[PadButton::Y] = 70;
+        im.SaveKeyBindings(path);
+        EXPECT_EQ(Read(), c.text) << c.name;
+    }
+}
+
+TEST_F(KeyBindingsTest, UnchangedBindingsAreNotWrittenAndAnEditKeepsCommentsAndLineEnds)
+{
+    const std::string original = "<?xml version=\"1.0\"?>\r\n<!-- my keys: X on A -->\r\n"
+                                 "<KeyBindings B_X=\"65\" B_Y='50' Extra=\"kept\" />\r\n";
+    Write(original);
+    {
+        InputManager im;
+        im.LoadKeyBindings(path);
+        im.SaveKeyBindings(path);
+        EXPECT_EQ(Read(), original);
+        im.keyBindings[PadButton::Y] = 70;
+        im.SaveKeyBindings(path);
+    }
+    const std::string saved = Read();
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\"?>\r\n<!-- my keys: X on A -->\r\n<KeyBindings B_X=\"65\" B_Y=\"70\" "
+                          "Extra=\"kept\" ",
+                          0),
+              0u)
+        << saved;
+    EXPECT_EQ(saved.substr(saved.size() - 4), "/>\r\n");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(saved.begin(), saved.end(), '\r'));
+
+    // Reloading and saving again is stable.
+    InputManager again;
+    again.LoadKeyBindings(path);
+    EXPECT_EQ(again.GetBoundKey(PadButton::Y), 70);
+    again.SaveKeyBindings(path);
+    EXPECT_EQ(Read(), saved);
 }

@@ -51,7 +51,7 @@ protected:
         buttonTag = tags.GetTagIndex("Button");
         EventHandler<MenuEvent>::Instance().Subscribe(&OnMenuEvent);
         EventHandler<PauseEvent>::Instance().Subscribe(&OnPause);
-        DialogueSystem::Instance().open = false;
+        DialogueSystem::Instance().isOpen = false;
 
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         AudioManager::Instance().soundFolder = std::string(HW_SOURCE_DIR) + "/Assets/Audio/";
@@ -307,10 +307,10 @@ TEST_F(MenuManagerTest, LeftStickMovesOnePerDeflectionAndAButtonIsGated)
         EXPECT_EQ(mm.Selection(), s.selection) << s.y;
     }
 
-    DialogueSystem::Instance().open = true;
+    DialogueSystem::Instance().isOpen = true;
     mm.OnConfirmButton(InputManager::InputButtonEvent<2>{2});
     EXPECT_TRUE(events.empty());
-    DialogueSystem::Instance().open = false;
+    DialogueSystem::Instance().isOpen = false;
     mm.OnConfirmButton(InputManager::InputButtonEvent<2>{3}); // held, not pressed
     EXPECT_TRUE(events.empty());
     mm.OnConfirmButton(InputManager::InputButtonEvent<2>{2});
