@@ -296,3 +296,15 @@ private:
 
 // A float with three significant digits in general notation ("12.3", "1.23e+03").
 std::string FormatFloat3(float value);
+
+// ---------------------------------------------------------------------------
+// Day cycle and unlock helpers.
+
+// Seconds of scaled time (0.2 s per game minute) from hour:minute to 20:00,
+// the business time a day ended early still had; 0 from 20:00 on.
+float UnsoldBusinessSeconds(int hour, int minute);
+// Position in Recipes of the first recipe with that name; -1 when none.
+int RecipePosition(const std::string& name);
+// A best time on the recipe information page: whole seconds, ':' and the
+// hundredths in at most two digits (12.45 gives "12:45", 12.05 "12:5").
+std::string FormatBestTime(float seconds);

@@ -22,6 +22,11 @@ void GameController::ChangeLevel(std::string levelName)
     cookingActive = false;
     cookingTime = 0.0f;
     playEnabled = true;
+    // Cleared before the new level is built: its scripts store the player
+    // and the stove flame again while they are created.
+    for (Entity** cached : {&player, &stoveFlame, &heldPlate, &rightHand, &leftHand, &choppingTable, &stove, &bbqTable,
+                            &ingredientsTable, &recipeInfo})
+        *cached = nullptr;
 
     ClearLevelRegistries();
 

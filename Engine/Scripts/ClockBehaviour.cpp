@@ -13,3 +13,6 @@ ClockBehaviour::~ClockBehaviour() = default;
 void ClockBehaviour::Start() {}
 
 void ClockBehaviour::Stop() {}
+
+// The clock's texts are not built yet: there is no day counter to write.
+void ClockBehaviour::RefreshDayCounter() {}

@@ -13,4 +13,9 @@ public:
 
     void Start() override;
     void Stop() override;
+
+    // Writes DaysPassed modulo 100 as two digits into the day-counter texts.
+    void RefreshDayCounter();
+
+    float timer = 0.0f; // the script's own minute timer; waking resets it
 };

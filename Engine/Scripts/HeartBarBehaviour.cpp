@@ -13,3 +13,6 @@ HeartBarBehaviour::~HeartBarBehaviour() = default;
 void HeartBarBehaviour::Start() {}
 
 void HeartBarBehaviour::Stop() {}
+
+// The heart bar's drawing is not built yet: nothing to refresh.
+void HeartBarBehaviour::Refresh() {}

@@ -13,4 +13,7 @@ public:
 
     void Start() override;
     void Stop() override;
+
+    // Shows the bar's picture for the pending town stage and the hearts.
+    void Refresh();
 };

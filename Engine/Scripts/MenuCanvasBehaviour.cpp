@@ -1,7 +1,10 @@
 #include "Engine/Scripts/MenuCanvasBehaviour.h"
 
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/HierarchyComponent.h"
+#include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
+#include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/MenuManager.h"
 
@@ -25,6 +28,34 @@ MenuCanvasBehaviour::~MenuCanvasBehaviour() = default;
 void MenuCanvasBehaviour::Start() {}
 
 void MenuCanvasBehaviour::Stop() {}
+
+namespace
+{
+    void ShowEntity(Entity* entity)
+    {
+        if (UIRenderer* r = entity->GetComponent<UIRenderer>())
+            r->m_active = true;
+        if (FontComponent* f = entity->GetComponent<FontComponent>())
+            f->m_active = true;
+    }
+}
+
+// The slide's own scroll handling is not built yet; fromInfoPage only
+// matters to it.
+void MenuCanvasBehaviour::Open(bool)
+{
+    slideState = 1;
+    isOpen = true;
+    MenuManager::Instance().OpenMenu(menuName);
+    Entity* entity = owner ? owner->owner : nullptr;
+    if (!entity)
+        return;
+    ShowEntity(entity);
+    if (HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>())
+        for (const Handle& child : hierarchy->children)
+            if (Entity* e = child.Get<Entity>())
+                ShowEntity(e);
+}
 
 void MenuCanvasBehaviour::Close()
 {

@@ -16,6 +16,10 @@ public:
     void Start() override;
     void Stop() override;
 
+    // The opening slide: pushes the canvas's menu and shows its pictures and
+    // texts; fromInfoPage selects the scroll handling of a return from the
+    // recipe information page.
+    void Open(bool fromInfoPage);
     // The closing slide: pops the canvas's menu and hides its scroll bar.
     void Close();
 
@@ -35,4 +39,5 @@ public:
     int slideState = 0;   // 0 at rest, 1 sliding, 2 the slide has ended
     bool isOpen = false;  // the side of the last slide
     std::string menuName; // the canvas's menu in the menu manager
+    int rememberedSelection = -1; // the shelf's selection to return to from the information page
 };

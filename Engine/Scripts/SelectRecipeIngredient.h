@@ -2,6 +2,7 @@
 
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+#include "Game/FoodSystemDatabase.h"
 
 class SelectRecipeIngredient : public Script
 {
@@ -13,4 +14,7 @@ public:
 
     void Start() override;
     void Stop() override;
+
+    Recipe recipe;       // the recipe the page shows
+    FIDWithRating chosen; // the inventory key this button stands for
 };

@@ -10,3 +10,6 @@ SpawnIngredientsOnIT::~SpawnIngredientsOnIT() = default;
 void SpawnIngredientsOnIT::Start() {}
 
 void SpawnIngredientsOnIT::Stop() {}
+
+// The ingredient labels are not built yet: the button shows its picture only.
+void SpawnIngredientsOnIT::FillIngredientLabels() {}

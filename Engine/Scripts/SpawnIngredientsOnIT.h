@@ -4,6 +4,7 @@
 
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+#include "Game/FoodSystemDatabase.h"
 
 class SpawnIngredientsOnIT : public Script
 {
@@ -18,4 +19,11 @@ public:
 
     // Reflected variables, saved under these names.
     std::string recipeName = "";
+
+    // One label per recipe input with the count the inventory holds.
+    void FillIngredientLabels();
+
+    Recipe recipe;          // the recipe this button starts
+    std::string iconName;   // the recipe's IconTexture
+    int recipePosition = 0; // its position in Recipes
 };

@@ -251,7 +251,9 @@ TEST_F(DialogueTest, ConfirmCompletesTheLineThenAdvances)
 TEST_F(DialogueTest, WithoutAScreenConfirmStillEndsTheDialogueAndAStrayAdvanceDoesNothing)
 {
     DialogueSystem& d = DialogueSystem::Instance();
-    d.SetOpen(nullptr, true, 0, 3);
+    // Sequence 2 leads to tutorial step 3, which leaves the player free
+    // (step 4 holds the player until the meat shop opens).
+    d.SetOpen(nullptr, true, 0, 2);
     PressConfirm(true);
     d.Update();
     d.Update();

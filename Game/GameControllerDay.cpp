@@ -1,0 +1,169 @@
+// The day cycle: closing a day, the end-of-day screens and waking up.
+#include <string>
+
+#include "Engine/Audio/AudioManager.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/Events.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Physics/ColliderComponent.h"
+#include "Engine/Scripts/ClockBehaviour.h"
+#include "Engine/Scripts/HeartBarBehaviour.h"
+#include "Game/GameController.h"
+#include "Game/NPCManager.h"
+#include "Game/Tagged.h"
+
+namespace
+{
+    void SetPanelVisible(Entity* panel, bool visible)
+    {
+        if (!panel)
+            return;
+        if (UIRenderer* renderer = panel->GetComponent<UIRenderer>())
+            renderer->m_active = visible;
+    }
+
+    // The notice panel and the picture on its first child.
+    void SetNoticeVisible(bool visible)
+    {
+        Entity* notice = FirstTagged("EndDayNotice");
+        SetPanelVisible(notice, visible);
+        SetPanelVisible(ChildAt(notice, 0), visible);
+    }
+
+    template <class T>
+    T* ScriptOf(Entity* entity)
+    {
+        ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
+        return scripts ? scripts->GetScript<T>() : nullptr;
+    }
+
+    bool InInterior()
+    {
+        const Level* level = Application::Instance().m_currentLevel;
+        return level && level->name == "Interior";
+    }
+}
+
+float UnsoldBusinessSeconds(int hour, int minute)
+{
+    const int minutes = (20 - hour) * 60 - minute;
+    const float seconds = static_cast<float>(minutes) * 0.2f;
+    return seconds < 0.0f ? 0.0f : seconds;
+}
+
+void GameController::EndDay()
+{
+    uiState = "EndDaySummary";
+    ++DaysPassed;
+    clockRunning = false;
+    endDayWarningGiven = false;
+    keepPlayerPosition = true;
+    // What the rest of the business day would have sold is sold at once.
+    NPCManager& npcs = NPCManager::Instance();
+    if (hour >= 5 && hour <= 20)
+        npcs.UpdateSales(UnsoldBusinessSeconds(hour, minute), true);
+    npcs.ResetDay();
+    todayEarnings = 0;
+    SaveGame();
+}
+
+void GameController::OnShowEndDaySummary(const TransitionEvent&)
+{
+    ShowPlayerHUD();
+    SetPanelVisible(FirstTagged("EndDaySummary"), true);
+    EventHandler<TransitionEvent>::Instance().Unsubscribe(&GameController::OnShowEndDaySummary, this);
+}
+
+void GameController::OnShowEndDayNotice(const TransitionEvent&)
+{
+    ShowPlayerHUD();
+    uiState = "EndDayNotice";
+    SetPanelVisible(FirstTagged("EndDaySummary"), false);
+    SetNoticeVisible(true);
+    static const int sound = AudioManager::Instance().GetSoundIndex("Audio_EndofDay.wav");
+    AudioManager::Instance().PlaySound(AudioGroup::Effects, static_cast<std::uint8_t>(sound), 0.4f, 0);
+    HW_LOG("Called end day summary");
+    EventHandler<TransitionEvent>::Instance().Unsubscribe(&GameController::OnShowEndDayNotice, this);
+}
+
+void GameController::OnWakeUp(const TransitionEvent&)
+{
+    const bool interior = InInterior();
+    if (interior)
+    {
+        ClearStove();
+        ClearKitchen();
+        ClearTableFoods();
+        ClearBBQ();
+        dishInputs.clear();
+    }
+
+    hearts = maxHearts;
+    if (HeartBarBehaviour* bar = ScriptOf<HeartBarBehaviour>(FirstTagged("HeartBar")))
+        bar->Refresh();
+
+    for (Entity* block : AllTagged("LevelBlock"))
+        if (ColliderComponent* collider = block->GetComponent<ColliderComponent>())
+            collider->active = false;
+
+    SetPanelVisible(FirstTagged("EndDaySummary"), false);
+    SetNoticeVisible(false);
+
+    uiState = "PlayerCamera";
+    playEnabled = true;
+    clockRunning = true;
+    AdvanceWeekday();
+
+    // The town is built one stage per night; a stage further ahead stays
+    // pending for the following nights.
+    if (townLevel < pendingTownLevel)
+    {
+        ++townLevel;
+        stageNewsPending = true;
+    }
+
+    ClockBehaviour* clock = ScriptOf<ClockBehaviour>(FirstTagged("Clock"));
+    if (clock)
+    {
+        clock->RefreshDayCounter();
+        clock->timer = 0.0f;
+    }
+    hour = 6;
+    minute = 0;
+    clockTimer = 0.0f;
+
+    static const int sound = AudioManager::Instance().GetSoundIndex("Audio_WakeUp.wav");
+    AudioManager::Instance().PlaySound(AudioGroup::Effects, static_cast<std::uint8_t>(sound), 0.2f, 0);
+
+    if (phoneNotificationDeferred || DaysPassed == 2)
+    {
+        phoneNotification = true;
+        phoneNotificationDeferred = false;
+    }
+
+    SaveGame();
+
+    if (!interior)
+        ChangeLevel("Interior");
+    else if (player)
+        if (Transform* transform = player->GetComponent<Transform>())
+            transform->trans_ = Vec3{374.818f, 101.5f, 290.31f};
+
+    EventHandler<TransitionEvent>::Instance().Unsubscribe(&GameController::OnWakeUp, this);
+}
+
+void GameController::AdvanceWeekday()
+{
+    static const char* const Days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    for (std::size_t i = 0; i < 7; ++i)
+        if (weekday == Days[i])
+        {
+            weekday = Days[(i + 1) % 7];
+            return;
+        }
+}
