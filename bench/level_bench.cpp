@@ -2,7 +2,12 @@
 // entities (transform, hierarchy, script): trees of one root and nine children.
 #include <benchmark/benchmark.h>
 
+#include <pugixml.hpp>
+
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <fstream>
 #include <thread>
 
@@ -84,6 +89,50 @@ static void BM_LoadLevel10k(benchmark::State& state)
 }
 BENCHMARK(BM_LoadLevel10k)->Unit(benchmark::kMillisecond);
 
+// What loading cannot go below: parsing the level's two files with pugixml
+// and visiting every element and attribute, each value read as a number.
+static void BM_ParseLevelFiles10k(benchmark::State& state)
+{
+    PrepareFiles();
+    for (auto _ : state)
+    {
+        std::size_t seen = 0;
+        for (const char* path : {"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"})
+        {
+            pugi::xml_document document;
+            document.load_file(path);
+            struct Walker : pugi::xml_tree_walker
+            {
+                std::size_t* seen;
+                bool for_each(pugi::xml_node& node) override
+                {
+                    *seen += std::char_traits<char>::length(node.name());
+                    for (pugi::xml_attribute a : node.attributes())
+                        *seen += static_cast<std::size_t>(a.as_float());
+                    return true;
+                }
+            } walker;
+            walker.seen = &seen;
+            document.traverse(walker);
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+}
+BENCHMARK(BM_ParseLevelFiles10k)->Unit(benchmark::kMillisecond);
+
+static void BM_DestroyLevel10k(benchmark::State& state)
+{
+    PrepareFiles();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Level* level = LoadBench();
+        state.ResumeTiming();
+        level->Destroy();
+    }
+}
+BENCHMARK(BM_DestroyLevel10k)->Unit(benchmark::kMillisecond);
+
 // 1,000 running frames (update order and lifecycle pass) per iteration.
 static void BM_RunningUpdate1000Frames(benchmark::State& state)
 {
@@ -112,3 +161,59 @@ BENCHMARK(BM_RunningUpdate1000Frames)
     ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+namespace
+{
+    // Time between the beginning and the end of every pass that runs on the
+    // main thread, summed per pass.
+    std::thread::id mainThread;
+    std::map<const char*, std::chrono::steady_clock::time_point> passBegins;
+    std::map<std::string, double> passSeconds;
+
+    void TimePass(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t)
+    {
+        if (std::this_thread::get_id() != mainThread)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (phase == UpdateOrderDetails::PassPhase::Begin)
+            passBegins[name] = now;
+        else if (phase == UpdateOrderDetails::PassPhase::End)
+            passSeconds[name] += std::chrono::duration<double>(now - passBegins[name]).count();
+    }
+}
+
+// The running update's passes one by one (microseconds per frame, as seen
+// from the main thread); the rest of a frame is the background passes'
+// waits and the steps between passes.
+static void BM_RunningUpdatePasses(benchmark::State& state)
+{
+    PrepareFiles();
+    const unsigned workers = static_cast<unsigned>(state.range(0));
+    Dispatcher::Instance().Stop();
+    Dispatcher::Instance().Init(workers);
+    UpdateOrderDetails::HardwareThreads = workers;
+    Level* level = LoadBench();
+    level->Start();
+    FrameClock::Instance().m_scaledDt = 0.016;
+    mainThread = std::this_thread::get_id();
+    passSeconds.clear();
+    int frames = 0;
+    UpdateOrderDetails::Observer = &TimePass;
+    for (auto _ : state)
+    {
+        UpdateOrderDetails::Update(ActiveSceneList::Instance());
+        level->ProcessLifecycle();
+        ++frames;
+    }
+    UpdateOrderDetails::Observer = nullptr;
+    level->Stop();
+    level->Destroy();
+    for (const auto& [name, seconds] : passSeconds)
+        state.counters[name] = 1e6 * seconds / frames;
+    state.counters["workers"] = workers;
+}
+BENCHMARK(BM_RunningUpdatePasses)
+    ->Arg(1)
+    ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);

@@ -32,7 +32,7 @@ public:
     }
     ~BenchScene()
     {
-        UpdateList().clear();
+        EditUpdateList().clear();
         level->Destroy();
         PhysicsWorld::Instance().ClearColliders();
     }
@@ -52,7 +52,7 @@ public:
             b->ComputeInertia();
         }
         e->AddComponent<ColliderComponent>();
-        UpdateList().push_back(h);
+        EditUpdateList().push_back(h);
         return e;
     }
 

@@ -2,29 +2,29 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 
-#include "Engine/Core/Random.h"
 #include "Engine/Platform/Clock.h"
 
 namespace
 {
-constexpr std::uint64_t kMaxBackoffNs = 1000000; // 1 ms
+// How long an idle worker keeps watching the queue before it parks, and how
+// long a waiter polls a job's state at full speed. Passes follow each other
+// within a frame far sooner than this, so workers stay awake through a frame
+// and park between frames instead of keeping their cores busy.
+constexpr auto kSpinTime = std::chrono::microseconds(50);
+constexpr unsigned kPausesPerClockRead = 64;
 
-// An idle worker first yields, then sleeps for growing short times, so that
-// an empty queue does not keep a core busy while a new job is still picked up
-// within about a tenth of a millisecond.
-void IdleWait(unsigned idleTurns)
+// A short pause that keeps the core to this thread (unlike yielding, which
+// costs a system call each time and gives nothing back to a busy machine).
+inline void CpuRelax()
 {
-    constexpr unsigned kYieldTurns = 64;
-    if (idleTurns < kYieldTurns)
-    {
-        std::this_thread::yield();
-        return;
-    }
-    const unsigned shift = std::min(idleTurns - kYieldTurns, 7u);
-    const auto us = std::min(1u << shift, 100u);
-    std::this_thread::sleep_for(std::chrono::microseconds(us));
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#else
+    std::this_thread::yield();
+#endif
 }
 }
 
@@ -50,34 +50,31 @@ void Dispatcher::JobHandle::Release()
 
 // ---- WorkerThread ----
 
-void Dispatcher::WorkerThread::Run(std::atomic<bool>& consumerFlag, JobQueue& queue)
+void Dispatcher::WorkerThread::Run(Dispatcher& dispatcher)
 {
-    std::mt19937& random = ThreadRandomEngine(); // seeded as the worker starts
-    std::uint64_t backoff = kMaxBackoffNs;
-    unsigned idleTurns = 0;
     while (!stop.load())
     {
-        bool expected = false;
-        while (!consumerFlag.compare_exchange_strong(expected, true))
+        if (dispatcher.m_queued.load() == 0 && !dispatcher.WatchQueue(stop))
         {
-            expected = false;
-            const std::uint64_t ns = std::uniform_int_distribution<std::uint64_t>(0, backoff)(random);
-            if (ns)
-                std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
-            backoff = std::min(backoff * 2, kMaxBackoffNs);
-        }
-        QueuedJob* node = queue.Pop();
-        consumerFlag.exchange(false);
-
-        if (!node)
-        {
-            IdleWait(idleTurns++);
+            dispatcher.Park(stop);
             continue;
         }
+        // The flag is held only to move one node, so it is soon free.
+        bool expected = false;
+        while (!dispatcher.m_consumer.compare_exchange_weak(expected, true))
+        {
+            expected = false;
+            CpuRelax();
+        }
+        QueuedJob* node = dispatcher.m_queue.Pop();
+        if (node)
+            dispatcher.m_queued.fetch_sub(1);
+        dispatcher.m_consumer.exchange(false);
+        if (!node)
+            continue;
+
         ThreadData* job = node->job;
         delete node;
-        idleTurns = 0;
-        backoff = 1;
         if (job->state.load() == ThreadData::Queued)
         {
             job->body->Run();
@@ -88,6 +85,41 @@ void Dispatcher::WorkerThread::Run(std::atomic<bool>& consumerFlag, JobQueue& qu
         // Abandoned before or while it ran.
         delete job;
     }
+}
+
+bool Dispatcher::WatchQueue(const std::atomic<bool>& stop) const
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;)
+    {
+        for (unsigned i = 0; i < kPausesPerClockRead; ++i)
+        {
+            if (m_queued.load(std::memory_order_relaxed) > 0)
+                return true;
+            CpuRelax();
+        }
+        if (stop.load(std::memory_order_relaxed) || std::chrono::steady_clock::now() >= until)
+            return m_queued.load() > 0;
+    }
+}
+
+void Dispatcher::Park(const std::atomic<bool>& stop)
+{
+    // The ticket is read before the queue is looked at, so a job pushed after
+    // that look moves the ticket on and the wait returns at once.
+    const unsigned ticket = m_wake.load();
+    m_sleepers.fetch_add(1);
+    if (m_queued.load() == 0 && !stop.load())
+        m_wake.wait(ticket);
+    m_sleepers.fetch_sub(1);
+}
+
+void Dispatcher::Wake()
+{
+    if (m_sleepers.load() == 0)
+        return;
+    m_wake.fetch_add(1);
+    m_wake.notify_one();
 }
 
 // ---- Dispatcher ----
@@ -110,7 +142,7 @@ void Dispatcher::Init(unsigned workers)
     for (unsigned i = 0; i < workers; ++i)
         m_workers.push_back(std::make_unique<WorkerThread>());
     for (auto& w : m_workers)
-        w->thread = std::thread(&WorkerThread::Run, w.get(), std::ref(m_consumer), std::ref(m_queue));
+        w->thread = std::thread(&WorkerThread::Run, w.get(), std::ref(*this));
     m_running.store(workers);
 }
 
@@ -129,14 +161,19 @@ void Dispatcher::Submit(JobHandle& handle, bool runHere)
     if (!job->state.compare_exchange_strong(created, ThreadData::Queued))
         return;
     m_queue.Push(new QueuedJob{job});
+    m_queued.fetch_add(1);
+    Wake();
 }
 
 void Dispatcher::Wait(const JobHandle& handle)
 {
-    for (unsigned polls = 0; handle.State() == ThreadData::Queued; ++polls)
+    if (handle.State() != ThreadData::Queued)
+        return;
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (unsigned polls = 1; handle.State() == ThreadData::Queued; ++polls)
     {
-        if (polls < 1024)
-            std::this_thread::yield();
+        if (polls % kPausesPerClockRead != 0 || std::chrono::steady_clock::now() < until)
+            CpuRelax();
         else
             std::this_thread::sleep_for(std::chrono::nanoseconds(1));
     }
@@ -147,6 +184,8 @@ void Dispatcher::Stop()
     m_running.store(0); // from here on, submitted jobs run on their submitter
     for (auto& w : m_workers)
         w->stop.store(true);
+    m_wake.fetch_add(1);
+    m_wake.notify_all();
     for (auto& w : m_workers)
         if (w->thread.joinable())
             w->thread.join();

@@ -124,7 +124,7 @@ public:
     class WorkerThread
     {
     public:
-        void Run(std::atomic<bool>& consumerFlag, JobQueue& queue);
+        void Run(Dispatcher& dispatcher);
 
         std::thread thread;
         std::atomic<bool> stop{false};
@@ -154,8 +154,17 @@ private:
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
 
+    // An idle worker watches the queue for a short while, then parks until a
+    // submission wakes it (or Stop does).
+    bool WatchQueue(const std::atomic<bool>& stop) const;
+    void Park(const std::atomic<bool>& stop);
+    void Wake();
+
     std::vector<std::unique_ptr<WorkerThread>> m_workers;
     std::atomic<bool> m_consumer{false};
     JobQueue m_queue;
     std::atomic<unsigned> m_running{0};
+    std::atomic<int> m_queued{0};       // jobs pushed and not yet taken
+    std::atomic<unsigned> m_sleepers{0}; // workers parked or about to park
+    std::atomic<unsigned> m_wake{0};     // moved on by every wake-up
 };

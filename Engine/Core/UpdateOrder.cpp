@@ -65,10 +65,24 @@ namespace UpdateOrderDetails
     PassObserver Observer = nullptr;
     unsigned HardwareThreads = Platform::HardwareThreadCount();
 
-    std::vector<Handle>& UpdateList()
+    namespace
     {
-        static std::vector<Handle> list;
-        return list;
+        std::vector<Handle>& Handles()
+        {
+            static std::vector<Handle> list;
+            return list;
+        }
+        std::uint64_t updateListVersion = 1;
+    }
+
+    const std::vector<Handle>& UpdateList() { return Handles(); }
+
+    std::uint64_t UpdateListVersion() { return updateListVersion; }
+
+    std::vector<Handle>& EditUpdateList()
+    {
+        ++updateListVersion;
+        return Handles();
     }
 
     bool RebuildUpdateList(ActiveSceneList& list)
@@ -83,9 +97,9 @@ namespace UpdateOrderDetails
             }
             total += scene->entities.size();
         }
-        std::vector<Handle>& handles = UpdateList();
         if (list.rebuild)
         {
+            std::vector<Handle>& handles = EditUpdateList();
             handles.clear();
             handles.reserve(total);
             for (Scene* scene : list.scenes)
@@ -93,7 +107,7 @@ namespace UpdateOrderDetails
                     handles.push_back(entry.second.handle);
             list.rebuild = false;
         }
-        return handles.empty();
+        return Handles().empty();
     }
 
     unsigned FrameChunks(std::size_t count)

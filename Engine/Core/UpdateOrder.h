@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,12 @@ namespace UpdateOrderDetails
     // Hardware threads as the platform reports them (never below 1).
     extern unsigned HardwareThreads;
     // Every handle of every active scene; rebuilt only when flagged.
-    std::vector<Handle>& UpdateList();
+    const std::vector<Handle>& UpdateList();
+    // Changes whenever the update list does.
+    std::uint64_t UpdateListVersion();
+    // The update list for code that fills it by hand (benchmarks, tools);
+    // taking it counts as a change.
+    std::vector<Handle>& EditUpdateList();
 
     // Rebuilds the update list when flagged; true when it is empty.
     bool RebuildUpdateList(ActiveSceneList& list);

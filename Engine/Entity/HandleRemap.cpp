@@ -1,5 +1,6 @@
 #include "Engine/Entity/HandleRemap.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Engine/Core/ErrorLog.h"
@@ -12,25 +13,31 @@ HandleRemap& HandleRemap::Instance()
 
 void HandleRemap::AddEntity(std::uint32_t oldId, Handle handle)
 {
-    entities.emplace(oldId, handle);
+    entities.emplace_back(oldId, handle);
 }
 
 void HandleRemap::AddReference(std::uint32_t oldId, Handle* address)
 {
     if (address)
-        pending.emplace(oldId, address);
+        pending.emplace_back(oldId, address);
 }
 
 void HandleRemap::Resolve()
 {
+    auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Stable, so the first entity entered under an id is the one found.
+    std::stable_sort(entities.begin(), entities.end(), byId);
+    std::stable_sort(pending.begin(), pending.end(), byId);
     std::uint32_t lastMissing = 0;
     for (auto& [id, address] : pending)
     {
-        auto found = entities.find(id);
-        *address = found == entities.end() ? Handle{} : found->second;
+        auto found = std::lower_bound(entities.begin(), entities.end(), id,
+                                      [](const auto& entry, std::uint32_t key) { return entry.first < key; });
+        const bool missing = found == entities.end() || found->first != id;
+        *address = missing ? Handle{} : found->second;
         // Id 0 is what a null reference is saved as; anything else should
         // have been in the file. One record per missing id.
-        if (found == entities.end() && id != 0 && id != lastMissing)
+        if (missing && id != 0 && id != lastMissing)
         {
             lastMissing = id;
             HW_LOG("Reference to entity " + std::to_string(id) + " that the file does not hold");
@@ -47,14 +54,12 @@ void HandleRemap::Clear()
 
 void HandleRemap::Forget(const void* begin, std::size_t size)
 {
+    if (pending.empty())
+        return;
     const auto* first = static_cast<const unsigned char*>(begin);
     const auto* last = first + size;
-    for (auto it = pending.begin(); it != pending.end();)
-    {
-        const auto* at = reinterpret_cast<const unsigned char*>(it->second);
-        if (at >= first && at < last)
-            it = pending.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(pending, [&](const auto& entry) {
+        const auto* at = reinterpret_cast<const unsigned char*>(entry.second);
+        return at >= first && at < last;
+    });
 }

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "Engine/Entity/Handle.h"
 
@@ -29,11 +30,14 @@ public:
     void Forget(const void* begin, std::size_t size);
 
     std::size_t PendingCount() const { return pending.size(); }
+    // Entities entered since the last resolve or clear.
     std::size_t EntityCount() const { return entities.size(); }
 
 private:
     HandleRemap() = default;
 
-    std::multimap<std::uint32_t, Handle*> pending;
-    std::map<std::uint32_t, Handle> entities;
+    // Both in the order entered; Resolve sorts them by id (keeping that
+    // order among equal ids), which is cheaper than keeping them sorted.
+    std::vector<std::pair<std::uint32_t, Handle*>> pending;
+    std::vector<std::pair<std::uint32_t, Handle>> entities;
 };

@@ -1,5 +1,6 @@
 #include "Engine/Entity/HierarchyComponent.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,8 @@ namespace
     {
         return Mat4::Translation(t) * Rotation(e) * Mat4::Scale(s);
     }
+
+    bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
     Transform* TransformOf(Entity* entity) { return entity ? entity->GetComponent<Transform>() : nullptr; }
 
@@ -63,12 +66,45 @@ void HierarchyComponent::PlaceInWorld()
     Transform* P = TransformOf(GetParent());
     Transform* T = transform;
     if (P && T)
+        PlaceUnder(*P, *T);
+}
+
+void HierarchyComponent::PlaceUnder(const Transform& P, Transform& T)
+{
+    LastPlacement& c = placed;
+    const bool parentTurned = !c.valid || !SameBits(c.parentRot, P.rot_);
+    const bool ownTurned = !c.valid || !SameBits(c.ownRot, T.lrot_);
+    if (parentTurned)
     {
-        const Mat4 world = Placement(P->trans_, P->rot_, P->sca_) * Placement(T->ltrans_, T->lrot_, T->lsca_);
-        T->rot_ = Quat::FromMatrix(Rotation(P->rot_) * Rotation(T->lrot_)).ToEuler();
-        T->sca_ = P->sca_ * T->lsca_;
-        T->trans_ = world.GetTranslation();
+        c.parentRot = P.rot_;
+        c.parentRotation = Quat::FromEuler(P.rot_);
     }
+    if (ownTurned)
+    {
+        c.ownRot = T.lrot_;
+        c.ownRotation = Quat::FromEuler(T.lrot_);
+    }
+    const bool moved = parentTurned || ownTurned || !SameBits(c.parentTrans, P.trans_) ||
+                       !SameBits(c.parentSca, P.sca_) || !SameBits(c.ownTrans, T.ltrans_) || !SameBits(c.ownSca, T.lsca_);
+    if (moved)
+    {
+        const Mat4 parentRotation = c.parentRotation.ToMatrix();
+        const Mat4 ownRotation = c.ownRotation.ToMatrix();
+        if (parentTurned || ownTurned)
+            c.rot = Quat::FromMatrix(parentRotation * ownRotation).ToEuler();
+        const Mat4 world = Mat4::Translation(P.trans_) * parentRotation * Mat4::Scale(P.sca_) *
+                           (Mat4::Translation(T.ltrans_) * ownRotation * Mat4::Scale(T.lsca_));
+        c.trans = world.GetTranslation();
+        c.sca = P.sca_ * T.lsca_;
+        c.parentTrans = P.trans_;
+        c.parentSca = P.sca_;
+        c.ownTrans = T.ltrans_;
+        c.ownSca = T.lsca_;
+        c.valid = true;
+    }
+    T.rot_ = c.rot;
+    T.sca_ = c.sca;
+    T.trans_ = c.trans;
 }
 
 void HierarchyComponent::PlaceUnderParent()

@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "Engine/Core/Math.h"
 #include "Engine/Entity/Component.h"
 #include "Engine/Entity/Handle.h"
 
@@ -67,4 +68,18 @@ private:
     template <class Visit>
     void ForEachInTree(Visit visit);
     static void LogRefusedLink(const Entity& parentEntity, const Entity& childEntity);
+    // T's world values from the parent's world values and T's local ones.
+    void PlaceUnder(const Transform& parent, Transform& own);
+
+    // The last placement with the inputs it came from, compared bit for bit:
+    // an unchanged rotation costs no trigonometry, an unchanged placement no
+    // matrix work, and the results are the very values a new computation gives.
+    struct LastPlacement
+    {
+        Vec3 parentTrans, parentRot, parentSca, ownTrans, ownRot, ownSca;
+        Quat parentRotation, ownRotation;
+        Vec3 trans, rot, sca;
+        bool valid = false;
+    };
+    LastPlacement placed;
 };

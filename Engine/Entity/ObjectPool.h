@@ -7,6 +7,15 @@
 
 #include "Engine/Entity/Handle.h"
 
+namespace PoolSlot
+{
+    // A word of the slot's header after the generation, free for the pool's
+    // owner (a component pool keeps the slot's place in its live list there).
+    // Zero in a slot that was never handed out.
+    inline std::uint32_t& ListIndex(void* slot) { return *(static_cast<std::uint32_t*>(slot) + 1); }
+    static_assert(ObjectOffset >= 2 * sizeof(std::uint32_t), "the header holds the generation and the list index");
+}
+
 // Fixed-size slots handed out from large blocks that go back to the heap only
 // when the pool itself is destroyed. Freed slots are reused last in, first
 // out. No locks: allocation and release happen on the main thread only.
@@ -112,6 +121,7 @@ private:
         {
             unsigned char* slot = block + static_cast<std::size_t>(i) * SlotSize;
             new (slot) std::uint32_t(0);
+            new (static_cast<std::uint32_t*>(static_cast<void*>(slot)) + 1) std::uint32_t(0);
             new (PoolSlot::Object(slot)) unsigned char*(nullptr);
         }
         new (block + static_cast<std::size_t>(SlotsPerBlock) * SlotSize) unsigned char*(blocks);

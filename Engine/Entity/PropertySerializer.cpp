@@ -1,7 +1,12 @@
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 #include <locale.h>
 
 #include "Engine/Entity/Entity.h"
@@ -13,27 +18,69 @@ namespace
     // The child of e named n, appended when e has none.
     XMLHandle Target(XMLHandle& e, const std::string& n) { return e.GetOrAddChild(n, 1); }
 
-    // Reads attribute a of the first child of e named n into value with
-    // convert; anything missing leaves value unchanged.
-    template <class V, class F>
-    void ReadAttribute(const XMLHandle& child, const char* a, V& value, F convert)
-    {
-        if (pugi::xml_attribute attribute = child.Attribute(a))
-            value = convert(attribute);
-    }
-
     float FloatOf(const pugi::xml_attribute& a) { return PropertySerializer::ParseFloat(a.value()); }
 
+    // Axis attributes "x", "y", "z" and "w" of child, each from its first
+    // occurrence; the attributes are walked once.
     template <class V>
-    void ReadVector(XMLHandle& e, const std::string& n, V& v, int count)
+    void ReadVector(pugi::xml_node child, V& v, int count)
     {
-        XMLHandle child = e.Child(n);
-        if (!child)
-            return;
-        static const char* const axes[] = {"x", "y", "z", "w"};
         float* values = &v.x;
-        for (int i = 0; i < count; ++i)
-            ReadAttribute(child, axes[i], values[i], FloatOf);
+        unsigned seen = 0;
+        const unsigned all = (1u << count) - 1u;
+        for (pugi::xml_attribute a = child.first_attribute(); a && seen != all; a = a.next_attribute())
+        {
+            const char* name = a.name();
+            if (name[0] == '\0' || name[1] != '\0')
+                continue;
+            const int axis = name[0] == 'x' ? 0 : name[0] == 'y' ? 1 : name[0] == 'z' ? 2 : name[0] == 'w' ? 3 : -1;
+            if (axis < 0 || axis >= count || (seen & (1u << axis)))
+                continue;
+            seen |= 1u << axis;
+            values[axis] = FloatOf(a);
+        }
+    }
+
+    // Readers of one variable from its element (the first child named after
+    // it), the variable's name being also its attribute's. A missing
+    // attribute leaves the value as it is.
+    using ChildReader = void (*)(pugi::xml_node child, const char* name, void* field);
+
+    void IntFrom(pugi::xml_node c, const char* n, void* f)
+    {
+        if (pugi::xml_attribute a = c.attribute(n))
+            *static_cast<std::int32_t*>(f) = static_cast<std::int32_t>(a.as_int());
+    }
+    void FloatFrom(pugi::xml_node c, const char* n, void* f)
+    {
+        if (pugi::xml_attribute a = c.attribute(n))
+            *static_cast<float*>(f) = FloatOf(a);
+    }
+    void BoolFrom(pugi::xml_node c, const char* n, void* f)
+    {
+        // Stored as a byte 0 or 1, never another value.
+        if (pugi::xml_attribute a = c.attribute(n))
+            *static_cast<bool*>(f) = a.as_bool();
+    }
+    void Vec2From(pugi::xml_node c, const char*, void* f) { ReadVector(c, *static_cast<Vec2*>(f), 2); }
+    void Vec3From(pugi::xml_node c, const char*, void* f) { ReadVector(c, *static_cast<Vec3*>(f), 3); }
+    void Vec4From(pugi::xml_node c, const char*, void* f) { ReadVector(c, *static_cast<Vec4*>(f), 4); }
+    void StringFrom(pugi::xml_node c, const char* n, void* f)
+    {
+        if (pugi::xml_attribute a = c.attribute(n))
+            *static_cast<std::string*>(f) = a.value();
+    }
+    void EntityRefFrom(pugi::xml_node c, const char* n, void* f)
+    {
+        HandleRemap::Instance().AddReference(c.attribute(n).as_uint(0), static_cast<Handle*>(f));
+    }
+
+    // The variable's element under e, then the child reader on it.
+    template <ChildReader Read>
+    void ReadChild(XMLHandle& e, const std::string& n, void* f)
+    {
+        if (XMLHandle child = e.Child(n))
+            Read(child.node, n.c_str(), f);
     }
 
     template <class V>
@@ -91,40 +138,14 @@ namespace PropertySerializer
         Target(e, n).SetAttribute<unsigned>(n, entity ? static_cast<unsigned>(entity->entityID) : 0u);
     }
 
-    void ReadInt(XMLHandle& e, const std::string& n, void* f)
-    {
-        XMLHandle child = e.Child(n);
-        ReadAttribute(child, n.c_str(), *static_cast<std::int32_t*>(f),
-                      [](const pugi::xml_attribute& a) { return static_cast<std::int32_t>(a.as_int()); });
-    }
-    void ReadFloat(XMLHandle& e, const std::string& n, void* f)
-    {
-        XMLHandle child = e.Child(n);
-        ReadAttribute(child, n.c_str(), *static_cast<float*>(f), FloatOf);
-    }
-    void ReadBool(XMLHandle& e, const std::string& n, void* f)
-    {
-        XMLHandle child = e.Child(n);
-        // Stored as a byte 0 or 1, never another value.
-        ReadAttribute(child, n.c_str(), *static_cast<bool*>(f),
-                      [](const pugi::xml_attribute& a) { return a.as_bool(); });
-    }
-    void ReadVec2(XMLHandle& e, const std::string& n, void* f) { ReadVector(e, n, *static_cast<Vec2*>(f), 2); }
-    void ReadVec3(XMLHandle& e, const std::string& n, void* f) { ReadVector(e, n, *static_cast<Vec3*>(f), 3); }
-    void ReadVec4(XMLHandle& e, const std::string& n, void* f) { ReadVector(e, n, *static_cast<Vec4*>(f), 4); }
-    void ReadString(XMLHandle& e, const std::string& n, void* f)
-    {
-        XMLHandle child = e.Child(n);
-        ReadAttribute(child, n.c_str(), *static_cast<std::string*>(f),
-                      [](const pugi::xml_attribute& a) { return std::string(a.value()); });
-    }
-    void ReadEntityRef(XMLHandle& e, const std::string& n, void* f)
-    {
-        XMLHandle child = e.Child(n);
-        if (!child)
-            return;
-        HandleRemap::Instance().AddReference(child.Attribute(n).as_uint(0), static_cast<Handle*>(f));
-    }
+    void ReadInt(XMLHandle& e, const std::string& n, void* f) { ReadChild<IntFrom>(e, n, f); }
+    void ReadFloat(XMLHandle& e, const std::string& n, void* f) { ReadChild<FloatFrom>(e, n, f); }
+    void ReadBool(XMLHandle& e, const std::string& n, void* f) { ReadChild<BoolFrom>(e, n, f); }
+    void ReadVec2(XMLHandle& e, const std::string& n, void* f) { ReadChild<Vec2From>(e, n, f); }
+    void ReadVec3(XMLHandle& e, const std::string& n, void* f) { ReadChild<Vec3From>(e, n, f); }
+    void ReadVec4(XMLHandle& e, const std::string& n, void* f) { ReadChild<Vec4From>(e, n, f); }
+    void ReadString(XMLHandle& e, const std::string& n, void* f) { ReadChild<StringFrom>(e, n, f); }
+    void ReadEntityRef(XMLHandle& e, const std::string& n, void* f) { ReadChild<EntityRefFrom>(e, n, f); }
 }
 
 namespace Reflection
@@ -166,11 +187,54 @@ namespace Reflection
     {
         if (!element)
             return;
-        for (const auto& [name, info] : map)
+        // The child reader of each type code's table reader, found once.
+        static const auto readers = [] {
+            using namespace PropertySerializer;
+            const std::pair<XMLReadFunction, ChildReader> pairs[] = {
+                {&ReadInt, &IntFrom},       {&ReadFloat, &FloatFrom},   {&ReadBool, &BoolFrom},
+                {&ReadVec2, &Vec2From},     {&ReadVec3, &Vec3From},     {&ReadVec4, &Vec4From},
+                {&ReadString, &StringFrom}, {&ReadEntityRef, &EntityRefFrom},
+            };
+            std::array<ChildReader, 256> byCode{};
+            for (const auto& [code, reader] : XMLReaders)
+                for (const auto& [tableReader, childReader] : pairs)
+                    if (reader == tableReader)
+                        byCode[code] = childReader;
+            return byCode;
+        }();
+
+        // Each variable reads the first child named after it, as a look-up by
+        // name would find it; the children are walked once instead of once
+        // per variable.
+        constexpr std::size_t kSeenOnStack = 32;
+        const VariableInfo* seenOnStack[kSeenOnStack];
+        std::vector<const VariableInfo*> seenOnHeap;
+        std::size_t seen = 0;
+        std::string name;
+        for (pugi::xml_node child = element.node.first_child(); child && seen < map.size(); child = child.next_sibling())
         {
-            auto reader = XMLReaders.find(info.typeCode);
-            if (reader != XMLReaders.end())
-                reader->second(element, name, static_cast<unsigned char*>(object) + info.offset);
+            const char* text = child.name();
+            if (!*text)
+                continue;
+            name.assign(text);
+            auto it = map.find(name);
+            if (it == map.end())
+                continue;
+            const VariableInfo* info = &it->second;
+            const VariableInfo* const* first = seen <= kSeenOnStack ? seenOnStack : seenOnHeap.data();
+            if (std::find(first, first + seen, info) != first + seen)
+                continue; // a later element of the same name
+            if (seen < kSeenOnStack)
+                seenOnStack[seen] = info;
+            else
+            {
+                if (seen == kSeenOnStack)
+                    seenOnHeap.assign(seenOnStack, seenOnStack + kSeenOnStack);
+                seenOnHeap.push_back(info);
+            }
+            ++seen;
+            if (ChildReader reader = readers[info->typeCode])
+                reader(child, it->first.c_str(), static_cast<unsigned char*>(object) + info->offset);
         }
     }
 }

@@ -23,6 +23,15 @@ public:
     virtual void Start() = 0;
     virtual void Stop() = 0;
 
+    // Bits naming the three update operations below, for code that skips the
+    // ones a class leaves as these empty bodies.
+    enum Hook : unsigned
+    {
+        EarlyHook = 1,
+        UpdateHook = 2,
+        LateHook = 4,
+    };
+
     virtual void EarlyUpdate(double dt) {}
     virtual void Update(double dt) {}
     virtual void LateUpdate(double dt) {}

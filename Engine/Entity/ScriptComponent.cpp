@@ -29,11 +29,16 @@ Script* ScriptComponent::AddScriptByID(int id)
     {
         // A script dropped before it started and not yet erased is taken back.
         if (it->second.state == StateDiscarded)
+        {
             it->second.state = StateNew;
+            unsettled = true;
+        }
         return it->second.script;
     }
     Script* script = wrapper->Create(this);
     scripts.emplace(id, Entry{script, StateNew});
+    hooks |= wrapper->UpdateHooks();
+    unsettled = true;
     return script;
 }
 
@@ -57,6 +62,7 @@ void ScriptComponent::RemoveScript(int id)
     if (entry.state == StateLive)
     {
         entry.state = StateRemoved;
+        unsettled = true;
     }
     else if (entry.state == StateNew)
     {
@@ -126,14 +132,14 @@ void ScriptComponent::Deserialize(XMLHandle& element)
 
 // The three update passes do not change the table; scripts added during them
 // are new (skipped) and removals only mark entries.
-void ScriptComponent::EarlyUpdate(double dt)
+void ScriptComponent::WalkEarlyUpdate(double dt)
 {
     for (auto& [id, entry] : scripts)
         if (entry.state == StateLive)
             entry.script->EarlyUpdate(dt);
 }
 
-void ScriptComponent::Update(double dt)
+void ScriptComponent::WalkUpdate(double dt)
 {
     ++walking;
     for (auto& [id, entry] : scripts)
@@ -142,7 +148,7 @@ void ScriptComponent::Update(double dt)
     EndWalk();
 }
 
-void ScriptComponent::LateUpdate(double dt)
+void ScriptComponent::WalkLateUpdate(double dt)
 {
     ++walking;
     for (auto& [id, entry] : scripts)
@@ -151,8 +157,10 @@ void ScriptComponent::LateUpdate(double dt)
     EndWalk();
 }
 
-void ScriptComponent::StartAndDeleteScripts(double)
+void ScriptComponent::WalkStartAndDelete()
 {
+    // Entries that become new or marked during this walk set the flag again.
+    unsettled = false;
     ++walking;
     for (auto it = scripts.begin(); it != scripts.end();)
     {

@@ -63,11 +63,30 @@ public:
     void Serialize(XMLHandle& element);
     void Deserialize(XMLHandle& element);
 
-    // Per-frame passes, each in ascending script id.
-    void EarlyUpdate(double dt);
-    void Update(double dt);
-    void LateUpdate(double dt);
-    void StartAndDeleteScripts(double dt);
+    // Per-frame passes, each in ascending script id. A table whose scripts
+    // all leave an update as Script's empty body is not walked for it, and
+    // one where nothing became new or was marked since the last start-and-
+    // delete walk needs none.
+    void EarlyUpdate(double dt)
+    {
+        if (hooks & Script::EarlyHook)
+            WalkEarlyUpdate(dt);
+    }
+    void Update(double dt)
+    {
+        if (hooks & Script::UpdateHook)
+            WalkUpdate(dt);
+    }
+    void LateUpdate(double dt)
+    {
+        if (hooks & Script::LateHook)
+            WalkLateUpdate(dt);
+    }
+    void StartAndDeleteScripts(double)
+    {
+        if (unsettled)
+            WalkStartAndDelete();
+    }
 
     // Start and stop hooks of the component (run when the entity starts or
     // stops): Start starts the scripts not started yet; Stop stops the started
@@ -92,8 +111,18 @@ private:
     // Deletes every entry, stopping the started ones first; leaves the table empty.
     void StopAndDeleteAll();
     void EndWalk();
+    void WalkEarlyUpdate(double dt);
+    void WalkUpdate(double dt);
+    void WalkLateUpdate(double dt);
+    void WalkStartAndDelete();
 
     std::map<int, Entry> scripts;
     int walking = 0;          // depth of walks over the table in progress (main thread)
     bool pendingDiscard = false;
+    // Update operations that some script of the table (in any state, ever
+    // added) overrides, as Script::Hook bits.
+    unsigned hooks = 0;
+    // Set when an entry becomes new or is marked for removal; cleared when
+    // the start-and-delete walk begins.
+    bool unsettled = false;
 };

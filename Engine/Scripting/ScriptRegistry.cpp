@@ -11,11 +11,9 @@ void ScriptRegistry::RegisterAll()
 
 int ScriptRegistry::GetID(const std::string& name)
 {
-    const std::vector<std::string>& names = NameList();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<int>(i);
-    return static_cast<int>(names.size());
+    const auto& ids = IdMap();
+    auto it = ids.find(name);
+    return it == ids.end() ? static_cast<int>(NameList().size()) : it->second;
 }
 
 std::string ScriptRegistry::GetName(int id)
@@ -48,6 +46,12 @@ std::string& ScriptRegistry::NameString()
 {
     static std::string all;
     return all;
+}
+
+std::unordered_map<std::string, int>& ScriptRegistry::IdMap()
+{
+    static std::unordered_map<std::string, int> ids;
+    return ids;
 }
 
 std::map<int, ScriptWrapper::Concept*>& ScriptRegistry::WrapperMap()

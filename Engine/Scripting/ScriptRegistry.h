@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         if (id != static_cast<int>(names.size()))
             return false;
         names.push_back(name);
+        IdMap().emplace(name, id);
         NameString().append(name).push_back('\0');
         // A wrapper holds no data; one per class with static storage.
         static ScriptWrapper::Model<T> wrapper;
@@ -50,4 +52,6 @@ private:
     static std::vector<std::string>& NameList();
     static std::string& NameString();
     static std::map<int, ScriptWrapper::Concept*>& WrapperMap();
+    // Name to id, for look-ups while levels load.
+    static std::unordered_map<std::string, int>& IdMap();
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Engine/Entity/Script.h"
 
 // Type-erased handle of one script class: the script component creates scripts
@@ -7,11 +9,19 @@
 // knowing its class. One Model<T> per class, owned by the registry.
 namespace ScriptWrapper
 {
+    // True when the member pointer's class is below Script, i.e. some class
+    // between Script and the script's own overrides the operation.
+    template <class MemberPointer>
+    inline constexpr bool Overridden = !std::is_same_v<MemberPointer, void (Script::*)(double)>;
+
     class Concept
     {
     public:
         virtual void Edit(Script* script) = 0;
         virtual Script* Create(ScriptComponent* owner) = 0;
+        // Which of Script's update operations the class overrides
+        // (Script::Hook bits): the others are Script's empty bodies.
+        virtual unsigned UpdateHooks() const = 0;
 
     protected:
         // Wrappers live until exit and are never deleted through the interface.
@@ -29,6 +39,13 @@ namespace ScriptWrapper
         {
             T* typed = static_cast<T*>(script);
             typed->DrawEditor();
+        }
+
+        unsigned UpdateHooks() const override
+        {
+            return (Overridden<decltype(&T::EarlyUpdate)> ? Script::EarlyHook : 0u) |
+                   (Overridden<decltype(&T::Update)> ? Script::UpdateHook : 0u) |
+                   (Overridden<decltype(&T::LateUpdate)> ? Script::LateHook : 0u);
         }
 
         // A new script with the class's defaults; the caller owns it.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/HierarchyComponent.h"
@@ -187,4 +189,65 @@ TEST(Hierarchy, ZeroParentScaleLeavesLocalValuesFinite)
     child->GetComponent<HierarchyComponent>()->UpdateLocalTransform(false);
     EXPECT_TRUE(std::isfinite(c->ltrans_.x));
     EXPECT_TRUE(std::isfinite(c->lsca_.x));
+}
+
+namespace
+{
+    // The world values of a child computed from scratch, as a placement has
+    // to come out whatever the component remembers.
+    void FreshPlacement(const Transform& p, const Transform& t, Vec3& trans, Vec3& rot, Vec3& sca)
+    {
+        auto rotation = [](const Vec3& e) { return Quat::FromEuler(e).ToMatrix(); };
+        auto placement = [&](const Vec3& a, const Vec3& e, const Vec3& s) {
+            return Mat4::Translation(a) * rotation(e) * Mat4::Scale(s);
+        };
+        trans = (placement(p.trans_, p.rot_, p.sca_) * placement(t.ltrans_, t.lrot_, t.lsca_)).GetTranslation();
+        rot = Quat::FromMatrix(rotation(p.rot_) * rotation(t.lrot_)).ToEuler();
+        sca = p.sca_ * t.lsca_;
+    }
+
+    bool SameBits(const Vec3& a, const Vec3& b)
+    {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+}
+
+// Whatever input changes between passes (one at a time, several, none, a sign
+// of zero, or the world values written over by someone else), a pass leaves
+// exactly the values of a fresh computation.
+TEST(Hierarchy, RepeatedPassesGiveTheValuesOfAFreshPlacement)
+{
+    TestEntity parent, child, grandchild;
+    Transform* p = Place(parent, {2.0f, 1.0f, 0.0f}, {10.0f, 20.0f, 30.0f}, {2.0f, 1.0f, 3.0f});
+    Transform* c = Place(child, {5.0f, 0.0f, 1.0f}, {0.0f, 45.0f, 0.0f});
+    Transform* g = Place(grandchild, {6.0f, 2.0f, 1.0f});
+    HierarchyComponent* root = parent->AddComponent<HierarchyComponent>();
+    root->AddChild(child.handle);
+    child->GetComponent<HierarchyComponent>()->AddChild(grandchild.handle);
+
+    using Change = void (*)(Transform& p, Transform& c);
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](Transform&, Transform&) {}},
+        {"parent turns", [](Transform& p, Transform&) { p.rot_.y += 15.0f; }},
+        {"parent moves", [](Transform& p, Transform&) { p.trans_.x += 1.0f; }},
+        {"parent grows", [](Transform& p, Transform&) { p.sca_.z = 0.5f; }},
+        {"child turns", [](Transform&, Transform& c) { c.lrot_.x = 30.0f; }},
+        {"child moves", [](Transform&, Transform& c) { c.ltrans_.z -= 2.0f; }},
+        {"child grows", [](Transform&, Transform& c) { c.lsca_ = Vec3(1.0f, 2.0f, 1.0f); }},
+        {"world written over", [](Transform&, Transform& c) { c.rot_ = c.trans_ = c.sca_ = Vec3(9.0f, 9.0f, 9.0f); }},
+        {"negative zero", [](Transform& p, Transform&) { p.rot_ = Vec3(-0.0f, 180.0f, -0.0f); }},
+        {"back to zero", [](Transform& p, Transform&) { p.rot_ = Vec3(0.0f, 180.0f, 0.0f); }},
+        {"all at once", [](Transform& p, Transform& c) { p.rot_.x += 5.0f, p.trans_.y += 1.0f, c.lrot_.z += 7.0f, c.lsca_.x = 3.0f; }},
+        {"nothing again", [](Transform&, Transform&) {}},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        change(*p, *c);
+        root->Update(0.0);
+        Vec3 trans, rot, sca;
+        FreshPlacement(*p, *c, trans, rot, sca);
+        EXPECT_TRUE(SameBits(c->trans_, trans) && SameBits(c->rot_, rot) && SameBits(c->sca_, sca)) << what;
+        FreshPlacement(*c, *g, trans, rot, sca);
+        EXPECT_TRUE(SameBits(g->trans_, trans) && SameBits(g->rot_, rot) && SameBits(g->sca_, sca)) << what << " (grandchild)";
+    }
 }

@@ -116,3 +116,71 @@ TEST(ComponentPool, ReleasesOnlyHandlesItHoldsAndOnlyOnce)
     EXPECT_EQ(PooledComponent::alive, 0);
     EXPECT_EQ(pool.LiveCount(), 0u);
 }
+
+namespace
+{
+    struct ListedComponent
+    {
+        explicit ListedComponent(Entity*) {}
+        char padding[24];
+    };
+
+    std::vector<Handle> LiveOf(const ComponentPool<ListedComponent>& pool)
+    {
+        std::vector<Handle> out;
+        pool.ForEachLive([&](const Handle& h) { out.push_back(h); });
+        return out;
+    }
+}
+
+// Releases in any order, reused slots and the squeezing of released entries
+// keep the live list exactly the live components, in order of allocation, and
+// a stale or foreign handle still releases nothing.
+TEST(ComponentPool, LiveListFollowsAllocationsAndReleasesInAnyOrder)
+{
+    ComponentPool<ListedComponent>& pool = ComponentPool<ListedComponent>::Instance();
+    std::vector<Handle> expected;
+    std::vector<Handle> released;
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 16) % 100; };
+
+    for (int round = 0; round < 2000; ++round)
+    {
+        if (expected.empty() || next() < 55)
+        {
+            expected.push_back(pool.Allocate(nullptr));
+        }
+        else
+        {
+            const std::size_t i = next() % expected.size();
+            released.push_back(expected[i]);
+            pool.Free(expected[i]);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (round % 97 == 0)
+        {
+            ASSERT_EQ(LiveOf(pool), expected) << "round " << round;
+        }
+    }
+    ASSERT_EQ(LiveOf(pool), expected);
+    ASSERT_EQ(pool.LiveCount(), expected.size());
+
+    // Stale handles (many now naming reused slots) and foreign ones change nothing.
+    ObjectPool<Probe> other;
+    const Handle foreign = other.Allocate(7);
+    for (const Handle& h : released)
+        pool.Free(h);
+    pool.Free(foreign);
+    EXPECT_EQ(LiveOf(pool), expected);
+    EXPECT_EQ(other.Live(), 1u);
+    other.Free(foreign);
+
+    // Releasing everything from the front squeezes the list down to nothing.
+    for (const Handle& h : expected)
+        pool.Free(h);
+    EXPECT_EQ(pool.LiveCount(), 0u);
+    EXPECT_TRUE(LiveOf(pool).empty());
+    const Handle again = pool.Allocate(nullptr);
+    EXPECT_EQ(LiveOf(pool), std::vector<Handle>{again});
+    pool.Free(again);
+}

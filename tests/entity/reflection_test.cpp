@@ -152,6 +152,36 @@ TEST(ReflectionConversions, MissingElementsAndAttributesLeaveValuesUnchanged)
     EXPECT_TRUE(root.node.child("Unrelated")) << "elements of no variable stay in the document";
 }
 
+// Each variable comes from the first element of its name, and a vector's
+// axes from their first attributes, in any order; other attributes, and axes
+// the type does not have, are ignored.
+TEST(ReflectionConversions, VectorAxesComeFromTheirFirstAttribute)
+{
+    XMLHandle root = MemoryRoot();
+    pugi::xml_node v2 = root.GetOrAddChild("v2", 1).node;
+    v2.append_attribute("z") = "7"; // not an axis of a Vec2
+    v2.append_attribute("y") = "5";
+    v2.append_attribute("xx") = "8";
+    pugi::xml_node v3 = root.GetOrAddChild("v3", 1).node;
+    v3.append_attribute("z") = "6";
+    v3.append_attribute("x") = "4";
+    v3.append_attribute("x") = "9"; // a second x is not read
+    pugi::xml_node v4 = root.GetOrAddChild("v4", 1).node;
+    v4.append_attribute("w") = "-1";
+    v4.append_attribute("") = "3";
+    // A second element of a variable's name is not read, nor one without
+    // the variable's attribute that comes first.
+    root.node.append_child("v3").append_attribute("y") = "9";
+    root.node.append_child("real");
+    root.node.append_child("real").append_attribute("real") = "4.5";
+    ValueProbe probe;
+    probe.Deserialize(root);
+    EXPECT_EQ(probe.v2, Vec2(1.0f, 5.0f));
+    EXPECT_EQ(probe.v3, Vec3(4.0f, 2.0f, 6.0f));
+    EXPECT_EQ(probe.v4, Vec4(1.0f, 2.0f, 3.0f, -1.0f));
+    EXPECT_EQ(probe.real, 1.5f);
+}
+
 TEST(ReflectionConversions, SerialisingOverAnOlderCopyOverwritesInPlace)
 {
     XMLHandle root = MemoryRoot();

@@ -135,6 +135,28 @@ TEST(RenderTargets, CompleteAndShadowBindClearsOnlyDepth)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Targets are sampled with a filter that reads level 0 only, so they have no
+// smaller levels (for the shadow map a chain is a third more memory).
+TEST(RenderTargets, OnlyTheLevelTheirFilterReads)
+{
+    REQUIRE_GL();
+    EXPECT_FALSE(RenderBuffer::UsesMipmaps(GL_LINEAR));
+    EXPECT_FALSE(RenderBuffer::UsesMipmaps(GL_NEAREST));
+    EXPECT_TRUE(RenderBuffer::UsesMipmaps(GL_LINEAR_MIPMAP_LINEAR));
+    for (const RenderBuffer* target : {ShadowMap::Instance().target.get(), Water::Instance().reflection.get(),
+                                       GraphicsSystem::Instance().sceneTarget.get()})
+    {
+        glBindTexture(GL_TEXTURE_2D, target->texture);
+        GLint base = 0, second = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &base);
+        EXPECT_EQ(base, target->texWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &second);
+        EXPECT_EQ(second, 0) << "texture " << target->texture << " has a second level";
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST(Textures, EveryGeneratedTextureLoadsByName)
 {
     REQUIRE_GL();

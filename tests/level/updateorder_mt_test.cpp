@@ -1,5 +1,6 @@
 #include "tests/level/LevelFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -464,4 +465,74 @@ TEST_F(UpdateOrderTest, ProductionPausedUpdateRunsOnlyAnimationAndRenderPasses)
     ExpectBetween(animation, 1, -1, resume);
     ExpectBetween(renderPasses, std::size(renderPasses), At("ModelRenderer::UpdateAnimation", Phase::End), resume);
     EXPECT_EQ(passEvents.size(), 2 * (1 + std::size(renderPasses)) + 1);
+}
+
+namespace
+{
+    std::vector<std::string> visitedNames;
+    Scene* changingScene = nullptr;
+
+    // The names as a pass meets them: in the update list's order.
+    std::vector<std::string> InListOrder(std::vector<std::string> names)
+    {
+        std::vector<std::string> order;
+        for (const Handle& h : UpdateOrderDetails::UpdateList())
+            order.push_back(h.Get<Entity>()->name);
+        auto at = [&](const std::string& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+        std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return at(a) < at(b); });
+        return names;
+    }
+}
+
+// The entities a pass calls follow the components as they are when the pass
+// reaches them: added before the pass, added or removed by the pass itself
+// further down the list, or lost with their entity.
+TEST_F(UpdateOrderTest, PassCallsTheComponentsAsTheyStandWhenItReachesThem)
+{
+    Level* level = Empty("Changing");
+    Scene* scene = level->AddScene("Main");
+    changingScene = scene;
+    for (int i = 0; i < 10; ++i)
+    {
+        Entity* e = scene->CreateEntity().Get<Entity>();
+        e->scene = scene;
+        e->name = "E" + std::to_string(i);
+        if (i == 1 || i == 3 || i == 5 || i == 7)
+            e->AddComponent<Camera>();
+    }
+    level->Start();
+    ASSERT_FALSE(UpdateOrderDetails::RebuildUpdateList(ActiveSceneList::Instance()));
+    const std::vector<std::string> order = InListOrder({"E0", "E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"});
+    using Manager = UpdateOrderDetails::UpdateManager<Camera>;
+    auto record = [](Camera& c, double) { visitedNames.push_back(c.owner->name); };
+
+    visitedNames.clear();
+    Manager::Run({record, 1});
+    EXPECT_EQ(visitedNames, InListOrder({"E1", "E3", "E5", "E7"}));
+
+    // Added between passes, without a rebuild of the update list: the first
+    // and the last of the list.
+    Find(scene, order.front())->AddComponent<Camera>();
+    Find(scene, order.back())->AddComponent<Camera>();
+    visitedNames.clear();
+    Manager::Run({record, 1});
+    EXPECT_EQ(visitedNames, InListOrder({order.front(), "E1", "E3", "E5", "E7", order.back()}));
+
+    // The first call adds one further down, removes one and destroys the
+    // components of another; the rest of the pass follows.
+    auto change = [](Camera& c, double) {
+        const bool first = visitedNames.empty();
+        visitedNames.push_back(c.owner->name);
+        if (!first)
+            return;
+        Find(changingScene, "E4")->AddComponent<Camera>();
+        Find(changingScene, "E3")->RemoveComponent<Camera>();
+        Find(changingScene, "E5")->DestroyComponents();
+    };
+    visitedNames.clear();
+    Manager::Run({change, 1});
+    EXPECT_EQ(visitedNames, InListOrder({order.front(), "E1", "E4", "E7", order.back()}));
+    static std::atomic<int> calls{0};
+    Manager::Run({[](Camera&, double) { calls.fetch_add(1); }, 4}); // over three workers and the caller
+    EXPECT_EQ(calls.load(), 5);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
 
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "Engine/Scripting/ScriptWrapper.h"
 #include "tests/scripting/ScriptProbes.h"
 
 namespace
@@ -186,9 +190,52 @@ namespace
         }
         EXPECT_EQ(Calls(), (Log{"A:Delete", "C:Delete"}));
     }
-}
 
-#include <imgui.h>
+    TEST_F(ScriptComponentTest, WrappersTellWhichUpdatesAClassOverrides)
+    {
+        const unsigned all = Script::EarlyHook | Script::UpdateHook | Script::LateHook;
+        EXPECT_EQ(ScriptRegistry::GetWrapper(Id<ProbeA>())->UpdateHooks(), all); // through its base class
+        EXPECT_EQ(ScriptRegistry::GetWrapper(ScriptRegistry::GetID("CloudBehaviour"))->UpdateHooks(), 0u);
+    }
+
+    // A table whose scripts override no update, and a settled table, skip
+    // their walks; a script added or removed later is still started, updated
+    // and stopped in its frame.
+    TEST_F(ScriptComponentTest, ScriptsAddedOrRemovedAfterQuietFramesStillRunTheirLife)
+    {
+        ScriptComponent c(nullptr);
+        c.AddScript("CloudBehaviour");
+        c.StartScripts();
+        Frame(c);
+        Frame(c);
+        EXPECT_EQ(Calls(), Log{});
+
+        Add<ProbeB>(c);
+        Frame(c);
+        EXPECT_EQ(Calls(), Log{"B:Start"});
+        Calls().clear();
+        Frame(c);
+        EXPECT_EQ(Calls(), (Log{"B:Early", "B:Update", "B:Late"}));
+        Calls().clear();
+
+        // A script that adds another as it starts: the new one starts in the
+        // same walk (its id comes later) or, at the latest, in the next one.
+        ProbeA* a = Add<ProbeA>(c);
+        a->onStart = [](ProbeScript& self) { self.owner->AddScript(TypeName<ProbeC>()); };
+        Frame(c);
+        Frame(c);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "C:Start"), 1);
+        Calls().clear();
+
+        c.RemoveScript(Id<ProbeB>());
+        Frame(c);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "B:Stop"), 1);
+        EXPECT_EQ(c.GetScriptByID(Id<ProbeB>()), nullptr);
+        Calls().clear();
+        Frame(c);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "B:Update"), 0);
+    }
+}
 
 namespace
 {

@@ -4,6 +4,12 @@
 
 #include <utility>
 
+bool RenderBuffer::UsesMipmaps(GLenum minFilter)
+{
+    return minFilter == GL_NEAREST_MIPMAP_NEAREST || minFilter == GL_LINEAR_MIPMAP_NEAREST ||
+           minFilter == GL_NEAREST_MIPMAP_LINEAR || minFilter == GL_LINEAR_MIPMAP_LINEAR;
+}
+
 RenderBuffer::RenderBuffer(int width, int height, const RenderBufferDesc& d)
     : desc(d), texWidth(width), texHeight(height), rbWidth(width), rbHeight(height)
 {
@@ -15,7 +21,10 @@ RenderBuffer::RenderBuffer(int width, int height, const RenderBufferDesc& d)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(desc.wrap));
     GLenum internal = desc.format == GL_DEPTH_COMPONENT && desc.type == GL_FLOAT ? GL_DEPTH_COMPONENT32F : desc.format;
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), width, height, 0, desc.format, desc.type, nullptr);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Smaller levels only for a filter that reads them: the 8192-square shadow
+    // depth target samples level 0 alone, and a chain would add a third to it.
+    if (UsesMipmaps(desc.filter))
+        glGenerateMipmap(GL_TEXTURE_2D);
 
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

@@ -37,6 +37,8 @@ public:
     // Deletes the GL objects (while the context exists).
     void Release();
     bool IsComplete() const;
+    // True for the minifying filters that sample smaller levels.
+    static bool UsesMipmaps(GLenum minFilter);
 
     RenderBufferDesc desc;
     GLuint texture = 0;
