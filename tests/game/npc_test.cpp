@@ -133,6 +133,12 @@ TEST_F(NPCManagerTest, CustomersSpawnOnGraphSegmentsOnlyInBusinessHours)
 
 TEST_F(NPCManagerTest, WithoutAGraphCustomersStartAtTheGate)
 {
+    // The first customer of the run loads the graph; let that happen first.
+    {
+        Scene scratch(nullptr, "Scratch");
+        Factory::Instance().CreateFromArchetype("PatrolNPC", scratch);
+        scratch.DestroyAllEntities();
+    }
     NavGraph& graph = CustomerNavGraph();
     const NavGraph shipped = graph;
     NPCManager& npcs = NPCManager::Instance();
