@@ -130,7 +130,11 @@ void HierarchyComponent::ForEachInTree(Visit visit)
     visit(*this);
     if (children.empty())
         return;
-    std::vector<HierarchyComponent*> pending;
+    // The stack's room is kept per thread from walk to walk (a walk inside a
+    // walk finds none and makes its own), so a frame's walks allocate nothing.
+    thread_local std::vector<HierarchyComponent*> spare;
+    std::vector<HierarchyComponent*> pending = std::move(spare);
+    pending.clear();
     auto pushChildren = [&pending](const HierarchyComponent& h) {
         for (auto it = h.children.rbegin(); it != h.children.rend(); ++it)
         {
@@ -147,6 +151,7 @@ void HierarchyComponent::ForEachInTree(Visit visit)
         visit(*h);
         pushChildren(*h);
     }
+    spare = std::move(pending);
 }
 
 void HierarchyComponent::UpdateWorldTransform(bool recursive)
