@@ -9,7 +9,7 @@ PACKAGES=(
   libpugixml-dev libfreetype-dev libimgui-dev libsquish-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 missing=()

@@ -35,8 +35,7 @@ public:
     {
         node->next = m_pushed.load(std::memory_order_relaxed);
         while (!m_pushed.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed))
-        {
-        }
+        {}
     }
 
     // The oldest node not yet taken, or null when none is left; the caller

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/ComponentPool.h"
 #include "Engine/Entity/ComponentType.h"
 #include "Engine/Entity/Handle.h"
@@ -200,8 +201,6 @@ T* Entity::GetComponent() const
         return nullptr;
     return static_cast<ComponentRef<T>*>(ref)->Get();
 }
-
-#include "Engine/Core/XMLHandle.h"
 
 template <class T>
 void ComponentRef<T>::Serialize(XMLHandle& componentList)

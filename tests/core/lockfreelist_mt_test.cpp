@@ -1,10 +1,9 @@
-#include "Engine/Core/LockFreeList.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
+
+#include "Engine/Core/LockFreeList.h"
 
 namespace
 {

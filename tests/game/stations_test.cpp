@@ -1,12 +1,13 @@
-#include "tests/game/GameFixture.h"
-
 #include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/Camera.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripts/MenuCanvasBehaviour.h"
+#include "tests/game/GameFixture.h"
 
 namespace
 {
@@ -216,9 +217,6 @@ namespace
         }
     }
 }
-
-#include "Engine/Graphics/Components/Camera.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
 
 namespace
 {

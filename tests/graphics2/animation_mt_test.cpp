@@ -1,14 +1,18 @@
-#include "Fixtures.h"
-
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Graphics/Components/ModelRenderer.h"
-#include "Engine/Graphics/Frame/SpriteRenderer.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
+
+#include "Engine/Core/Dispatcher.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/ModelManager.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Fixtures.h"
+#include "tests/support/TempFolder.h"
 
 namespace
 {
@@ -74,14 +78,6 @@ TEST(SpriteList, PushesFromManyThreadsAreAllTaken)
     EXPECT_EQ(n, 2000);
 }
 } // namespace
-
-#include "Engine/Core/Dispatcher.h"
-#include "Engine/Graphics/Assets/ModelManager.h"
-#include "tests/support/TempFolder.h"
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {

@@ -1,14 +1,17 @@
 // Collider boxes, the broad phase's pair rules, collision events, raycasts,
 // registrations and saved variables.
-#include <gtest/gtest.h>
-
-#include <pugixml.hpp>
-
 #include <cmath>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "Editor/Editor.h"
+#include "Engine/Core/Application.h"
 #include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/Scene.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "PhysicsFixture.h"
 
 namespace
@@ -315,11 +318,6 @@ TEST(ReflectionTest, VariablesSaveAndLoad)
     EXPECT_EQ(b2->GetVariable("friction"), nullptr); // names are exact
 }
 
-#include "Engine/Core/Application.h"
-#include "Engine/Entity/Level.h"
-#include "Engine/Entity/Scene.h"
-#include "Engine/Graphics/Components/UIRenderer.h"
-
 TEST(RaycastTest, EntitiesOfTheLevel)
 {
     Level* level = Level::Create("RaycastLevel");
@@ -363,8 +361,6 @@ TEST(RaycastTest, EntitiesOfTheLevel)
     level->Destroy();
     EXPECT_TRUE(PhysicsWorld::RaycastLevel(nullptr, Vec3(), Vec3(0, 0, 1), 10.0f, false).empty());
 }
-
-#include "Editor/Editor.h"
 
 TEST(RaycastTest, PickingUsesTheEditedLevelWhileEditing)
 {

@@ -1,10 +1,10 @@
 // Scenes stepped at a fixed time step against hand-computed results.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
+#include "Engine/Entity/HierarchyComponent.h"
 #include "Game/GameController.h"
 #include "PhysicsFixture.h"
 
@@ -279,8 +279,6 @@ TEST(RigidBodyTest, InertiaOfScaledBoxes)
     for (int i = 0; i < 9; ++i)
         EXPECT_TRUE(std::isfinite(PhysicsScene::Body(flat)->invInertia[i]));
 }
-
-#include "Engine/Entity/HierarchyComponent.h"
 
 TEST(RigidBodyTest, ChildBodyMovesInWorldSpaceAndKeepsItsLocalValues)
 {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -235,8 +236,6 @@ namespace
         EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "B:Update"), 0);
     }
 }
-
-#include <imgui.h>
 
 namespace
 {

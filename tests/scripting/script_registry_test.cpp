@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <set>
 #include <typeinfo>
 
+#include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/AllScripts.h"
+#include "Game/GameController.h"
 #include "tests/scripting/ScriptProbes.h"
 
 namespace
@@ -116,9 +117,6 @@ namespace
         delete second;
     }
 }
-
-#include "Engine/Entity/Entity.h"
-#include "Game/GameController.h"
 
 namespace
 {

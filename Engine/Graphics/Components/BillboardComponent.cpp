@@ -1,6 +1,8 @@
 #include "Engine/Graphics/Components/BillboardComponent.h"
 
+#include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
 
 using namespace VariableFlags;
 
@@ -22,9 +24,6 @@ HW_REGISTER_VARIABLES(BillboardComponent,
     HW_VARIABLE(m_alpha, TypeCode::Float, Shown | Range01),
     HW_VARIABLE(m_tintFactor, TypeCode::Float, Shown | Range01),
     HW_VARIABLE(m_tintColor, TypeCode::Vector3, Shown | Range255))
-
-#include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Frame/BillboardRenderer.h"
 
 namespace
 {

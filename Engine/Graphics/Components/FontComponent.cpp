@@ -1,5 +1,11 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 
+#include <cmath>
+
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+
 using namespace VariableFlags;
 
 HW_REGISTER_VARIABLES(FontComponent,
@@ -11,12 +17,6 @@ HW_REGISTER_VARIABLES(FontComponent,
     HW_VARIABLE(m_color, TypeCode::Vector4, Shown | Range255),
     HW_VARIABLE(m_centerAligned, TypeCode::Bool, Shown),
     HW_VARIABLE(m_depth, TypeCode::Float, Shown))
-
-#include <cmath>
-
-#include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/SpriteRenderer.h"
 
 FontComponent::FontComponent(Entity* owner) : Component(owner), owner(owner)
 {

@@ -1,5 +1,15 @@
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/Random.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/ParticleRenderer.h"
+
 using namespace VariableFlags;
 
 // The emission parameters live in the settings block; their element names are
@@ -30,16 +40,6 @@ HW_REGISTER_VARIABLES(ParticleEmitter_2,
     HW_SETTING(Disc_radius, TypeCode::Float, Shown),
     HW_SETTING(Ring_normal, TypeCode::Vector3, Shown),
     HW_SETTING(Ring_radius, TypeCode::Float, Shown))
-
-#include <algorithm>
-#include <cmath>
-
-#include "Engine/Core/Random.h"
-#include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Frame/CameraBase.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
-#include "Engine/Graphics/Frame/ParticleRenderer.h"
-#include "Engine/Graphics/Assets/TextureManager.h"
 
 namespace
 {

@@ -1,6 +1,9 @@
 #include "Engine/Graphics/Components/UIRenderer.h"
 
+#include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
 
 using namespace VariableFlags;
 
@@ -23,10 +26,6 @@ HW_REGISTER_VARIABLES(UIRenderer,
     HW_VARIABLE(m_tintFactor, TypeCode::Float, Shown | Range01),
     HW_VARIABLE(m_tintColor, TypeCode::Vector3, Shown | Range255),
     HW_VARIABLE(m_depth, TypeCode::Float, Shown))
-
-#include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/SpriteRenderer.h"
 
 UIRenderer::UIRenderer(Entity* owner) : Component(owner), owner(owner)
 {

@@ -1,5 +1,7 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
+#include "Engine/Platform/Platform.h"
+
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
@@ -34,6 +36,9 @@ GraphicsSystem& GraphicsSystem::Instance()
 
 GraphicsSystem::GraphicsSystem()
 {
+    // The skybox lives in the pool: the pool must outlive this object, so it
+    // is made first and destroyed after it.
+    MemoryPool::Instance();
     shaders.reserve(8);
 }
 
@@ -41,6 +46,14 @@ GraphicsSystem::~GraphicsSystem()
 {
     // The scene target frees its GL objects only while the context still exists.
     sceneTarget.reset();
+    // A run that never shut the renderer down still owns its skybox; the
+    // context is gone by now, so only its own memory is given back.
+    if (skybox)
+    {
+        skybox->~Skybox();
+        MemoryPool::Instance().Free(skybox, sizeof(Skybox));
+        skybox = nullptr;
+    }
 }
 
 GraphicsSystem::Letterbox GraphicsSystem::ComputeLetterbox(int width, int height)
@@ -245,6 +258,10 @@ void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, c
 {
     for (auto& [item, key] : sortList)
     {
+        // A quit signal has come: this frame will never be seen, and a long
+        // one must not hold the shutdown up.
+        if (Platform::QuitSignalPending())
+            break;
         if (pass == 1 && !item->castShadow)
             continue;
         if (pass == 0)
