@@ -15,31 +15,18 @@
 #include "Engine/Scripts/HeartBarBehaviour.h"
 #include "Game/GameController.h"
 #include "Game/NPCManager.h"
-#include "Game/Tagged.h"
+#include "Game/GameControllerDetail.h"
+
+using namespace GameDetail;
 
 namespace
 {
-    void SetPanelVisible(Entity* panel, bool visible)
-    {
-        if (!panel)
-            return;
-        if (UIRenderer* renderer = panel->GetComponent<UIRenderer>())
-            renderer->m_active = visible;
-    }
-
     // The notice panel and the picture on its first child.
     void SetNoticeVisible(bool visible)
     {
-        Entity* notice = FirstTagged("EndDayNotice");
-        SetPanelVisible(notice, visible);
-        SetPanelVisible(ChildAt(notice, 0), visible);
-    }
-
-    template <class T>
-    T* ScriptOf(Entity* entity)
-    {
-        ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<T>() : nullptr;
+        const Tag notice("EndDayNotice");
+        SetUIActive(notice.First(), visible);
+        SetUIActive(ChildAt(notice.First(), 0), visible);
     }
 
     bool InInterior()
@@ -75,7 +62,7 @@ void GameController::EndDay()
 void GameController::OnShowEndDaySummary(const TransitionEvent&)
 {
     ShowPlayerHUD();
-    SetPanelVisible(FirstTagged("EndDaySummary"), true);
+    ShowTagged(Tag("EndDaySummary"), true);
     EventHandler<TransitionEvent>::Instance().Unsubscribe(&GameController::OnShowEndDaySummary, this);
 }
 
@@ -83,10 +70,10 @@ void GameController::OnShowEndDayNotice(const TransitionEvent&)
 {
     ShowPlayerHUD();
     uiState = "EndDayNotice";
-    SetPanelVisible(FirstTagged("EndDaySummary"), false);
+    ShowTagged(Tag("EndDaySummary"), false);
     SetNoticeVisible(true);
     static const int sound = AudioManager::Instance().GetSoundIndex("Audio_EndofDay.wav");
-    AudioManager::Instance().PlaySound(AudioGroup::Effects, static_cast<std::uint8_t>(sound), 0.4f, 0);
+    PlayOnce(sound, 0.4f);
     HW_LOG("Called end day summary");
     EventHandler<TransitionEvent>::Instance().Unsubscribe(&GameController::OnShowEndDayNotice, this);
 }
@@ -104,14 +91,14 @@ void GameController::OnWakeUp(const TransitionEvent&)
     }
 
     hearts = maxHearts;
-    if (HeartBarBehaviour* bar = ScriptOf<HeartBarBehaviour>(FirstTagged("HeartBar")))
+    if (HeartBarBehaviour* bar = ScriptOf<HeartBarBehaviour>(Tag("HeartBar").First()))
         bar->Refresh();
 
-    for (Entity* block : AllTagged("LevelBlock"))
+    for (Entity* block : Tag("LevelBlock").All())
         if (ColliderComponent* collider = block->GetComponent<ColliderComponent>())
             collider->active = false;
 
-    SetPanelVisible(FirstTagged("EndDaySummary"), false);
+    ShowTagged(Tag("EndDaySummary"), false);
     SetNoticeVisible(false);
 
     uiState = "PlayerCamera";
@@ -127,7 +114,7 @@ void GameController::OnWakeUp(const TransitionEvent&)
         stageNewsPending = true;
     }
 
-    ClockBehaviour* clock = ScriptOf<ClockBehaviour>(FirstTagged("Clock"));
+    ClockBehaviour* clock = ScriptOf<ClockBehaviour>(Tag("Clock").First());
     if (clock)
     {
         clock->RefreshDayCounter();
@@ -138,7 +125,7 @@ void GameController::OnWakeUp(const TransitionEvent&)
     clockTimer = 0.0f;
 
     static const int sound = AudioManager::Instance().GetSoundIndex("Audio_WakeUp.wav");
-    AudioManager::Instance().PlaySound(AudioGroup::Effects, static_cast<std::uint8_t>(sound), 0.2f, 0);
+    PlayOnce(sound, 0.2f);
 
     if (phoneNotificationDeferred || DaysPassed == 2)
     {

@@ -22,31 +22,19 @@
 #include "Engine/Scripts/SpawnIngredientsOnIT.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
-#include "Game/Tagged.h"
+#include "Game/GameControllerDetail.h"
+
+using namespace GameDetail;
 
 namespace
 {
-    template <class T>
-    T* ScriptOf(Entity* entity)
-    {
-        ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<T>() : nullptr;
-    }
-
-    HierarchyComponent* HierarchyOf(Entity* entity)
-    {
-        HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>();
-        return hierarchy ? hierarchy : entity->AddComponent<HierarchyComponent>();
-    }
-
+    // A copy of the entity's child list (destroying a child edits the list).
     std::vector<Entity*> Children(Entity* entity)
     {
         std::vector<Entity*> children;
-        HierarchyComponent* hierarchy = entity ? entity->GetComponent<HierarchyComponent>() : nullptr;
-        if (hierarchy)
-            for (const Handle& child : hierarchy->children)
-                if (Entity* e = child.Get<Entity>())
-                    children.push_back(e);
+        for (const Handle& child : ChildrenOf(entity))
+            if (Entity* e = child.Get<Entity>())
+                children.push_back(e);
         return children;
     }
 
@@ -60,31 +48,18 @@ namespace
 
     Entity* ParentOf(Entity* entity)
     {
-        HierarchyComponent* hierarchy = entity ? entity->GetComponent<HierarchyComponent>() : nullptr;
+        HierarchyComponent* hierarchy = ComponentOf<HierarchyComponent>(entity);
         return hierarchy ? hierarchy->GetParent() : nullptr;
     }
 
-    void SetPicture(Entity* entity, const std::string& texture)
+    void SetPictureOf(Entity* entity, const std::string& texture)
     {
-        if (UIRenderer* renderer = entity ? entity->GetComponent<UIRenderer>() : nullptr)
-            renderer->SetTexture(texture);
-    }
-
-    void SetRendererActive(Entity* entity, bool active)
-    {
-        if (UIRenderer* renderer = entity ? entity->GetComponent<UIRenderer>() : nullptr)
-            renderer->m_active = active;
-    }
-
-    void SetFontActive(Entity* entity, bool active)
-    {
-        if (FontComponent* font = entity ? entity->GetComponent<FontComponent>() : nullptr)
-            font->m_active = active;
+        SetPicture(ComponentOf<UIRenderer>(entity), texture);
     }
 
     void SetText(Entity* entity, const std::string& text)
     {
-        if (FontComponent* font = entity ? entity->GetComponent<FontComponent>() : nullptr)
+        if (FontComponent* font = ComponentOf<FontComponent>(entity))
             font->m_text = text;
     }
 
@@ -98,7 +73,7 @@ namespace
     Entity* AddButton(Entity* parent, const char* archetype)
     {
         const Handle button = Factory::Instance().CreateFromArchetype(archetype, *parent->scene);
-        HierarchyOf(parent)->AddChild(button);
+        Ensure<HierarchyComponent>(parent)->AddChild(button);
         return button.Get<Entity>();
     }
 
@@ -112,8 +87,7 @@ namespace
     void DestroyChildren(Entity* entity)
     {
         for (Entity* child : Children(entity))
-            if (child->scene)
-                child->scene->DestroyEntity(child->GetHandle());
+            Destroy(child->GetHandle());
     }
 
     void OpenWithScrollSettings(MenuCanvasBehaviour* canvas)
@@ -123,14 +97,6 @@ namespace
         MenuManager::Instance().SetScrollSettings(canvas->menuName, canvas->buttonLimit, canvas->localScrollDistance,
                                                   canvas->scrollable, canvas->scrollBarTag, canvas->isRecipeShelfMenu);
         canvas->Open(false);
-    }
-
-    // A name's variant picture: "Dish.dds" gives "Dish<suffix>".
-    std::string Variant(const std::string& texture, const char* suffix)
-    {
-        const std::string ext = ".dds";
-        const bool dds = texture.size() >= ext.size() && texture.compare(texture.size() - ext.size(), ext.size(), ext) == 0;
-        return (dds ? texture.substr(0, texture.size() - ext.size()) : texture) + suffix;
     }
 
     const char* StarsPicture(int stars)
@@ -165,9 +131,9 @@ void GameController::OnOpenRecipeShelf(const TransitionEvent&)
     HidePlayerHUD();
     recipeInfoOpen = false;
 
-    if (Entity* shelf = FirstTagged("RecipeShelfMenu"))
+    if (Entity* shelf = Tag("RecipeShelfMenu").First())
     {
-        HierarchyOf(shelf);
+        Ensure<HierarchyComponent>(shelf);
         for (std::size_t i = 0; i < UnlockedRecipeList.size(); ++i)
         {
             const Recipe* recipe = RecipeAt(UnlockedRecipeList[i]);
@@ -183,10 +149,10 @@ void GameController::OnOpenRecipeShelf(const TransitionEvent&)
                 script->iconName = recipe->IconTexture;
                 script->recipePosition = RecipePosition(recipe->Name);
             }
-            SetPicture(ChildAt(button, 0), recipe->ShelfIconTexture);
+            SetPictureOf(ChildAt(button, 0), recipe->ShelfIconTexture);
             if (script)
                 script->Start();
-            SetPicture(button, Variant(recipe->ShelfIconTexture, "_GREY.dds"));
+            SetPictureOf(button, PictureWithSuffix(recipe->ShelfIconTexture, "_GREY.dds"));
 
             RaiseLocalY(button, -n * 0.127f);
             for (std::size_t c = 0; c < 3; ++c)
@@ -204,8 +170,8 @@ void GameController::OnOpenRecipeShelf(const TransitionEvent&)
             tags.AddTag(buttonTag, child->GetHandle());
 
         Entity* background = ParentOf(shelf);
-        SetRendererActive(background, true);
-        SetRendererActive(ChildNamed(background, "Binder"), true);
+        SetUIActive(background, true);
+        SetUIActive(ChildNamed(background, "Binder"), true);
         OpenWithScrollSettings(ScriptOf<MenuCanvasBehaviour>(shelf));
     }
 
@@ -224,7 +190,7 @@ void GameController::OnCloseRecipeShelf(const TransitionEvent&)
         ShowPlayerHUD();
     }
 
-    if (MenuCanvasBehaviour* page = ScriptOf<MenuCanvasBehaviour>(FirstTagged("RecipeInfo")))
+    if (MenuCanvasBehaviour* page = ScriptOf<MenuCanvasBehaviour>(Tag("RecipeInfo").First()))
         if (MenuManager::Instance().IsMenuOpen(page->menuName))
             CloseRecipeInfo();
 
@@ -232,16 +198,16 @@ void GameController::OnCloseRecipeShelf(const TransitionEvent&)
     {
         if (MenuCanvasBehaviour* canvas = ScriptOf<MenuCanvasBehaviour>(recipeInfo))
             canvas->Close();
-        SetRendererActive(recipeInfo, false);
+        SetUIActive(recipeInfo, false);
     }
 
-    if (Entity* shelf = FirstTagged("RecipeShelfMenu"))
+    if (Entity* shelf = Tag("RecipeShelfMenu").First())
     {
         Entity* background = ParentOf(shelf);
-        SetRendererActive(background, false);
+        SetUIActive(background, false);
         for (Entity* child : Children(background))
         {
-            SetRendererActive(child, false);
+            SetUIActive(child, false);
             SetFontActive(child, false);
             if (child->name == "RecipeShelfMenu" || child->name == "RecipeInfo")
                 if (Transform* transform = child->GetComponent<Transform>())
@@ -263,11 +229,11 @@ void GameController::OnCloseRecipeShelf(const TransitionEvent&)
 
 void GameController::ShowRecipeInfo(Recipe recipe)
 {
-    Entity* page = FirstTagged("RecipeInfo");
+    Entity* page = Tag("RecipeInfo").First();
     MenuCanvasBehaviour* pageCanvas = ScriptOf<MenuCanvasBehaviour>(page);
     if (!page || (pageCanvas && pageCanvas->slideState == 1))
         return;
-    HierarchyOf(page);
+    Ensure<HierarchyComponent>(page);
     const int position = RecipePosition(recipe.Name);
     const auto best = UserRecipes.find(position);
     const bool cooked = position >= 0 && best != UserRecipes.end();
@@ -281,9 +247,9 @@ void GameController::ShowRecipeInfo(Recipe recipe)
         }
         else if (child->name == "RecipeRatingFont")
         {
-            SetRendererActive(child, true);
+            SetUIActive(child, true);
             const char* stars = cooked ? StarsPicture(best->second.Stars) : "Stars_Zero.dds";
-            SetPicture(child, stars ? stars : "Stars_Five.dds");
+            SetPictureOf(child, stars ? stars : "Stars_Five.dds");
         }
     }
 
@@ -307,7 +273,7 @@ void GameController::ShowRecipeInfo(Recipe recipe)
         if (label && label->name == "RecipeIngredientButtonFont1")
         {
             SetText(label, food.Archetype == "SpringOnion" ? "S.Onion" : food.Archetype);
-            SetRendererActive(ChildAt(label, 0), true);
+            SetUIActive(ChildAt(label, 0), true);
         }
 
         FIDWithRating chosen;
@@ -319,8 +285,8 @@ void GameController::ShowRecipeInfo(Recipe recipe)
                 break;
             }
         if (chosen.Rating >= 1 && chosen.Rating <= 5)
-            SetPicture(button, Quality[chosen.Rating - 1]);
-        SetRendererActive(button, true);
+            SetPictureOf(button, Quality[chosen.Rating - 1]);
+        SetUIActive(button, true);
         if (SelectRecipeIngredient* select = ScriptOf<SelectRecipeIngredient>(button))
         {
             select->recipe = recipe;
@@ -328,7 +294,7 @@ void GameController::ShowRecipeInfo(Recipe recipe)
         }
     }
 
-    MenuCanvasBehaviour* shelfCanvas = ScriptOf<MenuCanvasBehaviour>(FirstTagged("RecipeShelfMenu"));
+    MenuCanvasBehaviour* shelfCanvas = ScriptOf<MenuCanvasBehaviour>(Tag("RecipeShelfMenu").First());
     if (shelfCanvas)
         shelfCanvas->rememberedSelection = MenuManager::Instance().Selection();
     if (pageCanvas)
@@ -340,7 +306,7 @@ void GameController::ShowRecipeInfo(Recipe recipe)
 
 void GameController::CloseRecipeInfo()
 {
-    Entity* page = FirstTagged("RecipeInfo");
+    Entity* page = Tag("RecipeInfo").First();
     if (!page)
         return;
     if (page->GetComponent<HierarchyComponent>())
@@ -351,12 +317,12 @@ void GameController::CloseRecipeInfo()
             if (child->name == "RecipeTimingFont")
                 SetFontActive(child, false);
             else if (child->name == "RecipeRatingFont")
-                SetRendererActive(child, false);
+                SetUIActive(child, false);
         }
     }
     if (MenuCanvasBehaviour* canvas = ScriptOf<MenuCanvasBehaviour>(page))
         canvas->Close();
-    if (MenuCanvasBehaviour* shelf = ScriptOf<MenuCanvasBehaviour>(FirstTagged("RecipeShelfMenu")))
+    if (MenuCanvasBehaviour* shelf = ScriptOf<MenuCanvasBehaviour>(Tag("RecipeShelfMenu").First()))
         shelf->Open(true);
 }
 
@@ -365,10 +331,10 @@ void GameController::OnOpenFridge(const TransitionEvent&)
     uiState = "FridgeMenu";
     HidePlayerHUD();
 
-    if (Entity* fridge = FirstTagged("FridgeMenu"))
+    if (Entity* fridge = Tag("FridgeMenu").First())
     {
-        SetRendererActive(fridge, true);
-        HierarchyOf(fridge);
+        SetUIActive(fridge, true);
+        Ensure<HierarchyComponent>(fridge);
         if (Inventory.empty())
         {
             Entity* button = AddButton(fridge, "FridgeButton");
@@ -395,7 +361,7 @@ void GameController::OnOpenFridge(const TransitionEvent&)
                 if (food >= 0 && food < static_cast<int>(foods.size()))
                     SetText(ChildNamed(button, "FridgeButtonFont1"), foods[static_cast<std::size_t>(food)].Archetype);
                 if (const char* stars = StarsPicture(key.Rating))
-                    SetPicture(ChildNamed(button, "FridgeButtonFont2"), stars);
+                    SetPictureOf(ChildNamed(button, "FridgeButtonFont2"), stars);
                 SetText(ChildNamed(button, "FridgeButtonFont3"), std::to_string(count));
             }
             OpenWithScrollSettings(ScriptOf<MenuCanvasBehaviour>(fridge));
@@ -411,9 +377,9 @@ void GameController::OnCloseFridge(const TransitionEvent&)
     playEnabled = true;
     ShowPlayerHUD();
 
-    if (Entity* fridge = FirstTagged("FridgeMenu"))
+    if (Entity* fridge = Tag("FridgeMenu").First())
     {
-        SetRendererActive(fridge, false);
+        SetUIActive(fridge, false);
         if (fridge->GetComponent<HierarchyComponent>())
             DestroyChildren(fridge);
         if (MenuCanvasBehaviour* canvas = ScriptOf<MenuCanvasBehaviour>(fridge))

@@ -12,7 +12,7 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Game/GameController.h"
-#include "Game/Tagged.h"
+#include "Game/GameControllerDetail.h"
 
 int RecipePosition(const std::string& name)
 {
@@ -52,7 +52,8 @@ namespace
     void SwitchStage(int stage, Switch how)
     {
         const std::int32_t persistent = TagRegistry::Instance().GetTagIndex("Persistent");
-        for (Entity* entity : AllTagged("TownLevel" + std::to_string(stage)))
+        const std::string name = "TownLevel" + std::to_string(stage);
+        for (Entity* entity : GameDetail::Tag(name.c_str()).All())
         {
             if (how == Switch::OffUnlessPersistent && entity->tags.count(persistent))
                 continue;
@@ -68,7 +69,7 @@ namespace
             HW_LOG("Town stage model " + model + " is not loaded; the meat shop keeps its model");
             return;
         }
-        for (Entity* shop : AllTagged("MeatShop"))
+        for (Entity* shop : GameDetail::Tag("MeatShop").All())
         {
             ModelRenderer* renderer = shop->GetComponent<ModelRenderer>();
             if (!renderer)
@@ -116,15 +117,13 @@ void GameController::ShowRestorationPlan()
                                    {"RestorationPlan_5.dds", 5.0f, false}};
 
     phoneNotification = true;
-    Entity* picture = ChildAt(FirstTagged("Message"), 1);
+    Entity* picture = GameDetail::ChildAt(GameDetail::Tag("Message").First(), 1);
     if (uiState == "EndDaySummary")
         phoneNotificationDeferred = true;
     if (pendingTownLevel < 1 || pendingTownLevel > 5)
         return;
     const Stage& stage = Stages[pendingTownLevel - 1];
-    if (picture)
-        if (UIRenderer* renderer = picture->GetComponent<UIRenderer>())
-            renderer->SetTexture(stage.plan);
+    GameDetail::SetPicture(GameDetail::ComponentOf<UIRenderer>(picture), stage.plan);
     maxHearts = stage.hearts;
     if (stage.heartUnlock)
     {

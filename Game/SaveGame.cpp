@@ -139,8 +139,10 @@ namespace SaveFile
                 std::remove(path.c_str());
                 return candidate;
             }
-            if (errno != EEXIST)
-                return std::string();
+            if (errno == EEXIST)
+                continue;
+            // A file system without hard links: the name was free a moment ago.
+            return std::rename(path.c_str(), candidate.c_str()) == 0 ? candidate : std::string();
         }
         return std::string();
     }

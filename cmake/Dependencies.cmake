@@ -15,6 +15,11 @@ if(HW_SANITIZE)
   set(HW_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 elseif(HW_TSAN)
   set(HW_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(HW_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Everything the fuzz targets link is instrumented for coverage and checked
+  # by the sanitizers; only the fuzz targets themselves link libFuzzer's main.
+  set(HW_SAN_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                   -fno-omit-frame-pointer)
 endif()
 if(HW_SAN_FLAGS)
   add_compile_options(${HW_SAN_FLAGS})

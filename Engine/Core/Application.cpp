@@ -29,6 +29,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Platform/Messages.h"
+#include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/PauseBehaviour.h"
@@ -292,14 +293,17 @@ void Application::RunFrame()
         UpdateOrderDetails::Update(ActiveSceneList::Instance());
     LifecyclePass();
     UpdateAudio();
-    if (HasContext())
+    // A quit signal taken during the frame ends the loop at the next pump:
+    // what is left of this frame is never seen, so it is not drawn.
+    const bool drawn = HasContext() && !Platform::QuitSignalPending();
+    if (drawn)
     {
         graphics.UpdateCamera();
         graphics.Render();
     }
     DialogueSystem::Instance().Update();
     Progression::Update();
-    if (HasContext())
+    if (drawn)
         if (Platform::Window* window = GameWindow::Instance().hwnd)
             window->SwapBuffers();
     clock.EndFrame();

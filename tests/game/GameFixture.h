@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -169,12 +170,31 @@ protected:
     {
         if (!scene)
             return;
+        auto& transitions = EventHandler<TransitionEvent>::Instance();
+        GameController& game = GameController::Instance();
+        for (auto handler : {&GameController::OnShowCookingResult, &GameController::OnCloseCookingResult,
+                             &GameController::OnCloseRecipeShelf})
+            transitions.Unsubscribe(handler, &game);
         TagRegistry::Instance().ClearEntities();
         scene->DestroyAllEntities();
         scene.reset();
     }
 
     static GameController& Game() { return GameController::Instance(); }
+
+    // Sets a pad button's state for the next update.
+    static void Press(int button, std::uint8_t state = ButtonState::Pressed)
+    {
+        InputManager::Instance().gamepad.buttons[static_cast<std::size_t>(button)] = state;
+    }
+
+    // Whether the recipe of that name is in UnlockedRecipeList.
+    static bool Unlocked(const char* recipe)
+    {
+        const int i = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), recipe);
+        const auto& list = Game().UnlockedRecipeList;
+        return std::find(list.begin(), list.end(), i) != list.end();
+    }
 
     // The tracker lists the food database binds: shop 1..10, none, restaurant 30/80/150/240.
     static std::vector<std::vector<unsigned>>& Thresholds()

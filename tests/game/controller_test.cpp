@@ -12,21 +12,7 @@ using namespace GameTestData;
 
 namespace
 {
-    class ControllerTest : public GameTest
-    {
-    protected:
-        void Press(int button, std::uint8_t state = ButtonState::Pressed)
-        {
-            InputManager::Instance().gamepad.buttons[static_cast<std::size_t>(button)] = state;
-        }
-
-        bool Unlocked(const char* recipe)
-        {
-            const int i = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), recipe);
-            const auto& list = Game().UnlockedRecipeList;
-            return std::find(list.begin(), list.end(), i) != list.end();
-        }
-    };
+    using ControllerTest = GameTest;
 
     TEST_F(ControllerTest, StartsWithTheInitialValuesOfAPlayThrough)
     {

@@ -16,9 +16,9 @@ class TownTest : public DayFixture
 protected:
     void TearDown() override
     {
+        DayFixture::TearDown(); // the renderers go before their models
         GraphicsSystem::Instance().models.erase("Zone4_MeatShop_Lvl2.lmf");
         GraphicsSystem::Instance().models.erase("Zone4_MeatShop_Lvl3.lmf");
-        DayFixture::TearDown();
     }
 
     Entity* TownEntity(std::initializer_list<const char*> tags)

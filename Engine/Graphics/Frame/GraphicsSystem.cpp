@@ -1,5 +1,7 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
+#include "Engine/Platform/Platform.h"
+
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
@@ -245,6 +247,10 @@ void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, c
 {
     for (auto& [item, key] : sortList)
     {
+        // A quit signal has come: this frame will never be seen, and a long
+        // one must not hold the shutdown up.
+        if (Platform::QuitSignalPending())
+            break;
         if (pass == 1 && !item->castShadow)
             continue;
         if (pass == 0)

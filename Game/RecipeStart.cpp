@@ -1,0 +1,108 @@
+// Starting a recipe: hearts spent, its ingredients laid out on the
+// ingredients table, a fresh dish record and the countdown.
+#include "Game/GameController.h"
+
+#include "Engine/Core/EventHandler.h"
+#include "Engine/Core/Events.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Physics/RigidBodyComponent.h"
+#include "Engine/Scripts/CountDownBehaviour.h"
+#include "Engine/Scripts/FoodBehaviour.h"
+#include "Engine/Scripts/InteriorInventory.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/GameControllerDetail.h"
+
+using namespace GameDetail;
+
+void GameController::StartRecipe(Recipe recipe)
+{
+    hearts -= recipe.EnergyCost;
+    ClearTableFoods();
+    panPieces.clear();
+
+    const std::vector<FoodID>& ids = FoodSystemDatabase::FoodIDs();
+    if (!recipe.Inputs.empty() && recipe.Inputs.size() <= 6)
+    {
+        InteriorInventory* tableInventory = ScriptOf<InteriorInventory>(ingredientsTable);
+        for (std::size_t i = 0; i < recipe.Inputs.size(); ++i)
+        {
+            const int input = recipe.Inputs[i];
+            if (input < 0 || static_cast<std::size_t>(input) >= ids.size())
+                continue;
+            const FoodID& id = ids[static_cast<std::size_t>(input)];
+            const FoodRating rating = FoodSystemDatabase::Rating(id.FoodBase, id.CookingMethod);
+            const FoodItem item(id, rating.Delta);
+
+            Entity* food = SpawnInPlayersScene(id.Archetype, player);
+            if (food)
+            {
+                // The table's slots are its children; a table with fewer
+                // slots than inputs leaves the rest where the template puts them.
+                const Transform* slot = ComponentOf<Transform>(ChildAt(ingredientsTable, i));
+                Transform* t = food->GetComponent<Transform>();
+                if (slot && t)
+                    t->trans_ = slot->trans_;
+                tableFoods.push_back(food->GetHandle());
+
+                ScriptComponent* scripts = Ensure<ScriptComponent>(food);
+                if (Script* hover = scripts->AddScript("AlphaWhenHandsHover"))
+                    scripts->StartScript(hover);
+                if (FoodBehaviour* behaviour = scripts->GetScript<FoodBehaviour>())
+                {
+                    behaviour->foodItem = item;
+                    GiveRating(behaviour, rating);
+                }
+                if (RigidBodyComponent* body = food->GetComponent<RigidBodyComponent>())
+                    body->LockX = body->LockY = body->LockZ = true;
+            }
+            if (tableInventory)
+                tableInventory->slots.push_back(item);
+        }
+    }
+
+    if (Transform* t = ComponentOf<Transform>(player))
+    {
+        t->trans_.x = 0.0f;
+        t->trans_.z = -82.0f;
+    }
+    SwitchCamera("PlayerCamera");
+
+    currentRecipe = recipe;
+    bbqRecipe = recipe.Name == "ChickenSkewer" || recipe.Name == "BeefSkewer";
+    if (bbqRecipe)
+        SetFireLights(true);
+
+    currentDish = UserRecipe{};
+    cookingActive = true;
+    cookingTime = 0.0f;
+    ShowRecipeTimer(true, recipe);
+    ShowClock(false);
+    clockRunning = false;
+
+    // The early tutorial steps explain the kitchen in dialogue first.
+    if (!(Progression <= 8 && DialogueSystem::Instance().enabled))
+    {
+        if (CountDownBehaviour* countDown = ScriptOf<CountDownBehaviour>(countDownDisplay))
+        {
+            countDown->running = true;
+            countDown->digit = 3;
+            countDown->stepTimer = 0.0f;
+            countDown->longFirstStep = true;
+        }
+        if (UIRenderer* panel = ComponentOf<UIRenderer>(countDownDisplay))
+        {
+            panel->m_active = true;
+            SetPicture(panel, "Number3.dds");
+        }
+    }
+
+    static const Tag shelf("RecipeShelfUI");
+    for (Entity* e : shelf.All())
+        if (ModelRenderer* model = e->GetComponent<ModelRenderer>())
+            model->Outlined = false;
+
+    EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnCloseRecipeShelf, this);
+    EventHandler<FadeEvent>::Instance().Dispatch<int>(2);
+}
