@@ -1,34 +1,14 @@
 #include "Engine/Core/KeptXMLFile.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Platform/FileSystem.h"
 
 namespace
 {
-// The file system wants slashes; data paths may be spelled with backslashes.
-std::string DiskPath(std::string p)
-{
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
-}
-
-bool ReadFile(const std::string& path, std::string& bytes)
-{
-    std::FILE* f = std::fopen(DiskPath(path).c_str(), "rb");
-    if (!f)
-        return false;
-    char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    std::fclose(f);
-    return true;
-}
-
 struct StringWriter : pugi::xml_writer
 {
     std::string text;
@@ -42,12 +22,13 @@ KeptXMLFile::State KeptXMLFile::Load(const std::string& filePath, const std::str
     document.reset();
     root = pugi::xml_node();
     fresh = false;
-    std::string bytes;
-    if (!ReadFile(path, bytes))
+    std::vector<unsigned char> bytes;
+    if (!Platform::ReadWholeFile(path, bytes))
         return state = State::Missing;
-    bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    crlf = bytes.find("\r\n") != std::string::npos;
-    finalNewline = !bytes.empty() && bytes.back() == '\n';
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bom = text.substr(0, 3) == "\xEF\xBB\xBF";
+    crlf = text.find("\r\n") != std::string_view::npos;
+    finalNewline = !text.empty() && text.back() == '\n';
 
     // White space between elements is kept as text, so that writing the
     // document back unformatted reproduces the file's layout.
@@ -141,7 +122,7 @@ bool KeptXMLFile::Save() const
     }
     else
         text += out.text;
-    std::FILE* f = std::fopen(DiskPath(path).c_str(), "wb");
+    std::FILE* f = Platform::OpenFile(path, "wb");
     if (!f)
         return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();

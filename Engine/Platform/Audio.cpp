@@ -31,17 +31,6 @@ void SDLCALL OnChannelFinished(int channel) {
     if (done && channel >= 0 && channel < g_doneSize.load()) done[channel].fetch_add(1);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok && bytes.size() <= std::size_t(INT32_MAX);
-}
-
 int MixerVolume(float v) {
     if (!(v > 0.0f)) return 0;
     long m = std::lround(double(v) * MIX_MAX_VOLUME);
@@ -199,7 +188,7 @@ AudioResult AudioSystem::CreateSound(const char* path, unsigned mode, void*, Sou
     if (!FileExists(p)) return AUDIO_ERR_FILE_NOT_FOUND;
     // Read once, check the declared sizes, then decode from memory.
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(p, bytes)) return AUDIO_ERR_FILE_NOT_FOUND;
+    if (!ReadWholeFile(p, bytes) || bytes.size() > std::size_t(INT32_MAX)) return AUDIO_ERR_FILE_NOT_FOUND;
     if (!CheckSoundFileSizes(bytes.data(), bytes.size()).empty()) return AUDIO_ERR_FILE_SIZES;
     // Only the game's two formats are decoded: the mixer would hand any other
     // to a decoder that trusts its file's declared sizes.

@@ -25,6 +25,18 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
     return std::fopen(NormalisePath(path).c_str(), mode);
 }
 
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    std::FILE* f = OpenFile(path, "rb");
+    if (!f) return false;
+    unsigned char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(NormalisePath(path).c_str(), &st) == 0;

@@ -11,6 +11,8 @@ std::string NormalisePath(const std::string& path);
 // fopen with the path normalised.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 bool FileExists(const std::string& path);
+// The whole of a file (path normalised); false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
 bool DeleteFile(const std::string& path);
 
 struct FindData {

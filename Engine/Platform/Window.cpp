@@ -154,6 +154,7 @@ bool Window::SetSwapInterval(int interval) {
 void Window::SwapBuffers() {
     if (!window_) return;
     SDL_GL_SwapWindow(window_);
+    ++swaps_;
     std::int64_t now = PerformanceCounter();
     if (!pacing_) {
         // A display that honours the interval blocks about one period per

@@ -44,6 +44,8 @@ public:
     // are paced to 60 Hz here.
     void SwapBuffers();
     bool IsPacing() const { return pacing_; }
+    // Frames presented so far.
+    std::uint64_t SwapCount() const { return swaps_; }
 
     void SetWindowProc(WNDPROC proc) { proc_ = proc; }
     WNDPROC GetWindowProc() const { return proc_; }
@@ -99,6 +101,7 @@ private:
     bool pacing_ = false;
     int fastFrames_ = 0;
     std::int64_t lastSwap_ = 0;
+    std::uint64_t swaps_ = 0;
 };
 
 // Cursor visibility (a show count, as Windows keeps it: shown while >= 0).

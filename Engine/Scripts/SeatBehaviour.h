@@ -16,4 +16,7 @@ public:
 
     // Reflected variables, saved under these names.
     Vec3 direction = Vec3(0.0f, 0.0f, 0.0f);
+
+    // No customer holds the seat; customers clear it while they use it.
+    bool isFree = true;
 };

@@ -19,4 +19,8 @@ public:
     Vec3 EndPos = Vec3(0.0f, 0.0f, 0.0f);
     Vec3 Support = Vec3(0.0f, 0.0f, 0.0f);
     float MaxCount = 0.0f;
+
+    // Customers assigned to the queue; each raises it on choosing the queue
+    // and lowers it on leaving.
+    int customerCount = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,16 +70,36 @@ TEST(Startup, InitRunShutdownWithTheGameData)
 }
 
 // Without a display there is no window or GL context: start-up says so and
-// stops before anything would call into a missing context.
+// stops before anything would call into a missing context. It runs in a
+// fresh process of its own, so no earlier test's window or video state (or
+// the display it takes away) reaches another test.
 TEST(Startup, NoWindowStopsStartUpCleanly)
 {
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    testing::internal::CaptureStdout();
-    const bool started = Application::Instance().Init();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(started);
-    EXPECT_FALSE(out.empty()) << "the reason is printed";
-    EXPECT_EQ(Application::Instance().m_currentLevel, nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto startWithoutDisplay = [] {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        testing::internal::CaptureStdout();
+        const bool started = Application::Instance().Init();
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (started)
+        {
+            std::fprintf(stderr, "started without a display\n");
+            std::_Exit(1);
+        }
+        if (out.empty())
+        {
+            std::fprintf(stderr, "no reason printed\n");
+            std::_Exit(2);
+        }
+        if (Application::Instance().m_currentLevel)
+        {
+            std::fprintf(stderr, "a level was made\n");
+            std::_Exit(3);
+        }
+        std::fprintf(stderr, "stopped cleanly\n");
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(startWithoutDisplay(), testing::ExitedWithCode(0), "stopped cleanly");
 }

@@ -195,9 +195,29 @@ TEST(Events, GameEventsBuiltFromArguments)
     pauses.Dispatch(true); // nobody active: nothing changes
     EXPECT_FALSE(sink.pause.paused);
 
+    struct Others
+    {
+        std::vector<std::string> seen;
+        void OnMenu(const MenuEvent& e) { seen.push_back("menu " + e.menuName); }
+        void OnInteract(const InteractEvent& e)
+        {
+            seen.push_back("interact " + std::to_string(e.shopType) + (e.entered ? " in" : " out"));
+        }
+        void OnLevel(const LevelChange& e) { seen.push_back("level " + e.levelName); }
+    } others;
+    auto& menus = EventHandler<MenuEvent>::Instance();
+    auto& interacts = EventHandler<InteractEvent>::Instance();
+    auto& levels = EventHandler<LevelChange>::Instance();
+    menus.Subscribe(&Others::OnMenu, &others);
+    interacts.Subscribe(&Others::OnInteract, &others);
+    levels.Subscribe(&Others::OnLevel, &others);
     MenuEvent m;
     m.menuName = "Options";
-    EventHandler<MenuEvent>::Instance().Dispatch(m);
-    EventHandler<InteractEvent>::Instance().Dispatch(std::uint8_t(3), true);
-    EventHandler<LevelChange>::Instance().Dispatch(std::string("Interior"));
+    menus.Dispatch(m);
+    interacts.Dispatch(std::uint8_t(3), true);
+    levels.Dispatch(std::string("Interior"));
+    menus.Unsubscribe(&Others::OnMenu, &others);
+    interacts.Unsubscribe(&Others::OnInteract, &others);
+    levels.Unsubscribe(&Others::OnLevel, &others);
+    EXPECT_EQ(others.seen, (std::vector<std::string>{"menu Options", "interact 3 in", "level Interior"}));
 }

@@ -74,13 +74,14 @@ namespace GameData
             p = CustomerPreference{};
     }
 
-    // Tag names the screens look up, at fixed positions for every test.
+    // Tag names the screens look up, at fixed positions for every test (clear
+    // of the ones the game controller's tests use).
     inline void NameTags()
     {
         const char* names[] = {"DialogueUI", "DialogueImage", "DialogueText", "ShopFeedback", "ShopUI", "ShopConfirmUI"};
         TagRegistry& tags = TagRegistry::Instance();
         for (std::size_t i = 0; i < std::size(names); ++i)
-            tags.names[i] = names[i];
+            tags.names[100 + i] = names[i];
         tags.ClearEntities();
     }
 }

@@ -7,6 +7,9 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Scripting/ScriptRegistry.h"
+#include "Engine/Scripts/BtnPulse.h"
+#include "Engine/Scripts/ShopItemBtn.h"
 #include "tests/support/TestEntity.h"
 
 namespace
@@ -265,6 +268,73 @@ TEST_F(ShopTest, OwnedCountsFollowTheItemsMeatWithoutAddingEntries)
         EXPECT_EQ(text(5), c.sum) << c.position;
     }
     EXPECT_EQ(game.Inventory.size(), 2u);
+}
+
+TEST_F(ShopTest, BindingFindsTheScreenAndTheSelectionDrivesItsButtons)
+{
+    ScriptRegistry::RegisterAll(); // registering again changes nothing
+    TagRegistry& tags = TagRegistry::Instance();
+    std::vector<std::unique_ptr<TestEntity>> owned;
+    const auto make = [&](const char* name, const char* tag) {
+        auto& e = *owned.emplace_back(std::make_unique<TestEntity>());
+        e->name = name;
+        e->AddComponent<Transform>();
+        if (tag)
+            tags.AddTag(tags.GetTagIndex(tag), e.handle);
+        return e.entity;
+    };
+    const auto script = [](Entity* e, const char* name) {
+        auto* scripts = e->GetComponent<ScriptComponent>() ? e->GetComponent<ScriptComponent>()
+                                                           : e->AddComponent<ScriptComponent>();
+        return scripts->AddScript(name);
+    };
+    Entity* menu = make("ShopMenu", "ShopUI");
+    script(menu, "BtnPulse");
+    auto* hierarchy = menu->AddComponent<HierarchyComponent>();
+    std::vector<ShopItemBtn*> buttons;
+    std::vector<BtnPulse*> pulses;
+    for (int i = 0; i < 4; ++i)
+    {
+        Entity* b = make("Button", nullptr);
+        buttons.push_back(static_cast<ShopItemBtn*>(script(b, "ShopItemBtn")));
+        pulses.push_back(static_cast<BtnPulse*>(script(b, "BtnPulse")));
+        hierarchy->children.push_back(b->GetHandle());
+    }
+    make("PlayerMoneyText", "ShopUI")->AddComponent<FontComponent>();
+    make("ShopFeedback", "ShopFeedback")->AddComponent<UIRenderer>();
+    Entity* bar = make("ShopScrollBarToggle", "ShopUI");
+    make("Confirm", "ShopConfirmUI");
+
+    ShopSystem& shop = ShopSystem::Instance();
+    shop.BindUI();
+    ASSERT_EQ(shop.itemButtons.size(), 4u);
+    EXPECT_EQ(shop.itemButtons[2], buttons[2]);
+    ASSERT_NE(shop.playerMoneyText, nullptr);
+    EXPECT_NE(shop.shopFeedback, nullptr);
+    EXPECT_EQ(shop.confirmUIEntities.size(), 1u);
+    EXPECT_EQ(shop.shopUIEntities.size(), 3u);
+
+    GameController::Instance().Money = 12;
+    ASSERT_TRUE(shop.OpenShop(nullptr, 0)); // five items listed at level 1: 0, 5, 10, 1, 2
+    EXPECT_EQ(shop.playerMoneyText->m_text, "$12");
+    for (ShopItemBtn* b : buttons)
+        EXPECT_EQ(b->shopIndex, 0);
+    EXPECT_EQ(buttons[3]->ItemIndex, 1);
+    EXPECT_FLOAT_EQ(bar->GetComponent<Transform>()->lsca_.y, 0.5f); // three rows, two positions
+    EXPECT_TRUE(pulses[0]->pulsing);
+
+    shop.SelectItem(3);
+    shop.SelectItem(5); // down from the bottom right: one row on, onto listed item 4
+    EXPECT_EQ(shop.cursor, 2);
+    EXPECT_EQ(shop.selectedItem, 2);
+    EXPECT_EQ(buttons[0]->ItemIndex, 10);
+    EXPECT_EQ(buttons[2]->ItemIndex, 2);
+    EXPECT_FLOAT_EQ(bar->GetComponent<Transform>()->ltrans_.y, 0.5f - 0.25f - 0.5f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pulses[static_cast<std::size_t>(i)]->pulsing, i == 2) << i;
+    shop.SetButtonPulse(false);
+    for (BtnPulse* p : pulses)
+        EXPECT_FALSE(p->pulsing);
 }
 
 TEST_F(ShopTest, PanelSlideEndsOnTimeAtBothPositions)

@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 #include "Engine/Graphics/Frame/DebugDraw.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Platform/Window.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Graphics/Assets/Model.h"
@@ -251,6 +252,11 @@ std::array<int, 3> PixelOfWorld(const Vec3& p)
 }
 
 int Brightness(const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; }
+
+std::string Rgb(const std::array<int, 3>& c)
+{
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
 } // namespace
 
 // A ground plane under a sun from the side and a box that throws its shadow
@@ -360,8 +366,32 @@ TEST_F(FixtureScene, NoActiveCameraNeverReachesTheDraw)
     CameraManager& cams = CameraManager::Instance();
     cams.SetActiveCamera("NotRegistered"); // keeps the current camera
     ASSERT_NE(cams.GetActiveCamera(), nullptr);
-    Draw();
+
+    // With no camera at all the frame's items are dropped and nothing is drawn.
+    cams.Clear();
+    ASSERT_EQ(cams.GetActiveCamera(), nullptr);
+    gs.PushModel(Item(cube.get(), {0, 2, -10}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1}));
+    UIDrawItem sprite;
+    SpriteRenderer::Instance().Push(sprite);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gs.Render();
+    glFinish();
     EXPECT_EQ(gs.modelList.size(), 0u);
+    UIDrawItem left;
+    EXPECT_FALSE(SpriteRenderer::Instance().PopItem(left));
+    for (int y : {100, 300, 500})
+    {
+        const auto p = PixelAt(400, y);
+        EXPECT_TRUE(p[0] == 255 && p[1] == 0 && p[2] == 255) << "drawn at row " << y;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    cams.CreateCamera("FPS", 1);
+    cams.CreateCamera("Editor", 2);
+    cams.SetActiveCamera("FPS");
+    ASSERT_NE(cams.GetActiveCamera(), nullptr);
 }
 
 TEST_F(FixtureScene, DebugPointsAreDrawnAndEmptied)
@@ -453,13 +483,21 @@ TEST_F(FixtureScene, WaterReflectsAndMoves)
     pool.modelMatrix = Mat4::Translation(0, 0.1f - 0.5f, -4) * Mat4::Scale(6, 1, 4);
     water.Submit(pool, 0.1f);
     water.Submit(pool, 50.0f); // a second surface: only the first one counts
+    // A red box hangs over the pool; the water mirrors it and the blue sky.
+    gs.PushModel(Item(cube.get(), {0, 1.5f, -4}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1}));
     Draw();
     EXPECT_GT(water.moveFactor, before);
     EXPECT_FALSE(water.hasWater); // cleared with the frame
     EXPECT_TRUE(water.items.empty());
-    auto p = PixelOfWorld({0, 0.1f, -3});
-    EXPECT_GT(p[2], p[0]) << p[0] << "," << p[1] << "," << p[2]; // blue-ish water, not the white ground
-    EXPECT_LT(Brightness(p), 700);
+    // The box is seen from below in the water: its dark underside, red over
+    // green. A black reflection would leave only the water's own blue.
+    auto mirrored = PixelOfWorld({0, 0.1f - 1.4f, -4});
+    auto sky = PixelOfWorld({2.5f, 0.1f, -2.5f});
+    EXPECT_GT(sky[2], 120) << "the sky's reflection " << Rgb(sky);
+    EXPECT_GT(sky[2], sky[0] + 40) << "the sky's reflection " << Rgb(sky);
+    EXPECT_GT(mirrored[0], mirrored[1] + 15) << "the box's reflection " << Rgb(mirrored);
+    EXPECT_LT(mirrored[2] + 60, sky[2]) << "the box's reflection " << Rgb(mirrored);
+    EXPECT_LT(Brightness(sky), 700) << "water, not the white ground";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     FrameClock::Instance().m_dt = 0;
     (void)gs;
@@ -494,14 +532,27 @@ TEST(LoadingScreenDraw, TicksDrawAndSwap)
     REQUIRE_GL();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     gs.LoadLoadingScreen();
-    ASSERT_TRUE(LoadingScreen::Instance().loaded);
+    LoadingScreen& ls = LoadingScreen::Instance();
+    ASSERT_TRUE(ls.loaded);
+    // The tick timing is covered with a fake clock; here only the draw and
+    // the swap, whenever the last tick was.
+    GameWindow& w = GameWindow::Instance();
+    ASSERT_NE(w.hwnd, nullptr);
+    ls.lastTick = {};
+    const std::uint64_t swaps = w.hwnd->SwapCount();
+    UIDrawItem left;
+    while (SpriteRenderer::Instance().PopItem(left))
+    {
+    }
     gs.DrawLoadingScreen();
-    EXPECT_EQ(LoadingScreen::Instance().counter, 1);
+    EXPECT_NE(ls.lastTick, LoadingScreen::Clock::time_point{}) << "no tick";
+    EXPECT_EQ(w.hwnd->SwapCount(), swaps + 1);
+    EXPECT_FALSE(SpriteRenderer::Instance().PopItem(left)) << "the frame's items were drawn";
     // Within 0.1 s of the last tick that acted: nothing. The tick time is set
     // ahead so that a slow machine cannot let the interval pass meanwhile.
-    LoadingScreen::Instance().lastTick = LoadingScreen::Clock::now() + std::chrono::hours(1);
+    ls.lastTick = LoadingScreen::Clock::now() + std::chrono::hours(1);
     gs.DrawLoadingScreen();
-    EXPECT_EQ(LoadingScreen::Instance().counter, 1);
-    LoadingScreen::Instance().lastTick = {};
+    EXPECT_EQ(w.hwnd->SwapCount(), swaps + 1);
+    ls.lastTick = {};
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -115,9 +115,12 @@ TEST(Cameras, ReflectedViewMirrorsThePosition)
     CameraBase cam;
     cam.position = Vec3(1, 10, 2);
     cam.yaw = 30;
+    cam.pitch = 25;
     Mat4 r = cam.ReflectedView(4.0f);
     Vec4 mirroredEye = r * Vec4(1, -2, 2, 1); // y' = 2h - y
     EXPECT_NEAR(mirroredEye.XYZ().Length(), 0.0f, 1e-4f);
+    // It looks up as far as the camera looks down.
+    EXPECT_EQ(r, CameraBase::FPSView(30, -25, Vec3(1, -2, 2)));
 }
 
 TEST(Cameras, ManagerSharesNamesAndKeepsTheActiveCameraForUnknownNames)

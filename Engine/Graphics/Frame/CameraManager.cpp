@@ -33,7 +33,9 @@ Mat4 CameraBase::FPSView(float yawDeg, float pitchDeg, const Vec3& p)
 
 Mat4 CameraBase::ReflectedView(float h) const
 {
-    return FPSView(yaw, pitch, Vec3(position.x, 2 * h - position.y, position.z));
+    // The mirrored eye looks up as far as the real one looks down; with the
+    // same pitch it would look away from everything the water mirrors.
+    return FPSView(yaw, -pitch, Vec3(position.x, 2 * h - position.y, position.z));
 }
 
 void FPSCamera::UpdateView()

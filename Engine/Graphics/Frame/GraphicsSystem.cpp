@@ -36,6 +36,9 @@ GraphicsSystem& GraphicsSystem::Instance()
 
 GraphicsSystem::GraphicsSystem()
 {
+    // The skybox lives in the pool: the pool must outlive this object, so it
+    // is made first and destroyed after it.
+    MemoryPool::Instance();
     shaders.reserve(8);
 }
 
@@ -43,6 +46,14 @@ GraphicsSystem::~GraphicsSystem()
 {
     // The scene target frees its GL objects only while the context still exists.
     sceneTarget.reset();
+    // A run that never shut the renderer down still owns its skybox; the
+    // context is gone by now, so only its own memory is given back.
+    if (skybox)
+    {
+        skybox->~Skybox();
+        MemoryPool::Instance().Free(skybox, sizeof(Skybox));
+        skybox = nullptr;
+    }
 }
 
 GraphicsSystem::Letterbox GraphicsSystem::ComputeLetterbox(int width, int height)
