@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
@@ -13,8 +14,10 @@
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/IngredientManager.h"
+#include "Game/AIPreferences.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
+#include "Game/NPCManager.h"
 
 namespace
 {
@@ -125,4 +128,32 @@ namespace
             game.Update();
     }
     BENCHMARK(BM_UpdateFrame);
+
+    // One running frame at midday with three dishes on the menu, at 60 Hz: a
+    // simulated customer buys all three every 13 s of game time (1 s plus the
+    // dishes' times over three times the restaurant level), so most frames
+    // only advance the sales timer.
+    void BM_UpdateFramePassiveSales(benchmark::State& state)
+    {
+        InputManager::Instance().gamepad.buttons.fill(0);
+        GameController& game = GameController::Instance();
+        game.hour = 12;
+        game.ShopRecipeList = {0, 1, 2};
+        for (int i = 0; i < 3; ++i)
+        {
+            UserRecipe dish;
+            dish.Price = 10 + i;
+            dish.Time = 12.0f;
+            game.UserRecipes[i] = dish;
+        }
+        for (CustomerPreference& type : AIPreferences::Instance().entries)
+            type.ranking = {{2, 0.1f}, {0, 0.2f}, {1, 0.3f}};
+        game.pendingTownLevel = 5; // no milestones
+        FrameClock::Instance().m_scaledDt = 1.0 / 60.0;
+        for (auto _ : state)
+            game.Update();
+        benchmark::DoNotOptimize(game.Money);
+        FrameClock::Instance().m_scaledDt = 0.0;
+    }
+    BENCHMARK(BM_UpdateFramePassiveSales);
 }

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -75,26 +76,9 @@ namespace
     }
 }
 
-static void BM_LoadLevel10k(benchmark::State& state)
+namespace
 {
-    PrepareFiles();
-    for (auto _ : state)
-    {
-        Level* level = LoadBench();
-        benchmark::DoNotOptimize(level);
-        state.PauseTiming();
-        level->Destroy();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_LoadLevel10k)->Unit(benchmark::kMillisecond);
-
-// What loading cannot go below: parsing the level's two files with pugixml
-// and visiting every element and attribute, each value read as a number.
-static void BM_ParseLevelFiles10k(benchmark::State& state)
-{
-    PrepareFiles();
-    for (auto _ : state)
+    std::size_t ParseAndWalk()
     {
         std::size_t seen = 0;
         for (const char* path : {"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"})
@@ -115,10 +99,62 @@ static void BM_ParseLevelFiles10k(benchmark::State& state)
             walker.seen = &seen;
             document.traverse(walker);
         }
-        benchmark::DoNotOptimize(seen);
+        return seen;
     }
 }
+
+static void BM_LoadLevel10k(benchmark::State& state)
+{
+    PrepareFiles();
+    for (auto _ : state)
+    {
+        Level* level = LoadBench();
+        benchmark::DoNotOptimize(level);
+        state.PauseTiming();
+        level->Destroy();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadLevel10k)->Unit(benchmark::kMillisecond);
+
+// What loading cannot go below: parsing the level's two files with pugixml
+// and visiting every element and attribute, each value read as a number.
+static void BM_ParseLevelFiles10k(benchmark::State& state)
+{
+    PrepareFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseAndWalk());
+}
 BENCHMARK(BM_ParseLevelFiles10k)->Unit(benchmark::kMillisecond);
+
+// Parse, load and destruction side by side, so that a busy machine slows
+// all three alike: the fastest of each over the iterations, and the ratios.
+static void BM_LoadParseDestroyRatios(benchmark::State& state)
+{
+    PrepareFiles();
+    using Clock = std::chrono::steady_clock;
+    double parse = 1e9, load = 1e9, destroy = 1e9;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ParseAndWalk());
+        const auto t1 = Clock::now();
+        Level* level = LoadBench();
+        const auto t2 = Clock::now();
+        level->Destroy();
+        const auto t3 = Clock::now();
+        parse = std::min(parse, seconds(t0, t1));
+        load = std::min(load, seconds(t1, t2));
+        destroy = std::min(destroy, seconds(t2, t3));
+    }
+    state.counters["parse_ms"] = parse * 1e3;
+    state.counters["load_ms"] = load * 1e3;
+    state.counters["destroy_ms"] = destroy * 1e3;
+    state.counters["load_per_parse"] = load / parse;
+    state.counters["destroy_per_load"] = destroy / load;
+}
+BENCHMARK(BM_LoadParseDestroyRatios)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 static void BM_DestroyLevel10k(benchmark::State& state)
 {

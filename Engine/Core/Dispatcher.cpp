@@ -72,19 +72,40 @@ void Dispatcher::WorkerThread::Run(Dispatcher& dispatcher)
         dispatcher.m_consumer.exchange(false);
         if (!node)
             continue;
-
-        ThreadData* job = node->job;
-        delete node;
-        if (job->state.load() == ThreadData::Queued)
-        {
-            job->body->Run();
-            int running = ThreadData::Queued;
-            if (job->state.compare_exchange_strong(running, ThreadData::Done))
-                continue; // the owner's again
-        }
-        // Abandoned before or while it ran.
-        delete job;
+        RunTaken(node);
     }
+}
+
+void Dispatcher::RunTaken(QueuedJob* node)
+{
+    ThreadData* job = node->job;
+    delete node;
+    if (job->state.load() == ThreadData::Queued)
+    {
+        job->body->Run();
+        int running = ThreadData::Queued;
+        if (job->state.compare_exchange_strong(running, ThreadData::Done))
+            return; // the owner's again
+    }
+    // Abandoned before or while it ran.
+    delete job;
+}
+
+bool Dispatcher::RunOneQueued()
+{
+    if (m_queued.load() == 0)
+        return false;
+    bool expected = false;
+    if (!m_consumer.compare_exchange_strong(expected, true))
+        return false;
+    QueuedJob* node = m_queue.Pop();
+    if (node)
+        m_queued.fetch_sub(1);
+    m_consumer.exchange(false);
+    if (!node)
+        return false;
+    RunTaken(node);
+    return true;
 }
 
 bool Dispatcher::WatchQueue(const std::atomic<bool>& stop) const
@@ -177,6 +198,15 @@ void Dispatcher::Wait(const JobHandle& handle)
         else
             std::this_thread::sleep_for(std::chrono::nanoseconds(1));
     }
+}
+
+void Dispatcher::WaitHelping(const JobHandle& handle)
+{
+    Dispatcher& dispatcher = Instance();
+    while (handle.State() == ThreadData::Queued && dispatcher.RunOneQueued())
+    {
+    }
+    Wait(handle);
 }
 
 void Dispatcher::Stop()

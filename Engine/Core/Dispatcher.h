@@ -144,6 +144,12 @@ public:
     void Submit(JobHandle& handle, bool runHere = false);
     // Polls until the job is no longer queued or running.
     static void Wait(const JobHandle& handle);
+    // As Wait, but while the job is not done and jobs are still queued, the
+    // caller takes them and runs them itself, as a worker would: a frame's
+    // pass then never waits for a busy or parked worker to pick up its
+    // chunks. Only for waiters whose queued work may run on any thread (the
+    // update passes); a job that waits for its own waiter must use Wait.
+    static void WaitHelping(const JobHandle& handle);
     // Stops and joins the workers; jobs still queued never run.
     void Stop();
 
@@ -157,6 +163,10 @@ private:
     // An idle worker watches the queue for a short while, then parks until a
     // submission wakes it (or Stop does).
     bool WatchQueue(const std::atomic<bool>& stop) const;
+    // Takes one queued job, if the consumer flag is free, and runs it here.
+    bool RunOneQueued();
+    // Runs (or, when abandoned, frees) a job taken from the queue.
+    static void RunTaken(QueuedJob* node);
     void Park(const std::atomic<bool>& stop);
     void Wake();
 

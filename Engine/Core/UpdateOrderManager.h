@@ -117,8 +117,9 @@ namespace UpdateOrderDetails
                 Dispatcher::Instance().Submit(jobs[i]);
             }
             ProcessChunk(chunks.back());
+            // Chunks no worker has taken yet are taken up here.
             for (Dispatcher::JobHandle& job : jobs)
-                Dispatcher::Wait(job);
+                Dispatcher::WaitHelping(job);
 
             std::size_t visited = 0;
             for (const UpdateData& chunk : chunks)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <list>
+#include <string_view>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
@@ -77,9 +78,18 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
         return;
     XMLHandle list = element.Child("ComponentList");
     if (list)
-        for (XMLHandle child : list.Children())
-            if (IsElementNode(child))
-                AddComponent(entity, child.Name());
+        for (pugi::xml_node child = list.node.first_child(); child; child = child.next_sibling())
+        {
+            if (child.type() != pugi::node_element)
+                continue;
+            // The element's name is looked up as it stands; a string is made
+            // only for the message about an unknown type.
+            auto it = wrappers.find(std::string_view(child.name()));
+            if (it != wrappers.end())
+                it->second->Add(entity);
+            else
+                AddComponent(entity, child.name());
+        }
     entity.Deserialize(element);
 }
 

@@ -81,7 +81,8 @@ public:
     static bool IsValidElementName(const std::string& name);
 
     std::vector<std::string> archetypeNames;
-    std::map<std::string, WrapComponent::Concept*> wrappers;
+    // Looked up by std::string or by an element's own name text.
+    std::map<std::string, WrapComponent::Concept*, std::less<>> wrappers;
     std::string archetypeCombo;
     std::map<std::string, std::shared_ptr<XMLHandle>> archetypeDocuments;
 

@@ -1,5 +1,6 @@
 #include "Engine/Entity/HierarchyComponent.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,22 @@ namespace
     }
 
     bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+    // i for a name "C" followed by i in decimal as std::to_string writes it
+    // (no sign, no leading zero); SIZE_MAX for any other name.
+    std::size_t ChildIndex(const char* name)
+    {
+        if (name[0] != 'C' || name[1] < '0' || name[1] > '9' || (name[1] == '0' && name[2] != '\0'))
+            return SIZE_MAX;
+        std::size_t value = 0;
+        for (const char* c = name + 1; *c; ++c)
+        {
+            if (*c < '0' || *c > '9' || value > (SIZE_MAX - 9) / 10)
+                return SIZE_MAX;
+            value = value * 10 + static_cast<std::size_t>(*c - '0');
+        }
+        return value;
+    }
 
     Transform* TransformOf(Entity* entity) { return entity ? entity->GetComponent<Transform>() : nullptr; }
 
@@ -130,7 +147,11 @@ void HierarchyComponent::ForEachInTree(Visit visit)
     visit(*this);
     if (children.empty())
         return;
-    std::vector<HierarchyComponent*> pending;
+    // The stack's room is kept per thread from walk to walk (a walk inside a
+    // walk finds none and makes its own), so a frame's walks allocate nothing.
+    thread_local std::vector<HierarchyComponent*> spare;
+    std::vector<HierarchyComponent*> pending = std::move(spare);
+    pending.clear();
     auto pushChildren = [&pending](const HierarchyComponent& h) {
         for (auto it = h.children.rbegin(); it != h.children.rend(); ++it)
         {
@@ -147,6 +168,7 @@ void HierarchyComponent::ForEachInTree(Visit visit)
         visit(*h);
         pushChildren(*h);
     }
+    spare = std::move(pending);
 }
 
 void HierarchyComponent::UpdateWorldTransform(bool recursive)
@@ -383,10 +405,16 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
         children.pop_back();
     }
     children.resize(count);
+    // Child i is the first element named "C" and i in decimal; one walk of
+    // the list finds them all.
+    std::vector<pugi::xml_node> entries(count);
+    for (pugi::xml_node n = list.node.first_child(); n; n = n.next_sibling())
+    {
+        const std::size_t at = ChildIndex(n.name());
+        if (at < count && !entries[at])
+            entries[at] = n;
+    }
     std::size_t i = 0;
     for (Handle& child : children)
-    {
-        const std::uint32_t id = list.Child("C" + std::to_string(i++)).Attribute("ChildID").as_uint(0);
-        remap.AddReference(id, &child);
-    }
+        remap.AddReference(entries[i++].attribute("ChildID").as_uint(0), &child);
 }

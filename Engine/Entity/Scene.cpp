@@ -208,17 +208,9 @@ void Scene::DestroyAllEntities()
         if (it != entities.end() && !it->second.stopped && it->second.handle.Get())
             StopEntity(it->second);
     }
-    // Freed oldest first: that is the order in which the component pools
-    // list their live components, so each release finds its own at once and
-    // a level of any size goes in time linear in its entities.
-    std::vector<std::int32_t> ids = SnapshotIds();
-    std::sort(ids.begin(), ids.end());
-    for (std::int32_t id : ids)
-    {
-        EntityRecord& record = entities.at(id);
-        if (record.handle.Get())
-            EntityPool::Free(record.handle);
-    }
+    for (auto& entry : entities)
+        if (entry.second.handle.Get())
+            EntityPool::Free(entry.second.handle);
     entities.clear();
     dirty = true;
 }

@@ -28,7 +28,7 @@ struct Factory::WrapComponent::Wrapper final : Factory::WrapComponent::Concept
 namespace
 {
     template <class T>
-    void Register(std::map<std::string, Factory::WrapComponent::Concept*>& wrappers)
+    void Register(decltype(Factory::wrappers)& wrappers)
     {
         // One stateless creator per type for the whole run.
         static Factory::WrapComponent::Wrapper<T> wrapper;

@@ -273,3 +273,46 @@ TEST(RandomThreads, EachThreadDrawsItsOwnSequence)
     EXPECT_EQ(a, expected);
     EXPECT_EQ(b, expected);
 }
+
+// A waiter that helps runs the jobs no worker has taken, in queue order, on
+// its own thread, and skips abandoned ones; a busy worker does not hold it up.
+TEST_F(DispatcherTest, HelpingWaiterRunsJobsStillQueued)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(1);
+    std::atomic<bool> gate{false};
+    Probe blocker, dropped;
+    JobHandle block;
+    block.Create(ProbeBody(&blocker, &gate));
+    d.Submit(block);
+    ASSERT_TRUE(Eventually([&] { return blocker.runs.load() == 1; }));
+
+    std::vector<std::thread::id> ran(3);
+    std::vector<int> order;
+    JobHandle jobs[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs[i].Create([&ran, &order, i] {
+            ran[static_cast<std::size_t>(i)] = std::this_thread::get_id();
+            order.push_back(i);
+        });
+        d.Submit(jobs[i]);
+    }
+    JobHandle abandoned;
+    abandoned.Create(ProbeBody(&dropped, nullptr));
+    d.Submit(abandoned);
+    abandoned.Release();
+
+    Dispatcher::WaitHelping(jobs[2]);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(jobs[i].IsDone());
+        EXPECT_EQ(ran[static_cast<std::size_t>(i)], std::this_thread::get_id());
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(blocker.runs.load(), 1);
+    gate.store(true);
+    Dispatcher::Wait(block);
+    EXPECT_TRUE(Eventually([&] { return dropped.destroyed.load() == 1; }));
+    EXPECT_EQ(dropped.runs.load(), 0);
+}

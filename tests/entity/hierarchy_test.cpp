@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/HierarchyComponent.h"
@@ -177,6 +178,34 @@ TEST(Hierarchy, PendingReferencesDieWithTheirComponent)
     EXPECT_EQ(remap.PendingCount(), 0u);
     remap.AddEntity(5, keeper.handle);
     remap.Resolve(); // would write into the freed component otherwise
+}
+
+// Child i comes from the first element named "C" and i as written in
+// decimal, wherever it stands in the list; other names are no entries.
+TEST(Hierarchy, ChildEntriesAreFoundByTheirExactName)
+{
+    HandleRemap& remap = HandleRemap::Instance();
+    remap.Clear();
+    XMLHandle doc = MemoryRoot();
+    XMLHandle element = doc.GetOrAddChild("H", 1);
+    pugi::xml_node list = element.GetOrAddChild("ChildrenList", 1).node;
+    list.append_attribute("Count") = "3";
+    auto entry = [&](const char* name, const char* id) { list.append_child(name).append_attribute("ChildID") = id; };
+    entry("C2", "32");
+    entry("C01", "99"); // not how 1 is written
+    entry("C0", "30");
+    entry("C0", "98"); // a second C0 is not read
+    entry("C1", "31");
+    entry("Cx", "97");
+    TestEntity a, b, c, e;
+    remap.AddEntity(30, a.handle);
+    remap.AddEntity(31, b.handle);
+    remap.AddEntity(32, c.handle);
+    HierarchyComponent* h = e->AddComponent<HierarchyComponent>();
+    h->Deserialize(element);
+    remap.Resolve();
+    EXPECT_EQ(std::vector<Handle>(h->children.begin(), h->children.end()),
+              (std::vector<Handle>{a.handle, b.handle, c.handle}));
 }
 
 TEST(Hierarchy, ZeroParentScaleLeavesLocalValuesFinite)

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "Engine/Core/FrameClock.h"
+#include "Game/AIPreferences.h"
+#include "Game/NPCManager.h"
+
 using namespace GameTestData;
 
 namespace
@@ -69,5 +73,38 @@ namespace
         game.Progression = 19;
         game.Update();
         EXPECT_EQ(game.Progression, 15u) << "stage 2 sets step 15 itself";
+    }
+
+    // Each running frame hands its scaled step to the simulated sales.
+    TEST_F(DeveloperKeysTest, PassiveSalesRunOnTheFramesScaledStep)
+    {
+        GameController& game = Game();
+        NPCManager& npcs = NPCManager::Instance();
+        npcs.salesTime = 0.0f;
+        npcs.nextSaleTime = 0.0f;
+        UserRecipe dish;
+        dish.Price = 20;
+        dish.Time = 30.0f;
+        game.UserRecipes[1] = dish;
+        game.ShopRecipeList = {1};
+        for (CustomerPreference& type : AIPreferences::Instance().entries)
+            type.ranking = {{1, 0.0f}};
+        FrameClock& clock = FrameClock::Instance();
+
+        const struct { int hour; double dt; int money; } frames[] = {
+            {12, 0.0, 15}, {21, 0.5, 15}, {12, 0.5, 35}, {12, 0.5, 35}};
+        for (const auto& f : frames)
+        {
+            game.hour = f.hour;
+            clock.m_scaledDt = f.dt;
+            game.Update();
+            EXPECT_EQ(game.Money, f.money) << f.hour << " " << f.dt;
+        }
+        EXPECT_EQ(game.todayEarnings, 20);
+        EXPECT_EQ(game.ShopLevels[2].Exp, 1u);
+
+        clock.m_scaledDt = 0.0;
+        for (CustomerPreference& type : AIPreferences::Instance().entries)
+            type.ranking.clear();
     }
 }

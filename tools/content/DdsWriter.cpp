@@ -41,8 +41,9 @@ void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
 }
 } // namespace
 
-bool WriteDds(const std::string& path, const Image& image, DxtFormat format, bool mips) {
+bool WriteDds(const std::string& path, const Image& image, DxtFormat format, bool mips, bool fast) {
     int flags = format == DxtFormat::DXT1 ? squish::kDxt1 : format == DxtFormat::DXT3 ? squish::kDxt3 : squish::kDxt5;
+    if (fast) flags |= squish::kColourRangeFit;
     std::vector<Image> levels{image};
     if (mips)
         while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(Downsample(levels.back()));

@@ -22,7 +22,8 @@ enum class DxtFormat { DXT1, DXT3, DXT5 };
 // Halves the image with a 2x2 box filter (each side at least 1).
 Image Downsample(const Image& src);
 
-// Writes a DDS file; with mips the full chain down to 1 x 1 is stored.
-bool WriteDds(const std::string& path, const Image& image, DxtFormat format, bool mips);
+// Writes a DDS file; with mips the full chain down to 1 x 1 is stored. `fast` picks the
+// quicker colour fit, good enough for flat-shaded interface art.
+bool WriteDds(const std::string& path, const Image& image, DxtFormat format, bool mips, bool fast = false);
 
 } // namespace content
