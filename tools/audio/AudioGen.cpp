@@ -139,7 +139,7 @@ const std::vector<Effect>& Effects()
             {Wave::Noise, 0, 0, 0.06, 0.05, 0.001, 60, 0.5, 5000, 5000, 1500},
             {Wave::Bell, 2093, 2093, 0.12, 0.55, 0.001, 6, 0.7, 0, 0, 0},
             {Wave::Bell, 2637, 2637, 0.14, 0.55, 0.001, 6, 0.5, 0, 0, 0}}},
-        {"Audio_NoMoney2.wav", 0.45, false, 0.7, {
+        {"Audio_NoMoney2.wav", 0.45, false, 0.45, {
             {Wave::Square, 150, 150, 0, 0.16, 0.005, 3, 0.7, 1200, 1200, 0},
             {Wave::Square, 140, 140, 0.22, 0.2, 0.005, 3, 0.7, 1200, 1200, 0}}},
         // Stars and the day's rhythm.
