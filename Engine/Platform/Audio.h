@@ -12,20 +12,22 @@
 
 struct Mix_Chunk;
 
-namespace Platform {
+namespace Platform
+{
 
-enum AudioResult : int {
+enum AudioResult : int
+{
     AUDIO_OK = 0,
-    AUDIO_ERR_INVALID_HANDLE = 1,   // stale or empty channel, no system
+    AUDIO_ERR_INVALID_HANDLE = 1, // stale or empty channel, no system
     AUDIO_ERR_INVALID_PARAM = 2,
     AUDIO_ERR_FILE_NOT_FOUND = 3,
-    AUDIO_ERR_FORMAT = 4,            // the file could not be decoded
-    AUDIO_ERR_INITIALIZATION = 5,    // no audio device, not even the dummy one
-    AUDIO_ERR_UNINITIALIZED = 6,     // Init was not called or Close was
-    AUDIO_ERR_CHANNEL_ALLOC = 7,     // every channel is busy
-    AUDIO_ERR_ALREADY_OPEN = 8,      // another system holds the device
-    AUDIO_ERR_UNSUPPORTED = 9,       // e.g. changing the loop count of a started channel
-    AUDIO_ERR_FILE_SIZES = 10,       // the file declares more data than it holds: never decoded
+    AUDIO_ERR_FORMAT = 4,         // the file could not be decoded
+    AUDIO_ERR_INITIALIZATION = 5, // no audio device, not even the dummy one
+    AUDIO_ERR_UNINITIALIZED = 6,  // Init was not called or Close was
+    AUDIO_ERR_CHANNEL_ALLOC = 7,  // every channel is busy
+    AUDIO_ERR_ALREADY_OPEN = 8,   // another system holds the device
+    AUDIO_ERR_UNSUPPORTED = 9,    // e.g. changing the loop count of a started channel
+    AUDIO_ERR_FILE_SIZES = 10,    // the file declares more data than it holds: never decoded
 };
 
 // Sound and channel modes
@@ -39,7 +41,8 @@ constexpr unsigned AUDIO_VERSION = 0x00020602;
 class AudioSystem;
 class ChannelGroup;
 
-class Sound {
+class Sound
+{
 public:
     const std::string& GetName() const { return path_; }
     // Length in milliseconds.
@@ -54,16 +57,17 @@ private:
 
 // A reference to a playing channel. Copyable; valid until the channel ends
 // or is stopped, then every call returns AUDIO_ERR_INVALID_HANDLE.
-class Channel {
+class Channel
+{
 public:
     Channel() = default;
-    AudioResult IsPlaying(bool* playing) const;  // paused channels are playing
+    AudioResult IsPlaying(bool* playing) const; // paused channels are playing
     AudioResult Stop();
-    AudioResult SetVolume(float volume);          // 0 silent, 1 full
+    AudioResult SetVolume(float volume); // 0 silent, 1 full
     AudioResult GetVolume(float* volume) const;
     AudioResult SetPaused(bool paused);
-    AudioResult GetPaused(bool* paused) const;    // own flag, not the groups'
-    AudioResult SetMode(unsigned mode);           // AUDIO_LOOP_OFF / AUDIO_LOOP_NORMAL
+    AudioResult GetPaused(bool* paused) const; // own flag, not the groups'
+    AudioResult SetMode(unsigned mode);        // AUDIO_LOOP_OFF / AUDIO_LOOP_NORMAL
     AudioResult GetMode(unsigned* mode) const;
     // -1 loops forever, 0 plays once, n plays n + 1 times; applies when the
     // loop mode is AUDIO_LOOP_NORMAL. Set before the channel first unpauses.
@@ -73,24 +77,26 @@ public:
     // Effective state after the groups' pause and volume (tests, debugging).
     AudioResult GetAudibility(float* volume) const;
     bool IsEmpty() const { return system_ == 0; }
-    bool operator==(const Channel& o) const {
+    bool operator==(const Channel& o) const
+    {
         return system_ == o.system_ && index_ == o.index_ && generation_ == o.generation_;
     }
 
 private:
     friend class AudioSystem;
-    std::uint32_t system_ = 0;  // serial of the system that made it
+    std::uint32_t system_ = 0; // serial of the system that made it
     std::int32_t index_ = -1;
     std::uint32_t generation_ = 0;
 };
 
-class ChannelGroup {
+class ChannelGroup
+{
 public:
     const std::string& GetName() const { return name_; }
     AudioResult SetPaused(bool paused);
-    AudioResult GetPaused(bool* paused) const;  // own flag
+    AudioResult GetPaused(bool* paused) const; // own flag
     AudioResult SetVolume(float volume);
-    AudioResult GetVolume(float* volume) const;  // own volume
+    AudioResult GetVolume(float* volume) const; // own volume
     // Stops every channel of this group and of the groups under it.
     AudioResult Stop();
     // Moves child under this group (from wherever it was). A group cannot be
@@ -113,7 +119,8 @@ private:
     bool paused_ = false;
 };
 
-class AudioSystem {
+class AudioSystem
+{
 public:
     AudioSystem();
     ~AudioSystem();
@@ -154,9 +161,10 @@ public:
 private:
     friend class Channel;
     friend class ChannelGroup;
-    struct Slot {
+    struct Slot
+    {
         std::uint32_t generation = 1;
-        int state = 0;  // 0 free, 1 waiting for its first unpause, 2 on the mixer
+        int state = 0; // 0 free, 1 waiting for its first unpause, 2 on the mixer
         int mixer = -1;
         Sound* sound = nullptr;
         ChannelGroup* group = nullptr;
@@ -164,7 +172,7 @@ private:
         bool paused = false;
         unsigned mode = AUDIO_DEFAULT;
         int loopCount = -1;
-        std::uint32_t doneMark = 0;  // mixer channel's end count when it started
+        std::uint32_t doneMark = 0; // mixer channel's end count when it started
     };
     template <class F>
     static AudioResult WithChannel(const Channel& c, F&& f);
@@ -183,7 +191,7 @@ private:
 
     mutable std::recursive_mutex mutex_;
     std::vector<Slot> slots_;
-    std::vector<int> mixerOwner_;  // slot index per mixer channel, -1 free
+    std::vector<int> mixerOwner_; // slot index per mixer channel, -1 free
     std::vector<std::unique_ptr<Sound>> sounds_;
     std::vector<std::unique_ptr<ChannelGroup>> groups_;
     ChannelGroup* master_ = nullptr;
@@ -192,4 +200,4 @@ private:
     bool startedSubsystem_ = false;
 };
 
-}  // namespace Platform
+} // namespace Platform

@@ -2,7 +2,8 @@
 // Monotonic high-resolution clock, sleeping and the hardware thread count.
 #include <cstdint>
 
-namespace Platform {
+namespace Platform
+{
 
 // Ticks of a monotonic clock; PerformanceFrequency() ticks per second.
 std::int64_t PerformanceCounter();
@@ -24,4 +25,4 @@ unsigned HardwareThreadCount();
 // says (0 when unknown), cap = the variable's text or null.
 unsigned CappedThreadCount(unsigned reported, const char* cap);
 
-}  // namespace Platform
+} // namespace Platform

@@ -1,131 +1,172 @@
 #include "Engine/Platform/FileSystem.h"
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 
 extern char** environ;
 
-namespace Platform {
+namespace Platform
+{
 
-std::string NormalisePath(const std::string& path) {
+std::string NormalisePath(const std::string& path)
+{
     std::string p = path;
     std::replace(p.begin(), p.end(), '\\', '/');
     return p;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
+std::FILE* OpenFile(const std::string& path, const char* mode)
+{
     return std::fopen(NormalisePath(path).c_str(), mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
     bytes.clear();
     std::FILE* f = OpenFile(path, "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     unsigned char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& path)
+{
     struct stat st;
     return ::stat(NormalisePath(path).c_str(), &st) == 0;
 }
 
-bool DeleteFile(const std::string& path) { return std::remove(NormalisePath(path).c_str()) == 0; }
+bool DeleteFile(const std::string& path)
+{
+    return std::remove(NormalisePath(path).c_str()) == 0;
+}
 
-namespace {
-unsigned char Upper(char c) { return (unsigned char)std::toupper((unsigned char)c); }
-}  // namespace
+namespace
+{
+unsigned char Upper(char c)
+{
+    return (unsigned char)std::toupper((unsigned char)c);
+}
+} // namespace
 
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
+bool WildcardMatch(const std::string& pattern, const std::string& name)
+{
     // Iterative match with backtracking to the last '*'.
     std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+    while (n < name.size())
+    {
+        if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n])))
+        {
             ++p;
             ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        }
+        else if (p < pattern.size() && pattern[p] == '*')
+        {
             star = p++;
             mark = n;
-        } else if (star != std::string::npos) {
+        }
+        else if (star != std::string::npos)
+        {
             p = star + 1;
             n = ++mark;
-        } else {
+        }
+        else
+        {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    if (p == pattern.size()) return true;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    if (p == pattern.size())
+        return true;
     // "*.*" and "name.*" also match names without a dot, as on Windows.
     return pattern.compare(p, std::string::npos, ".*") == 0;
 }
 
-bool ListingLess(const std::string& a, const std::string& b) {
+bool ListingLess(const std::string& a, const std::string& b)
+{
     // Upper-case comparison: '_' sorts after the letters, as Windows lists.
     std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i)
+    {
         unsigned char x = Upper(a[i]), y = Upper(b[i]);
-        if (x != y) return x < y;
+        if (x != y)
+            return x < y;
     }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;  // names differing only in case: a stable, fixed order
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b; // names differing only in case: a stable, fixed order
 }
 
-std::vector<FindData> FindFiles(const std::string& pattern) {
+std::vector<FindData> FindFiles(const std::string& pattern)
+{
     std::string p = NormalisePath(pattern);
     std::string folder, mask;
     std::size_t slash = p.find_last_of('/');
-    if (slash == std::string::npos) {
+    if (slash == std::string::npos)
+    {
         folder = ".";
         mask = p;
-    } else {
+    }
+    else
+    {
         folder = slash == 0 ? "/" : p.substr(0, slash);
         mask = p.substr(slash + 1);
     }
     std::vector<FindData> out;
-    if (mask.empty()) return out;
+    if (mask.empty())
+        return out;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
+    for (; !ec && it != end; it.increment(ec))
+    {
         std::string name = it->path().filename().string();
-        if (name == "." || name == ".." || !WildcardMatch(mask, name)) continue;
+        if (name == "." || name == ".." || !WildcardMatch(mask, name))
+            continue;
         std::error_code tec;
         out.push_back({name, it->is_directory(tec)});
     }
-    std::sort(out.begin(), out.end(),
-              [](const FindData& a, const FindData& b) { return ListingLess(a.name, b.name); });
+    std::sort(out.begin(), out.end(), [](const FindData& a, const FindData& b) { return ListingLess(a.name, b.name); });
     return out;
 }
 
-std::vector<std::string> FindFileNames(const std::string& pattern) {
+std::vector<std::string> FindFileNames(const std::string& pattern)
+{
     std::vector<std::string> names;
-    for (auto& f : FindFiles(pattern)) names.push_back(std::move(f.name));
+    for (auto& f : FindFiles(pattern))
+        names.push_back(std::move(f.name));
     return names;
 }
 
-std::vector<std::string> FindFileNames(const std::string& folder, const std::string& mask) {
-    if (folder.empty()) return FindFileNames(mask);
+std::vector<std::string> FindFileNames(const std::string& folder, const std::string& mask)
+{
+    if (folder.empty())
+        return FindFileNames(mask);
     const char last = folder.back();
     return FindFileNames(last == '/' || last == '\\' ? folder + mask : folder + "/" + mask);
 }
 
-namespace {
+namespace
+{
 std::mutex g_childMutex;
 std::vector<pid_t> g_children;
 
-void ReapLocked() {
-    for (auto it = g_children.begin(); it != g_children.end();) {
+void ReapLocked()
+{
+    for (auto it = g_children.begin(); it != g_children.end();)
+    {
         int status = 0;
         pid_t r = ::waitpid(*it, &status, WNOHANG);
         if (r == *it || (r == -1 && errno == ECHILD))
@@ -134,31 +175,38 @@ void ReapLocked() {
             ++it;
     }
 }
-}  // namespace
+} // namespace
 
-void ReapProcesses() {
+void ReapProcesses()
+{
     std::lock_guard<std::mutex> lock(g_childMutex);
     ReapLocked();
 }
 
-int SpawnProcess(const std::vector<std::string>& argv) {
-    if (argv.empty() || argv[0].empty()) return EINVAL;
+int SpawnProcess(const std::vector<std::string>& argv)
+{
+    if (argv.empty() || argv[0].empty())
+        return EINVAL;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     std::lock_guard<std::mutex> lock(g_childMutex);
     ReapLocked();
     pid_t pid = 0;
     int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (rc != 0) return rc;
+    if (rc != 0)
+        return rc;
     // glibc reports a program that cannot be executed through the child's
     // exit status 127; catch the immediate case so the caller can say so.
     int status = 0;
     pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127) return ENOENT;
-    if (r != pid) g_children.push_back(pid);
+    if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return ENOENT;
+    if (r != pid)
+        g_children.push_back(pid);
     return 0;
 }
 
-}  // namespace Platform
+} // namespace Platform

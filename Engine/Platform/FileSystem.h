@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace Platform {
+namespace Platform
+{
 
 // Data paths may be written with '\'; the file system wants '/'.
 std::string NormalisePath(const std::string& path);
@@ -15,8 +16,9 @@ bool FileExists(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
 bool DeleteFile(const std::string& path);
 
-struct FindData {
-    std::string name;  // file name without the folder
+struct FindData
+{
+    std::string name; // file name without the folder
     bool directory = false;
 };
 
@@ -43,4 +45,4 @@ bool ListingLess(const std::string& a, const std::string& b);
 int SpawnProcess(const std::vector<std::string>& argv);
 void ReapProcesses();
 
-}  // namespace Platform
+} // namespace Platform

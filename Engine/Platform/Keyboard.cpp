@@ -1,41 +1,61 @@
 #include "Engine/Platform/Keyboard.h"
 
 #include <SDL2/SDL_scancode.h>
-
 #include <array>
 #include <atomic>
 
-namespace Platform {
+namespace Platform
+{
 
-namespace {
+namespace
+{
 
-struct KeyEntry {
+struct KeyEntry
+{
     int scancode;
     int vk;
-    int scan;  // set-1 scan code
+    int scan; // set-1 scan code
     bool extended;
 };
 
 // Scancodes are positions on a US layout, which is what bindings store.
 constexpr KeyEntry kKeys[] = {
-    {SDL_SCANCODE_A, 'A', 0x1E, false}, {SDL_SCANCODE_B, 'B', 0x30, false},
-    {SDL_SCANCODE_C, 'C', 0x2E, false}, {SDL_SCANCODE_D, 'D', 0x20, false},
-    {SDL_SCANCODE_E, 'E', 0x12, false}, {SDL_SCANCODE_F, 'F', 0x21, false},
-    {SDL_SCANCODE_G, 'G', 0x22, false}, {SDL_SCANCODE_H, 'H', 0x23, false},
-    {SDL_SCANCODE_I, 'I', 0x17, false}, {SDL_SCANCODE_J, 'J', 0x24, false},
-    {SDL_SCANCODE_K, 'K', 0x25, false}, {SDL_SCANCODE_L, 'L', 0x26, false},
-    {SDL_SCANCODE_M, 'M', 0x32, false}, {SDL_SCANCODE_N, 'N', 0x31, false},
-    {SDL_SCANCODE_O, 'O', 0x18, false}, {SDL_SCANCODE_P, 'P', 0x19, false},
-    {SDL_SCANCODE_Q, 'Q', 0x10, false}, {SDL_SCANCODE_R, 'R', 0x13, false},
-    {SDL_SCANCODE_S, 'S', 0x1F, false}, {SDL_SCANCODE_T, 'T', 0x14, false},
-    {SDL_SCANCODE_U, 'U', 0x16, false}, {SDL_SCANCODE_V, 'V', 0x2F, false},
-    {SDL_SCANCODE_W, 'W', 0x11, false}, {SDL_SCANCODE_X, 'X', 0x2D, false},
-    {SDL_SCANCODE_Y, 'Y', 0x15, false}, {SDL_SCANCODE_Z, 'Z', 0x2C, false},
-    {SDL_SCANCODE_1, '1', 0x02, false}, {SDL_SCANCODE_2, '2', 0x03, false},
-    {SDL_SCANCODE_3, '3', 0x04, false}, {SDL_SCANCODE_4, '4', 0x05, false},
-    {SDL_SCANCODE_5, '5', 0x06, false}, {SDL_SCANCODE_6, '6', 0x07, false},
-    {SDL_SCANCODE_7, '7', 0x08, false}, {SDL_SCANCODE_8, '8', 0x09, false},
-    {SDL_SCANCODE_9, '9', 0x0A, false}, {SDL_SCANCODE_0, '0', 0x0B, false},
+    {SDL_SCANCODE_A, 'A', 0x1E, false},
+    {SDL_SCANCODE_B, 'B', 0x30, false},
+    {SDL_SCANCODE_C, 'C', 0x2E, false},
+    {SDL_SCANCODE_D, 'D', 0x20, false},
+    {SDL_SCANCODE_E, 'E', 0x12, false},
+    {SDL_SCANCODE_F, 'F', 0x21, false},
+    {SDL_SCANCODE_G, 'G', 0x22, false},
+    {SDL_SCANCODE_H, 'H', 0x23, false},
+    {SDL_SCANCODE_I, 'I', 0x17, false},
+    {SDL_SCANCODE_J, 'J', 0x24, false},
+    {SDL_SCANCODE_K, 'K', 0x25, false},
+    {SDL_SCANCODE_L, 'L', 0x26, false},
+    {SDL_SCANCODE_M, 'M', 0x32, false},
+    {SDL_SCANCODE_N, 'N', 0x31, false},
+    {SDL_SCANCODE_O, 'O', 0x18, false},
+    {SDL_SCANCODE_P, 'P', 0x19, false},
+    {SDL_SCANCODE_Q, 'Q', 0x10, false},
+    {SDL_SCANCODE_R, 'R', 0x13, false},
+    {SDL_SCANCODE_S, 'S', 0x1F, false},
+    {SDL_SCANCODE_T, 'T', 0x14, false},
+    {SDL_SCANCODE_U, 'U', 0x16, false},
+    {SDL_SCANCODE_V, 'V', 0x2F, false},
+    {SDL_SCANCODE_W, 'W', 0x11, false},
+    {SDL_SCANCODE_X, 'X', 0x2D, false},
+    {SDL_SCANCODE_Y, 'Y', 0x15, false},
+    {SDL_SCANCODE_Z, 'Z', 0x2C, false},
+    {SDL_SCANCODE_1, '1', 0x02, false},
+    {SDL_SCANCODE_2, '2', 0x03, false},
+    {SDL_SCANCODE_3, '3', 0x04, false},
+    {SDL_SCANCODE_4, '4', 0x05, false},
+    {SDL_SCANCODE_5, '5', 0x06, false},
+    {SDL_SCANCODE_6, '6', 0x07, false},
+    {SDL_SCANCODE_7, '7', 0x08, false},
+    {SDL_SCANCODE_8, '8', 0x09, false},
+    {SDL_SCANCODE_9, '9', 0x0A, false},
+    {SDL_SCANCODE_0, '0', 0x0B, false},
     {SDL_SCANCODE_RETURN, VK_RETURN, 0x1C, false},
     {SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0x01, false},
     {SDL_SCANCODE_BACKSPACE, VK_BACK, 0x0E, false},
@@ -55,12 +75,18 @@ constexpr KeyEntry kKeys[] = {
     {SDL_SCANCODE_SLASH, VK_OEM_2, 0x35, false},
     {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102, 0x56, false},
     {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL, 0x3A, false},
-    {SDL_SCANCODE_F1, VK_F1, 0x3B, false}, {SDL_SCANCODE_F2, VK_F2, 0x3C, false},
-    {SDL_SCANCODE_F3, VK_F3, 0x3D, false}, {SDL_SCANCODE_F4, VK_F4, 0x3E, false},
-    {SDL_SCANCODE_F5, VK_F5, 0x3F, false}, {SDL_SCANCODE_F6, VK_F6, 0x40, false},
-    {SDL_SCANCODE_F7, VK_F7, 0x41, false}, {SDL_SCANCODE_F8, VK_F8, 0x42, false},
-    {SDL_SCANCODE_F9, VK_F9, 0x43, false}, {SDL_SCANCODE_F10, VK_F10, 0x44, false},
-    {SDL_SCANCODE_F11, VK_F11, 0x57, false}, {SDL_SCANCODE_F12, VK_F12, 0x58, false},
+    {SDL_SCANCODE_F1, VK_F1, 0x3B, false},
+    {SDL_SCANCODE_F2, VK_F2, 0x3C, false},
+    {SDL_SCANCODE_F3, VK_F3, 0x3D, false},
+    {SDL_SCANCODE_F4, VK_F4, 0x3E, false},
+    {SDL_SCANCODE_F5, VK_F5, 0x3F, false},
+    {SDL_SCANCODE_F6, VK_F6, 0x40, false},
+    {SDL_SCANCODE_F7, VK_F7, 0x41, false},
+    {SDL_SCANCODE_F8, VK_F8, 0x42, false},
+    {SDL_SCANCODE_F9, VK_F9, 0x43, false},
+    {SDL_SCANCODE_F10, VK_F10, 0x44, false},
+    {SDL_SCANCODE_F11, VK_F11, 0x57, false},
+    {SDL_SCANCODE_F12, VK_F12, 0x58, false},
     {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT, 0x37, true},
     {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL, 0x46, false},
     {SDL_SCANCODE_PAUSE, VK_PAUSE, 0x45, false},
@@ -80,11 +106,16 @@ constexpr KeyEntry kKeys[] = {
     {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, 0x4A, false},
     {SDL_SCANCODE_KP_PLUS, VK_ADD, 0x4E, false},
     {SDL_SCANCODE_KP_ENTER, VK_RETURN, 0x1C, true},
-    {SDL_SCANCODE_KP_1, VK_NUMPAD1, 0x4F, false}, {SDL_SCANCODE_KP_2, VK_NUMPAD2, 0x50, false},
-    {SDL_SCANCODE_KP_3, VK_NUMPAD3, 0x51, false}, {SDL_SCANCODE_KP_4, VK_NUMPAD4, 0x4B, false},
-    {SDL_SCANCODE_KP_5, VK_NUMPAD5, 0x4C, false}, {SDL_SCANCODE_KP_6, VK_NUMPAD6, 0x4D, false},
-    {SDL_SCANCODE_KP_7, VK_NUMPAD7, 0x47, false}, {SDL_SCANCODE_KP_8, VK_NUMPAD8, 0x48, false},
-    {SDL_SCANCODE_KP_9, VK_NUMPAD9, 0x49, false}, {SDL_SCANCODE_KP_0, VK_NUMPAD0, 0x52, false},
+    {SDL_SCANCODE_KP_1, VK_NUMPAD1, 0x4F, false},
+    {SDL_SCANCODE_KP_2, VK_NUMPAD2, 0x50, false},
+    {SDL_SCANCODE_KP_3, VK_NUMPAD3, 0x51, false},
+    {SDL_SCANCODE_KP_4, VK_NUMPAD4, 0x4B, false},
+    {SDL_SCANCODE_KP_5, VK_NUMPAD5, 0x4C, false},
+    {SDL_SCANCODE_KP_6, VK_NUMPAD6, 0x4D, false},
+    {SDL_SCANCODE_KP_7, VK_NUMPAD7, 0x47, false},
+    {SDL_SCANCODE_KP_8, VK_NUMPAD8, 0x48, false},
+    {SDL_SCANCODE_KP_9, VK_NUMPAD9, 0x49, false},
+    {SDL_SCANCODE_KP_0, VK_NUMPAD0, 0x52, false},
     {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, 0x53, false},
     {SDL_SCANCODE_APPLICATION, VK_APPS, 0x5D, true},
     {SDL_SCANCODE_F13, VK_F13, 0x64, false},
@@ -98,12 +129,15 @@ constexpr KeyEntry kKeys[] = {
     {SDL_SCANCODE_RGUI, VK_RWIN, 0x5C, true},
 };
 
-struct Tables {
+struct Tables
+{
     std::array<std::int16_t, SDL_NUM_SCANCODES> vk{};
     std::array<std::int16_t, SDL_NUM_SCANCODES> scan{};
     std::array<bool, SDL_NUM_SCANCODES> extended{};
-    Tables() {
-        for (const auto& k : kKeys) {
+    Tables()
+    {
+        for (const auto& k : kKeys)
+        {
             vk[k.scancode] = std::int16_t(k.vk);
             scan[k.scancode] = std::int16_t(k.scan);
             extended[k.scancode] = k.extended;
@@ -111,7 +145,8 @@ struct Tables {
     }
 };
 
-const Tables& T() {
+const Tables& T()
+{
     static const Tables t;
     return t;
 }
@@ -119,65 +154,123 @@ const Tables& T() {
 // Read by the editor from any thread; written by the pump.
 std::array<std::atomic<bool>, 256> g_held{};
 
-}  // namespace
+} // namespace
 
-int VirtualKeyFromScancode(int sc) { return sc > 0 && sc < SDL_NUM_SCANCODES ? T().vk[sc] : 0; }
-bool IsExtendedScancode(int sc) { return sc > 0 && sc < SDL_NUM_SCANCODES && T().extended[sc]; }
-int HardwareScanCode(int sc) { return sc > 0 && sc < SDL_NUM_SCANCODES ? T().scan[sc] : 0; }
+int VirtualKeyFromScancode(int sc)
+{
+    return sc > 0 && sc < SDL_NUM_SCANCODES ? T().vk[sc] : 0;
+}
+bool IsExtendedScancode(int sc)
+{
+    return sc > 0 && sc < SDL_NUM_SCANCODES && T().extended[sc];
+}
+int HardwareScanCode(int sc)
+{
+    return sc > 0 && sc < SDL_NUM_SCANCODES ? T().scan[sc] : 0;
+}
 
-int GenericVirtualKey(int vk) {
-    switch (vk) {
-        case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-        case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-        case VK_LMENU: case VK_RMENU: return VK_MENU;
-        default: return 0;
+int GenericVirtualKey(int vk)
+{
+    switch (vk)
+    {
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return 0;
     }
 }
 
-const char* VirtualKeyName(int vk) {
+const char* VirtualKeyName(int vk)
+{
     static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
     static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     static const char* fkeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
-    if (vk >= 'A' && vk <= 'Z') return letters[vk - 'A'];
-    if (vk >= '0' && vk <= '9') return digits[vk - '0'];
-    if (vk >= VK_F1 && vk <= VK_F12) return fkeys[vk - VK_F1];
-    switch (vk) {
-        case VK_LBUTTON: return "Left Button";
-        case VK_RBUTTON: return "Right Button";
-        case VK_MBUTTON: return "Middle Button";
-        case VK_BACK: return "Backspace";
-        case VK_TAB: return "Tab";
-        case VK_RETURN: return "Return";
-        case VK_SHIFT: return "Shift";
-        case VK_CONTROL: return "Control";
-        case VK_MENU: return "Alt";
-        case VK_ESCAPE: return "Escape";
-        case VK_SPACE: return "Space";
-        case VK_LEFT: return "Left";
-        case VK_UP: return "Up";
-        case VK_RIGHT: return "Right";
-        case VK_DOWN: return "Down";
-        case VK_LSHIFT: return "Left Shift";
-        case VK_RSHIFT: return "Right Shift";
-        case VK_LCONTROL: return "Left Control";
-        case VK_RCONTROL: return "Right Control";
-        case VK_LMENU: return "Left Alt";
-        case VK_RMENU: return "Right Alt";
-        default: return "";
+    if (vk >= 'A' && vk <= 'Z')
+        return letters[vk - 'A'];
+    if (vk >= '0' && vk <= '9')
+        return digits[vk - '0'];
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return fkeys[vk - VK_F1];
+    switch (vk)
+    {
+    case VK_LBUTTON:
+        return "Left Button";
+    case VK_RBUTTON:
+        return "Right Button";
+    case VK_MBUTTON:
+        return "Middle Button";
+    case VK_BACK:
+        return "Backspace";
+    case VK_TAB:
+        return "Tab";
+    case VK_RETURN:
+        return "Return";
+    case VK_SHIFT:
+        return "Shift";
+    case VK_CONTROL:
+        return "Control";
+    case VK_MENU:
+        return "Alt";
+    case VK_ESCAPE:
+        return "Escape";
+    case VK_SPACE:
+        return "Space";
+    case VK_LEFT:
+        return "Left";
+    case VK_UP:
+        return "Up";
+    case VK_RIGHT:
+        return "Right";
+    case VK_DOWN:
+        return "Down";
+    case VK_LSHIFT:
+        return "Left Shift";
+    case VK_RSHIFT:
+        return "Right Shift";
+    case VK_LCONTROL:
+        return "Left Control";
+    case VK_RCONTROL:
+        return "Right Control";
+    case VK_LMENU:
+        return "Left Alt";
+    case VK_RMENU:
+        return "Right Alt";
+    default:
+        return "";
     }
 }
 
-bool KeyHeld(int vk) { return vk >= 0 && vk < 256 && g_held[vk].load(std::memory_order_relaxed); }
-SHORT GetAsyncKeyState(int vk) { return KeyHeld(vk) ? SHORT(0x8000) : SHORT(0); }
-SHORT GetKeyState(int vk) { return GetAsyncKeyState(vk); }
-
-void SetKeyHeld(int vk, bool held) {
-    if (vk >= 0 && vk < 256) g_held[vk].store(held, std::memory_order_relaxed);
+bool KeyHeld(int vk)
+{
+    return vk >= 0 && vk < 256 && g_held[vk].load(std::memory_order_relaxed);
+}
+SHORT GetAsyncKeyState(int vk)
+{
+    return KeyHeld(vk) ? SHORT(0x8000) : SHORT(0);
+}
+SHORT GetKeyState(int vk)
+{
+    return GetAsyncKeyState(vk);
 }
 
-void ClearKeyStates() {
-    for (auto& k : g_held) k.store(false, std::memory_order_relaxed);
+void SetKeyHeld(int vk, bool held)
+{
+    if (vk >= 0 && vk < 256)
+        g_held[vk].store(held, std::memory_order_relaxed);
 }
 
-}  // namespace Platform
+void ClearKeyStates()
+{
+    for (auto& k : g_held)
+        k.store(false, std::memory_order_relaxed);
+}
+
+} // namespace Platform

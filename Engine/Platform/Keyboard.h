@@ -2,7 +2,8 @@
 // Virtual-key translation and the current key state by virtual-key code.
 #include "Engine/Platform/Win32Types.h"
 
-namespace Platform {
+namespace Platform
+{
 
 // Virtual-key code of an SDL scancode (0 when the key has none). Modifier
 // keys give their left/right code (VK_LSHIFT, VK_RCONTROL, VK_LMENU, ...).
@@ -27,4 +28,4 @@ void SetKeyHeld(int vk, bool held);
 // Marks every key as up (on focus loss the window system sends no key-ups).
 void ClearKeyStates();
 
-}  // namespace Platform
+} // namespace Platform

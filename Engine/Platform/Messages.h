@@ -5,7 +5,8 @@
 
 union SDL_Event;
 
-namespace Platform {
+namespace Platform
+{
 
 // Takes the next message, translating pending SDL events as needed.
 // Returns false when nothing is queued. A pending quit signal is returned as
@@ -39,4 +40,4 @@ constexpr int MAX_MESSAGES_PER_EVENT = 32;
 // Default handling of messages a window procedure does not handle: returns 0.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-}  // namespace Platform
+} // namespace Platform

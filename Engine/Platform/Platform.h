@@ -3,7 +3,8 @@
 // signal-to-quit bridge.
 #include "Engine/Platform/Win32Types.h"
 
-namespace Platform {
+namespace Platform
+{
 
 // Subsystems for Init; video brings events, the game controller and timers.
 constexpr unsigned INIT_VIDEO = 0x1;
@@ -33,4 +34,4 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // on a real driver).
 bool HasDisplay();
 
-}  // namespace Platform
+} // namespace Platform

@@ -11,7 +11,8 @@
 #include <cstddef>
 #include <string>
 
-namespace Platform {
+namespace Platform
+{
 
 // Empty text when the declared sizes fit in size bytes; otherwise what does
 // not fit, for a log record.
@@ -20,4 +21,4 @@ std::string CheckSoundFileSizes(const unsigned char* data, std::size_t size);
 // A RIFF WAVE file or an Ogg stream by its first bytes.
 bool IsWavOrOgg(const unsigned char* data, std::size_t size);
 
-}  // namespace Platform
+} // namespace Platform

@@ -4,7 +4,8 @@
 // the data files and handlers expect. Everything lives in namespace Platform.
 #include <cstdint>
 
-namespace Platform {
+namespace Platform
+{
 
 class Window;
 
@@ -22,12 +23,13 @@ using HWND = Window*;
 // Window procedure: called once for each translated message.
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
-struct MSG {
+struct MSG
+{
     HWND hwnd = nullptr;
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    DWORD time = 0;  // milliseconds since start-up
+    DWORD time = 0; // milliseconds since start-up
 };
 
 // ---- Messages -------------------------------------------------------------
@@ -87,18 +89,39 @@ constexpr int WHEEL_DELTA = 120;
 
 // Key-message lParam bits
 constexpr LPARAM KF_EXTENDED_BIT = LPARAM(1) << 24;
-constexpr LPARAM KF_ALTDOWN_BIT = LPARAM(1) << 29;   // context code: Alt held
-constexpr LPARAM KF_REPEAT_BIT = LPARAM(1) << 30;    // previous key state: was down
-constexpr LPARAM KF_UP_BIT = LPARAM(1) << 31;        // transition state: being released
+constexpr LPARAM KF_ALTDOWN_BIT = LPARAM(1) << 29; // context code: Alt held
+constexpr LPARAM KF_REPEAT_BIT = LPARAM(1) << 30;  // previous key state: was down
+constexpr LPARAM KF_UP_BIT = LPARAM(1) << 31;      // transition state: being released
 
 // ---- Parameter packing ----------------------------------------------------
-constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
-constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return LPARAM(DWORD(lo) | (DWORD(hi) << 16)); }
-constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return WPARAM(DWORD(lo) | (DWORD(hi) << 16)); }
-constexpr int GET_X_LPARAM(LPARAM lp) { return int(SHORT(LOWORD(std::uintptr_t(lp)))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return int(SHORT(HIWORD(std::uintptr_t(lp)))); }
-constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wp) { return int(SHORT(HIWORD(wp))); }
+constexpr WORD LOWORD(std::uintptr_t v)
+{
+    return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v)
+{
+    return WORD((v >> 16) & 0xFFFF);
+}
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi)
+{
+    return LPARAM(DWORD(lo) | (DWORD(hi) << 16));
+}
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi)
+{
+    return WPARAM(DWORD(lo) | (DWORD(hi) << 16));
+}
+constexpr int GET_X_LPARAM(LPARAM lp)
+{
+    return int(SHORT(LOWORD(std::uintptr_t(lp))));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp)
+{
+    return int(SHORT(HIWORD(std::uintptr_t(lp))));
+}
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wp)
+{
+    return int(SHORT(HIWORD(wp)));
+}
 
 // ---- Virtual-key codes ----------------------------------------------------
 constexpr int VK_LBUTTON = 0x01;
@@ -113,13 +136,13 @@ constexpr int VK_CLEAR = 0x0C;
 constexpr int VK_RETURN = 0x0D;
 constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
-constexpr int VK_MENU = 0x12;  // Alt
+constexpr int VK_MENU = 0x12; // Alt
 constexpr int VK_PAUSE = 0x13;
 constexpr int VK_CAPITAL = 0x14;
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;
-constexpr int VK_PRIOR = 0x21;  // Page Up
-constexpr int VK_NEXT = 0x22;   // Page Down
+constexpr int VK_PRIOR = 0x21; // Page Up
+constexpr int VK_NEXT = 0x22;  // Page Down
 constexpr int VK_END = 0x23;
 constexpr int VK_HOME = 0x24;
 constexpr int VK_LEFT = 0x25;
@@ -174,18 +197,18 @@ constexpr int VK_LCONTROL = 0xA2;
 constexpr int VK_RCONTROL = 0xA3;
 constexpr int VK_LMENU = 0xA4;
 constexpr int VK_RMENU = 0xA5;
-constexpr int VK_OEM_1 = 0xBA;       // ;:
-constexpr int VK_OEM_PLUS = 0xBB;    // =+
-constexpr int VK_OEM_COMMA = 0xBC;   // ,<
-constexpr int VK_OEM_MINUS = 0xBD;   // -_
-constexpr int VK_OEM_PERIOD = 0xBE;  // .>
-constexpr int VK_OEM_2 = 0xBF;       // /?
-constexpr int VK_OEM_3 = 0xC0;       // `~
-constexpr int VK_OEM_4 = 0xDB;       // [{
-constexpr int VK_OEM_5 = 0xDC;       // \|
-constexpr int VK_OEM_6 = 0xDD;       // ]}
-constexpr int VK_OEM_7 = 0xDE;       // '"
-constexpr int VK_OEM_102 = 0xE2;     // the extra key of 102-key layouts
+constexpr int VK_OEM_1 = 0xBA;      // ;:
+constexpr int VK_OEM_PLUS = 0xBB;   // =+
+constexpr int VK_OEM_COMMA = 0xBC;  // ,<
+constexpr int VK_OEM_MINUS = 0xBD;  // -_
+constexpr int VK_OEM_PERIOD = 0xBE; // .>
+constexpr int VK_OEM_2 = 0xBF;      // /?
+constexpr int VK_OEM_3 = 0xC0;      // `~
+constexpr int VK_OEM_4 = 0xDB;      // [{
+constexpr int VK_OEM_5 = 0xDC;      // \|
+constexpr int VK_OEM_6 = 0xDD;      // ]}
+constexpr int VK_OEM_7 = 0xDE;      // '"
+constexpr int VK_OEM_102 = 0xE2;    // the extra key of 102-key layouts
 
 // ---- Window style bits ----------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -197,7 +220,7 @@ constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 constexpr DWORD WS_MAXIMIZE = 0x01000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;  // border | dialog frame
+constexpr DWORD WS_CAPTION = 0x00C00000; // border | dialog frame
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_DLGFRAME = 0x00400000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
@@ -206,7 +229,7 @@ constexpr DWORD WS_SIZEBOX = WS_THICKFRAME;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;  // 0xCF0000
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX; // 0xCF0000
 constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
@@ -237,4 +260,4 @@ constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_BAD_ARGUMENTS = 160;
 constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 
-}  // namespace Platform
+} // namespace Platform

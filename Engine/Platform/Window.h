@@ -7,13 +7,15 @@
 
 struct SDL_Window;
 
-namespace Platform {
+namespace Platform
+{
 
 // Desktop size (SM_CXSCREEN / SM_CYSCREEN); 0 for anything else or when
 // video is not running.
 int GetSystemMetrics(int index);
 
-class Window {
+class Window
+{
 public:
     // Creates a window whose client area is width x height at (x, y) (use
     // CENTRED to centre it on the screen), with the given style bits:
@@ -59,9 +61,9 @@ public:
     bool SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
 
-    void Show(int command);  // SW_SHOW, SW_HIDE, SW_MINIMIZE, SW_RESTORE, ...
+    void Show(int command); // SW_SHOW, SW_HIDE, SW_MINIMIZE, SW_RESTORE, ...
     void Minimise();
-    void Raise();            // to the front and take the input focus
+    void Raise(); // to the front and take the input focus
     bool HasFocus() const;
     bool IsMinimised() const;
 
@@ -111,4 +113,4 @@ int ShowCursor(bool show);
 void GetCursorPos(int* x, int* y);
 void SetCursorPos(int x, int y);
 
-}  // namespace Platform
+} // namespace Platform

@@ -6,7 +6,8 @@
 
 #include "Engine/Platform/Win32Types.h"
 
-namespace Platform {
+namespace Platform
+{
 
 constexpr DWORD XUSER_MAX_COUNT = 4;
 
@@ -29,7 +30,8 @@ constexpr SHORT XINPUT_GAMEPAD_LEFT_THUMB_DEADZONE = 7849;
 constexpr SHORT XINPUT_GAMEPAD_RIGHT_THUMB_DEADZONE = 8689;
 constexpr BYTE XINPUT_GAMEPAD_TRIGGER_THRESHOLD = 30;
 
-struct XINPUT_GAMEPAD {
+struct XINPUT_GAMEPAD
+{
     WORD wButtons = 0;
     BYTE bLeftTrigger = 0;
     BYTE bRightTrigger = 0;
@@ -39,14 +41,16 @@ struct XINPUT_GAMEPAD {
     SHORT sThumbRY = 0;
 };
 
-struct XINPUT_STATE {
-    DWORD dwPacketNumber = 0;  // changes whenever the pad's state changes
+struct XINPUT_STATE
+{
+    DWORD dwPacketNumber = 0; // changes whenever the pad's state changes
     XINPUT_GAMEPAD Gamepad;
 };
 
-struct XINPUT_VIBRATION {
-    WORD wLeftMotorSpeed = 0;   // low-frequency motor
-    WORD wRightMotorSpeed = 0;  // high-frequency motor
+struct XINPUT_VIBRATION
+{
+    WORD wLeftMotorSpeed = 0;  // low-frequency motor
+    WORD wRightMotorSpeed = 0; // high-frequency motor
 };
 
 // ERROR_SUCCESS when a pad is connected at userIndex (0..3) and state was
@@ -61,13 +65,14 @@ XINPUT_VIBRATION XInputGetVibration(DWORD userIndex);
 // ---- Conversion from SDL's game-controller values (pure) -------------------
 // SDL stick axes are -32768..32767 with y positive down.
 SHORT ThumbXFromSDL(std::int16_t axis);
-SHORT ThumbYFromSDL(std::int16_t axis);  // flipped: up positive
+SHORT ThumbYFromSDL(std::int16_t axis); // flipped: up positive
 // SDL triggers are 0..32767; negative values count as released.
 BYTE TriggerFromSDL(std::int16_t axis);
 
 // One pad's raw SDL readings, indexed by SDL_GameControllerButton and
 // SDL_GameControllerAxis.
-struct SDLPadReading {
+struct SDLPadReading
+{
     bool buttons[21] = {};
     std::int16_t axes[6] = {};
 };
@@ -83,4 +88,4 @@ void RefreshVibration();
 // Closes every pad (shutdown).
 void CloseGamepads();
 
-}  // namespace Platform
+} // namespace Platform
