@@ -1,8 +1,7 @@
 #include "Engine/Core/Application.h"
 
-#include <algorithm>
-
 #include <GL/glew.h>
+#include <algorithm>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/Dispatcher.h"
@@ -17,13 +16,13 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/LoadingScreen.h"
-#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Physics/PhysicsWorld.h"
@@ -31,10 +30,10 @@
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Window.h"
+#include "Engine/Registration/AssetPaths.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/PauseBehaviour.h"
 #include "Engine/Scripts/ShopBehaviour2.h"
-#include "Engine/Registration/AssetPaths.h"
 #include "Game/AIPreferences.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
@@ -42,52 +41,60 @@
 #include "Game/Progression.h"
 #include "Game/ShopSystem/ShopSystem.h"
 
-
 namespace
 {
-    bool HasContext() { return GameWindow::Instance().contextReady; }
-
-    // ---- What the window, the loading screen and the cameras hand on ----
-
-    void Pause() { EventHandler<PauseEvent>::Instance().Dispatch(true); }
-
-    void WindowFocus(bool focus)
-    {
-        InputManager::Instance().focus = focus;
-        if (!focus)
-            Pause();
-    }
-
-    // Closing pauses and lets the pause menu ask: its third button is the
-    // quit question.
-    void WindowClose()
-    {
-        if (FrameClock::Instance().m_paused)
-            return;
-        Pause();
-        MenuManager& menus = MenuManager::Instance();
-        menus.SelectNext(2);
-        menus.Confirm();
-    }
-
-    Platform::LRESULT WindowMessage(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,
-                                    Platform::LPARAM lParam)
-    {
-        return InputManager::Instance().HandleMessage(window, message, wParam, lParam);
-    }
-
-    bool PumpInput() { return InputManager::Instance().Update(); }
-
-    bool LoadingSkipPressed()
-    {
-        InputManager& in = InputManager::Instance();
-        const auto& pad = in.gamepad.buttons;
-        const auto& keys = in.keyStates;
-        auto pressed = [](std::uint8_t s) { return s == ButtonState::Pressed; };
-        return pressed(pad[PadButton::A]) || pressed(pad[PadButton::Start]) || pressed(keys[0x1B]) ||
-               pressed(keys[0x20]) || pressed(keys[0x0D]) || pressed(keys[0x01]) || pressed(keys[0x02]);
-    }
+bool HasContext()
+{
+    return GameWindow::Instance().contextReady;
 }
+
+// ---- What the window, the loading screen and the cameras hand on ----
+
+void Pause()
+{
+    EventHandler<PauseEvent>::Instance().Dispatch(true);
+}
+
+void WindowFocus(bool focus)
+{
+    InputManager::Instance().focus = focus;
+    if (!focus)
+        Pause();
+}
+
+// Closing pauses and lets the pause menu ask: its third button is the
+// quit question.
+void WindowClose()
+{
+    if (FrameClock::Instance().m_paused)
+        return;
+    Pause();
+    MenuManager& menus = MenuManager::Instance();
+    menus.SelectNext(2);
+    menus.Confirm();
+}
+
+Platform::LRESULT WindowMessage(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,
+                                Platform::LPARAM lParam)
+{
+    return InputManager::Instance().HandleMessage(window, message, wParam, lParam);
+}
+
+bool PumpInput()
+{
+    return InputManager::Instance().Update();
+}
+
+bool LoadingSkipPressed()
+{
+    InputManager& in = InputManager::Instance();
+    const auto& pad = in.gamepad.buttons;
+    const auto& keys = in.keyStates;
+    auto pressed = [](std::uint8_t s) { return s == ButtonState::Pressed; };
+    return pressed(pad[PadButton::A]) || pressed(pad[PadButton::Start]) || pressed(keys[0x1B]) || pressed(keys[0x20]) ||
+           pressed(keys[0x0D]) || pressed(keys[0x01]) || pressed(keys[0x02]);
+}
+} // namespace
 
 Application& Application::Instance()
 {
@@ -173,9 +180,10 @@ void Application::InstallCallbacks()
 {
     GameWindow::Instance().callbacks = {&WindowMessage, &WindowFocus, &WindowClose};
     LoadingScreen::Instance().input = {&PumpInput, &LoadingSkipPressed};
-    CameraBase::inputSource = {[] { return &InputManager::Instance(); },
-                               [](int virtualKey) { return int(InputManager::Instance().keyStates[size_t(virtualKey)]); },
-                               [] { return InputManager::Instance().mouseWheel; }};
+    CameraBase::inputSource = {
+        [] { return &InputManager::Instance(); },
+        [](int virtualKey) { return int(InputManager::Instance().keyStates[size_t(virtualKey)]); },
+        [] { return InputManager::Instance().mouseWheel; }};
 }
 
 bool Application::Init()

@@ -26,7 +26,7 @@ inline void CpuRelax()
     std::this_thread::yield();
 #endif
 }
-}
+} // namespace
 
 // ---- JobHandle ----
 
@@ -151,9 +151,15 @@ Dispatcher& Dispatcher::Instance()
     return dispatcher;
 }
 
-Dispatcher::~Dispatcher() { Stop(); }
+Dispatcher::~Dispatcher()
+{
+    Stop();
+}
 
-void Dispatcher::Init() { Init(Platform::HardwareThreadCount()); }
+void Dispatcher::Init()
+{
+    Init(Platform::HardwareThreadCount());
+}
 
 void Dispatcher::Init(unsigned workers)
 {
@@ -204,8 +210,7 @@ void Dispatcher::WaitHelping(const JobHandle& handle)
 {
     Dispatcher& dispatcher = Instance();
     while (handle.State() == ThreadData::Queued && dispatcher.RunOneQueued())
-    {
-    }
+    {}
     Wait(handle);
 }
 

@@ -2,8 +2,6 @@
 // The job dispatcher: one worker thread per hardware thread taking type-erased
 // jobs from one lock-free queue. Any thread may submit a job and poll its
 // state; nothing blocks on a lock.
-#include "Engine/Core/LockFreeList.h"
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -11,6 +9,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "Engine/Core/LockFreeList.h"
 
 class Dispatcher
 {
@@ -174,7 +174,7 @@ private:
     std::atomic<bool> m_consumer{false};
     JobQueue m_queue;
     std::atomic<unsigned> m_running{0};
-    std::atomic<int> m_queued{0};       // jobs pushed and not yet taken
+    std::atomic<int> m_queued{0};        // jobs pushed and not yet taken
     std::atomic<unsigned> m_sleepers{0}; // workers parked or about to park
     std::atomic<unsigned> m_wake{0};     // moved on by every wake-up
 };

@@ -53,11 +53,10 @@ struct LogSourcePath
 // The one way engine and game code add a record: the message, the calling file
 // and its line. For example:
 //     HW_LOG("Level file not found: " + path);
-#define HW_LOG(message)                                                                                       \
-    ::ErrorLog::Instance().Log(                                                                                \
-        (message),                                                                                             \
-        [] {                                                                                                   \
-            static constexpr ::LogSourcePath hwLogSource(__FILE__);                                            \
-            return hwLogSource.text;                                                                           \
-        }(),                                                                                                   \
-        __LINE__)
+#define HW_LOG(message)                                                                                                \
+    ::ErrorLog::Instance().Log((message),                                                                              \
+                               [] {                                                                                    \
+                                   static constexpr ::LogSourcePath hwLogSource(__FILE__);                             \
+                                   return hwLogSource.text;                                                            \
+                               }(),                                                                                    \
+                               __LINE__)

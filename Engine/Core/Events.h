@@ -27,8 +27,7 @@ struct FadeEvent
 
 // Raised at full black of a type-2 fade.
 struct TransitionEvent
-{
-};
+{};
 
 struct InteractEvent
 {
@@ -40,8 +39,7 @@ struct InteractEvent
 };
 
 struct ChefEvent
-{
-};
+{};
 
 struct PauseEvent
 {

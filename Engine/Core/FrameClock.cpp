@@ -21,11 +21,20 @@ std::int64_t FrameClock::NowNanoseconds()
     return ToNanoseconds(Platform::PerformanceCounter(), Platform::PerformanceFrequency());
 }
 
-void FrameClock::BeginFrame() { BeginFrameAt(NowNanoseconds()); }
+void FrameClock::BeginFrame()
+{
+    BeginFrameAt(NowNanoseconds());
+}
 
-void FrameClock::EndFrame() { EndFrameAt(NowNanoseconds()); }
+void FrameClock::EndFrame()
+{
+    EndFrameAt(NowNanoseconds());
+}
 
-void FrameClock::BeginFrameAt(std::int64_t nowNs) { m_frameStart = nowNs; }
+void FrameClock::BeginFrameAt(std::int64_t nowNs)
+{
+    m_frameStart = nowNs;
+}
 
 void FrameClock::EndFrameAt(std::int64_t nowNs)
 {

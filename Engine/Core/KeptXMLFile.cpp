@@ -14,7 +14,7 @@ struct StringWriter : pugi::xml_writer
     std::string text;
     void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
 };
-}
+} // namespace
 
 KeptXMLFile::State KeptXMLFile::Load(const std::string& filePath, const std::string& rootName)
 {

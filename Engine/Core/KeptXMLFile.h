@@ -12,9 +12,8 @@
 // What holds: only a file that parsed whole, with exactly one root element of
 // the expected name, is ever written; anything else is logged once on load
 // and left as it is on disc.
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 class KeptXMLFile
 {

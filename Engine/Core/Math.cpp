@@ -6,12 +6,30 @@
 // Trigonometry is evaluated in double precision and rounded back to float.
 namespace
 {
-float Sqrt(float v) { return static_cast<float>(std::sqrt(static_cast<double>(v))); }
-float Sin(float v) { return static_cast<float>(std::sin(static_cast<double>(v))); }
-float Cos(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
-float Acos(float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }
-float Asin(float v) { return static_cast<float>(std::asin(static_cast<double>(v))); }
-float Atan2(float a, float b) { return static_cast<float>(std::atan2(static_cast<double>(a), static_cast<double>(b))); }
+float Sqrt(float v)
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(v)));
+}
+float Sin(float v)
+{
+    return static_cast<float>(std::sin(static_cast<double>(v)));
+}
+float Cos(float v)
+{
+    return static_cast<float>(std::cos(static_cast<double>(v)));
+}
+float Acos(float v)
+{
+    return static_cast<float>(std::acos(static_cast<double>(v)));
+}
+float Asin(float v)
+{
+    return static_cast<float>(std::asin(static_cast<double>(v)));
+}
+float Atan2(float a, float b)
+{
+    return static_cast<float>(std::atan2(static_cast<double>(a), static_cast<double>(b)));
+}
 
 // Divides by the length unless it is exactly 1 or exactly 0.
 Quat Renormalised(const Quat& q)
@@ -21,10 +39,16 @@ Quat Renormalised(const Quat& q)
         return {q.w / len, q.x / len, q.y / len, q.z / len};
     return q;
 }
-}
+} // namespace
 
-float Vec2::Length() const { return Sqrt(x * x + y * y); }
-float Vec3::Length() const { return Sqrt(x * x + y * y + z * z); }
+float Vec2::Length() const
+{
+    return Sqrt(x * x + y * y);
+}
+float Vec3::Length() const
+{
+    return Sqrt(x * x + y * y + z * z);
+}
 
 void Vec3::Normalize()
 {
@@ -46,13 +70,34 @@ Vec4 Vec4::Lerp(const Vec4& a, const Vec4& b, float t)
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
 
-float Dot(const Vec2& a, const Vec2& b) { return a.Dot(b); }
-float Dot(const Vec3& a, const Vec3& b) { return a.Dot(b); }
-float Dot(const Vec4& a, const Vec4& b) { return a.Dot(b); }
-Vec3 Cross(const Vec3& a, const Vec3& b) { return a.Cross(b); }
-float Length(const Vec2& v) { return v.Length(); }
-float Length(const Vec3& v) { return v.Length(); }
-float Distance(const Vec3& a, const Vec3& b) { return (a - b).Length(); }
+float Dot(const Vec2& a, const Vec2& b)
+{
+    return a.Dot(b);
+}
+float Dot(const Vec3& a, const Vec3& b)
+{
+    return a.Dot(b);
+}
+float Dot(const Vec4& a, const Vec4& b)
+{
+    return a.Dot(b);
+}
+Vec3 Cross(const Vec3& a, const Vec3& b)
+{
+    return a.Cross(b);
+}
+float Length(const Vec2& v)
+{
+    return v.Length();
+}
+float Length(const Vec3& v)
+{
+    return v.Length();
+}
+float Distance(const Vec3& a, const Vec3& b)
+{
+    return (a - b).Length();
+}
 
 Vec3 Normalize(const Vec3& v)
 {
@@ -69,8 +114,14 @@ Vec2 Normalize(const Vec2& v)
     return {};
 }
 
-Vec4 Lerp(const Vec4& a, const Vec4& b, float t) { return Vec4::Lerp(a, b, t); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+Vec4 Lerp(const Vec4& a, const Vec4& b, float t)
+{
+    return Vec4::Lerp(a, b, t);
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t)
+{
+    return a + (b - a) * t;
+}
 
 void ComputeOrthonormalBasis(const Vec3& n, Vec3& u, Vec3& v)
 {
@@ -87,8 +138,7 @@ void ComputeOrthonormalBasis(const Vec3& n, Vec3& u, Vec3& v)
 
 Mat3::Mat3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
     : m{m00, m01, m02, m10, m11, m12, m20, m21, m22}
-{
-}
+{}
 
 Mat3 Mat3::Multiply(const Mat3& other) const
 {
@@ -110,24 +160,32 @@ Vec3 Mat3::operator*(const Vec3& v) const
             m[6] * v.x + m[7] * v.y + m[8] * v.z};
 }
 
-Mat3 Mat3::Transposed() const { return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]}; }
+Mat3 Mat3::Transposed() const
+{
+    return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]};
+}
 
-bool Mat3::operator==(const Mat3& o) const { return std::equal(m, m + 9, o.m); }
+bool Mat3::operator==(const Mat3& o) const
+{
+    return std::equal(m, m + 9, o.m);
+}
 
 // ---- Mat4 ----
 
-Mat4::Mat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
-           float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+Mat4::Mat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20, float m21,
+           float m22, float m23, float m30, float m31, float m32, float m33)
     : m{m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33}
-{
-}
+{}
 
-Mat4::Mat4(const float (&rows)[16]) { std::copy(rows, rows + 16, m); }
+Mat4::Mat4(const float (&rows)[16])
+{
+    std::copy(rows, rows + 16, m);
+}
 
 Mat4 Mat4::FromRotationAndTranslation(const Mat3& r, const Vec3& t)
 {
     return {r.m[0], r.m[1], r.m[2], t.x, r.m[3], r.m[4], r.m[5], t.y,
-            r.m[6], r.m[7], r.m[8], t.z, 0.0f, 0.0f, 0.0f, 1.0f};
+            r.m[6], r.m[7], r.m[8], t.z, 0.0f,   0.0f,   0.0f,   1.0f};
 }
 
 Mat4 Mat4::Scale(float x, float y, float z)
@@ -166,8 +224,7 @@ Mat4 Mat4::LookAt(const Vec3& eye, const Vec3& target, const Vec3& up)
     const Vec3 z = Normalize(eye - target);
     const Vec3 x = Normalize(Cross(up, z));
     const Vec3 y = Normalize(Cross(z, x));
-    return {x.x, x.y, x.z, -x.Dot(eye), y.x, y.y, y.z, -y.Dot(eye),
-            z.x, z.y, z.z, -z.Dot(eye), 0.0f, 0.0f, 0.0f, 1.0f};
+    return {x.x, x.y, x.z, -x.Dot(eye), y.x, y.y, y.z, -y.Dot(eye), z.x, z.y, z.z, -z.Dot(eye), 0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 Mat4 Mat4::Transposed() const
@@ -214,8 +271,8 @@ Mat4 Mat4::Inverse() const
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
 
     // Expansion along the first row.
     const float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
@@ -242,13 +299,18 @@ Mat4 Mat4::operator*(const Mat4& other) const
 Vec4 Mat4::operator*(const Vec4& v) const
 {
     return {m[0] * v.x + m[1] * v.y + m[2] * v.z + m[3] * v.w, m[4] * v.x + m[5] * v.y + m[6] * v.z + m[7] * v.w,
-            m[8] * v.x + m[9] * v.y + m[10] * v.z + m[11] * v.w,
-            m[12] * v.x + m[13] * v.y + m[14] * v.z + m[15] * v.w};
+            m[8] * v.x + m[9] * v.y + m[10] * v.z + m[11] * v.w, m[12] * v.x + m[13] * v.y + m[14] * v.z + m[15] * v.w};
 }
 
-Mat3 Mat4::Rotation() const { return {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]}; }
+Mat3 Mat4::Rotation() const
+{
+    return {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+}
 
-bool Mat4::operator==(const Mat4& o) const { return std::equal(m, m + 16, o.m); }
+bool Mat4::operator==(const Mat4& o) const
+{
+    return std::equal(m, m + 16, o.m);
+}
 
 // ---- Quat ----
 
@@ -259,7 +321,10 @@ Quat Quat::operator*(const Quat& b) const
             a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
 }
 
-float Quat::Length() const { return Sqrt(w * w + x * x + y * y + z * z); }
+float Quat::Length() const
+{
+    return Sqrt(w * w + x * x + y * y + z * z);
+}
 
 Quat Quat::FromMatrix(const Mat4& m)
 {

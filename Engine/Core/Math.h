@@ -13,7 +13,7 @@ constexpr float RadToDeg = 57.295776f;
 // Vectors not longer than this normalise to zero.
 constexpr float Epsilon = 1.1920929e-7f;
 constexpr float Pi = 3.14159265f;
-}
+} // namespace Math
 
 struct Vec2
 {
@@ -27,9 +27,24 @@ struct Vec2
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -52,10 +67,34 @@ struct Vec3
     Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
     // Component-wise product.
     Vec3 operator*(const Vec3& o) const { return {x * o.x, y * o.y, z * o.z}; }
-    Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vec3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vec3& operator+=(const Vec3& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(const Vec3& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vec3& operator/=(float s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     bool operator==(const Vec3& o) const { return x == o.x && y == o.y && z == o.z; }
     bool operator!=(const Vec3& o) const { return !(*this == o); }
     float& operator[](int i) { return (&x)[i]; }
@@ -80,7 +119,13 @@ struct Vec4
 
     Vec4& operator=(const Vec4& o)
     {
-        if (this != &o) { x = o.x; y = o.y; z = o.z; w = o.w; }
+        if (this != &o)
+        {
+            x = o.x;
+            y = o.y;
+            z = o.z;
+            w = o.w;
+        }
         return *this;
     }
     Vec4 operator+(const Vec4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
@@ -97,9 +142,18 @@ struct Vec4
     static Vec4 Lerp(const Vec4& a, const Vec4& b, float t);
 };
 
-inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
-inline Vec3 operator*(float s, const Vec3& v) { return v * s; }
-inline Vec4 operator*(float s, const Vec4& v) { return v * s; }
+inline Vec2 operator*(float s, const Vec2& v)
+{
+    return v * s;
+}
+inline Vec3 operator*(float s, const Vec3& v)
+{
+    return v * s;
+}
+inline Vec4 operator*(float s, const Vec4& v)
+{
+    return v * s;
+}
 
 float Dot(const Vec2& a, const Vec2& b);
 float Dot(const Vec3& a, const Vec3& b);
@@ -143,8 +197,8 @@ struct Mat4
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     Mat4() = default;
-    Mat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
-         float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33);
+    Mat4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20, float m21,
+         float m22, float m23, float m30, float m31, float m32, float m33);
     explicit Mat4(const float (&rows)[16]);
 
     float& operator()(int r, int c) { return m[4 * r + c]; }

@@ -18,7 +18,10 @@ void* Link(void* block)
     return next;
 }
 
-void SetLink(void* block, void* next) { std::memcpy(block, &next, sizeof next); }
+void SetLink(void* block, void* next)
+{
+    std::memcpy(block, &next, sizeof next);
+}
 
 void* HeapAlloc(std::size_t size)
 {
@@ -27,7 +30,7 @@ void* HeapAlloc(std::size_t size)
         throw std::bad_alloc();
     return p;
 }
-}
+} // namespace
 
 bool MemoryPool::SizeClass::Reclaim(void* block)
 {

@@ -31,8 +31,8 @@ public:
 
     struct SizeClass
     {
-        unsigned blockSize = 0;     // nominal size: 4 << index
-        unsigned stride = 0;        // distance between blocks in a page
+        unsigned blockSize = 0; // nominal size: 4 << index
+        unsigned stride = 0;    // distance between blocks in a page
         unsigned blocksPerPage = 0;
         BlockRecord* pages = nullptr; // newest first
         void* freeList = nullptr;

@@ -10,7 +10,7 @@ namespace
 {
 // The main thread's engine exists from process start.
 [[maybe_unused]] const bool g_mainEngineSeeded = (ThreadRandomEngine(), true);
-}
+} // namespace
 
 template <>
 float RandomRange<float>(float a, float b)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrderManager.h"
@@ -9,16 +10,17 @@
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "Engine/Graphics/Components/Camera.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Components/Camera.h"
 #include "Engine/Graphics/Components/FontComponent.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Input/InputManager.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
@@ -27,13 +29,13 @@
 #include "Engine/Scripts/PauseBehaviour.h"
 #include "Game/GameController.h"
 
-#include "Engine/Audio/SoundComponent.h"
-#include "Engine/Input/InputManager.h"
-
 // One pass: component type T's member `op`, called with the time step. It is
 // named outright, so a member that is missing or renamed does not compile.
-#define HW_PASS(T, op) \
-    UpdateManager<T>::FunctionData { [](T& component, double dt) { component.op(dt); }, 1, #T "::" #op }
+#define HW_PASS(T, op)                                                                                                 \
+    UpdateManager<T>::FunctionData                                                                                     \
+    {                                                                                                                  \
+        [](T& component, double dt) { component.op(dt); }, 1, #T "::" #op                                              \
+    }
 // A plain call between the passes, reported to the observer by its text.
 #define HW_STEP(call) (ObservePass(#call, PassPhase::Step, 0), call)
 
@@ -61,204 +63,212 @@ bool ActiveSceneList::Remove(Scene* scene)
 
 namespace UpdateOrderDetails
 {
-    double TimeStep = 0.0;
-    PassObserver Observer = nullptr;
-    unsigned HardwareThreads = Platform::HardwareThreadCount();
+double TimeStep = 0.0;
+PassObserver Observer = nullptr;
+unsigned HardwareThreads = Platform::HardwareThreadCount();
 
-    namespace
-    {
-        std::vector<Handle>& Handles()
-        {
-            static std::vector<Handle> list;
-            return list;
-        }
-        std::uint64_t updateListVersion = 1;
-    }
-
-    const std::vector<Handle>& UpdateList() { return Handles(); }
-
-    std::uint64_t UpdateListVersion() { return updateListVersion; }
-
-    std::vector<Handle>& EditUpdateList()
-    {
-        ++updateListVersion;
-        return Handles();
-    }
-
-    bool RebuildUpdateList(ActiveSceneList& list)
-    {
-        std::size_t total = 0;
-        for (Scene* scene : list.scenes)
-        {
-            if (scene->dirty)
-            {
-                scene->dirty = false;
-                list.rebuild = true;
-            }
-            total += scene->entities.size();
-        }
-        if (list.rebuild)
-        {
-            std::vector<Handle>& handles = EditUpdateList();
-            handles.clear();
-            handles.reserve(total);
-            for (Scene* scene : list.scenes)
-                for (const auto& entry : scene->entities)
-                    handles.push_back(entry.second.handle);
-            list.rebuild = false;
-        }
-        return Handles().empty();
-    }
-
-    unsigned FrameChunks(std::size_t count)
-    {
-        const unsigned h = std::max(1u, HardwareThreads);
-        return count < h ? 1u : h;
-    }
-
-    std::vector<std::pair<std::size_t, std::size_t>> SplitChunks(std::size_t count, unsigned requested)
-    {
-        const unsigned cap = FrameChunks(count);
-        const unsigned chunks = std::min(cap, std::max(requested, 1u));
-        const std::size_t quot = count / chunks;
-        const std::size_t rem = count % chunks;
-        std::vector<std::pair<std::size_t, std::size_t>> ranges;
-        ranges.reserve(chunks);
-        std::size_t begin = 0;
-        for (unsigned i = 0; i < chunks; ++i)
-        {
-            const std::size_t length = quot + (i < rem ? 1 : 0);
-            ranges.emplace_back(begin, begin + length);
-            begin += length;
-        }
-        return ranges;
-    }
-
-    namespace
-    {
-        template <class T>
-        void RunPass(typename UpdateManager<T>::FunctionData pass, unsigned chunks)
-        {
-            pass.jobs = chunks;
-            UpdateManager<T>::Run(pass);
-        }
-
-        // The whole pass as one background job; the caller waits on it.
-        template <class T>
-        void SubmitPass(Dispatcher::JobHandle& job, typename UpdateManager<T>::FunctionData pass, unsigned chunks)
-        {
-            pass.jobs = chunks;
-            UpdateManager<T>::Submit(job, pass);
-        }
-
-
-        // Escape or the pad's Start button went down this frame.
-        bool PausePressed()
-        {
-            const InputManager& input = InputManager::Instance();
-            return input.keyStates[Platform::VK_ESCAPE] == ButtonState::Pressed ||
-                   input.gamepad.buttons[PadButton::Start] == ButtonState::Pressed;
-        }
-
-        bool HasContext() { return GameWindow::Instance().contextReady; }
-    }
-
-    void ScriptPasses(unsigned n)
-    {
-        HW_STEP(GameController::Instance().Update());
-        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, EarlyUpdate), n);
-        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, Update), 1);
-        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, LateUpdate), 1);
-        RunPass<ScriptComponent>(HW_PASS(ScriptComponent, StartAndDeleteScripts), 1);
-    }
-
-    void PhysicsPasses(unsigned n)
-    {
-        RunPass<RigidBodyComponent>(HW_PASS(RigidBodyComponent, IntegrateForces), n);
-        RunPass<ColliderComponent>(HW_PASS(ColliderComponent, Update), n);
-        RunPass<ColliderComponent>(HW_PASS(ColliderComponent, BroadPhase), n);
-        HW_STEP(PhysicsWorld::Instance().Step());
-        HW_STEP(RigidBodyRegistry::SolveContacts());
-        RunPass<ColliderComponent>(HW_PASS(ColliderComponent, DispatchEvents), 1);
-    }
-
-    void TransformPasses(unsigned n)
-    {
-        RunPass<RigidBodyComponent>(HW_PASS(RigidBodyComponent, IntegrateVelocity), n);
-        RunPass<HierarchyComponent>(HW_PASS(HierarchyComponent, Update), n);
-    }
-
-    void RenderJobs(unsigned n)
-    {
-        const unsigned half = n / 2;
-        const unsigned odd = n % 2;
-        Dispatcher::JobHandle jobs[6];
-        SubmitPass<UIRenderer>(jobs[0], HW_PASS(UIRenderer, Update), half);
-        SubmitPass<Camera>(jobs[1], HW_PASS(Camera, Update), 1);
-        SubmitPass<BillboardComponent>(jobs[2], HW_PASS(BillboardComponent, Update), 1);
-        SubmitPass<ParticleEmitter_2>(jobs[3], HW_PASS(ParticleEmitter_2, Update), 1);
-        SubmitPass<ModelRenderer>(jobs[4], HW_PASS(ModelRenderer, Update), 1);
-        SubmitPass<FontComponent>(jobs[5], HW_PASS(FontComponent, Update), 1);
-        RunPass<LightComponent>(HW_PASS(LightComponent, Update), half + odd);
-        // Until the renderer's first camera update, the lights are uploaded
-        // here; afterwards the camera update does it, once per frame.
-        if (!GraphicsSystem::Instance().lightsStarted && HasContext())
-            HW_STEP(LightRegistry::Instance().Upload());
-        for (Dispatcher::JobHandle& job : jobs)
-            Dispatcher::Wait(job);
-    }
-
-    // The model-animation job starts only after the last pass that may add
-    // or remove components on the main thread, and ends before render
-    // preparation reads its results: it never runs beside pool changes or
-    // beside scripts requesting animations.
-    void Update(ActiveSceneList& list)
-    {
-        if (RebuildUpdateList(list))
-            return;
-        const unsigned n = FrameChunks(UpdateList().size());
-        TimeStep = FrameClock::Instance().m_scaledDt;
-
-        HW_STEP(InputManager::Instance().FireEvents());
-        ScriptPasses(n);
-        PhysicsPasses(n);
-        TransformPasses(n);
-
-        Dispatcher::JobHandle animation;
-        SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
-        Dispatcher::JobHandle sound;
-        SubmitPass<SoundComponent>(sound, HW_PASS(SoundComponent, Update), 1);
-        Dispatcher::Wait(animation);
-        RenderJobs(n);
-        Dispatcher::Wait(sound);
-
-        if (PausePressed())
-            HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true)));
-    }
-
-    void PausedUpdate(ActiveSceneList& list)
-    {
-        static const std::int32_t pauseTag = TagRegistry::Instance().GetTagIndex("PauseMenu");
-        static const int pauseScript = ScriptRegistry::GetID(TypeName<PauseBehaviour>());
-
-        if (RebuildUpdateList(list))
-            return;
-        const unsigned n = FrameChunks(UpdateList().size());
-        TimeStep = 0.0;
-
-        // The pause menu runs first, on the main thread; the animation job
-        // then starts on a settled set of components.
-        if (Entity* menu = TagRegistry::Instance().FindFirst(pauseTag).Get<Entity>())
-            if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
-                if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
-                    HW_STEP(pause->UpdatePaused());
-
-        Dispatcher::JobHandle animation;
-        SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
-        Dispatcher::Wait(animation);
-        RenderJobs(n);
-
-        if (PausePressed())
-            HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(false)));
-    }
+namespace
+{
+std::vector<Handle>& Handles()
+{
+    static std::vector<Handle> list;
+    return list;
 }
+std::uint64_t updateListVersion = 1;
+} // namespace
+
+const std::vector<Handle>& UpdateList()
+{
+    return Handles();
+}
+
+std::uint64_t UpdateListVersion()
+{
+    return updateListVersion;
+}
+
+std::vector<Handle>& EditUpdateList()
+{
+    ++updateListVersion;
+    return Handles();
+}
+
+bool RebuildUpdateList(ActiveSceneList& list)
+{
+    std::size_t total = 0;
+    for (Scene* scene : list.scenes)
+    {
+        if (scene->dirty)
+        {
+            scene->dirty = false;
+            list.rebuild = true;
+        }
+        total += scene->entities.size();
+    }
+    if (list.rebuild)
+    {
+        std::vector<Handle>& handles = EditUpdateList();
+        handles.clear();
+        handles.reserve(total);
+        for (Scene* scene : list.scenes)
+            for (const auto& entry : scene->entities)
+                handles.push_back(entry.second.handle);
+        list.rebuild = false;
+    }
+    return Handles().empty();
+}
+
+unsigned FrameChunks(std::size_t count)
+{
+    const unsigned h = std::max(1u, HardwareThreads);
+    return count < h ? 1u : h;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> SplitChunks(std::size_t count, unsigned requested)
+{
+    const unsigned cap = FrameChunks(count);
+    const unsigned chunks = std::min(cap, std::max(requested, 1u));
+    const std::size_t quot = count / chunks;
+    const std::size_t rem = count % chunks;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    ranges.reserve(chunks);
+    std::size_t begin = 0;
+    for (unsigned i = 0; i < chunks; ++i)
+    {
+        const std::size_t length = quot + (i < rem ? 1 : 0);
+        ranges.emplace_back(begin, begin + length);
+        begin += length;
+    }
+    return ranges;
+}
+
+namespace
+{
+template <class T>
+void RunPass(typename UpdateManager<T>::FunctionData pass, unsigned chunks)
+{
+    pass.jobs = chunks;
+    UpdateManager<T>::Run(pass);
+}
+
+// The whole pass as one background job; the caller waits on it.
+template <class T>
+void SubmitPass(Dispatcher::JobHandle& job, typename UpdateManager<T>::FunctionData pass, unsigned chunks)
+{
+    pass.jobs = chunks;
+    UpdateManager<T>::Submit(job, pass);
+}
+
+// Escape or the pad's Start button went down this frame.
+bool PausePressed()
+{
+    const InputManager& input = InputManager::Instance();
+    return input.keyStates[Platform::VK_ESCAPE] == ButtonState::Pressed ||
+           input.gamepad.buttons[PadButton::Start] == ButtonState::Pressed;
+}
+
+bool HasContext()
+{
+    return GameWindow::Instance().contextReady;
+}
+} // namespace
+
+void ScriptPasses(unsigned n)
+{
+    HW_STEP(GameController::Instance().Update());
+    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, EarlyUpdate), n);
+    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, Update), 1);
+    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, LateUpdate), 1);
+    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, StartAndDeleteScripts), 1);
+}
+
+void PhysicsPasses(unsigned n)
+{
+    RunPass<RigidBodyComponent>(HW_PASS(RigidBodyComponent, IntegrateForces), n);
+    RunPass<ColliderComponent>(HW_PASS(ColliderComponent, Update), n);
+    RunPass<ColliderComponent>(HW_PASS(ColliderComponent, BroadPhase), n);
+    HW_STEP(PhysicsWorld::Instance().Step());
+    HW_STEP(RigidBodyRegistry::SolveContacts());
+    RunPass<ColliderComponent>(HW_PASS(ColliderComponent, DispatchEvents), 1);
+}
+
+void TransformPasses(unsigned n)
+{
+    RunPass<RigidBodyComponent>(HW_PASS(RigidBodyComponent, IntegrateVelocity), n);
+    RunPass<HierarchyComponent>(HW_PASS(HierarchyComponent, Update), n);
+}
+
+void RenderJobs(unsigned n)
+{
+    const unsigned half = n / 2;
+    const unsigned odd = n % 2;
+    Dispatcher::JobHandle jobs[6];
+    SubmitPass<UIRenderer>(jobs[0], HW_PASS(UIRenderer, Update), half);
+    SubmitPass<Camera>(jobs[1], HW_PASS(Camera, Update), 1);
+    SubmitPass<BillboardComponent>(jobs[2], HW_PASS(BillboardComponent, Update), 1);
+    SubmitPass<ParticleEmitter_2>(jobs[3], HW_PASS(ParticleEmitter_2, Update), 1);
+    SubmitPass<ModelRenderer>(jobs[4], HW_PASS(ModelRenderer, Update), 1);
+    SubmitPass<FontComponent>(jobs[5], HW_PASS(FontComponent, Update), 1);
+    RunPass<LightComponent>(HW_PASS(LightComponent, Update), half + odd);
+    // Until the renderer's first camera update, the lights are uploaded
+    // here; afterwards the camera update does it, once per frame.
+    if (!GraphicsSystem::Instance().lightsStarted && HasContext())
+        HW_STEP(LightRegistry::Instance().Upload());
+    for (Dispatcher::JobHandle& job : jobs)
+        Dispatcher::Wait(job);
+}
+
+// The model-animation job starts only after the last pass that may add
+// or remove components on the main thread, and ends before render
+// preparation reads its results: it never runs beside pool changes or
+// beside scripts requesting animations.
+void Update(ActiveSceneList& list)
+{
+    if (RebuildUpdateList(list))
+        return;
+    const unsigned n = FrameChunks(UpdateList().size());
+    TimeStep = FrameClock::Instance().m_scaledDt;
+
+    HW_STEP(InputManager::Instance().FireEvents());
+    ScriptPasses(n);
+    PhysicsPasses(n);
+    TransformPasses(n);
+
+    Dispatcher::JobHandle animation;
+    SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
+    Dispatcher::JobHandle sound;
+    SubmitPass<SoundComponent>(sound, HW_PASS(SoundComponent, Update), 1);
+    Dispatcher::Wait(animation);
+    RenderJobs(n);
+    Dispatcher::Wait(sound);
+
+    if (PausePressed())
+        HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true)));
+}
+
+void PausedUpdate(ActiveSceneList& list)
+{
+    static const std::int32_t pauseTag = TagRegistry::Instance().GetTagIndex("PauseMenu");
+    static const int pauseScript = ScriptRegistry::GetID(TypeName<PauseBehaviour>());
+
+    if (RebuildUpdateList(list))
+        return;
+    const unsigned n = FrameChunks(UpdateList().size());
+    TimeStep = 0.0;
+
+    // The pause menu runs first, on the main thread; the animation job
+    // then starts on a settled set of components.
+    if (Entity* menu = TagRegistry::Instance().FindFirst(pauseTag).Get<Entity>())
+        if (ScriptComponent* scripts = menu->GetComponent<ScriptComponent>())
+            if (auto* pause = dynamic_cast<PauseBehaviour*>(scripts->GetScriptByID(pauseScript)))
+                HW_STEP(pause->UpdatePaused());
+
+    Dispatcher::JobHandle animation;
+    SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
+    Dispatcher::Wait(animation);
+    RenderJobs(n);
+
+    if (PausePressed())
+        HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(false)));
+}
+} // namespace UpdateOrderDetails

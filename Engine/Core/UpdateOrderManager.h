@@ -12,188 +12,188 @@
 
 namespace UpdateOrderDetails
 {
-    // One pass over the update list for component type T, cut into chunks
-    // for the dispatcher: all chunks but the last go to the workers, the last
-    // runs on the calling thread, and Run returns when all are done.
-    //
-    // A pass calls only the entities that have a T. So that the entities
-    // without one cost nothing, each type keeps the positions in the update
-    // list of the entities that have one, with their components, and rebuilds
-    // that list when the update list is rebuilt or when a T was created or
-    // destroyed since (the pool counts every change).
-    //
-    // What must stay true: two passes of one type never run at the same time
-    // (the update order never overlaps them), and pools change only on the
-    // main thread, never beside a pass running on the workers. A pass whose
-    // own operations create or destroy components of its type (scripts on the
-    // main thread may) sees it at once: from that point the chunk resolves
-    // every remaining entity of its range again, as it stands.
-    template <class T>
-    class UpdateManager
+// One pass over the update list for component type T, cut into chunks
+// for the dispatcher: all chunks but the last go to the workers, the last
+// runs on the calling thread, and Run returns when all are done.
+//
+// A pass calls only the entities that have a T. So that the entities
+// without one cost nothing, each type keeps the positions in the update
+// list of the entities that have one, with their components, and rebuilds
+// that list when the update list is rebuilt or when a T was created or
+// destroyed since (the pool counts every change).
+//
+// What must stay true: two passes of one type never run at the same time
+// (the update order never overlaps them), and pools change only on the
+// main thread, never beside a pass running on the workers. A pass whose
+// own operations create or destroy components of its type (scripts on the
+// main thread may) sees it at once: from that point the chunk resolves
+// every remaining entity of its range again, as it stands.
+template <class T>
+class UpdateManager
+{
+public:
+    using Operation = void (*)(T&, double);
+
+    struct FunctionData
     {
-    public:
-        using Operation = void (*)(T&, double);
-
-        struct FunctionData
-        {
-            Operation operation = nullptr;
-            unsigned jobs = 1;
-            // The pass's name for the observer; null for an unnamed pass.
-            const char* name = nullptr;
-        };
-
-        // An entity of the update list that has a T.
-        struct Member
-        {
-            std::size_t position;
-            T* component;
-        };
-
-        struct UpdateData
-        {
-            std::size_t begin = 0;
-            std::size_t end = 0;
-            Operation operation = nullptr;
-            // The members within [begin, end), as known when the pass began,
-            // and the pool's change count then. Without them (known false)
-            // the chunk resolves every entity of its range.
-            bool known = false;
-            const Member* first = nullptr;
-            const Member* last = nullptr;
-            std::uint64_t poolChanges = 0;
-            // Components the chunk called; written by the chunk's own job.
-            mutable std::size_t visited = 0;
-        };
-
-        static void ProcessChunk(const UpdateData& data)
-        {
-            if (!data.known)
-            {
-                data.visited = Resolve(data.begin, data.end, data.operation);
-                return;
-            }
-            const ComponentPool<T>& pool = ComponentPool<T>::Instance();
-            std::size_t visited = 0;
-            for (const Member* m = data.first; m != data.last; ++m)
-            {
-                data.operation(*m->component, TimeStep);
-                ++visited;
-                if (pool.Changes() != data.poolChanges)
-                {
-                    visited += Resolve(m->position + 1, data.end, data.operation);
-                    break;
-                }
-            }
-            data.visited = visited;
-        }
-
-        static void Run(FunctionData function)
-        {
-            ObservePass(function.name, PassPhase::Begin, 0);
-            const std::vector<Member>& members = Members();
-            const std::uint64_t poolChanges = ComponentPool<T>::Instance().Changes();
-            const auto ranges = SplitChunks(UpdateList().size(), function.jobs);
-
-            std::vector<UpdateData> chunks;
-            chunks.reserve(ranges.size());
-            const Member* cursor = members.data();
-            const Member* const end = members.data() + members.size();
-            for (const auto& range : ranges)
-            {
-                const Member* first = cursor;
-                while (cursor != end && cursor->position < range.second)
-                    ++cursor;
-                chunks.push_back(
-                    UpdateData{range.first, range.second, function.operation, true, first, cursor, poolChanges});
-            }
-
-            // A chunk without members has nothing to call: it is not queued.
-            std::vector<Dispatcher::JobHandle> jobs(chunks.size() - 1);
-            for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
-            {
-                if (chunks[i].first == chunks[i].last)
-                    continue;
-                jobs[i].Create(&UpdateManager::ProcessChunk, std::cref(chunks[i]));
-                Dispatcher::Instance().Submit(jobs[i]);
-            }
-            ProcessChunk(chunks.back());
-            // Chunks no worker has taken yet are taken up here.
-            for (Dispatcher::JobHandle& job : jobs)
-                Dispatcher::WaitHelping(job);
-
-            std::size_t visited = 0;
-            for (const UpdateData& chunk : chunks)
-                visited += chunk.visited;
-            ObservePass(function.name, PassPhase::End, visited);
-        }
-
-        // The whole pass as one background job; the caller waits on it. A pass
-        // with no component to call runs here at once, which does nothing but
-        // saves a worker's round trip.
-        static void Submit(Dispatcher::JobHandle& job, FunctionData function)
-        {
-            job.Create(&UpdateManager::Run, function);
-            Dispatcher::Instance().Submit(job, Members().empty());
-        }
-
-        // The entities of the update list that have a T, in list order;
-        // rebuilt here when stale.
-        static const std::vector<Member>& Members()
-        {
-            MemberList& cache = Cache();
-            const std::uint64_t version = UpdateListVersion();
-            const std::uint64_t changes = ComponentPool<T>::Instance().Changes();
-            if (cache.built && cache.listVersion == version && cache.poolChanges == changes)
-                return cache.members;
-            cache.members.clear();
-            const std::vector<Handle>& list = UpdateList();
-            for (std::size_t i = 0; i < list.size(); ++i)
-            {
-                Entity* entity = list[i].Get<Entity>();
-                if (!entity || !entity->HasComponent<T>())
-                    continue;
-                if (T* component = entity->GetComponent<T>())
-                    cache.members.push_back(Member{i, component});
-            }
-            cache.built = true;
-            cache.listVersion = version;
-            cache.poolChanges = changes;
-            return cache.members;
-        }
-
-    private:
-        struct MemberList
-        {
-            std::vector<Member> members;
-            bool built = false;
-            std::uint64_t listVersion = 0;
-            std::uint64_t poolChanges = 0;
-        };
-
-        static MemberList& Cache()
-        {
-            static MemberList cache;
-            return cache;
-        }
-
-        // Every entity of [from, to) resolved as it stands: skip a stale
-        // handle, an entity without a T and a reference that does not resolve.
-        static std::size_t Resolve(std::size_t from, std::size_t to, Operation operation)
-        {
-            const std::vector<Handle>& list = UpdateList();
-            std::size_t visited = 0;
-            for (std::size_t i = from; i < to; ++i)
-            {
-                Entity* entity = list[i].Get<Entity>();
-                if (!entity || !entity->HasComponent<T>())
-                    continue;
-                if (T* component = entity->GetComponent<T>())
-                {
-                    operation(*component, TimeStep);
-                    ++visited;
-                }
-            }
-            return visited;
-        }
+        Operation operation = nullptr;
+        unsigned jobs = 1;
+        // The pass's name for the observer; null for an unnamed pass.
+        const char* name = nullptr;
     };
-}
+
+    // An entity of the update list that has a T.
+    struct Member
+    {
+        std::size_t position;
+        T* component;
+    };
+
+    struct UpdateData
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        Operation operation = nullptr;
+        // The members within [begin, end), as known when the pass began,
+        // and the pool's change count then. Without them (known false)
+        // the chunk resolves every entity of its range.
+        bool known = false;
+        const Member* first = nullptr;
+        const Member* last = nullptr;
+        std::uint64_t poolChanges = 0;
+        // Components the chunk called; written by the chunk's own job.
+        mutable std::size_t visited = 0;
+    };
+
+    static void ProcessChunk(const UpdateData& data)
+    {
+        if (!data.known)
+        {
+            data.visited = Resolve(data.begin, data.end, data.operation);
+            return;
+        }
+        const ComponentPool<T>& pool = ComponentPool<T>::Instance();
+        std::size_t visited = 0;
+        for (const Member* m = data.first; m != data.last; ++m)
+        {
+            data.operation(*m->component, TimeStep);
+            ++visited;
+            if (pool.Changes() != data.poolChanges)
+            {
+                visited += Resolve(m->position + 1, data.end, data.operation);
+                break;
+            }
+        }
+        data.visited = visited;
+    }
+
+    static void Run(FunctionData function)
+    {
+        ObservePass(function.name, PassPhase::Begin, 0);
+        const std::vector<Member>& members = Members();
+        const std::uint64_t poolChanges = ComponentPool<T>::Instance().Changes();
+        const auto ranges = SplitChunks(UpdateList().size(), function.jobs);
+
+        std::vector<UpdateData> chunks;
+        chunks.reserve(ranges.size());
+        const Member* cursor = members.data();
+        const Member* const end = members.data() + members.size();
+        for (const auto& range : ranges)
+        {
+            const Member* first = cursor;
+            while (cursor != end && cursor->position < range.second)
+                ++cursor;
+            chunks.push_back(
+                UpdateData{range.first, range.second, function.operation, true, first, cursor, poolChanges});
+        }
+
+        // A chunk without members has nothing to call: it is not queued.
+        std::vector<Dispatcher::JobHandle> jobs(chunks.size() - 1);
+        for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
+        {
+            if (chunks[i].first == chunks[i].last)
+                continue;
+            jobs[i].Create(&UpdateManager::ProcessChunk, std::cref(chunks[i]));
+            Dispatcher::Instance().Submit(jobs[i]);
+        }
+        ProcessChunk(chunks.back());
+        // Chunks no worker has taken yet are taken up here.
+        for (Dispatcher::JobHandle& job : jobs)
+            Dispatcher::WaitHelping(job);
+
+        std::size_t visited = 0;
+        for (const UpdateData& chunk : chunks)
+            visited += chunk.visited;
+        ObservePass(function.name, PassPhase::End, visited);
+    }
+
+    // The whole pass as one background job; the caller waits on it. A pass
+    // with no component to call runs here at once, which does nothing but
+    // saves a worker's round trip.
+    static void Submit(Dispatcher::JobHandle& job, FunctionData function)
+    {
+        job.Create(&UpdateManager::Run, function);
+        Dispatcher::Instance().Submit(job, Members().empty());
+    }
+
+    // The entities of the update list that have a T, in list order;
+    // rebuilt here when stale.
+    static const std::vector<Member>& Members()
+    {
+        MemberList& cache = Cache();
+        const std::uint64_t version = UpdateListVersion();
+        const std::uint64_t changes = ComponentPool<T>::Instance().Changes();
+        if (cache.built && cache.listVersion == version && cache.poolChanges == changes)
+            return cache.members;
+        cache.members.clear();
+        const std::vector<Handle>& list = UpdateList();
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            Entity* entity = list[i].Get<Entity>();
+            if (!entity || !entity->HasComponent<T>())
+                continue;
+            if (T* component = entity->GetComponent<T>())
+                cache.members.push_back(Member{i, component});
+        }
+        cache.built = true;
+        cache.listVersion = version;
+        cache.poolChanges = changes;
+        return cache.members;
+    }
+
+private:
+    struct MemberList
+    {
+        std::vector<Member> members;
+        bool built = false;
+        std::uint64_t listVersion = 0;
+        std::uint64_t poolChanges = 0;
+    };
+
+    static MemberList& Cache()
+    {
+        static MemberList cache;
+        return cache;
+    }
+
+    // Every entity of [from, to) resolved as it stands: skip a stale
+    // handle, an entity without a T and a reference that does not resolve.
+    static std::size_t Resolve(std::size_t from, std::size_t to, Operation operation)
+    {
+        const std::vector<Handle>& list = UpdateList();
+        std::size_t visited = 0;
+        for (std::size_t i = from; i < to; ++i)
+        {
+            Entity* entity = list[i].Get<Entity>();
+            if (!entity || !entity->HasComponent<T>())
+                continue;
+            if (T* component = entity->GetComponent<T>())
+            {
+                operation(*component, TimeStep);
+                ++visited;
+            }
+        }
+        return visited;
+    }
+};
+} // namespace UpdateOrderDetails

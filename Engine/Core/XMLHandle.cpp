@@ -18,7 +18,7 @@ std::string DiskPath(const std::string& path)
             c = '/';
     return p;
 }
-}
+} // namespace
 
 // ---- XMLFile ----
 
@@ -44,9 +44,15 @@ bool XMLFile::Save(bool force)
 
 // ---- ResourceManager ----
 
-ResourceManager::ResourceManager() { g_resourcesAlive = true; }
+ResourceManager::ResourceManager()
+{
+    g_resourcesAlive = true;
+}
 
-ResourceManager::~ResourceManager() { g_resourcesAlive = false; }
+ResourceManager::~ResourceManager()
+{
+    g_resourcesAlive = false;
+}
 
 ResourceManager& ResourceManager::Instance()
 {
@@ -54,7 +60,10 @@ ResourceManager& ResourceManager::Instance()
     return manager;
 }
 
-bool ResourceManager::Alive() { return g_resourcesAlive; }
+bool ResourceManager::Alive()
+{
+    return g_resourcesAlive;
+}
 
 // ---- XMLCache ----
 
@@ -99,7 +108,8 @@ XMLFile* XMLCache::Open(const std::string& path, const std::string& rootName, st
         {
             // Keep the partial document for readers, but never save it back.
             entry.parseFailed = true;
-            HW_LOG("XML parse error in " + path + ": " + result.description() + " at offset " + std::to_string(result.offset));
+            HW_LOG("XML parse error in " + path + ": " + result.description() + " at offset " +
+                   std::to_string(result.offset));
         }
     }
 
@@ -118,11 +128,17 @@ void XMLCache::Release(const std::string& path)
     docs.erase(it);
 }
 
-void XMLCache::Discard(const std::string& path) { ResourceManager::Instance().m_documents.erase(path); }
+void XMLCache::Discard(const std::string& path)
+{
+    ResourceManager::Instance().m_documents.erase(path);
+}
 
 // ---- XMLIterator ----
 
-XMLHandle XMLIterator::operator*() const { return XMLHandle(m_current, m_file); }
+XMLHandle XMLIterator::operator*() const
+{
+    return XMLHandle(m_current, m_file);
+}
 
 // ---- XMLHandle ----
 
@@ -132,7 +148,8 @@ XMLHandle::XMLHandle(pugi::xml_node n, XMLFile* f) : node(n), file(f)
         ++file->refCount;
 }
 
-XMLHandle::XMLHandle(const XMLHandle& other) : XMLHandle(other.node, other.file) {}
+XMLHandle::XMLHandle(const XMLHandle& other) : XMLHandle(other.node, other.file)
+{}
 
 XMLHandle::XMLHandle(XMLHandle&& other) noexcept : node(other.node), file(other.file)
 {
@@ -167,7 +184,10 @@ XMLHandle& XMLHandle::operator=(XMLHandle&& other) noexcept
     return *this;
 }
 
-XMLHandle::~XMLHandle() { Reset(); }
+XMLHandle::~XMLHandle()
+{
+    Reset();
+}
 
 void XMLHandle::Reset()
 {

@@ -3,11 +3,10 @@
 // cache of parsed documents keyed by path, shared and reference-counted by the
 // handles that point into them. Single-threaded: no locks, no atomic counts.
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
-
-#include <pugixml.hpp>
 
 // Open flags, combined by the callers.
 namespace XMLFlags
@@ -16,16 +15,16 @@ constexpr std::uint8_t Read = 1;     // marker for loading callers
 constexpr std::uint8_t InMemory = 2; // no file; never counted down, stays cached
 constexpr std::uint8_t Save = 4;     // written to its path when released
 constexpr std::uint8_t Create = 8;   // a missing file gives an empty document
-}
+} // namespace XMLFlags
 
 // One cache entry.
 struct XMLFile
 {
     pugi::xml_document document;
-    std::string path;            // cache key and file name, exactly as given
+    std::string path; // cache key and file name, exactly as given
     std::int32_t refCount = 0;
-    std::uint8_t flags = 0;      // of the open that created the entry
-    bool parseFailed = false;    // the file on disc did not parse: never write over it
+    std::uint8_t flags = 0;   // of the open that created the entry
+    bool parseFailed = false; // the file on disc did not parse: never write over it
 
     // Writes the document to path when force is set or the entry was opened
     // with XMLFlags::Save. Folders are never created; an unopenable file writes
@@ -79,8 +78,7 @@ public:
     XMLIterator() = default;
     XMLIterator(pugi::xml_node current, pugi::xml_node parent, XMLFile* file)
         : m_current(current), m_parent(parent), m_file(file)
-    {
-    }
+    {}
 
     XMLHandle operator*() const;
     XMLIterator& operator++()
@@ -141,8 +139,7 @@ public:
     void SetAttribute(const std::string& name, const char* text) { SetAttribute(name, std::string(text)); }
     // Decimal text of a 32-bit signed or unsigned value.
     template <typename T>
-        requires(std::is_same_v<T, int> || std::is_same_v<T, unsigned>)
-    void SetAttribute(const std::string& name, T value)
+    requires(std::is_same_v<T, int> || std::is_same_v<T, unsigned>) void SetAttribute(const std::string& name, T value)
     {
         SetAttribute(name, std::to_string(value));
     }
