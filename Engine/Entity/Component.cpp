@@ -3,7 +3,8 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
 
-ComponentBase<Transform>::ComponentBase(Entity* owner) : transform(owner->AddComponent<Transform>()) {}
+ComponentBase<Transform>::ComponentBase(Entity* owner) : transform(owner->AddComponent<Transform>())
+{}
 
 ComponentBase<Transform>::~ComponentBase()
 {

@@ -5,7 +5,8 @@
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/TagRegistry.h"
 
-Entity::Entity() : components(static_cast<std::size_t>(ComponentTypeRegistry::Instance().Count()), nullptr) {}
+Entity::Entity() : components(static_cast<std::size_t>(ComponentTypeRegistry::Instance().Count()), nullptr)
+{}
 
 Entity::~Entity()
 {

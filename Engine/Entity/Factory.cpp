@@ -1,5 +1,4 @@
 #include "Engine/Entity/Factory.h"
-#include "Engine/Entity/ArchetypeNames.h"
 
 #include <algorithm>
 #include <list>
@@ -8,34 +7,37 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/ArchetypeNames.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Registration/AssetPaths.h"
 
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-
 namespace
 {
-    bool IsElementNode(const XMLHandle& h) { return h.node.type() == pugi::node_element; }
-
-    // Children keep their real name in the "Name" attribute, which wins on
-    // load; the element name only has to parse back.
-    std::string ChildElementName(const std::string& name)
-    {
-        return Factory::IsValidElementName(name) ? name : std::string("Entity");
-    }
-
-    struct LocalValues
-    {
-        bool local = false;
-        Vec3 ltrans, lrot, lsca;
-    };
+bool IsElementNode(const XMLHandle& h)
+{
+    return h.node.type() == pugi::node_element;
 }
+
+// Children keep their real name in the "Name" attribute, which wins on
+// load; the element name only has to parse back.
+std::string ChildElementName(const std::string& name)
+{
+    return Factory::IsValidElementName(name) ? name : std::string("Entity");
+}
+
+struct LocalValues
+{
+    bool local = false;
+    Vec3 ltrans, lrot, lsca;
+};
+} // namespace
 
 Factory& Factory::Instance()
 {
@@ -216,7 +218,10 @@ std::string ArchetypeName(int index)
                                                                         : std::string();
 }
 
-int ArchetypeIndex(const std::string& name) { return Factory::Instance().GetArchetypeIndex(name); }
+int ArchetypeIndex(const std::string& name)
+{
+    return Factory::Instance().GetArchetypeIndex(name);
+}
 
 XMLHandle* Factory::GetArchetypeDocument(const std::string& name)
 {
@@ -507,8 +512,7 @@ void Factory::RevertToArchetype(const std::string& name, Handle entityHandle)
         Entity* parentEntity = parent.Get<Entity>();
         if (transform)
             transform->local_ = parentEntity != nullptr;
-        HierarchyComponent* parentHierarchy =
-            parentEntity ? parentEntity->GetComponent<HierarchyComponent>() : nullptr;
+        HierarchyComponent* parentHierarchy = parentEntity ? parentEntity->GetComponent<HierarchyComponent>() : nullptr;
         if (parentHierarchy)
             parentHierarchy->UpdateWorldTransform(true);
         else

@@ -7,11 +7,17 @@
 // fixed offset, so a handle can be resolved without knowing the pool.
 namespace PoolSlot
 {
-    inline constexpr std::size_t ObjectOffset = alignof(std::max_align_t);
+inline constexpr std::size_t ObjectOffset = alignof(std::max_align_t);
 
-    inline std::uint32_t& Generation(void* slot) { return *static_cast<std::uint32_t*>(slot); }
-    inline void* Object(void* slot) { return static_cast<unsigned char*>(slot) + ObjectOffset; }
+inline std::uint32_t& Generation(void* slot)
+{
+    return *static_cast<std::uint32_t*>(slot);
 }
+inline void* Object(void* slot)
+{
+    return static_cast<unsigned char*>(slot) + ObjectOffset;
+}
+} // namespace PoolSlot
 
 // A reference to a pooled object that survives the object: {slot, generation}.
 // A slot's generation is odd while it holds an object and even while free, and

@@ -16,41 +16,51 @@
 
 namespace
 {
-    Mat4 Rotation(const Vec3& euler) { return Quat::FromEuler(euler).ToMatrix(); }
-
-    Mat4 Placement(const Vec3& t, const Vec3& e, const Vec3& s)
-    {
-        return Mat4::Translation(t) * Rotation(e) * Mat4::Scale(s);
-    }
-
-    bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-
-    // i for a name "C" followed by i in decimal as std::to_string writes it
-    // (no sign, no leading zero); SIZE_MAX for any other name.
-    std::size_t ChildIndex(const char* name)
-    {
-        if (name[0] != 'C' || name[1] < '0' || name[1] > '9' || (name[1] == '0' && name[2] != '\0'))
-            return SIZE_MAX;
-        std::size_t value = 0;
-        for (const char* c = name + 1; *c; ++c)
-        {
-            if (*c < '0' || *c > '9' || value > (SIZE_MAX - 9) / 10)
-                return SIZE_MAX;
-            value = value * 10 + static_cast<std::size_t>(*c - '0');
-        }
-        return value;
-    }
-
-    Transform* TransformOf(Entity* entity) { return entity ? entity->GetComponent<Transform>() : nullptr; }
-
-    std::uint32_t IdOf(const Handle& handle)
-    {
-        const Entity* entity = handle.Get<Entity>();
-        return entity ? static_cast<std::uint32_t>(entity->entityID) : 0u;
-    }
+Mat4 Rotation(const Vec3& euler)
+{
+    return Quat::FromEuler(euler).ToMatrix();
 }
 
-HierarchyComponent::HierarchyComponent(Entity* owner) : Component(owner), owner(owner) {}
+Mat4 Placement(const Vec3& t, const Vec3& e, const Vec3& s)
+{
+    return Mat4::Translation(t) * Rotation(e) * Mat4::Scale(s);
+}
+
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+// i for a name "C" followed by i in decimal as std::to_string writes it
+// (no sign, no leading zero); SIZE_MAX for any other name.
+std::size_t ChildIndex(const char* name)
+{
+    if (name[0] != 'C' || name[1] < '0' || name[1] > '9' || (name[1] == '0' && name[2] != '\0'))
+        return SIZE_MAX;
+    std::size_t value = 0;
+    for (const char* c = name + 1; *c; ++c)
+    {
+        if (*c < '0' || *c > '9' || value > (SIZE_MAX - 9) / 10)
+            return SIZE_MAX;
+        value = value * 10 + static_cast<std::size_t>(*c - '0');
+    }
+    return value;
+}
+
+Transform* TransformOf(Entity* entity)
+{
+    return entity ? entity->GetComponent<Transform>() : nullptr;
+}
+
+std::uint32_t IdOf(const Handle& handle)
+{
+    const Entity* entity = handle.Get<Entity>();
+    return entity ? static_cast<std::uint32_t>(entity->entityID) : 0u;
+}
+} // namespace
+
+HierarchyComponent::HierarchyComponent(Entity* owner) : Component(owner), owner(owner)
+{}
 
 HierarchyComponent::~HierarchyComponent()
 {
@@ -102,7 +112,8 @@ void HierarchyComponent::PlaceUnder(const Transform& P, Transform& T)
         c.ownRotation = Quat::FromEuler(T.lrot_);
     }
     const bool moved = parentTurned || ownTurned || !SameBits(c.parentTrans, P.trans_) ||
-                       !SameBits(c.parentSca, P.sca_) || !SameBits(c.ownTrans, T.ltrans_) || !SameBits(c.ownSca, T.lsca_);
+                       !SameBits(c.parentSca, P.sca_) || !SameBits(c.ownTrans, T.ltrans_) ||
+                       !SameBits(c.ownSca, T.lsca_);
     if (moved)
     {
         const Mat4 parentRotation = c.parentRotation.ToMatrix();
@@ -216,7 +227,12 @@ void HierarchyComponent::RefuseLoops(const Scene& scene)
         Entity* e = handle.Get<Entity>();
         return e ? e->GetComponent<HierarchyComponent>() : nullptr;
     };
-    enum : char { Unseen, OnPath, Done };
+    enum : char
+    {
+        Unseen,
+        OnPath,
+        Done
+    };
     std::unordered_map<HierarchyComponent*, char> state;
     state.reserve(all.size());
 
@@ -395,7 +411,8 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
         ++present;
     if (count > present)
     {
-        HW_LOG("Children count " + std::to_string(count) + " exceeds the " + std::to_string(present) + " entries present");
+        HW_LOG("Children count " + std::to_string(count) + " exceeds the " + std::to_string(present) +
+               " entries present");
         count = present;
     }
 

@@ -180,7 +180,10 @@ namespace
 Level* (*g_levelInUseProvider)() = nullptr;
 }
 
-void SetLevelInUseProvider(Level* (*provider)()) { g_levelInUseProvider = provider; }
+void SetLevelInUseProvider(Level* (*provider)())
+{
+    g_levelInUseProvider = provider;
+}
 
 Level* LevelInUse()
 {

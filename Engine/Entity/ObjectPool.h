@@ -9,12 +9,15 @@
 
 namespace PoolSlot
 {
-    // A word of the slot's header after the generation, free for the pool's
-    // owner (a component pool keeps the slot's place in its live list there).
-    // Zero in a slot that was never handed out.
-    inline std::uint32_t& ListIndex(void* slot) { return *(static_cast<std::uint32_t*>(slot) + 1); }
-    static_assert(ObjectOffset >= 2 * sizeof(std::uint32_t), "the header holds the generation and the list index");
+// A word of the slot's header after the generation, free for the pool's
+// owner (a component pool keeps the slot's place in its live list there).
+// Zero in a slot that was never handed out.
+inline std::uint32_t& ListIndex(void* slot)
+{
+    return *(static_cast<std::uint32_t*>(slot) + 1);
 }
+static_assert(ObjectOffset >= 2 * sizeof(std::uint32_t), "the header holds the generation and the list index");
+} // namespace PoolSlot
 
 // Fixed-size slots handed out from large blocks that go back to the heap only
 // when the pool itself is destroyed. Freed slots are reused last in, first
@@ -29,8 +32,9 @@ public:
     // The free-list link lives in the object's storage, so a slot holds at
     // least one pointer after its header.
     static constexpr std::size_t SlotSize =
-        (PoolSlot::ObjectOffset + (sizeof(T) > sizeof(void*) ? sizeof(T) : sizeof(void*)) +
-         PoolSlot::ObjectOffset - 1) / PoolSlot::ObjectOffset * PoolSlot::ObjectOffset;
+        (PoolSlot::ObjectOffset + (sizeof(T) > sizeof(void*) ? sizeof(T) : sizeof(void*)) + PoolSlot::ObjectOffset -
+         1) /
+        PoolSlot::ObjectOffset * PoolSlot::ObjectOffset;
     static constexpr std::uint32_t SlotsPerBlock = static_cast<std::uint32_t>(BlockBytes / SlotSize);
     static_assert(SlotsPerBlock > 0, "type too large for a pool block");
 
@@ -103,10 +107,7 @@ public:
     }
 
 private:
-    static unsigned char*& Link(unsigned char* slot)
-    {
-        return *static_cast<unsigned char**>(PoolSlot::Object(slot));
-    }
+    static unsigned char*& Link(unsigned char* slot) { return *static_cast<unsigned char**>(PoolSlot::Object(slot)); }
     static unsigned char*& BlockLink(unsigned char* block)
     {
         return *reinterpret_cast<unsigned char**>(block + static_cast<std::size_t>(SlotsPerBlock) * SlotSize);

@@ -9,7 +9,8 @@
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
 
-Scene::Scene(Level* owner, const std::string& sceneName) : name(sceneName), level(owner) {}
+Scene::Scene(Level* owner, const std::string& sceneName) : name(sceneName), level(owner)
+{}
 
 Scene::~Scene()
 {

@@ -7,7 +7,8 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 
-ScriptComponent::ScriptComponent(Entity* owner) : owner(owner) {}
+ScriptComponent::ScriptComponent(Entity* owner) : owner(owner)
+{}
 
 ScriptComponent::~ScriptComponent()
 {

@@ -117,7 +117,7 @@ private:
     void WalkStartAndDelete();
 
     std::map<int, Entry> scripts;
-    int walking = 0;          // depth of walks over the table in progress (main thread)
+    int walking = 0; // depth of walks over the table in progress (main thread)
     bool pendingDiscard = false;
     // Update operations that some script of the table (in any state, ever
     // added) overrides, as Script::Hook bits.

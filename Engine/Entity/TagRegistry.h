@@ -16,11 +16,18 @@ struct MemoryPoolAllocator
     using value_type = T;
     MemoryPoolAllocator() = default;
     template <class U>
-    MemoryPoolAllocator(const MemoryPoolAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(MemoryPool::Instance().Allocate(static_cast<unsigned>(n * sizeof(T)))); }
+    MemoryPoolAllocator(const MemoryPoolAllocator<U>&)
+    {}
+    T* allocate(std::size_t n)
+    {
+        return static_cast<T*>(MemoryPool::Instance().Allocate(static_cast<unsigned>(n * sizeof(T))));
+    }
     void deallocate(T* p, std::size_t n) { MemoryPool::Instance().Free(p, static_cast<unsigned>(n * sizeof(T))); }
     template <class U>
-    bool operator==(const MemoryPoolAllocator<U>&) const { return true; }
+    bool operator==(const MemoryPoolAllocator<U>&) const
+    {
+        return true;
+    }
 };
 
 // The 120 tag names, saved in Data/EntityTags\Tags.xml, and an index from
