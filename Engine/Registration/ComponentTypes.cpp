@@ -18,24 +18,24 @@ class Camera;
 
 namespace
 {
-    // The ids are positions in this fixed order; stored data and the
-    // factory rely on them, so the order never changes.
-    const bool componentTypesRegistered = [] {
-        RegisterComponentType<Transform>();
-        RegisterComponentType<ScriptComponent>();
-        RegisterComponentType<RigidBodyComponent>();
-        RegisterComponentType<ModelRenderer>();
-        RegisterComponentType<HierarchyComponent>();
-        RegisterComponentType<ParticleEmitter_2>();
-        RegisterComponentType<SoundComponent>();
-        RegisterComponentType<BillboardComponent>();
-        RegisterComponentType<UIRenderer>();
-        RegisterComponentType<LightComponent>();
-        RegisterComponentType<ColliderComponent>();
-        RegisterComponentType<FontComponent>();
-        RegisterComponentType<ButtonComponent>();
-        RegisterComponentType<ParticleEmitter>();
-        RegisterComponentType<Camera>();
-        return true;
-    }();
-}
+// The ids are positions in this fixed order; stored data and the
+// factory rely on them, so the order never changes.
+const bool componentTypesRegistered = [] {
+    RegisterComponentType<Transform>();
+    RegisterComponentType<ScriptComponent>();
+    RegisterComponentType<RigidBodyComponent>();
+    RegisterComponentType<ModelRenderer>();
+    RegisterComponentType<HierarchyComponent>();
+    RegisterComponentType<ParticleEmitter_2>();
+    RegisterComponentType<SoundComponent>();
+    RegisterComponentType<BillboardComponent>();
+    RegisterComponentType<UIRenderer>();
+    RegisterComponentType<LightComponent>();
+    RegisterComponentType<ColliderComponent>();
+    RegisterComponentType<FontComponent>();
+    RegisterComponentType<ButtonComponent>();
+    RegisterComponentType<ParticleEmitter>();
+    RegisterComponentType<Camera>();
+    return true;
+}();
+} // namespace

@@ -27,14 +27,14 @@ struct Factory::WrapComponent::Wrapper final : Factory::WrapComponent::Concept
 
 namespace
 {
-    template <class T>
-    void Register(decltype(Factory::wrappers)& wrappers)
-    {
-        // One stateless creator per type for the whole run.
-        static Factory::WrapComponent::Wrapper<T> wrapper;
-        wrappers[TypeName<T>()] = &wrapper;
-    }
+template <class T>
+void Register(decltype(Factory::wrappers)& wrappers)
+{
+    // One stateless creator per type for the whole run.
+    static Factory::WrapComponent::Wrapper<T> wrapper;
+    wrappers[TypeName<T>()] = &wrapper;
 }
+} // namespace
 
 void Factory::RegisterComponents()
 {
