@@ -6,30 +6,41 @@
 
 // Parsing of DXT-compressed DDS files, kept apart from the GL upload so that
 // every size check can run without a context.
-namespace DdsFile {
+namespace DdsFile
+{
 
 constexpr uint32_t kFormatDXT1 = 0x83F1; // GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
 constexpr uint32_t kFormatDXT3 = 0x83F2;
 constexpr uint32_t kFormatDXT5 = 0x83F3;
-constexpr size_t kHeaderEnd = 128;        // magic + 124-byte header
-constexpr uint32_t kMaxSide = 16384;      // larger sides are refused as corrupt
+constexpr size_t kHeaderEnd = 128;   // magic + 124-byte header
+constexpr uint32_t kMaxSide = 16384; // larger sides are refused as corrupt
 
-enum class Error { None, TooShort, BadMagic, BadSize, UnknownFormat, Truncated };
+enum class Error
+{
+    None,
+    TooShort,
+    BadMagic,
+    BadSize,
+    UnknownFormat,
+    Truncated
+};
 
-struct Level {
+struct Level
+{
     uint32_t width = 0, height = 0;
     size_t offset = 0; // from the start of the image data
     size_t size = 0;
 };
 
-struct Info {
+struct Info
+{
     uint32_t width = 0, height = 0;
     uint32_t linearSize = 0;
-    uint32_t mipCount = 0;   // as stored in the header
-    uint32_t format = 0;     // GL compressed format
-    uint32_t blockSize = 0;  // 8 for DXT1, else 16
+    uint32_t mipCount = 0;  // as stored in the header
+    uint32_t format = 0;    // GL compressed format
+    uint32_t blockSize = 0; // 8 for DXT1, else 16
     std::vector<Level> levels;
-    size_t dataSize = 0;     // bytes of image data the levels need
+    size_t dataSize = 0; // bytes of image data the levels need
 };
 
 // Byte size of one compressed level.

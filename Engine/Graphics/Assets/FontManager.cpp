@@ -1,9 +1,9 @@
 #include "Engine/Graphics/Assets/FontManager.h"
 
+#include <ft2build.h>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Platform/FileSystem.h"
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 FontManager& FontManager::Instance()

@@ -1,11 +1,10 @@
 #pragma once
-#include "Engine/Core/Math.h"
-
 #include <GL/glew.h>
-
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Engine/Core/Math.h"
 
 struct Glyph
 {

@@ -1,6 +1,5 @@
 #include "Engine/Graphics/Assets/Model.h"
 
-
 #include <cfloat>
 #include <cmath>
 

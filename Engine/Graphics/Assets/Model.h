@@ -1,12 +1,12 @@
 #pragma once
-#include "Engine/Graphics/Device/Mesh.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Engine/Graphics/Device/Mesh.h"
 
 // Raw records of a model file, as the reader leaves them.
 struct VertexWeight

@@ -8,8 +8,11 @@
 
 namespace
 {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
+} // namespace
 
 void LmfStream::SkipBlanks()
 {
@@ -190,8 +193,8 @@ std::vector<Vec3> ModelLoader::ReadVector3List()
 
 std::vector<Vec2> ModelLoader::ReadVector2List()
 {
-    return ReadList<Vec2>("Vector2:", "file ends inside a texture-coordinate list", "incomplete texture-coordinate line",
-                          [](std::string_view text, Vec2& v) {
+    return ReadList<Vec2>("Vector2:", "file ends inside a texture-coordinate list",
+                          "incomplete texture-coordinate line", [](std::string_view text, Vec2& v) {
                               LmfStream line(text);
                               return line.Delimiter() && line.Number(v.x) && line.Number(v.y);
                           });

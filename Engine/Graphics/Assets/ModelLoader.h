@@ -1,10 +1,10 @@
 #pragma once
-#include "Engine/Graphics/Assets/Model.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Engine/Graphics/Assets/Model.h"
 
 // A cursor over the text of a model file (or one line of it). Every read stays
 // inside the text; a read that finds nothing leaves its target unchanged and
@@ -65,7 +65,7 @@ public:
     void Fault(const std::string& what);
 
     LmfStream& stream;
-    std::string error; // the first fault met
+    std::string error;        // the first fault met
     bool lineComplete = true; // whether the last element line held all its values
     static constexpr int kMaxNodeDepth = 256;
     static constexpr size_t kMaxHeaderLine = 1000;

@@ -1,17 +1,17 @@
 #include "Engine/Graphics/Assets/ModelManager.h"
 
-#include "Engine/Core/Dispatcher.h"
-#include "Engine/Core/ErrorLog.h"
-#include "Engine/Platform/FileSystem.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Platform/Clock.h"
-#include "Engine/Registration/AssetPaths.h"
-
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include "Engine/Core/Dispatcher.h"
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Platform/Clock.h"
+#include "Engine/Platform/FileSystem.h"
+#include "Engine/Registration/AssetPaths.h"
 
 ModelManager& ModelManager::Instance()
 {

@@ -1,6 +1,5 @@
 // The GL side of models: material textures and buffers (main thread only).
 #include "Engine/Graphics/Assets/Model.h"
-
 #include "Engine/Graphics/Assets/TextureManager.h"
 
 TextureRecord* Model::FindMaterialTexture(const Material& material, const std::string& kind) const
@@ -50,4 +49,3 @@ void Model::ReleaseBuffers()
     for (Mesh& m : meshes)
         m.ReleaseBuffers();
 }
-

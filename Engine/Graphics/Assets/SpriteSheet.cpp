@@ -1,11 +1,11 @@
 #include "Engine/Graphics/Assets/SpriteSheet.h"
 
+#include <cstdlib>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
-#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
-
-#include <cstdlib>
+#include "Engine/Platform/FileSystem.h"
 
 SpriteSheetLibrary& SpriteSheetLibrary::Instance()
 {
@@ -28,7 +28,8 @@ Vec4 SpriteSheetLibrary::ReadFrame(float width, const XMLHandle& e, float height
     return Vec4(x / width, (y + h) / height, w / width, h / height);
 }
 
-SpriteSheetRecord* SpriteSheetLibrary::RegisterAnimation(float width, float height, const std::string& name, GLuint texture)
+SpriteSheetRecord* SpriteSheetLibrary::RegisterAnimation(float width, float height, const std::string& name,
+                                                         GLuint texture)
 {
     for (const std::string& n : names)
         if (n == name)
@@ -103,7 +104,8 @@ void SpriteSheetLibrary::LoadAll()
 {
     for (const std::string& name : Platform::FindFileNames(folder, "*.*"))
     {
-        if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos || name.find(".dds") == std::string::npos)
+        if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos ||
+            name.find(".dds") == std::string::npos)
             continue;
         GLuint* tex = TextureManager::Instance().GetOrLoad(name, folder);
         LoadSheet(name, tex ? *tex : 0);

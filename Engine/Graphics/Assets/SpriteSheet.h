@@ -1,12 +1,11 @@
 #pragma once
-#include "Engine/Core/Math.h"
-#include "Engine/Registration/AssetPaths.h"
-
 #include <GL/glew.h>
-
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "Engine/Core/Math.h"
+#include "Engine/Registration/AssetPaths.h"
 
 class XMLHandle;
 

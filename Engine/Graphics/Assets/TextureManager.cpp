@@ -2,13 +2,14 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
-#include "Engine/Platform/FileSystem.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Platform/FileSystem.h"
 
 GLuint LoadDDS(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!DdsFile::ReadFile(path, bytes)) return 0;
+    if (!DdsFile::ReadFile(path, bytes))
+        return 0;
     DdsFile::Info info;
     DdsFile::Error err = DdsFile::Parse(bytes.data(), bytes.size(), info);
     if (err != DdsFile::Error::None)
@@ -61,7 +62,8 @@ GLuint* TextureManager::GetOrLoad(const std::string& name, const std::string& fr
     if (rec.id == 0)
     {
         std::string path = fromFolder;
-        if (!path.empty() && path.back() != '/') path += '/';
+        if (!path.empty() && path.back() != '/')
+            path += '/';
         rec.id = LoadDDS(path + name);
         rec.fileName = name;
     }
@@ -73,7 +75,8 @@ void TextureManager::LoadFolder()
     static const char* kEndings[] = {".png", ".dds"};
     for (const std::string& name : Platform::FindFileNames(folder, "*.*"))
     {
-        if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos) continue;
+        if (name.empty() || name[0] == '.' || name.find('.') == std::string::npos)
+            continue;
         bool accepted = false;
         for (const char* ending : kEndings)
             if (name.find(ending) != std::string::npos)
@@ -81,13 +84,15 @@ void TextureManager::LoadFolder()
                 accepted = true;
                 break;
             }
-        if (!accepted) continue;
+        if (!accepted)
+            continue;
         m_names.push_back(name);
         TextureRecord& rec = m_folderTextures[name];
         if (rec.id == 0)
         {
             std::string path = folder;
-            if (!path.empty() && path.back() != '/') path += '/';
+            if (!path.empty() && path.back() != '/')
+                path += '/';
             rec.id = LoadDDS(path + name);
             rec.fileName = name;
         }
@@ -106,7 +111,8 @@ void TextureManager::Release()
     for (TextureCache* cache : {&m_modelTextures, &m_folderTextures})
     {
         for (auto& [name, rec] : *cache)
-            if (rec.id) glDeleteTextures(1, &rec.id);
+            if (rec.id)
+                glDeleteTextures(1, &rec.id);
         cache->clear();
     }
 }

@@ -1,18 +1,17 @@
 #pragma once
-#include "Engine/Graphics/Assets/Fnv1a.h"
-#include "Engine/Registration/AssetPaths.h"
-
 #include <GL/glew.h>
-
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Engine/Graphics/Assets/Fnv1a.h"
+#include "Engine/Registration/AssetPaths.h"
 
 // One texture file in a cache; id 0 = not loaded.
 struct TextureRecord
 {
     GLuint id = 0;
-    std::string type;     // "texture_diffuse" ... once a material uses it
+    std::string type; // "texture_diffuse" ... once a material uses it
     std::string fileName;
 };
 

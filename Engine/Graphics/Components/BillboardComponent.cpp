@@ -13,17 +13,15 @@ void BillboardComponent::Deserialize(XMLHandle& element)
         texture = *id;
 }
 
-HW_REGISTER_VARIABLES(BillboardComponent,
-    HW_VARIABLE(m_active, TypeCode::Bool, Shown),
-    HW_VARIABLE(Animated, TypeCode::Bool, Shown),
-    HW_VARIABLE(Play_Once, TypeCode::Bool, Shown),
-    HW_VARIABLE(Play_Reversed, TypeCode::Bool, Shown),
-    HW_VARIABLE(Frames_Per_Sec, TypeCode::Float, Shown),
-    HW_VARIABLE(m_textureName, TypeCode::AssetName, Shown),
-    HW_VARIABLE(m_animationName, TypeCode::AssetName, Shown),
-    HW_VARIABLE(m_alpha, TypeCode::Float, Shown | Range01),
-    HW_VARIABLE(m_tintFactor, TypeCode::Float, Shown | Range01),
-    HW_VARIABLE(m_tintColor, TypeCode::Vector3, Shown | Range255))
+HW_REGISTER_VARIABLES(BillboardComponent, HW_VARIABLE(m_active, TypeCode::Bool, Shown),
+                      HW_VARIABLE(Animated, TypeCode::Bool, Shown), HW_VARIABLE(Play_Once, TypeCode::Bool, Shown),
+                      HW_VARIABLE(Play_Reversed, TypeCode::Bool, Shown),
+                      HW_VARIABLE(Frames_Per_Sec, TypeCode::Float, Shown),
+                      HW_VARIABLE(m_textureName, TypeCode::AssetName, Shown),
+                      HW_VARIABLE(m_animationName, TypeCode::AssetName, Shown),
+                      HW_VARIABLE(m_alpha, TypeCode::Float, Shown | Range01),
+                      HW_VARIABLE(m_tintFactor, TypeCode::Float, Shown | Range01),
+                      HW_VARIABLE(m_tintColor, TypeCode::Vector3, Shown | Range255))
 
 namespace
 {
@@ -42,7 +40,10 @@ void ArmAnimation(C& c)
 }
 } // namespace
 
-void BillboardComponent::Start() { ArmAnimation(*this); }
+void BillboardComponent::Start()
+{
+    ArmAnimation(*this);
+}
 
 void BillboardComponent::SetTexture(const std::string& name)
 {

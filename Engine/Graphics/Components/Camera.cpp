@@ -3,7 +3,8 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 
-Camera::Camera(Entity* o) : Component<Camera, Transform>(o), owner(o) {}
+Camera::Camera(Entity* o) : Component<Camera, Transform>(o), owner(o)
+{}
 
 void Camera::RegisterCamera()
 {
@@ -24,6 +25,5 @@ void Camera::RegisterCamera()
     }
 }
 
-HW_REGISTER_VARIABLES(Camera,
-    HW_VARIABLE(cam_name, TypeCode::String, VariableFlags::Shown),
-    HW_VARIABLE(fieldOfView, TypeCode::Float, VariableFlags::Shown));
+HW_REGISTER_VARIABLES(Camera, HW_VARIABLE(cam_name, TypeCode::String, VariableFlags::Shown),
+                      HW_VARIABLE(fieldOfView, TypeCode::Float, VariableFlags::Shown));

@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "Engine/Entity/Component.h"
 #include "Engine/Entity/Reflection.h"
-
-#include <string>
 
 class CameraBase;
 class Entity;

@@ -25,7 +25,7 @@ void LightComponent::Update(double)
 }
 
 // The variables address the fields of the component's light record.
-#define HW_LIGHT_VARIABLE(name, field, type, code, flags) \
+#define HW_LIGHT_VARIABLE(name, field, type, code, flags)                                                              \
     ::Reflection::MakeVariable<type, code>(name, HW_OFFSETOF(LightComponent, light.field), flags)
 
 namespace

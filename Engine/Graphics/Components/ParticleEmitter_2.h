@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Math.h"
@@ -47,8 +47,7 @@ struct Particle
     Particle() = default;
     Particle(const Vec4& colour, const Vec3& position, const Vec3& velocity, float life)
         : colour(colour), position(position), velocity(velocity), life(life)
-    {
-    }
+    {}
     Vec4 colour{0.0f, 0.0f, 0.0f, 0.0f};
     Vec3 position{0.0f, 0.0f, 0.0f};
     Vec3 velocity{0.0f, 0.0f, 0.0f};

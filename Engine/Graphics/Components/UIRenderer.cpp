@@ -14,18 +14,13 @@ void UIRenderer::Deserialize(XMLHandle& element)
         texture = *id;
 }
 
-HW_REGISTER_VARIABLES(UIRenderer,
-    HW_VARIABLE(m_active, TypeCode::Bool, Shown),
-    HW_VARIABLE(Animated, TypeCode::Bool, Shown),
-    HW_VARIABLE(Play_Once, TypeCode::Bool, Shown),
-    HW_VARIABLE(Play_Reversed, TypeCode::Bool, Shown),
-    HW_VARIABLE(Frames_Per_Sec, TypeCode::Float, Shown),
-    HW_VARIABLE(m_textureName, TypeCode::AssetName, Shown),
-    HW_VARIABLE(m_animationName, TypeCode::AssetName, Shown),
-    HW_VARIABLE(m_alpha, TypeCode::Float, Shown | Range01),
+HW_REGISTER_VARIABLES(
+    UIRenderer, HW_VARIABLE(m_active, TypeCode::Bool, Shown), HW_VARIABLE(Animated, TypeCode::Bool, Shown),
+    HW_VARIABLE(Play_Once, TypeCode::Bool, Shown), HW_VARIABLE(Play_Reversed, TypeCode::Bool, Shown),
+    HW_VARIABLE(Frames_Per_Sec, TypeCode::Float, Shown), HW_VARIABLE(m_textureName, TypeCode::AssetName, Shown),
+    HW_VARIABLE(m_animationName, TypeCode::AssetName, Shown), HW_VARIABLE(m_alpha, TypeCode::Float, Shown | Range01),
     HW_VARIABLE(m_tintFactor, TypeCode::Float, Shown | Range01),
-    HW_VARIABLE(m_tintColor, TypeCode::Vector3, Shown | Range255),
-    HW_VARIABLE(m_depth, TypeCode::Float, Shown))
+    HW_VARIABLE(m_tintColor, TypeCode::Vector3, Shown | Range255), HW_VARIABLE(m_depth, TypeCode::Float, Shown))
 
 UIRenderer::UIRenderer(Entity* owner) : Component(owner), owner(owner)
 {
@@ -76,7 +71,8 @@ void UIRenderer::Update(float dt)
         size = Vec2(size.x * scaleX, size.y * scaleY);
     }
     UIDrawItem item;
-    item.model = Mat4::Translation(position.x, position.y, 0.0f) * t.GetRotationMatrix() * Mat4::Scale(size.x, size.y, 1.0f);
+    item.model =
+        Mat4::Translation(position.x, position.y, 0.0f) * t.GetRotationMatrix() * Mat4::Scale(size.x, size.y, 1.0f);
     item.colour = Vec4(m_tintColor.x / 255.0f, m_tintColor.y / 255.0f, m_tintColor.z / 255.0f, m_alpha);
     item.depth = m_depth;
     item.tintFactor = m_tintFactor;

@@ -1,14 +1,13 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+#include <iostream>
+
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Window.h"
-
-#include <GL/glew.h>
-#include <SDL2/SDL.h>
-
-#include <iostream>
 
 GameWindow& GameWindow::Instance()
 {
@@ -140,7 +139,8 @@ void GameWindow::ToggleFullscreen()
     }
 }
 
-Platform::LRESULT GameWindow::WindowProc(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam, Platform::LPARAM lParam)
+Platform::LRESULT GameWindow::WindowProc(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,
+                                         Platform::LPARAM lParam)
 {
     using namespace Platform;
     GameWindow& self = Instance();

@@ -1,7 +1,7 @@
 #pragma once
-#include "Engine/Platform/Win32Types.h"
-
 #include <string>
+
+#include "Engine/Platform/Win32Types.h"
 
 namespace Platform
 {
@@ -24,7 +24,8 @@ public:
     // False when the context or GLEW could not start.
     bool InitGL();
     void ToggleFullscreen();
-    static Platform::LRESULT WindowProc(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam, Platform::LPARAM lParam);
+    static Platform::LRESULT WindowProc(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,
+                                        Platform::LPARAM lParam);
     static std::string LastErrorText();
     // Releases the context and the window (shutdown).
     void Release();

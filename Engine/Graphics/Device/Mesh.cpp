@@ -1,9 +1,9 @@
 #include "Engine/Graphics/Device/Mesh.h"
 
-#include "Engine/Graphics/Device/Shader.h"
-#include "Engine/Graphics/Assets/TextureManager.h"
-
 #include <cstddef>
+
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Device/Shader.h"
 
 void Mesh::SetupBuffers()
 {
@@ -14,7 +14,8 @@ void Mesh::SetupBuffers()
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ModelVertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = sizeof(ModelVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ModelVertex, position));
@@ -33,13 +34,16 @@ void Mesh::Draw(const Shader& shader) const
 {
     glActiveTexture(GL_TEXTURE0);
     shader.SetInt("u_material.texture_diffuse", 0);
-    if (diffuse) glBindTexture(GL_TEXTURE_2D, diffuse->id);
+    if (diffuse)
+        glBindTexture(GL_TEXTURE_2D, diffuse->id);
     glActiveTexture(GL_TEXTURE1);
     shader.SetInt("u_material.texture_specular", 1);
-    if (specular) glBindTexture(GL_TEXTURE_2D, specular->id);
+    if (specular)
+        glBindTexture(GL_TEXTURE_2D, specular->id);
     glActiveTexture(GL_TEXTURE2);
     shader.SetInt("u_material.texture_normal", 2);
-    if (normal) glBindTexture(GL_TEXTURE_2D, normal->id);
+    if (normal)
+        glBindTexture(GL_TEXTURE_2D, normal->id);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -48,8 +52,11 @@ void Mesh::Draw(const Shader& shader) const
 
 void Mesh::ReleaseBuffers()
 {
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (ebo) glDeleteBuffers(1, &ebo);
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
+    if (vbo)
+        glDeleteBuffers(1, &vbo);
+    if (ebo)
+        glDeleteBuffers(1, &ebo);
     vao = vbo = ebo = 0;
 }

@@ -1,10 +1,9 @@
 #pragma once
-#include "Engine/Core/Math.h"
-
 #include <GL/glew.h>
-
 #include <cstdint>
 #include <vector>
+
+#include "Engine/Core/Math.h"
 
 class Shader;
 struct TextureRecord;

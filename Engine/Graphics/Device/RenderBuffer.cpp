@@ -1,8 +1,8 @@
 #include "Engine/Graphics/Device/RenderBuffer.h"
 
-#include "Engine/Graphics/Device/GameWindow.h"
-
 #include <utility>
+
+#include "Engine/Graphics/Device/GameWindow.h"
 
 bool RenderBuffer::UsesMipmaps(GLenum minFilter)
 {
@@ -29,8 +29,10 @@ RenderBuffer::RenderBuffer(int width, int height, const RenderBufferDesc& d)
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, desc.attachment, GL_TEXTURE_2D, texture, 0);
-    if (!desc.readBuffer) glReadBuffer(GL_NONE);
-    if (!desc.drawBuffer) glDrawBuffer(GL_NONE);
+    if (!desc.readBuffer)
+        glReadBuffer(GL_NONE);
+    if (!desc.drawBuffer)
+        glDrawBuffer(GL_NONE);
     if (desc.useRenderbuffer)
     {
         glGenRenderbuffers(1, &renderbuffer);
@@ -46,9 +48,15 @@ RenderBuffer::RenderBuffer(int width, int height, const RenderBufferDesc& d)
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-RenderBuffer::~RenderBuffer() { Release(); }
+RenderBuffer::~RenderBuffer()
+{
+    Release();
+}
 
-RenderBuffer::RenderBuffer(RenderBuffer&& o) noexcept { *this = std::move(o); }
+RenderBuffer::RenderBuffer(RenderBuffer&& o) noexcept
+{
+    *this = std::move(o);
+}
 
 RenderBuffer& RenderBuffer::operator=(RenderBuffer&& o) noexcept
 {
@@ -72,9 +80,12 @@ void RenderBuffer::Release()
         framebuffer = texture = renderbuffer = 0;
         return;
     }
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (texture) glDeleteTextures(1, &texture);
-    if (renderbuffer) glDeleteRenderbuffers(1, &renderbuffer);
+    if (framebuffer)
+        glDeleteFramebuffers(1, &framebuffer);
+    if (texture)
+        glDeleteTextures(1, &texture);
+    if (renderbuffer)
+        glDeleteRenderbuffers(1, &renderbuffer);
     framebuffer = texture = renderbuffer = 0;
 }
 
@@ -92,10 +103,14 @@ void RenderBuffer::Bind() const
 {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     GLbitfield mask = 0;
-    if (desc.drawBuffer) mask |= GL_COLOR_BUFFER_BIT;
-    if (desc.clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
-    if (desc.clearStencil) mask |= GL_STENCIL_BUFFER_BIT;
+    if (desc.drawBuffer)
+        mask |= GL_COLOR_BUFFER_BIT;
+    if (desc.clearDepth)
+        mask |= GL_DEPTH_BUFFER_BIT;
+    if (desc.clearStencil)
+        mask |= GL_STENCIL_BUFFER_BIT;
     glClear(mask);
     glViewport(0, 0, texWidth, texHeight);
-    if (!desc.drawBuffer) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    if (!desc.drawBuffer)
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 }

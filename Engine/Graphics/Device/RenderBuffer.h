@@ -6,7 +6,7 @@ struct RenderBufferDesc
 {
     GLenum wrap = GL_REPEAT;
     GLenum filter = GL_LINEAR;
-    GLenum format = GL_RGBA;          // internal and pixel format
+    GLenum format = GL_RGBA; // internal and pixel format
     GLenum type = GL_UNSIGNED_BYTE;
     GLenum attachment = GL_COLOR_ATTACHMENT0;
     GLenum rbAttachment = GL_DEPTH_STENCIL_ATTACHMENT;

@@ -94,8 +94,15 @@ void Shader::Use() const
     }
 }
 
-GLuint Shader::CurrentProgram() { return s_currentProgram; }
-void Shader::ForgetCurrentProgram() { s_currentProgram = 0; glUseProgram(0); }
+GLuint Shader::CurrentProgram()
+{
+    return s_currentProgram;
+}
+void Shader::ForgetCurrentProgram()
+{
+    s_currentProgram = 0;
+    glUseProgram(0);
+}
 
 void Shader::SetInt(const std::string& name, int value) const
 {

@@ -1,9 +1,8 @@
 #pragma once
-#include "Engine/Core/Math.h"
-
 #include <GL/glew.h>
-
 #include <string>
+
+#include "Engine/Core/Math.h"
 
 // One linked GPU program built from a vertex and a fragment file of the shader folder.
 class Shader

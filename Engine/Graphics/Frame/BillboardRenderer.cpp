@@ -4,7 +4,8 @@
 
 void CreateUnitQuad(GLuint& vao, GLuint& vbo, GLuint& ebo)
 {
-    static const float kQuad[] = {-0.5f, 0.5f, 0, 0, 1, -0.5f, -0.5f, 0, 0, 0, 0.5f, 0.5f, 0, 1, 1, 0.5f, -0.5f, 0, 1, 0};
+    static const float kQuad[] = {-0.5f, 0.5f, 0, 0, 1, -0.5f, -0.5f, 0, 0, 0,
+                                  0.5f,  0.5f, 0, 1, 1, 0.5f,  -0.5f, 0, 1, 0};
     static const unsigned kIndices[] = {0, 1, 2, 1, 3, 2};
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -26,7 +27,6 @@ BillboardRenderer& BillboardRenderer::Instance()
     static BillboardRenderer instance;
     return instance;
 }
-
 
 void BillboardRenderer::Init()
 {
@@ -77,8 +77,11 @@ void BillboardRenderer::Draw(const Mat4& projection, const Mat4& view)
 
 void BillboardRenderer::Release()
 {
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (ebo) glDeleteBuffers(1, &ebo);
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
+    if (vbo)
+        glDeleteBuffers(1, &vbo);
+    if (ebo)
+        glDeleteBuffers(1, &ebo);
     vao = vbo = ebo = 0;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <atomic>
+
 #include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/Shader.h"
-
-#include <atomic>
 
 // One camera-facing quad in the scene.
 struct BillboardDrawItem

@@ -18,4 +18,7 @@ int FPSCamera::KeyState(int virtualKey)
     return inputSource.keyState(virtualKey);
 }
 
-float FPSCamera::WheelNotches() { return inputSource.wheelNotches ? inputSource.wheelNotches() : 0.0f; }
+float FPSCamera::WheelNotches()
+{
+    return inputSource.wheelNotches ? inputSource.wheelNotches() : 0.0f;
+}

@@ -1,9 +1,9 @@
 #include "Engine/Graphics/Frame/CameraManager.h"
 
-#include "Engine/Core/ErrorLog.h"
-
 #include <cmath>
 #include <set>
+
+#include "Engine/Core/ErrorLog.h"
 
 void CameraBase::UpdateVectors()
 {
@@ -16,10 +16,8 @@ void CameraBase::UpdateVectors()
 void CameraBase::UpdateView()
 {
     UpdateVectors();
-    view = Mat4(right.x, right.y, right.z, -right.Dot(position),
-                up.x, up.y, up.z, -up.Dot(position),
-                -front.x, -front.y, -front.z, front.Dot(position),
-                0, 0, 0, 1);
+    view = Mat4(right.x, right.y, right.z, -right.Dot(position), up.x, up.y, up.z, -up.Dot(position), -front.x,
+                -front.y, -front.z, front.Dot(position), 0, 0, 0, 1);
 }
 
 Mat4 CameraBase::FPSView(float yawDeg, float pitchDeg, const Vec3& p)
@@ -48,17 +46,24 @@ void FPSCamera::Update()
     Vec3 r(view(0, 0), view(0, 1), view(0, 2));
     Vec3 f(-view(2, 0), -view(2, 1), -view(2, 2));
     const float step = moveSpeed * dt;
-    if (KeyState(0x57) >= 3) position += f * step;
-    if (KeyState(0x53) >= 3) position -= f * step;
-    if (KeyState(0x41) >= 3) position -= r * step;
-    if (KeyState(0x44) >= 3) position += r * step;
+    if (KeyState(0x57) >= 3)
+        position += f * step;
+    if (KeyState(0x53) >= 3)
+        position -= f * step;
+    if (KeyState(0x41) >= 3)
+        position -= r * step;
+    if (KeyState(0x44) >= 3)
+        position += r * step;
 }
 
 void FPSCamera::Zoom()
 {
-    if (fov >= 1.0f && fov <= 180.0f) fov -= WheelNotches();
-    if (fov < 1.0f) fov = 1.0f;
-    if (fov > 180.0f) fov = 180.0f;
+    if (fov >= 1.0f && fov <= 180.0f)
+        fov -= WheelNotches();
+    if (fov < 1.0f)
+        fov = 1.0f;
+    if (fov > 180.0f)
+        fov = 180.0f;
 }
 
 CameraManager& CameraManager::Instance()
@@ -70,14 +75,22 @@ CameraManager& CameraManager::Instance()
 CameraBase* CameraManager::CreateCamera(const std::string& name, int type)
 {
     auto it = m_cameras.find(name);
-    if (it != m_cameras.end()) return it->second.get();
+    if (it != m_cameras.end())
+        return it->second.get();
     std::unique_ptr<CameraBase> cam;
     switch (type)
     {
-    case 0: cam = std::make_unique<CameraBase>(); break;
-    case 1: cam = std::make_unique<FPSCamera>(); break;
-    case 2: cam.reset(editorCameraFactory ? editorCameraFactory() : new FPSCamera()); break;
-    default: return nullptr;
+    case 0:
+        cam = std::make_unique<CameraBase>();
+        break;
+    case 1:
+        cam = std::make_unique<FPSCamera>();
+        break;
+    case 2:
+        cam.reset(editorCameraFactory ? editorCameraFactory() : new FPSCamera());
+        break;
+    default:
+        return nullptr;
     }
     CameraBase* raw = cam.get();
     m_cameras.emplace(name, std::move(cam));

@@ -1,12 +1,12 @@
 #pragma once
-#include "Engine/Core/Math.h"
-#include "Engine/Graphics/Frame/CameraBase.h"
-#include "Engine/Graphics/Assets/Fnv1a.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "Engine/Core/Math.h"
+#include "Engine/Graphics/Assets/Fnv1a.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
 
 // Named cameras and the active one.
 class CameraManager

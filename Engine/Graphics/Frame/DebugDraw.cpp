@@ -1,8 +1,8 @@
 #include "Engine/Graphics/Frame/DebugDraw.h"
 
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-
 #include <algorithm>
+
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 DebugDraw& DebugDraw::Instance()
 {
@@ -23,7 +23,10 @@ void DebugDraw::Init()
     glBindVertexArray(0);
 }
 
-void DebugDraw::AddPoint(const Vec3& point) { points.push_back(point); }
+void DebugDraw::AddPoint(const Vec3& point)
+{
+    points.push_back(point);
+}
 
 void DebugDraw::Flush(const Mat4& viewProjection)
 {
@@ -45,7 +48,9 @@ void DebugDraw::Flush(const Mat4& viewProjection)
 
 void DebugDraw::Release()
 {
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
+    if (vbo)
+        glDeleteBuffers(1, &vbo);
     vao = vbo = 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/Shader.h"
-
-#include <vector>
 
 // World-space points drawn as large dots over the scene, then forgotten.
 class DebugDraw

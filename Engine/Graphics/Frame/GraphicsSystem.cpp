@@ -1,32 +1,30 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
-#include "Engine/Platform/Platform.h"
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <new>
 
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/MemoryPool.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/ModelManager.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/DebugDraw.h"
-#include "Engine/Platform/FileSystem.h"
-#include "Engine/Graphics/Assets/FontManager.h"
-#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/Light.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Graphics/Assets/ModelManager.h"
 #include "Engine/Graphics/Frame/ParticleRenderer.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
 #include "Engine/Graphics/Frame/Skybox.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Graphics/Assets/SpriteSheet.h"
-#include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Frame/Water.h"
+#include "Engine/Platform/FileSystem.h"
+#include "Engine/Platform/Platform.h"
 #include "Engine/Registration/AssetPaths.h"
-
-#include <algorithm>
-#include <iostream>
-#include <new>
-#include <cmath>
-
 
 GraphicsSystem& GraphicsSystem::Instance()
 {
@@ -77,14 +75,13 @@ Mat4 GraphicsSystem::Perspective(float fovDegrees, float aspect)
 {
     const float t = std::tan(fovDegrees * Math::DegToRad * 0.5f);
     const float n = 1.0f, f = 20000.0f;
-    Mat4 p(1.0f / (aspect * t), 0, 0, 0,
-           0, 1.0f / t, 0, 0,
-           0, 0, -(f + n) / (f - n), -2.0f * f * n / (f - n),
-           0, 0, -1, 0);
+    Mat4 p(1.0f / (aspect * t), 0, 0, 0, 0, 1.0f / t, 0, 0, 0, 0, -(f + n) / (f - n), -2.0f * f * n / (f - n), 0, 0, -1,
+           0);
     return p;
 }
 
-Shader& GraphicsSystem::AddShader(const std::string& name, const std::string& vertexFile, const std::string& fragmentFile)
+Shader& GraphicsSystem::AddShader(const std::string& name, const std::string& vertexFile,
+                                  const std::string& fragmentFile)
 {
     auto it = shaders.find(name);
     if (it != shaders.end())
@@ -355,12 +352,10 @@ void GraphicsSystem::Render()
         Water::Instance().EndFrame();
         BillboardDrawItem b;
         while (BillboardRenderer::Instance().PopItem(b))
-        {
-        }
+        {}
         UIDrawItem u;
         while (SpriteRenderer::Instance().PopItem(u))
-        {
-        }
+        {}
         return;
     }
     SortModels();

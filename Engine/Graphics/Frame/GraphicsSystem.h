@@ -1,12 +1,5 @@
 #pragma once
 
-#include "Engine/Core/LockFreeList.h"
-#include "Engine/Core/Math.h"
-#include "Engine/Graphics/Assets/Fnv1a.h"
-#include "Engine/Graphics/Frame/ModelDrawItem.h"
-#include "Engine/Graphics/Device/RenderBuffer.h"
-#include "Engine/Graphics/Device/Shader.h"
-
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -14,6 +7,13 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "Engine/Core/LockFreeList.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Graphics/Assets/Fnv1a.h"
+#include "Engine/Graphics/Device/RenderBuffer.h"
+#include "Engine/Graphics/Device/Shader.h"
+#include "Engine/Graphics/Frame/ModelDrawItem.h"
 
 class GameWindow;
 class ShadowMap;

@@ -1,8 +1,8 @@
 #include "Engine/Graphics/Frame/Light.h"
 
-#include "Engine/Graphics/Device/Shader.h"
-
 #include <cmath>
+
+#include "Engine/Graphics/Device/Shader.h"
 
 const char* const LightRegistry::kTypeNames[4] = {"Directional", "Point", "Spot", "None"};
 
@@ -34,7 +34,10 @@ void LightData::SetUniforms(const Shader& shader) const
     }
 }
 
-LightRegistry::LightRegistry() { Init(); }
+LightRegistry::LightRegistry()
+{
+    Init();
+}
 
 LightRegistry& LightRegistry::Instance()
 {
@@ -65,18 +68,21 @@ int LightRegistry::CreateLight(LightData* light)
 void LightRegistry::ValidateLightType(int id)
 {
     auto it = m_lights.find(id);
-    if (it == m_lights.end()) return;
+    if (it == m_lights.end())
+        return;
     LightData* light = it->second;
     if (id == m_directionalId && light->type != 0)
     {
         m_hasDirectional = false;
         return;
     }
-    if (light->type != 0) return;
+    if (light->type != 0)
+        return;
     if (id == m_directionalId)
     {
         // Made directional again after a change away: it takes the role back when free.
-        if (!m_hasDirectional) m_hasDirectional = true;
+        if (!m_hasDirectional)
+            m_hasDirectional = true;
         return;
     }
     if (m_hasDirectional)
@@ -91,8 +97,10 @@ void LightRegistry::ValidateLightType(int id)
 void LightRegistry::RemoveLight(int id)
 {
     auto it = m_lights.find(id);
-    if (it == m_lights.end()) return;
-    if (it->second->type == 0 && id == m_directionalId) m_hasDirectional = false;
+    if (it == m_lights.end())
+        return;
+    if (it->second->type == 0 && id == m_directionalId)
+        m_hasDirectional = false;
     m_lights.erase(it);
 }
 
@@ -100,7 +108,8 @@ void LightRegistry::RemoveLight(int id)
 // sun changed to another type no longer drives the shadows and the water.
 bool LightRegistry::HasDirectionalLight() const
 {
-    if (!m_hasDirectional) return false;
+    if (!m_hasDirectional)
+        return false;
     auto it = m_lights.find(m_directionalId);
     return it != m_lights.end() && it->second->type == 0;
 }
@@ -116,9 +125,11 @@ void LightRegistry::Upload()
     m_active.clear();
     m_active.reserve(m_lights.size());
     for (auto& [id, light] : m_lights)
-        if (light->isActive) m_active.push_back(light);
+        if (light->isActive)
+            m_active.push_back(light);
     // The shaders' array holds 100 lights; more would write past it.
-    if (m_active.size() > size_t(kMaxActiveLights)) m_active.resize(kMaxActiveLights);
+    if (m_active.size() > size_t(kMaxActiveLights))
+        m_active.resize(kMaxActiveLights);
     for (size_t i = 0; i < m_active.size(); ++i)
         m_active[i]->prefix = "u_lights[" + std::to_string(i) + "].";
 }

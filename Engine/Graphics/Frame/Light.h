@@ -1,10 +1,10 @@
 #pragma once
-#include "Engine/Core/Math.h"
-#include "Engine/Graphics/Assets/Fnv1a.h"
-
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Engine/Core/Math.h"
+#include "Engine/Graphics/Assets/Fnv1a.h"
 
 class Shader;
 

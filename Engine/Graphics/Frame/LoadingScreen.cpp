@@ -1,15 +1,14 @@
 #include "Engine/Graphics/Frame/LoadingScreen.h"
 
+#include <cstdlib>
+
 #include "Engine/Core/XMLHandle.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Registration/AssetPaths.h"
-
-#include <cstdlib>
-
 
 LoadingScreen& LoadingScreen::Instance()
 {

@@ -1,8 +1,8 @@
 #pragma once
+#include <chrono>
+
 #include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Frame/UIDrawItem.h"
-
-#include <chrono>
 
 // The splash images and the loading animation shown while start-up loads.
 // The phase machine is kept apart from drawing so it can run on a fake clock.

@@ -1,7 +1,7 @@
 #pragma once
-#include "Engine/Core/Math.h"
-
 #include <vector>
+
+#include "Engine/Core/Math.h"
 
 class Model;
 
@@ -10,7 +10,7 @@ struct ModelDrawItem
 {
     const std::vector<Mat4>* bones = nullptr; // uploaded as "gBones"
     Model* model = nullptr;
-    Mat4 normalMatrix;   // upper-left 3 x 3 used
+    Mat4 normalMatrix; // upper-left 3 x 3 used
     Mat4 modelMatrix;
     Vec4 tintColor;
     Vec4 outlineColor;

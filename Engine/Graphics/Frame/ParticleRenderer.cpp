@@ -1,16 +1,15 @@
 #include "Engine/Graphics/Frame/ParticleRenderer.h"
 
+#include <algorithm>
+
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
-
-#include <algorithm>
 
 ParticleRenderer& ParticleRenderer::Instance()
 {
     static ParticleRenderer instance;
     return instance;
 }
-
 
 void ParticleRenderer::Init()
 {
@@ -70,8 +69,8 @@ void ParticleRenderer::Draw(const Mat4& projection, const Mat4& view)
     for (const ParticleDrawItem& r : records)
     {
         // Never more instances than the lists hold or the buffers take.
-        const unsigned count = std::min<unsigned>(
-            {r.count, unsigned(r.matrices.size()), unsigned(r.colours.size()), unsigned(r.scales.size()), kMaxInstances});
+        const unsigned count = std::min<unsigned>({r.count, unsigned(r.matrices.size()), unsigned(r.colours.size()),
+                                                   unsigned(r.scales.size()), kMaxInstances});
         if (count == 0)
             continue;
         shader.SetFloat("tintFactor", r.tintFactor);
@@ -106,8 +105,10 @@ void ParticleRenderer::Draw(const Mat4& projection, const Mat4& view)
 
 void ParticleRenderer::Release()
 {
-    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
     for (GLuint* b : {&quadVbo, &quadEbo, &matrixVbo, &colourVbo, &scaleVbo})
-        if (*b) glDeleteBuffers(1, b);
+        if (*b)
+            glDeleteBuffers(1, b);
     vao = quadVbo = quadEbo = matrixVbo = colourVbo = scaleVbo = 0;
 }

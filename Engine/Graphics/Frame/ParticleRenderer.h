@@ -1,11 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <vector>
+
 #include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/Shader.h"
-
-#include <atomic>
-#include <vector>
 
 // One emitter's live particles, far to near. The instance lists are copies, so
 // the emitter may be destroyed before the frame is drawn.

@@ -1,9 +1,9 @@
 #include "Engine/Graphics/Frame/ShadowMap.h"
 
+#include <cmath>
+
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
-
-#include <cmath>
 
 ShadowMap& ShadowMap::Instance()
 {
@@ -36,7 +36,8 @@ Mat4 ShadowMap::ComputeLightSpace(const Vec3& c, const Vec3& direction, float hw
     if (dir.LengthSquared() == 0.0f || !std::isfinite(dir.x) || !std::isfinite(dir.y) || !std::isfinite(dir.z))
         dir = Vec3(0, -1, 0);
     Vec3 up(0, 1, 0);
-    if (std::fabs(dir.Dot(up)) > 0.999f) up = Vec3(0, 0, -1);
+    if (std::fabs(dir.Dot(up)) > 0.999f)
+        up = Vec3(0, 0, -1);
     Mat4 view = Mat4::LookAt(c, c + dir * 10.0f, up);
     Mat4 projection = Mat4::Ortho(-hw, hw, -hh, hh, 0.1f, 100000.0f);
     return projection * view;

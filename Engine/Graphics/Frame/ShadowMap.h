@@ -1,9 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/RenderBuffer.h"
 #include "Engine/Graphics/Device/Shader.h"
-
-#include <memory>
 
 struct LightData;
 

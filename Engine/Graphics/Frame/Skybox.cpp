@@ -1,9 +1,9 @@
 #include "Engine/Graphics/Frame/Skybox.h"
 
+#include <iostream>
+
 #include "Engine/Graphics/Assets/DdsFile.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
-
-#include <iostream>
 
 const char* const Skybox::kFaceNames[6] = {"right.dds", "left.dds", "top.dds", "bottom.dds", "back.dds", "front.dds"};
 
@@ -15,7 +15,8 @@ Skybox::Skybox()
 const std::vector<std::string>& Skybox::Load(const std::string& name)
 {
     std::vector<std::string> faces;
-    for (const char* f : kFaceNames) faces.push_back(folder + name + "/" + f);
+    for (const char* f : kFaceNames)
+        faces.push_back(folder + name + "/" + f);
     return faceLists.emplace(name, std::move(faces)).first->second;
 }
 
@@ -101,15 +102,19 @@ void Skybox::Draw(const Mat4& projection, const Mat4& view)
     glDrawArrays(GL_TRIANGLES, 0, 36);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
-    if (culling) glEnable(GL_CULL_FACE);
+    if (culling)
+        glEnable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
 }
 
 void Skybox::Release()
 {
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (cubeMap) glDeleteTextures(1, &cubeMap);
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
+    if (vbo)
+        glDeleteBuffers(1, &vbo);
+    if (cubeMap)
+        glDeleteTextures(1, &cubeMap);
     vao = vbo = cubeMap = 0;
     faceLists.clear();
     current = nullptr;

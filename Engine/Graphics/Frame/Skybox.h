@@ -1,12 +1,12 @@
 #pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Assets/Fnv1a.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Registration/AssetPaths.h"
-
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 // The cube-map sky drawn around the camera before the models.
 class Skybox

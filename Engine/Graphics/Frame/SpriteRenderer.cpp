@@ -1,18 +1,17 @@
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 
-#include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/Frame/BillboardRenderer.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-
 #include <map>
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 SpriteRenderer& SpriteRenderer::Instance()
 {
     static SpriteRenderer instance;
     return instance;
 }
-
 
 void SpriteRenderer::Init()
 {
@@ -137,8 +136,8 @@ void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& s
         const float top = p.y + g->bearing.y * scale.y;
         const float bottom = top - g->size.y * scale.y;
         const float right = left + g->size.x * scale.x;
-        const float v[24] = {left, top, 0, 0, left, bottom, 0, 1, right, bottom, 1, 1,
-                             left, top, 0, 0, right, bottom, 1, 1, right, top, 1, 0};
+        const float v[24] = {left, top, 0, 0, left,  bottom, 0, 1, right, bottom, 1, 1,
+                             left, top, 0, 0, right, bottom, 1, 1, right, top,    1, 0};
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
         glBindTexture(GL_TEXTURE_2D, g->texture);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -213,10 +212,15 @@ void SpriteRenderer::DrawAll()
 
 void SpriteRenderer::Release()
 {
-    if (quadVao) glDeleteVertexArrays(1, &quadVao);
-    if (quadVbo) glDeleteBuffers(1, &quadVbo);
-    if (quadEbo) glDeleteBuffers(1, &quadEbo);
-    if (textVao) glDeleteVertexArrays(1, &textVao);
-    if (textVbo) glDeleteBuffers(1, &textVbo);
+    if (quadVao)
+        glDeleteVertexArrays(1, &quadVao);
+    if (quadVbo)
+        glDeleteBuffers(1, &quadVbo);
+    if (quadEbo)
+        glDeleteBuffers(1, &quadEbo);
+    if (textVao)
+        glDeleteVertexArrays(1, &textVao);
+    if (textVbo)
+        glDeleteBuffers(1, &textVbo);
     quadVao = quadVbo = quadEbo = textVao = textVbo = 0;
 }

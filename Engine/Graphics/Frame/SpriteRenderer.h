@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Engine/Core/LockFreeList.h"
-#include "Engine/Core/Math.h"
-#include "Engine/Graphics/Device/Shader.h"
-#include "Engine/Graphics/Assets/FontManager.h"
-#include "Engine/Graphics/Frame/UIDrawItem.h"
-
 #include <atomic>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "Engine/Core/LockFreeList.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Device/Shader.h"
+#include "Engine/Graphics/Frame/UIDrawItem.h"
 
 // Screen-space sprites (and texts) in pixels around the screen centre, drawn by depth.
 class SpriteRenderer
@@ -38,7 +38,7 @@ public:
     // The lines of a text (split at grave accents, empty lines skipped) with
     // their origins, under the current font.
     std::vector<std::pair<std::string, Vec2>> LayoutLines(const std::string& text, const Vec2& position,
-                                                         const Vec2& scale) const;
+                                                          const Vec2& scale) const;
     // The glyph of a character, null outside the table.
     const Glyph* GlyphOf(char c) const;
 

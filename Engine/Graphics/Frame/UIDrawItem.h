@@ -1,9 +1,8 @@
 #pragma once
-#include "Engine/Core/Math.h"
-
 #include <GL/glew.h>
-
 #include <string>
+
+#include "Engine/Core/Math.h"
 
 // One 2-D sprite or text for the sprite renderer.
 struct UIDrawItem

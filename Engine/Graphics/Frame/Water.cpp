@@ -1,12 +1,12 @@
 #include "Engine/Graphics/Frame/Water.h"
 
 #include "Engine/Core/FrameClock.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Graphics/Frame/Skybox.h"
-#include "Engine/Graphics/Assets/TextureManager.h"
 
 Water& Water::Instance()
 {
@@ -20,7 +20,8 @@ void Water::Init()
     hasWater = false;
     GraphicsSystem& gs = GraphicsSystem::Instance();
     shader = gs.AddShader("water", "water.vert", "water.frag");
-    if (const Shader* t = gs.FindShader("toon")) toon = *t;
+    if (const Shader* t = gs.FindShader("toon"))
+        toon = *t;
     dudvTexture = TextureManager::Instance().FindTexture("water_dudv.dds");
     normalTexture = TextureManager::Instance().FindTexture("water_normals.dds");
     moveFactor = 0.0f;
@@ -34,7 +35,8 @@ void Water::Submit(const ModelDrawItem& item, float height)
     std::lock_guard<std::mutex> lock(m_submitLock);
     Item& it = items.emplace_back();
     it.item = item;
-    if (item.bones) it.bones = *item.bones;
+    if (item.bones)
+        it.bones = *item.bones;
     it.item.bones = nullptr;
     it.height = height;
     hasWater = true;
@@ -48,7 +50,8 @@ float Water::AdvanceMoveFactor(float f, float realDt)
 
 void Water::RenderReflection()
 {
-    if (!hasWater || items.empty()) return;
+    if (!hasWater || items.empty())
+        return;
     GraphicsSystem& gs = GraphicsSystem::Instance();
     moveFactor = AdvanceMoveFactor(moveFactor, float(FrameClock::Instance().m_dt));
     glEnable(GL_CLIP_DISTANCE0);
@@ -58,7 +61,8 @@ void Water::RenderReflection()
     toon.SetMat4("view", reflectedView);
     toon.SetVec4("u_clipPlane", Vec4(0, 1, 0, -h));
     reflection->Bind();
-    if (gs.skybox) gs.skybox->Draw(gs.projection, reflectedView);
+    if (gs.skybox)
+        gs.skybox->Draw(gs.projection, reflectedView);
     // Outlines are left out: they would be drawn with the unreflected view.
     gs.DrawModels(toon, 0, false, &reflectedView);
     toon.SetVec4("u_clipPlane", Vec4(0, 0, 0, 0));
@@ -69,7 +73,8 @@ void Water::RenderReflection()
 
 void Water::DrawSurface(const Mat4& view, const Mat4& projection, const LightData& light, const Vec3& cameraPosition)
 {
-    if (items.empty()) return;
+    if (items.empty())
+        return;
     shader.SetVec3("viewPosition", cameraPosition);
     shader.SetVec3("lightDir", -light.direction);
     shader.SetVec3("lightColor", light.color);

@@ -1,12 +1,12 @@
 #pragma once
-#include "Engine/Core/Math.h"
-#include "Engine/Graphics/Frame/ModelDrawItem.h"
-#include "Engine/Graphics/Device/RenderBuffer.h"
-#include "Engine/Graphics/Device/Shader.h"
-
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "Engine/Core/Math.h"
+#include "Engine/Graphics/Device/RenderBuffer.h"
+#include "Engine/Graphics/Device/Shader.h"
+#include "Engine/Graphics/Frame/ModelDrawItem.h"
 
 struct LightData;
 
