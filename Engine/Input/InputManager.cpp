@@ -8,114 +8,117 @@
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/XMLHandle.h"
-#include "Engine/Input/MenuManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Input/MenuManager.h"
 #include "Engine/Platform/Messages.h"
 
 using namespace Platform;
 
 namespace
 {
-    constexpr const char* kBindingsPath = "Config/KeyBindings.xml";
+constexpr const char* kBindingsPath = "Config/KeyBindings.xml";
 
-    struct KeyName
-    {
-        const char* name;
-        int code;
-    };
+struct KeyName
+{
+    const char* name;
+    int code;
+};
 
-    std::vector<KeyName> KeyNameTable()
-    {
-        static const char* const letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                              "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-        static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        std::vector<KeyName> table;
-        for (int i = 0; i < 26; ++i)
-            table.push_back({letters[i], 'A' + i});
-        for (int i = 0; i < 10; ++i)
-            table.push_back({digits[i], '0' + i});
-        table.push_back({"Up", VK_UP});
-        table.push_back({"Down", VK_DOWN});
-        table.push_back({"Left", VK_LEFT});
-        table.push_back({"Right", VK_RIGHT});
-        table.push_back({"Return", VK_RETURN});
-        table.push_back({"Escape", VK_ESCAPE});
-        table.push_back({"Space", VK_SPACE});
-        table.push_back({"Backspace", VK_BACK});
-        return table;
-    }
-
-    struct Binding
-    {
-        std::uint8_t button;
-        const char* name;
-        int defaultKey;
-    };
-
-    constexpr Binding kBindings[20] = {
-        {0, "B_X", '1'},          {1, "B_Y", '2'},         {2, "B_A", '3'},
-        {3, "B_B", '4'},          {4, "B_L1", 'Q'},        {5, "B_R1", 'E'},
-        {6, "B_LD", VK_LSHIFT},   {7, "B_RD", VK_LCONTROL}, {8, "B_DUp", VK_UP},
-        {9, "B_DDown", VK_DOWN},  {10, "B_DLeft", VK_LEFT}, {11, "B_DRight", VK_RIGHT},
-        {12, "B_Back", VK_BACK},  {13, "B_Start", VK_RETURN}, {14, "B_Yp", 'W'},
-        {15, "B_Yn", 'S'},        {16, "B_Xp", 'D'},       {17, "B_Xn", 'A'},
-        {22, "B_LT", VK_LBUTTON}, {23, "B_RT", VK_RBUTTON},
-    };
-
-    const Binding* FindBinding(int button)
-    {
-        for (const Binding& b : kBindings)
-            if (b.button == button)
-                return &b;
-        return nullptr;
-    }
-
-    // Pad activity thresholds and scales.
-    constexpr int kLeftDeadZone = 7849;
-    constexpr int kRightDeadZone = 8689;
-    constexpr int kTriggerThreshold = 30;
-
-    float StickAxis(int v, int deadZone)
-    {
-        const float range = 32767.5f - static_cast<float>(deadZone);
-        if (v > deadZone)
-            return static_cast<float>(v - deadZone) / range;
-        if (v < -deadZone)
-            return static_cast<float>(v + deadZone) / range;
-        return 0.0f;
-    }
-
-    float Trigger(int t)
-    {
-        return t <= kTriggerThreshold ? 0.0f : static_cast<float>(t - kTriggerThreshold) / 225.0f;
-    }
-
-    bool PadActive(const XINPUT_GAMEPAD& g)
-    {
-        auto beyond = [](int v, int dz) { return v > dz || v < -dz; };
-        return g.wButtons != 0 || g.bLeftTrigger > kTriggerThreshold || g.bRightTrigger > kTriggerThreshold ||
-               beyond(g.sThumbLX, kLeftDeadZone) || beyond(g.sThumbLY, kLeftDeadZone) ||
-               beyond(g.sThumbRX, kRightDeadZone) || beyond(g.sThumbRY, kRightDeadZone);
-    }
-
-    // Text of a binding attribute as a key code: a whole decimal number
-    // within 0..254, else nothing usable.
-    bool ParseKeyCode(const char* text, int& code)
-    {
-        if (!text || !*text)
-            return false;
-        errno = 0;
-        char* end = nullptr;
-        const long v = std::strtol(text, &end, 10);
-        while (end && (*end == ' ' || *end == '\t'))
-            ++end;
-        if (errno != 0 || end == text || (end && *end != '\0') || v < 0 || v > 254)
-            return false;
-        code = static_cast<int>(v);
-        return true;
-    }
+std::vector<KeyName> KeyNameTable()
+{
+    static const char* const letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                          "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    std::vector<KeyName> table;
+    for (int i = 0; i < 26; ++i)
+        table.push_back({letters[i], 'A' + i});
+    for (int i = 0; i < 10; ++i)
+        table.push_back({digits[i], '0' + i});
+    table.push_back({"Up", VK_UP});
+    table.push_back({"Down", VK_DOWN});
+    table.push_back({"Left", VK_LEFT});
+    table.push_back({"Right", VK_RIGHT});
+    table.push_back({"Return", VK_RETURN});
+    table.push_back({"Escape", VK_ESCAPE});
+    table.push_back({"Space", VK_SPACE});
+    table.push_back({"Backspace", VK_BACK});
+    return table;
 }
+
+struct Binding
+{
+    std::uint8_t button;
+    const char* name;
+    int defaultKey;
+};
+
+constexpr Binding kBindings[20] = {
+    {0, "B_X", '1'},          {1, "B_Y", '2'},
+    {2, "B_A", '3'},          {3, "B_B", '4'},
+    {4, "B_L1", 'Q'},         {5, "B_R1", 'E'},
+    {6, "B_LD", VK_LSHIFT},   {7, "B_RD", VK_LCONTROL},
+    {8, "B_DUp", VK_UP},      {9, "B_DDown", VK_DOWN},
+    {10, "B_DLeft", VK_LEFT}, {11, "B_DRight", VK_RIGHT},
+    {12, "B_Back", VK_BACK},  {13, "B_Start", VK_RETURN},
+    {14, "B_Yp", 'W'},        {15, "B_Yn", 'S'},
+    {16, "B_Xp", 'D'},        {17, "B_Xn", 'A'},
+    {22, "B_LT", VK_LBUTTON}, {23, "B_RT", VK_RBUTTON},
+};
+
+const Binding* FindBinding(int button)
+{
+    for (const Binding& b : kBindings)
+        if (b.button == button)
+            return &b;
+    return nullptr;
+}
+
+// Pad activity thresholds and scales.
+constexpr int kLeftDeadZone = 7849;
+constexpr int kRightDeadZone = 8689;
+constexpr int kTriggerThreshold = 30;
+
+float StickAxis(int v, int deadZone)
+{
+    const float range = 32767.5f - static_cast<float>(deadZone);
+    if (v > deadZone)
+        return static_cast<float>(v - deadZone) / range;
+    if (v < -deadZone)
+        return static_cast<float>(v + deadZone) / range;
+    return 0.0f;
+}
+
+float Trigger(int t)
+{
+    return t <= kTriggerThreshold ? 0.0f : static_cast<float>(t - kTriggerThreshold) / 225.0f;
+}
+
+bool PadActive(const XINPUT_GAMEPAD& g)
+{
+    auto beyond = [](int v, int dz) { return v > dz || v < -dz; };
+    return g.wButtons != 0 || g.bLeftTrigger > kTriggerThreshold || g.bRightTrigger > kTriggerThreshold ||
+           beyond(g.sThumbLX, kLeftDeadZone) || beyond(g.sThumbLY, kLeftDeadZone) ||
+           beyond(g.sThumbRX, kRightDeadZone) || beyond(g.sThumbRY, kRightDeadZone);
+}
+
+// Text of a binding attribute as a key code: a whole decimal number
+// within 0..254, else nothing usable.
+bool ParseKeyCode(const char* text, int& code)
+{
+    if (!text || !*text)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (errno != 0 || end == text || (end && *end != '\0') || v < 0 || v > 254)
+        return false;
+    code = static_cast<int>(v);
+    return true;
+}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // GamepadState
@@ -139,10 +142,20 @@ bool GamepadState::ReadPad()
     }
     const XINPUT_GAMEPAD& g = state.Gamepad;
     static constexpr WORD bits[14] = {
-        XINPUT_GAMEPAD_X,         XINPUT_GAMEPAD_Y,          XINPUT_GAMEPAD_A,          XINPUT_GAMEPAD_B,
-        XINPUT_GAMEPAD_LEFT_SHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER, XINPUT_GAMEPAD_LEFT_THUMB,
-        XINPUT_GAMEPAD_RIGHT_THUMB, XINPUT_GAMEPAD_DPAD_UP,   XINPUT_GAMEPAD_DPAD_DOWN, XINPUT_GAMEPAD_DPAD_LEFT,
-        XINPUT_GAMEPAD_DPAD_RIGHT, XINPUT_GAMEPAD_BACK,       XINPUT_GAMEPAD_START,
+        XINPUT_GAMEPAD_X,
+        XINPUT_GAMEPAD_Y,
+        XINPUT_GAMEPAD_A,
+        XINPUT_GAMEPAD_B,
+        XINPUT_GAMEPAD_LEFT_SHOULDER,
+        XINPUT_GAMEPAD_RIGHT_SHOULDER,
+        XINPUT_GAMEPAD_LEFT_THUMB,
+        XINPUT_GAMEPAD_RIGHT_THUMB,
+        XINPUT_GAMEPAD_DPAD_UP,
+        XINPUT_GAMEPAD_DPAD_DOWN,
+        XINPUT_GAMEPAD_DPAD_LEFT,
+        XINPUT_GAMEPAD_DPAD_RIGHT,
+        XINPUT_GAMEPAD_BACK,
+        XINPUT_GAMEPAD_START,
     };
     for (int i = 0; i < 14; ++i)
         Transition(buttons[i], (g.wButtons & bits[i]) != 0);
@@ -261,8 +274,7 @@ InputManager& InputManager::Instance()
     return instance;
 }
 
-InputManager::InputManager()
-    : gamepad(*this), padRead(&Platform::XInputGetState), padWrite(&Platform::XInputSetState)
+InputManager::InputManager() : gamepad(*this), padRead(&Platform::XInputGetState), padWrite(&Platform::XInputSetState)
 {
     const std::vector<KeyName> table = KeyNameTable();
     for (std::size_t i = 0; i < table.size(); ++i)

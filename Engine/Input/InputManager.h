@@ -11,34 +11,34 @@
 #include <vector>
 
 #include "Engine/Core/KeptXMLFile.h"
-#include "Engine/Platform/XInput.h"
 #include "Engine/Platform/Win32Types.h"
+#include "Engine/Platform/XInput.h"
 
 class InputManager;
 
 // Button indices of the gamepad state.
 namespace PadButton
 {
-    inline constexpr int X = 0, Y = 1, A = 2, B = 3, L1 = 4, R1 = 5, LD = 6, RD = 7;
-    inline constexpr int DUp = 8, DDown = 9, DLeft = 10, DRight = 11, Back = 12, Start = 13;
-    inline constexpr int LYp = 14, LYn = 15, LXp = 16, LXn = 17;
-    inline constexpr int RYp = 18, RYn = 19, RXp = 20, RXn = 21;
-    inline constexpr int LT = 22, RT = 23;
-    inline constexpr int MenuLeft = 24, MenuRight = 25, MenuDown = 26, MenuUp = 27;
-    inline constexpr int Count = 28;
-}
+inline constexpr int X = 0, Y = 1, A = 2, B = 3, L1 = 4, R1 = 5, LD = 6, RD = 7;
+inline constexpr int DUp = 8, DDown = 9, DLeft = 10, DRight = 11, Back = 12, Start = 13;
+inline constexpr int LYp = 14, LYn = 15, LXp = 16, LXn = 17;
+inline constexpr int RYp = 18, RYn = 19, RXp = 20, RXn = 21;
+inline constexpr int LT = 22, RT = 23;
+inline constexpr int MenuLeft = 24, MenuRight = 25, MenuDown = 26, MenuUp = 27;
+inline constexpr int Count = 28;
+} // namespace PadButton
 
 // Indices of the analog values.
 namespace PadAnalog
 {
-    inline constexpr int LX = 0, LY = 1, RX = 2, RY = 3, LT = 4, RT = 5;
-    inline constexpr int Count = 6;
-}
+inline constexpr int LX = 0, LY = 1, RX = 2, RY = 3, LT = 4, RT = 5;
+inline constexpr int Count = 6;
+} // namespace PadAnalog
 
 // Button state bytes: 0 up, 1 released, 2 pressed, 3 (and more for raw keys) held.
 namespace ButtonState
 {
-    inline constexpr std::uint8_t Up = 0, Released = 1, Pressed = 2, Held = 3;
+inline constexpr std::uint8_t Up = 0, Released = 1, Pressed = 2, Held = 3;
 }
 
 // The record scripts read: button states, analog values, motor speeds.

@@ -14,25 +14,31 @@
 
 namespace
 {
-    constexpr float kGrandchildShift = 0.763f;
+constexpr float kGrandchildShift = 0.763f;
 
-    Entity* EntityOf(Handle h) { return h.Get<Entity>(); }
-
-    HierarchyComponent* HierarchyOf(Handle h)
-    {
-        Entity* e = EntityOf(h);
-        return e ? e->GetComponent<HierarchyComponent>() : nullptr;
-    }
-
-    int ChildCount(const HierarchyComponent* h) { return h ? static_cast<int>(h->children.size()) : 0; }
-
-    Handle ChildAt(const HierarchyComponent* h, int i)
-    {
-        if (!h || i < 0 || i >= ChildCount(h))
-            return Handle{};
-        return *std::next(h->children.begin(), i);
-    }
+Entity* EntityOf(Handle h)
+{
+    return h.Get<Entity>();
 }
+
+HierarchyComponent* HierarchyOf(Handle h)
+{
+    Entity* e = EntityOf(h);
+    return e ? e->GetComponent<HierarchyComponent>() : nullptr;
+}
+
+int ChildCount(const HierarchyComponent* h)
+{
+    return h ? static_cast<int>(h->children.size()) : 0;
+}
+
+Handle ChildAt(const HierarchyComponent* h, int i)
+{
+    if (!h || i < 0 || i >= ChildCount(h))
+        return Handle{};
+    return *std::next(h->children.begin(), i);
+}
+} // namespace
 
 MenuManager& MenuManager::Instance()
 {
@@ -177,8 +183,8 @@ bool MenuManager::IsMenuOpen(const std::string& name) const
     return it != menus.end() && it->second.open;
 }
 
-void MenuManager::SetScrollSettings(const std::string& name, int visibleCount, float scrollDistance,
-                                    bool scrollEnabled, const std::string& scrollBarTag, bool shiftChildren)
+void MenuManager::SetScrollSettings(const std::string& name, int visibleCount, float scrollDistance, bool scrollEnabled,
+                                    const std::string& scrollBarTag, bool shiftChildren)
 {
     Menu& m = Record(name);
     m.visibleCount = visibleCount;

@@ -49,8 +49,7 @@ public:
     void Init();
     void Shutdown();
 
-    std::string AddMenu(bool vertical, bool handlesInput, Handle root, ButtonCallback select,
-                        ButtonCallback deselect);
+    std::string AddMenu(bool vertical, bool handlesInput, Handle root, ButtonCallback select, ButtonCallback deselect);
     void RemoveMenu(const std::string& name);
     void OpenMenu(const std::string& name);
     void CloseMenu(const std::string& name);
