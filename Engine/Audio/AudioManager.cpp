@@ -8,16 +8,16 @@
 
 namespace
 {
-    // Sound ids are 8 bits; files past this many would alias earlier ones.
-    constexpr std::size_t kMaxSounds = 256;
+// Sound ids are 8 bits; files past this many would alias earlier ones.
+constexpr std::size_t kMaxSounds = 256;
 
-    float Clamp01(float v)
-    {
-        if (!(v > 0.0f))
-            return 0.0f; // also NaN
-        return v > 1.0f ? 1.0f : v;
-    }
+float Clamp01(float v)
+{
+    if (!(v > 0.0f))
+        return 0.0f; // also NaN
+    return v > 1.0f ? 1.0f : v;
 }
+} // namespace
 
 std::atomic<bool> AudioManager::audioReady{false};
 std::atomic<std::uint32_t> AudioManager::session{0};
@@ -68,8 +68,7 @@ void SoundHandle::Release()
     {
         std::int32_t c = record->refCount.load(std::memory_order_acquire);
         while (c > 0 && !record->refCount.compare_exchange_weak(c, c - 1, std::memory_order_acq_rel))
-        {
-        }
+        {}
     }
     valid = false;
     record = nullptr;

@@ -72,13 +72,13 @@ struct ChannelGroupRecord
 // Channel group ids.
 namespace AudioGroup
 {
-    inline constexpr std::uint8_t Ambience = 0;
-    inline constexpr std::uint8_t Music = 1;
-    inline constexpr std::uint8_t Effects = 2;
-    inline constexpr std::uint8_t Voice = 3;
-    inline constexpr std::uint8_t Interface = 4;
-    inline constexpr std::uint8_t GameAudio = 5;
-}
+inline constexpr std::uint8_t Ambience = 0;
+inline constexpr std::uint8_t Music = 1;
+inline constexpr std::uint8_t Effects = 2;
+inline constexpr std::uint8_t Voice = 3;
+inline constexpr std::uint8_t Interface = 4;
+inline constexpr std::uint8_t GameAudio = 5;
+} // namespace AudioGroup
 
 class AudioManager
 {

@@ -5,8 +5,7 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
 
-HW_REGISTER_VARIABLES(SoundEntry,
-                      HW_VARIABLE(innerdist, TypeCode::Float, VariableFlags::Shown),
+HW_REGISTER_VARIABLES(SoundEntry, HW_VARIABLE(innerdist, TypeCode::Float, VariableFlags::Shown),
                       HW_VARIABLE(outerdist, TypeCode::Float, VariableFlags::Shown),
                       HW_VARIABLE(minvolume, TypeCode::Float, VariableFlags::Shown),
                       HW_VARIABLE(maxvolume, TypeCode::Float, VariableFlags::Shown));
@@ -28,7 +27,8 @@ std::multimap<Scene*, SoundComponent*>& SoundComponent::Listeners()
     return listeners;
 }
 
-SoundComponent::SoundComponent(Entity* o) : Component(o), owner(o) {}
+SoundComponent::SoundComponent(Entity* o) : Component(o), owner(o)
+{}
 
 SoundComponent::~SoundComponent()
 {
