@@ -4,9 +4,8 @@ void BoxShape::Build()
 {
     static const Vec4 kNormals[6] = {{1, 0, 0, 0},  {0, 1, 0, 0},  {0, 0, 1, 0},
                                      {-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}};
-    static const Vec4 kCorners[8] = {{-0.5f, 0.5f, 0.5f, 1},  {0.5f, 0.5f, 0.5f, 1},
-                                     {0.5f, -0.5f, 0.5f, 1},  {-0.5f, -0.5f, 0.5f, 1},
-                                     {-0.5f, 0.5f, -0.5f, 1}, {0.5f, 0.5f, -0.5f, 1},
+    static const Vec4 kCorners[8] = {{-0.5f, 0.5f, 0.5f, 1},  {0.5f, 0.5f, 0.5f, 1},   {0.5f, -0.5f, 0.5f, 1},
+                                     {-0.5f, -0.5f, 0.5f, 1}, {-0.5f, 0.5f, -0.5f, 1}, {0.5f, 0.5f, -0.5f, 1},
                                      {0.5f, -0.5f, -0.5f, 1}, {-0.5f, -0.5f, -0.5f, 1}};
     static const Vec4 kEdges[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     static const int kFaces[6][4] = {{1, 2, 6, 5}, {0, 1, 5, 4}, {3, 2, 1, 0},
@@ -23,8 +22,7 @@ void BoxShape::Build()
         edges[i] = kEdges[i];
 }
 
-void BuildWorldShape(const BoxShape& box, const Mat4& rotation, const Vec3& centre, const Vec3& size,
-                     WorldShape& out)
+void BuildWorldShape(const BoxShape& box, const Mat4& rotation, const Vec3& centre, const Vec3& size, WorldShape& out)
 {
     const Mat4 m = Mat4::Translation(centre) * rotation * Mat4::Scale(size);
     for (int i = 0; i < 8; ++i)

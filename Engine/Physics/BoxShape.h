@@ -28,5 +28,4 @@ struct WorldShape
 
 // World box of `box` with the given rotation, centre and edge lengths:
 // corners by translation(centre) * rotation * scale(size), normals and edges by rotation.
-void BuildWorldShape(const BoxShape& box, const Mat4& rotation, const Vec3& centre, const Vec3& size,
-                     WorldShape& out);
+void BuildWorldShape(const BoxShape& box, const Mat4& rotation, const Vec3& centre, const Vec3& size, WorldShape& out);

@@ -8,19 +8,18 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 
-HW_REGISTER_VARIABLES(ColliderComponent,
-    HW_VARIABLE(scale_, TypeCode::Vector3, VariableFlags::Shown),
-    HW_VARIABLE(offset_, TypeCode::Vector3, VariableFlags::Shown),
-    HW_VARIABLE(ghost, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(active, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(IgnoreRaycast, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(Interactable, TypeCode::Bool, VariableFlags::Shown));
+HW_REGISTER_VARIABLES(ColliderComponent, HW_VARIABLE(scale_, TypeCode::Vector3, VariableFlags::Shown),
+                      HW_VARIABLE(offset_, TypeCode::Vector3, VariableFlags::Shown),
+                      HW_VARIABLE(ghost, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(active, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(IgnoreRaycast, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(Interactable, TypeCode::Bool, VariableFlags::Shown));
 
 namespace
 {
-    std::atomic<std::uint64_t> nextSequence{1};
-    constexpr float SmallLengthSquared = 1.1920929e-7f;
-}
+std::atomic<std::uint64_t> nextSequence{1};
+constexpr float SmallLengthSquared = 1.1920929e-7f;
+} // namespace
 
 ColliderComponent::ColliderComponent(Entity* owner)
     : Component(owner), owner(owner), sequence(nextSequence.fetch_add(1, std::memory_order_relaxed))

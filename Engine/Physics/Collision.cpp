@@ -9,129 +9,135 @@ namespace Collision
 {
 namespace
 {
-    // Inline: these run in the innermost loops of the narrow phase and solver.
-    inline float Dot3(const Vec3& a, const Vec3& b) { return a.Dot(b); }
-    inline Vec3 Cross3(const Vec3& a, const Vec3& b) { return a.Cross(b); }
+// Inline: these run in the innermost loops of the narrow phase and solver.
+inline float Dot3(const Vec3& a, const Vec3& b)
+{
+    return a.Dot(b);
+}
+inline Vec3 Cross3(const Vec3& a, const Vec3& b)
+{
+    return a.Cross(b);
+}
 
-    void Project(const Vec3& axis, const WorldShape& shape, float& lo, float& hi)
+void Project(const Vec3& axis, const WorldShape& shape, float& lo, float& hi)
+{
+    lo = FLT_MAX;
+    hi = -FLT_MAX;
+    for (const Vec4& c : shape.corners)
     {
-        lo = FLT_MAX;
-        hi = -FLT_MAX;
-        for (const Vec4& c : shape.corners)
-        {
-            const float d = axis.x * c.x + axis.y * c.y + axis.z * c.z;
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
-        }
-    }
-
-    // Minus the overlap of the two projections; false when they are apart.
-    bool AxisValue(const Vec3& axis, const WorldShape& a, const WorldShape& b, float& value)
-    {
-        float minA, maxA, minB, maxB;
-        Project(axis, a, minA, maxA);
-        Project(axis, b, minB, maxB);
-        if (maxB < minA || maxA < minB)
-            return false;
-        value = (std::max(maxA, maxB) - std::min(minA, minB)) - (maxA - minA) - (maxB - minB);
-        return true;
-    }
-
-    // The face of a box whose world normal points most along dir.
-    int BestFace(const WorldShape& shape, const Vec3& dir)
-    {
-        const float target = dir.LengthSquared();
-        float best = -FLT_MAX;
-        int index = 0;
-        for (int i = 0; i < 6; ++i)
-        {
-            const float d = Dot3(shape.normals[i].XYZ(), dir);
-            if (d > best)
-            {
-                best = d;
-                index = i;
-            }
-            if (d == target)
-                break;
-        }
-        return index;
-    }
-
-    // Keeps the part of the polygon behind the plane (p - point) . normal <= 0.
-    void ClipPolygon(std::vector<Vec3>& poly, const Vec3& point, Vec3 normal, std::vector<Vec3>& scratch)
-    {
-        if (normal.Length() > SmallLength)
-            normal.Normalize();
-        scratch.clear();
-        const std::size_t n = poly.size();
-        for (std::size_t k = 0; k < n; ++k)
-        {
-            const Vec3& cur = poly[k];
-            const Vec3& prev = poly[(k + n - 1) % n];
-            const float dc = Dot3(cur - point, normal);
-            const float dp = Dot3(prev - point, normal);
-            const bool curIn = dc <= 0.0f;
-            const bool prevIn = dp <= 0.0f;
-            if (curIn != prevIn)
-            {
-                const float t = dp / (dp - dc);
-                scratch.push_back(prev + (cur - prev) * t);
-            }
-            if (curIn)
-                scratch.push_back(cur);
-        }
-        poly.swap(scratch);
-    }
-
-    std::vector<Vec3> FacePolygon(const WorldShape& shape, const BoxShape& box, int face)
-    {
-        std::vector<Vec3> poly;
-        poly.reserve(8);
-        for (int k = 0; k < 4; ++k)
-            poly.push_back(shape.corners[box.faces[face][k]].XYZ());
-        return poly;
-    }
-
-    bool SharesCorner(const BoxShape& box, int f, int g)
-    {
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
-                if (box.faces[f][i] == box.faces[g][j])
-                    return true;
-        return false;
-    }
-
-    Vec3 RelativeVelocity(const SolverBody& a, const SolverBody& b, const Vec3& rA, const Vec3& rB)
-    {
-        const Vec3 vA = *a.velocity + Cross3(*a.angular, rA);
-        const Vec3 vB = *b.velocity + Cross3(*b.angular, rB);
-        return vB - vA;
-    }
-
-    void Apply(SolverBody& a, SolverBody& b, const Vec3& p, const Vec3& rA, const Vec3& rB)
-    {
-        if (a.movable)
-        {
-            *a.velocity -= p * a.invMass;
-            if (a.rotates)
-                *a.angular -= a.invInertia * Cross3(rA, p);
-        }
-        if (b.movable)
-        {
-            *b.velocity += p * b.invMass;
-            if (b.rotates)
-                *b.angular += b.invInertia * Cross3(rB, p);
-        }
-    }
-
-    float EffectiveMass(const SolverBody& a, const SolverBody& b, const Vec3& rA, const Vec3& rB, const Vec3& d)
-    {
-        const Vec3 ca = Cross3(rA, d);
-        const Vec3 cb = Cross3(rB, d);
-        const float k = a.invMass + b.invMass + Dot3(ca, a.invInertia * ca) + Dot3(cb, b.invInertia * cb);
-        return k != 0.0f ? 1.0f / k : 0.0f;
+        const float d = axis.x * c.x + axis.y * c.y + axis.z * c.z;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
     }
 }
+
+// Minus the overlap of the two projections; false when they are apart.
+bool AxisValue(const Vec3& axis, const WorldShape& a, const WorldShape& b, float& value)
+{
+    float minA, maxA, minB, maxB;
+    Project(axis, a, minA, maxA);
+    Project(axis, b, minB, maxB);
+    if (maxB < minA || maxA < minB)
+        return false;
+    value = (std::max(maxA, maxB) - std::min(minA, minB)) - (maxA - minA) - (maxB - minB);
+    return true;
+}
+
+// The face of a box whose world normal points most along dir.
+int BestFace(const WorldShape& shape, const Vec3& dir)
+{
+    const float target = dir.LengthSquared();
+    float best = -FLT_MAX;
+    int index = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        const float d = Dot3(shape.normals[i].XYZ(), dir);
+        if (d > best)
+        {
+            best = d;
+            index = i;
+        }
+        if (d == target)
+            break;
+    }
+    return index;
+}
+
+// Keeps the part of the polygon behind the plane (p - point) . normal <= 0.
+void ClipPolygon(std::vector<Vec3>& poly, const Vec3& point, Vec3 normal, std::vector<Vec3>& scratch)
+{
+    if (normal.Length() > SmallLength)
+        normal.Normalize();
+    scratch.clear();
+    const std::size_t n = poly.size();
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const Vec3& cur = poly[k];
+        const Vec3& prev = poly[(k + n - 1) % n];
+        const float dc = Dot3(cur - point, normal);
+        const float dp = Dot3(prev - point, normal);
+        const bool curIn = dc <= 0.0f;
+        const bool prevIn = dp <= 0.0f;
+        if (curIn != prevIn)
+        {
+            const float t = dp / (dp - dc);
+            scratch.push_back(prev + (cur - prev) * t);
+        }
+        if (curIn)
+            scratch.push_back(cur);
+    }
+    poly.swap(scratch);
+}
+
+std::vector<Vec3> FacePolygon(const WorldShape& shape, const BoxShape& box, int face)
+{
+    std::vector<Vec3> poly;
+    poly.reserve(8);
+    for (int k = 0; k < 4; ++k)
+        poly.push_back(shape.corners[box.faces[face][k]].XYZ());
+    return poly;
+}
+
+bool SharesCorner(const BoxShape& box, int f, int g)
+{
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (box.faces[f][i] == box.faces[g][j])
+                return true;
+    return false;
+}
+
+Vec3 RelativeVelocity(const SolverBody& a, const SolverBody& b, const Vec3& rA, const Vec3& rB)
+{
+    const Vec3 vA = *a.velocity + Cross3(*a.angular, rA);
+    const Vec3 vB = *b.velocity + Cross3(*b.angular, rB);
+    return vB - vA;
+}
+
+void Apply(SolverBody& a, SolverBody& b, const Vec3& p, const Vec3& rA, const Vec3& rB)
+{
+    if (a.movable)
+    {
+        *a.velocity -= p * a.invMass;
+        if (a.rotates)
+            *a.angular -= a.invInertia * Cross3(rA, p);
+    }
+    if (b.movable)
+    {
+        *b.velocity += p * b.invMass;
+        if (b.rotates)
+            *b.angular += b.invInertia * Cross3(rB, p);
+    }
+}
+
+float EffectiveMass(const SolverBody& a, const SolverBody& b, const Vec3& rA, const Vec3& rB, const Vec3& d)
+{
+    const Vec3 ca = Cross3(rA, d);
+    const Vec3 cb = Cross3(rB, d);
+    const float k = a.invMass + b.invMass + Dot3(ca, a.invInertia * ca) + Dot3(cb, b.invInertia * cb);
+    return k != 0.0f ? 1.0f / k : 0.0f;
+}
+} // namespace
 
 void ComputeTangents(const Vec3& n, Vec3& t1, Vec3& t2)
 {
@@ -334,8 +340,8 @@ void PreStep(CollisionInfo& info, SolverBody& a, SolverBody& b, float dt, bool a
 
         if (applyImpulses)
         {
-            const Vec3 p = n * cp.normalImpulse + info.tangent1 * cp.tangentImpulse[0] +
-                           info.tangent2 * cp.tangentImpulse[1];
+            const Vec3 p =
+                n * cp.normalImpulse + info.tangent1 * cp.tangentImpulse[0] + info.tangent2 * cp.tangentImpulse[1];
             Apply(a, b, p, rA, rB);
         }
 
@@ -372,4 +378,4 @@ void ApplyImpulses(CollisionInfo& info, SolverBody& a, SolverBody& b)
         cp.normalImpulse = updated;
     }
 }
-}
+} // namespace Collision

@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -23,107 +22,106 @@ class UIRenderer;
 
 namespace
 {
-    Vec3 zeroVelocity;
-    Vec3 zeroAngular;
+Vec3 zeroVelocity;
+Vec3 zeroAngular;
 
-    const Mat3 ZeroMatrix(0, 0, 0, 0, 0, 0, 0, 0, 0);
+const Mat3 ZeroMatrix(0, 0, 0, 0, 0, 0, 0, 0, 0);
 
-    bool NormalizedDirection(const Vec3& direction, Vec3& out)
+bool NormalizedDirection(const Vec3& direction, Vec3& out)
+{
+    out = direction;
+    if (out.Length() > Collision::SmallLength)
     {
-        out = direction;
-        if (out.Length() > Collision::SmallLength)
-        {
-            out.Normalize();
-            return true;
-        }
-        return false;
+        out.Normalize();
+        return true;
     }
+    return false;
+}
 
-    void CreateDebugBuffers(BoxShape& box)
+void CreateDebugBuffers(BoxShape& box)
+{
+    // Only with a live context whose entry points are loaded.
+    if (!SDL_GL_GetCurrentContext() || !glGenVertexArrays || !glGenBuffers)
+        return;
+    static const unsigned short lines[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+    float vertices[24];
+    for (int i = 0; i < 8; ++i)
     {
-        // Only with a live context whose entry points are loaded.
-        if (!SDL_GL_GetCurrentContext() || !glGenVertexArrays || !glGenBuffers)
-            return;
-        static const unsigned short lines[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6,
-                                                 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
-        float vertices[24];
-        for (int i = 0; i < 8; ++i)
-        {
-            vertices[3 * i + 0] = box.corners[i].x;
-            vertices[3 * i + 1] = box.corners[i].y;
-            vertices[3 * i + 2] = box.corners[i].z;
-        }
-        glGenVertexArrays(1, &box.vertexArray);
-        glBindVertexArray(box.vertexArray);
-        glGenBuffers(1, &box.vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, box.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-        glGenBuffers(1, &box.indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, box.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(lines), lines, GL_STATIC_DRAW);
-        glBindVertexArray(0);
+        vertices[3 * i + 0] = box.corners[i].x;
+        vertices[3 * i + 1] = box.corners[i].y;
+        vertices[3 * i + 2] = box.corners[i].z;
     }
+    glGenVertexArrays(1, &box.vertexArray);
+    glBindVertexArray(box.vertexArray);
+    glGenBuffers(1, &box.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, box.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glGenBuffers(1, &box.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, box.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(lines), lines, GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
 
-    void DeleteDebugBuffers(BoxShape& box)
+void DeleteDebugBuffers(BoxShape& box)
+{
+    if (!SDL_GL_GetCurrentContext())
+        return;
+    if (box.indexBuffer && glDeleteBuffers)
+        glDeleteBuffers(1, &box.indexBuffer);
+    if (box.vertexBuffer && glDeleteBuffers)
+        glDeleteBuffers(1, &box.vertexBuffer);
+    if (box.vertexArray && glDeleteVertexArrays)
+        glDeleteVertexArrays(1, &box.vertexArray);
+    box.indexBuffer = box.vertexBuffer = box.vertexArray = 0;
+}
+
+struct PairKey
+{
+    const ColliderComponent* a;
+    const ColliderComponent* b;
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+struct PairKeyHash
+{
+    std::size_t operator()(const PairKey& k) const
     {
-        if (!SDL_GL_GetCurrentContext())
-            return;
-        if (box.indexBuffer && glDeleteBuffers)
-            glDeleteBuffers(1, &box.indexBuffer);
-        if (box.vertexBuffer && glDeleteBuffers)
-            glDeleteBuffers(1, &box.vertexBuffer);
-        if (box.vertexArray && glDeleteVertexArrays)
-            glDeleteVertexArrays(1, &box.vertexArray);
-        box.indexBuffer = box.vertexBuffer = box.vertexArray = 0;
+        const std::size_t ha = std::hash<const void*>()(k.a);
+        return ha ^ (std::hash<const void*>()(k.b) + 0x9e3779b97f4a7c15ull + (ha << 6) + (ha >> 2));
     }
+};
 
-    struct PairKey
+Collision::SolverBody MakeSolverBody(ColliderComponent* collider, RigidBodyComponent* body)
+{
+    Collision::SolverBody s;
+    s.position = collider->transform->trans_;
+    if (!body)
     {
-        const ColliderComponent* a;
-        const ColliderComponent* b;
-        bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
-    };
-    struct PairKeyHash
-    {
-        std::size_t operator()(const PairKey& k) const
-        {
-            const std::size_t ha = std::hash<const void*>()(k.a);
-            return ha ^ (std::hash<const void*>()(k.b) + 0x9e3779b97f4a7c15ull + (ha << 6) + (ha >> 2));
-        }
-    };
-
-    Collision::SolverBody MakeSolverBody(ColliderComponent* collider, RigidBodyComponent* body)
-    {
-        Collision::SolverBody s;
-        s.position = collider->transform->trans_;
-        if (!body)
-        {
-            s.velocity = &zeroVelocity;
-            s.angular = &zeroAngular;
-            s.invInertia = ZeroMatrix;
-            return s;
-        }
-        s.velocity = &body->velocity;
-        s.angular = &body->angularVelocity;
-        s.movable = !body->Kinematic;
-        s.invMass = body->InverseMass();
-        s.rotates = s.movable && body->PhysicsRot;
-        // A kinematic body is immovable, so it lends no rotational give either.
-        s.invInertia = s.rotates ? body->worldInvInertia : ZeroMatrix;
+        s.velocity = &zeroVelocity;
+        s.angular = &zeroAngular;
+        s.invInertia = ZeroMatrix;
         return s;
     }
-
-    Vec3 EntityHalfSize(const Mat4& m, Vec3& centre)
-    {
-        centre = m.GetTranslation();
-        Vec3 half;
-        for (int i = 0; i < 3; ++i)
-            half[i] = 0.5f * (std::fabs(m(i, 0)) + std::fabs(m(i, 1)) + std::fabs(m(i, 2)));
-        return half;
-    }
+    s.velocity = &body->velocity;
+    s.angular = &body->angularVelocity;
+    s.movable = !body->Kinematic;
+    s.invMass = body->InverseMass();
+    s.rotates = s.movable && body->PhysicsRot;
+    // A kinematic body is immovable, so it lends no rotational give either.
+    s.invInertia = s.rotates ? body->worldInvInertia : ZeroMatrix;
+    return s;
 }
+
+Vec3 EntityHalfSize(const Mat4& m, Vec3& centre)
+{
+    centre = m.GetTranslation();
+    Vec3 half;
+    for (int i = 0; i < 3; ++i)
+        half[i] = 0.5f * (std::fabs(m(i, 0)) + std::fabs(m(i, 1)) + std::fabs(m(i, 2)));
+    return half;
+}
+} // namespace
 
 PhysicsWorld& PhysicsWorld::Instance()
 {
@@ -464,4 +462,3 @@ std::vector<EntityRaycastHit> PhysicsWorld::RaycastLevel(const Level* level, con
     }
     return hits;
 }
-

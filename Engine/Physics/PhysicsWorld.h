@@ -93,7 +93,8 @@ public:
         return RaycastEntities(origin, direction, maxDistance);
     }
     // Every entity with a Transform of the current level.
-    std::vector<EntityRaycastHit> RaycastCurrentLevel(const Vec3& origin, const Vec3& direction, float maxDistance) const;
+    std::vector<EntityRaycastHit> RaycastCurrentLevel(const Vec3& origin, const Vec3& direction,
+                                                      float maxDistance) const;
     std::vector<EntityRaycastHit> RaycastFirst(const Vec3& origin, const Vec3& direction, float maxDistance) const
     {
         return RaycastCurrentLevel(origin, direction, maxDistance);

@@ -9,36 +9,39 @@
 #include "Engine/Physics/PhysicsWorld.h"
 
 HW_REGISTER_VARIABLES(RigidBodyComponent,
-    HW_VARIABLE(gravity, TypeCode::Float, VariableFlags::Shown | VariableFlags::Range01),
-    HW_VARIABLE(restitution, TypeCode::Float, VariableFlags::Shown | VariableFlags::Range01),
-    HW_VARIABLE(mass, TypeCode::Float, VariableFlags::Shown),
-    HW_VARIABLE(Kinematic, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(Friction, TypeCode::Float, VariableFlags::Shown),
-    HW_VARIABLE(LockX, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(LockY, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(LockZ, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(PhysicsRot, TypeCode::Bool, VariableFlags::Shown));
+                      HW_VARIABLE(gravity, TypeCode::Float, VariableFlags::Shown | VariableFlags::Range01),
+                      HW_VARIABLE(restitution, TypeCode::Float, VariableFlags::Shown | VariableFlags::Range01),
+                      HW_VARIABLE(mass, TypeCode::Float, VariableFlags::Shown),
+                      HW_VARIABLE(Kinematic, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(Friction, TypeCode::Float, VariableFlags::Shown),
+                      HW_VARIABLE(LockX, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(LockY, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(LockZ, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(PhysicsRot, TypeCode::Bool, VariableFlags::Shown));
 
 namespace
 {
-    Mat3 RotationOf(const Vec3& euler) { return Quat::FromEuler(euler).ToMatrix().Rotation(); }
-
-    // Inverse by cofactors; a singular tensor (a zero scale) gives zero, so
-    // such a body simply does not turn.
-    Mat3 Inverse(const Mat3& a)
-    {
-        const float c00 = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
-        const float c01 = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
-        const float c02 = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
-        const float det = a(0, 0) * c00 + a(0, 1) * c01 + a(0, 2) * c02;
-        if (det == 0.0f || !std::isfinite(det))
-            return Mat3(0, 0, 0, 0, 0, 0, 0, 0, 0);
-        const float s = 1.0f / det;
-        return Mat3(c00 * s, (a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2)) * s, (a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1)) * s,
-                    c01 * s, (a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0)) * s, (a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2)) * s,
-                    c02 * s, (a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1)) * s, (a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)) * s);
-    }
+Mat3 RotationOf(const Vec3& euler)
+{
+    return Quat::FromEuler(euler).ToMatrix().Rotation();
 }
+
+// Inverse by cofactors; a singular tensor (a zero scale) gives zero, so
+// such a body simply does not turn.
+Mat3 Inverse(const Mat3& a)
+{
+    const float c00 = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
+    const float c01 = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
+    const float c02 = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
+    const float det = a(0, 0) * c00 + a(0, 1) * c01 + a(0, 2) * c02;
+    if (det == 0.0f || !std::isfinite(det))
+        return Mat3(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const float s = 1.0f / det;
+    return Mat3(c00 * s, (a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2)) * s, (a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1)) * s,
+                c01 * s, (a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0)) * s, (a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2)) * s,
+                c02 * s, (a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1)) * s, (a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0)) * s);
+}
+} // namespace
 
 RigidBodyComponent::RigidBodyComponent(Entity* owner) : Component(owner), owner(owner)
 {
