@@ -9,54 +9,54 @@
 // knowing its class. One Model<T> per class, owned by the registry.
 namespace ScriptWrapper
 {
-    // True when the member pointer's class is below Script, i.e. some class
-    // between Script and the script's own overrides the operation.
-    template <class MemberPointer>
-    inline constexpr bool Overridden = !std::is_same_v<MemberPointer, void (Script::*)(double)>;
+// True when the member pointer's class is below Script, i.e. some class
+// between Script and the script's own overrides the operation.
+template <class MemberPointer>
+inline constexpr bool Overridden = !std::is_same_v<MemberPointer, void (Script::*)(double)>;
 
-    class Concept
+class Concept
+{
+public:
+    virtual void Edit(Script* script) = 0;
+    virtual Script* Create(ScriptComponent* owner) = 0;
+    // Which of Script's update operations the class overrides
+    // (Script::Hook bits): the others are Script's empty bodies.
+    virtual unsigned UpdateHooks() const = 0;
+
+protected:
+    // Wrappers live until exit and are never deleted through the interface.
+    ~Concept() = default;
+};
+
+template <class T>
+class Model final : public Concept
+{
+public:
+    // Draws the inspector body of a script of class T. The variable
+    // editors join once the editor's property widgets exist; the
+    // class's own extra widgets are always drawn.
+    void Edit(Script* script) override
     {
-    public:
-        virtual void Edit(Script* script) = 0;
-        virtual Script* Create(ScriptComponent* owner) = 0;
-        // Which of Script's update operations the class overrides
-        // (Script::Hook bits): the others are Script's empty bodies.
-        virtual unsigned UpdateHooks() const = 0;
+        T* typed = static_cast<T*>(script);
+        typed->DrawEditor();
+    }
 
-    protected:
-        // Wrappers live until exit and are never deleted through the interface.
-        ~Concept() = default;
-    };
-
-    template <class T>
-    class Model final : public Concept
+    unsigned UpdateHooks() const override
     {
-    public:
-        // Draws the inspector body of a script of class T. The variable
-        // editors join once the editor's property widgets exist; the
-        // class's own extra widgets are always drawn.
-        void Edit(Script* script) override
-        {
-            T* typed = static_cast<T*>(script);
-            typed->DrawEditor();
-        }
+        return (Overridden<decltype(&T::EarlyUpdate)> ? Script::EarlyHook : 0u) |
+               (Overridden<decltype(&T::Update)> ? Script::UpdateHook : 0u) |
+               (Overridden<decltype(&T::LateUpdate)> ? Script::LateHook : 0u);
+    }
 
-        unsigned UpdateHooks() const override
-        {
-            return (Overridden<decltype(&T::EarlyUpdate)> ? Script::EarlyHook : 0u) |
-                   (Overridden<decltype(&T::Update)> ? Script::UpdateHook : 0u) |
-                   (Overridden<decltype(&T::LateUpdate)> ? Script::LateHook : 0u);
-        }
-
-        // A new script with the class's defaults; the caller owns it.
-        Script* Create(ScriptComponent* owner) override
-        {
-            T* script = new T(owner);
-            // The few classes that announce a new instance to a game system.
-            // Optional by design: most classes have no such hook.
-            if constexpr (requires { T::OnCreate(*script); })
-                T::OnCreate(*script);
-            return script;
-        }
-    };
-}
+    // A new script with the class's defaults; the caller owns it.
+    Script* Create(ScriptComponent* owner) override
+    {
+        T* script = new T(owner);
+        // The few classes that announce a new instance to a game system.
+        // Optional by design: most classes have no such hook.
+        if constexpr (requires { T::OnCreate(*script); })
+            T::OnCreate(*script);
+        return script;
+    }
+};
+} // namespace ScriptWrapper
