@@ -1,162 +1,162 @@
 #pragma once
 
 // Every game script class.
-#include "Engine/Scripts/PlayerController.h"
+#include "Engine/Scripts/AlphaWhenHandsHover.h"
+#include "Engine/Scripts/AutoTransparent.h"
+#include "Engine/Scripts/BenchBehaviour.h"
+#include "Engine/Scripts/BoatBehaviour.h"
+#include "Engine/Scripts/BoundingBehaviour.h"
+#include "Engine/Scripts/BtnPulse.h"
+#include "Engine/Scripts/ButtonCheck.h"
+#include "Engine/Scripts/CTHandBBBehaviour.h"
+#include "Engine/Scripts/CTToggleEquipment.h"
 #include "Engine/Scripts/CameraController.h"
-#include "Engine/Scripts/HandBehaviour.h"
+#include "Engine/Scripts/ChangeEquipments.h"
+#include "Engine/Scripts/ChefBehaviour.h"
+#include "Engine/Scripts/ChopParticleBehaviour.h"
+#include "Engine/Scripts/ClearSight.h"
+#include "Engine/Scripts/ClockBehaviour.h"
+#include "Engine/Scripts/CloudBehaviour.h"
+#include "Engine/Scripts/CompletedBillboardBehaviour.h"
+#include "Engine/Scripts/CondimentParticleBehaviour.h"
+#include "Engine/Scripts/ConfirmMenuBehaviour.h"
+#include "Engine/Scripts/CookingRatingBehaviour.h"
+#include "Engine/Scripts/CountDownBehaviour.h"
+#include "Engine/Scripts/CreditsScreenBehaviour.h"
+#include "Engine/Scripts/CustomerAI.h"
+#include "Engine/Scripts/DaylightBehaviour.h"
+#include "Engine/Scripts/DestroyByTime.h"
+#include "Engine/Scripts/DialogueBehaviour.h"
+#include "Engine/Scripts/EndDayNoticeBehaviour.h"
+#include "Engine/Scripts/EndDaySummaryBehaviour.h"
+#include "Engine/Scripts/EndDayWarningBehaviour.h"
+#include "Engine/Scripts/ExteriorPointLightBehaviour.h"
+#include "Engine/Scripts/FadeInOutBehaviour.h"
+#include "Engine/Scripts/FarmParticleBehaviour.h"
+#include "Engine/Scripts/FarmPatchBehaviour.h"
 #include "Engine/Scripts/FoodBehaviour.h"
-#include "Engine/Scripts/ParticleBehaviour.h"
-#include "Engine/Scripts/StoveFlameBehaviour.h"
-#include "Engine/Scripts/PlayerFrontBehaviour.h"
+#include "Engine/Scripts/FridgeButtonBehaviour.h"
+#include "Engine/Scripts/FryingPanBehaviour.h"
+#include "Engine/Scripts/HandBehaviour.h"
+#include "Engine/Scripts/HandBehaviourIT.h"
+#include "Engine/Scripts/HeartBarBehaviour.h"
+#include "Engine/Scripts/HighlightBehaviour.h"
+#include "Engine/Scripts/IngredientManager.h"
+#include "Engine/Scripts/InteractBehaviour.h"
+#include "Engine/Scripts/InteriorInventory.h"
+#include "Engine/Scripts/LevelChangeNotifier.h"
+#include "Engine/Scripts/LevelChangeTrigger.h"
+#include "Engine/Scripts/LoadGameConfirmMenuBehaviour.h"
 #include "Engine/Scripts/MainMenuBehaviour.h"
 #include "Engine/Scripts/MenuCanvasBehaviour.h"
-#include "Engine/Scripts/SpawnFoodOnTable.h"
-#include "Engine/Scripts/SpawnFoodOnStove.h"
-#include "Engine/Scripts/ChangeEquipments.h"
-#include "Engine/Scripts/HandBehaviourIT.h"
-#include "Engine/Scripts/SpawnIngredientsOnIT.h"
-#include "Engine/Scripts/AlphaWhenHandsHover.h"
-#include "Engine/Scripts/InteriorInventory.h"
-#include "Engine/Scripts/HeartBarBehaviour.h"
-#include "Engine/Scripts/FadeInOutBehaviour.h"
-#include "Engine/Scripts/ClockBehaviour.h"
-#include "Engine/Scripts/IngredientManager.h"
-#include "Engine/Scripts/SpawnPointBehaviour.h"
-#include "Engine/Scripts/SeatBehaviour.h"
-#include "Engine/Scripts/ShopQueueBehaviour.h"
-#include "Engine/Scripts/ButtonCheck.h"
-#include "Engine/Scripts/DialogueBehaviour.h"
-#include "Engine/Scripts/ShopItemBtn.h"
-#include "Engine/Scripts/CustomerAI.h"
-#include "Engine/Scripts/RecipeTimerBehaviour.h"
-#include "Engine/Scripts/CountDownBehaviour.h"
-#include "Engine/Scripts/PauseBehaviour.h"
-#include "Engine/Scripts/LevelChangeTrigger.h"
-#include "Engine/Scripts/LevelChangeNotifier.h"
-#include "Engine/Scripts/SplashScreenBehaviour.h"
-#include "Engine/Scripts/PlayerHoldingBehaviour.h"
-#include "Engine/Scripts/ClearSight.h"
-#include "Engine/Scripts/AutoTransparent.h"
-#include "Engine/Scripts/SelectRecipeIngredient.h"
-#include "Engine/Scripts/ConfirmMenuBehaviour.h"
-#include "Engine/Scripts/FridgeButtonBehaviour.h"
-#include "Engine/Scripts/SpawnFoodOnBBQPrep.h"
-#include "Engine/Scripts/EndDaySummaryBehaviour.h"
-#include "Engine/Scripts/EndDayNoticeBehaviour.h"
-#include "Engine/Scripts/DaylightBehaviour.h"
-#include "Engine/Scripts/InteractBehaviour.h"
-#include "Engine/Scripts/PlayerShopBehaviour.h"
-#include "Engine/Scripts/EndDayWarningBehaviour.h"
-#include "Engine/Scripts/CondimentParticleBehaviour.h"
-#include "Engine/Scripts/ChopParticleBehaviour.h"
-#include "Engine/Scripts/CompletedBillboardBehaviour.h"
-#include "Engine/Scripts/FarmParticleBehaviour.h"
-#include "Engine/Scripts/BoatBehaviour.h"
 #include "Engine/Scripts/MoneyUIBehaviour.h"
-#include "Engine/Scripts/DestroyByTime.h"
-#include "Engine/Scripts/CTToggleEquipment.h"
-#include "Engine/Scripts/FryingPanBehaviour.h"
-#include "Engine/Scripts/ShopBehaviour2.h"
-#include "Engine/Scripts/PhoneBehaviour.h"
-#include "Engine/Scripts/StoveToggleEquipment.h"
-#include "Engine/Scripts/PlayerFrontHandsBehaviour.h"
-#include "Engine/Scripts/BoundingBehaviour.h"
-#include "Engine/Scripts/NPCChefBehaviour.h"
-#include "Engine/Scripts/FarmPatchBehaviour.h"
-#include "Engine/Scripts/PlateBBBehaviour.h"
-#include "Engine/Scripts/CTHandBBBehaviour.h"
-#include "Engine/Scripts/BtnPulse.h"
-#include "Engine/Scripts/ChefBehaviour.h"
-#include "Engine/Scripts/VelmiraBehaviour.h"
-#include "Engine/Scripts/HighlightBehaviour.h"
 #include "Engine/Scripts/MovingBackground.h"
+#include "Engine/Scripts/NPCChefBehaviour.h"
 #include "Engine/Scripts/NPCFishingBehaviour.h"
-#include "Engine/Scripts/CookingRatingBehaviour.h"
-#include "Engine/Scripts/CreditsScreenBehaviour.h"
-#include "Engine/Scripts/BenchBehaviour.h"
-#include "Engine/Scripts/OptionsScreenBehaviour.h"
-#include "Engine/Scripts/ExteriorPointLightBehaviour.h"
-#include "Engine/Scripts/LoadGameConfirmMenuBehaviour.h"
 #include "Engine/Scripts/NewGameConfirmMenuBehaviour.h"
-#include "Engine/Scripts/CloudBehaviour.h"
+#include "Engine/Scripts/OptionsScreenBehaviour.h"
+#include "Engine/Scripts/ParticleBehaviour.h"
+#include "Engine/Scripts/PauseBehaviour.h"
+#include "Engine/Scripts/PhoneBehaviour.h"
+#include "Engine/Scripts/PlateBBBehaviour.h"
+#include "Engine/Scripts/PlayerController.h"
+#include "Engine/Scripts/PlayerFrontBehaviour.h"
+#include "Engine/Scripts/PlayerFrontHandsBehaviour.h"
+#include "Engine/Scripts/PlayerHoldingBehaviour.h"
+#include "Engine/Scripts/PlayerShopBehaviour.h"
+#include "Engine/Scripts/RecipeTimerBehaviour.h"
+#include "Engine/Scripts/SeatBehaviour.h"
+#include "Engine/Scripts/SelectRecipeIngredient.h"
+#include "Engine/Scripts/ShopBehaviour2.h"
+#include "Engine/Scripts/ShopItemBtn.h"
+#include "Engine/Scripts/ShopQueueBehaviour.h"
+#include "Engine/Scripts/SpawnFoodOnBBQPrep.h"
+#include "Engine/Scripts/SpawnFoodOnStove.h"
+#include "Engine/Scripts/SpawnFoodOnTable.h"
+#include "Engine/Scripts/SpawnIngredientsOnIT.h"
+#include "Engine/Scripts/SpawnPointBehaviour.h"
+#include "Engine/Scripts/SplashScreenBehaviour.h"
+#include "Engine/Scripts/StoveFlameBehaviour.h"
+#include "Engine/Scripts/StoveToggleEquipment.h"
+#include "Engine/Scripts/VelmiraBehaviour.h"
 
 // The classes in script-id order: the registry registers them in this order.
-#define HW_SCRIPT_CLASSES(X) \
-    X(PlayerController) \
-    X(CameraController) \
-    X(HandBehaviour) \
-    X(FoodBehaviour) \
-    X(ParticleBehaviour) \
-    X(StoveFlameBehaviour) \
-    X(PlayerFrontBehaviour) \
-    X(MainMenuBehaviour) \
-    X(MenuCanvasBehaviour) \
-    X(SpawnFoodOnTable) \
-    X(SpawnFoodOnStove) \
-    X(ChangeEquipments) \
-    X(HandBehaviourIT) \
-    X(SpawnIngredientsOnIT) \
-    X(AlphaWhenHandsHover) \
-    X(InteriorInventory) \
-    X(HeartBarBehaviour) \
-    X(FadeInOutBehaviour) \
-    X(ClockBehaviour) \
-    X(IngredientManager) \
-    X(SpawnPointBehaviour) \
-    X(SeatBehaviour) \
-    X(ShopQueueBehaviour) \
-    X(ButtonCheck) \
-    X(DialogueBehaviour) \
-    X(ShopItemBtn) \
-    X(CustomerAI) \
-    X(RecipeTimerBehaviour) \
-    X(CountDownBehaviour) \
-    X(PauseBehaviour) \
-    X(LevelChangeTrigger) \
-    X(LevelChangeNotifier) \
-    X(SplashScreenBehaviour) \
-    X(PlayerHoldingBehaviour) \
-    X(ClearSight) \
-    X(AutoTransparent) \
-    X(SelectRecipeIngredient) \
-    X(ConfirmMenuBehaviour) \
-    X(FridgeButtonBehaviour) \
-    X(SpawnFoodOnBBQPrep) \
-    X(EndDaySummaryBehaviour) \
-    X(EndDayNoticeBehaviour) \
-    X(DaylightBehaviour) \
-    X(InteractBehaviour) \
-    X(PlayerShopBehaviour) \
-    X(EndDayWarningBehaviour) \
-    X(CondimentParticleBehaviour) \
-    X(ChopParticleBehaviour) \
-    X(CompletedBillboardBehaviour) \
-    X(FarmParticleBehaviour) \
-    X(BoatBehaviour) \
-    X(MoneyUIBehaviour) \
-    X(DestroyByTime) \
-    X(CTToggleEquipment) \
-    X(FryingPanBehaviour) \
-    X(ShopBehaviour2) \
-    X(PhoneBehaviour) \
-    X(StoveToggleEquipment) \
-    X(PlayerFrontHandsBehaviour) \
-    X(BoundingBehaviour) \
-    X(NPCChefBehaviour) \
-    X(FarmPatchBehaviour) \
-    X(PlateBBBehaviour) \
-    X(CTHandBBBehaviour) \
-    X(BtnPulse) \
-    X(ChefBehaviour) \
-    X(VelmiraBehaviour) \
-    X(HighlightBehaviour) \
-    X(MovingBackground) \
-    X(NPCFishingBehaviour) \
-    X(CookingRatingBehaviour) \
-    X(CreditsScreenBehaviour) \
-    X(BenchBehaviour) \
-    X(OptionsScreenBehaviour) \
-    X(ExteriorPointLightBehaviour) \
-    X(LoadGameConfirmMenuBehaviour) \
-    X(NewGameConfirmMenuBehaviour) \
+#define HW_SCRIPT_CLASSES(X)                                                                                           \
+    X(PlayerController)                                                                                                \
+    X(CameraController)                                                                                                \
+    X(HandBehaviour)                                                                                                   \
+    X(FoodBehaviour)                                                                                                   \
+    X(ParticleBehaviour)                                                                                               \
+    X(StoveFlameBehaviour)                                                                                             \
+    X(PlayerFrontBehaviour)                                                                                            \
+    X(MainMenuBehaviour)                                                                                               \
+    X(MenuCanvasBehaviour)                                                                                             \
+    X(SpawnFoodOnTable)                                                                                                \
+    X(SpawnFoodOnStove)                                                                                                \
+    X(ChangeEquipments)                                                                                                \
+    X(HandBehaviourIT)                                                                                                 \
+    X(SpawnIngredientsOnIT)                                                                                            \
+    X(AlphaWhenHandsHover)                                                                                             \
+    X(InteriorInventory)                                                                                               \
+    X(HeartBarBehaviour)                                                                                               \
+    X(FadeInOutBehaviour)                                                                                              \
+    X(ClockBehaviour)                                                                                                  \
+    X(IngredientManager)                                                                                               \
+    X(SpawnPointBehaviour)                                                                                             \
+    X(SeatBehaviour)                                                                                                   \
+    X(ShopQueueBehaviour)                                                                                              \
+    X(ButtonCheck)                                                                                                     \
+    X(DialogueBehaviour)                                                                                               \
+    X(ShopItemBtn)                                                                                                     \
+    X(CustomerAI)                                                                                                      \
+    X(RecipeTimerBehaviour)                                                                                            \
+    X(CountDownBehaviour)                                                                                              \
+    X(PauseBehaviour)                                                                                                  \
+    X(LevelChangeTrigger)                                                                                              \
+    X(LevelChangeNotifier)                                                                                             \
+    X(SplashScreenBehaviour)                                                                                           \
+    X(PlayerHoldingBehaviour)                                                                                          \
+    X(ClearSight)                                                                                                      \
+    X(AutoTransparent)                                                                                                 \
+    X(SelectRecipeIngredient)                                                                                          \
+    X(ConfirmMenuBehaviour)                                                                                            \
+    X(FridgeButtonBehaviour)                                                                                           \
+    X(SpawnFoodOnBBQPrep)                                                                                              \
+    X(EndDaySummaryBehaviour)                                                                                          \
+    X(EndDayNoticeBehaviour)                                                                                           \
+    X(DaylightBehaviour)                                                                                               \
+    X(InteractBehaviour)                                                                                               \
+    X(PlayerShopBehaviour)                                                                                             \
+    X(EndDayWarningBehaviour)                                                                                          \
+    X(CondimentParticleBehaviour)                                                                                      \
+    X(ChopParticleBehaviour)                                                                                           \
+    X(CompletedBillboardBehaviour)                                                                                     \
+    X(FarmParticleBehaviour)                                                                                           \
+    X(BoatBehaviour)                                                                                                   \
+    X(MoneyUIBehaviour)                                                                                                \
+    X(DestroyByTime)                                                                                                   \
+    X(CTToggleEquipment)                                                                                               \
+    X(FryingPanBehaviour)                                                                                              \
+    X(ShopBehaviour2)                                                                                                  \
+    X(PhoneBehaviour)                                                                                                  \
+    X(StoveToggleEquipment)                                                                                            \
+    X(PlayerFrontHandsBehaviour)                                                                                       \
+    X(BoundingBehaviour)                                                                                               \
+    X(NPCChefBehaviour)                                                                                                \
+    X(FarmPatchBehaviour)                                                                                              \
+    X(PlateBBBehaviour)                                                                                                \
+    X(CTHandBBBehaviour)                                                                                               \
+    X(BtnPulse)                                                                                                        \
+    X(ChefBehaviour)                                                                                                   \
+    X(VelmiraBehaviour)                                                                                                \
+    X(HighlightBehaviour)                                                                                              \
+    X(MovingBackground)                                                                                                \
+    X(NPCFishingBehaviour)                                                                                             \
+    X(CookingRatingBehaviour)                                                                                          \
+    X(CreditsScreenBehaviour)                                                                                          \
+    X(BenchBehaviour)                                                                                                  \
+    X(OptionsScreenBehaviour)                                                                                          \
+    X(ExteriorPointLightBehaviour)                                                                                     \
+    X(LoadGameConfirmMenuBehaviour)                                                                                    \
+    X(NewGameConfirmMenuBehaviour)                                                                                     \
     X(CloudBehaviour)

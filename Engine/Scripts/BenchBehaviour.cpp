@@ -8,10 +8,11 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (BenchBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (BenchBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-BenchBehaviour::BenchBehaviour(ScriptComponent* owner) : Script(owner) {}
+BenchBehaviour::BenchBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 BenchBehaviour::~BenchBehaviour() = default;
 
@@ -41,4 +42,7 @@ void BenchBehaviour::Start()
     }
 }
 
-void BenchBehaviour::Stop() { NPCManager::Instance().benches.erase(owner->owner->GetHandle()); }
+void BenchBehaviour::Stop()
+{
+    NPCManager::Instance().benches.erase(owner->owner->GetHandle());
+}

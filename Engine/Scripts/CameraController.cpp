@@ -3,13 +3,14 @@
 #include "Engine/Scripting/ScriptReferences.h"
 
 HW_REGISTER_VARIABLES(CameraController,
-    HW_VARIABLE(xSensitivity, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
-    HW_VARIABLE(ySensitivity, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
-    HW_VARIABLE(yMinAngle, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
-    HW_VARIABLE(yMaxAngle, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
-    HW_VARIABLE(offsetFromPlayer, TypeCode::Vector3, VariableFlags::Marked | VariableFlags::Shown))
+                      HW_VARIABLE(xSensitivity, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
+                      HW_VARIABLE(ySensitivity, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
+                      HW_VARIABLE(yMinAngle, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
+                      HW_VARIABLE(yMaxAngle, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
+                      HW_VARIABLE(offsetFromPlayer, TypeCode::Vector3, VariableFlags::Marked | VariableFlags::Shown))
 
-CameraController::CameraController(ScriptComponent* owner) : Script(owner) {}
+CameraController::CameraController(ScriptComponent* owner) : Script(owner)
+{}
 
 CameraController::~CameraController()
 {
@@ -28,6 +29,8 @@ void CameraController::Deserialize(XMLHandle& element)
     ScriptReferences::Read(element, "player", player);
 }
 
-void CameraController::Start() {}
+void CameraController::Start()
+{}
 
-void CameraController::Stop() {}
+void CameraController::Stop()
+{}

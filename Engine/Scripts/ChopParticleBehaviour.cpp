@@ -1,12 +1,14 @@
 #include "Engine/Scripts/ChopParticleBehaviour.h"
 
-HW_REGISTER_VARIABLES(ChopParticleBehaviour,
-    HW_VARIABLE(lifeTime, TypeCode::Float, VariableFlags::Shown))
+HW_REGISTER_VARIABLES(ChopParticleBehaviour, HW_VARIABLE(lifeTime, TypeCode::Float, VariableFlags::Shown))
 
-ChopParticleBehaviour::ChopParticleBehaviour(ScriptComponent* owner) : Script(owner) {}
+ChopParticleBehaviour::ChopParticleBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 ChopParticleBehaviour::~ChopParticleBehaviour() = default;
 
-void ChopParticleBehaviour::Start() {}
+void ChopParticleBehaviour::Start()
+{}
 
-void ChopParticleBehaviour::Stop() {}
+void ChopParticleBehaviour::Stop()
+{}

@@ -3,11 +3,13 @@
 #include "Engine/Scripting/ScriptReferences.h"
 
 HW_REGISTER_VARIABLES(ClearSight,
-    HW_VARIABLE(targetTransparencyValue, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
-    HW_VARIABLE(fadeInDuration, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
-    HW_VARIABLE(fadeOutDuration, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown))
+                      HW_VARIABLE(targetTransparencyValue, TypeCode::Float,
+                                  VariableFlags::Marked | VariableFlags::Shown),
+                      HW_VARIABLE(fadeInDuration, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown),
+                      HW_VARIABLE(fadeOutDuration, TypeCode::Float, VariableFlags::Marked | VariableFlags::Shown))
 
-ClearSight::ClearSight(ScriptComponent* owner) : Script(owner) {}
+ClearSight::ClearSight(ScriptComponent* owner) : Script(owner)
+{}
 
 ClearSight::~ClearSight()
 {
@@ -26,6 +28,8 @@ void ClearSight::Deserialize(XMLHandle& element)
     ScriptReferences::Read(element, "player", player);
 }
 
-void ClearSight::Start() {}
+void ClearSight::Start()
+{}
 
-void ClearSight::Stop() {}
+void ClearSight::Stop()
+{}

@@ -3,16 +3,20 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (ClockBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (ClockBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-ClockBehaviour::ClockBehaviour(ScriptComponent* owner) : Script(owner) {}
+ClockBehaviour::ClockBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 ClockBehaviour::~ClockBehaviour() = default;
 
-void ClockBehaviour::Start() {}
+void ClockBehaviour::Start()
+{}
 
-void ClockBehaviour::Stop() {}
+void ClockBehaviour::Stop()
+{}
 
 // The clock's texts are not built yet: there is no day counter to write.
-void ClockBehaviour::RefreshDayCounter() {}
+void ClockBehaviour::RefreshDayCounter()
+{}

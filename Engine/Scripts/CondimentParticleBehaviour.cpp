@@ -1,12 +1,14 @@
 #include "Engine/Scripts/CondimentParticleBehaviour.h"
 
-HW_REGISTER_VARIABLES(CondimentParticleBehaviour,
-    HW_VARIABLE(lifeTime, TypeCode::Float, VariableFlags::Shown))
+HW_REGISTER_VARIABLES(CondimentParticleBehaviour, HW_VARIABLE(lifeTime, TypeCode::Float, VariableFlags::Shown))
 
-CondimentParticleBehaviour::CondimentParticleBehaviour(ScriptComponent* owner) : Script(owner) {}
+CondimentParticleBehaviour::CondimentParticleBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 CondimentParticleBehaviour::~CondimentParticleBehaviour() = default;
 
-void CondimentParticleBehaviour::Start() {}
+void CondimentParticleBehaviour::Start()
+{}
 
-void CondimentParticleBehaviour::Stop() {}
+void CondimentParticleBehaviour::Stop()
+{}

@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (ConfirmMenuBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (ConfirmMenuBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-ConfirmMenuBehaviour::ConfirmMenuBehaviour(ScriptComponent* owner) : Script(owner) {}
+ConfirmMenuBehaviour::ConfirmMenuBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 ConfirmMenuBehaviour::~ConfirmMenuBehaviour() = default;
 
-void ConfirmMenuBehaviour::Start() {}
+void ConfirmMenuBehaviour::Start()
+{}
 
-void ConfirmMenuBehaviour::Stop() {}
+void ConfirmMenuBehaviour::Stop()
+{}

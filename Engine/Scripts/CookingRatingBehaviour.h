@@ -21,8 +21,8 @@ public:
     float Speed = 0.0f;
     float Delay = 0.0f;
 
-    int starCount = 0;              // stars to show
-    int starIndex = 0;              // the star growing now
+    int starCount = 0; // stars to show
+    int starIndex = 0; // the star growing now
     bool animating = false;
     float delayTimer = 0.0f;
     std::vector<Handle> starEntities; // one child per star

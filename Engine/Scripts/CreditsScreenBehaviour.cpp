@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (CreditsScreenBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (CreditsScreenBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-CreditsScreenBehaviour::CreditsScreenBehaviour(ScriptComponent* owner) : Script(owner) {}
+CreditsScreenBehaviour::CreditsScreenBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 CreditsScreenBehaviour::~CreditsScreenBehaviour() = default;
 
-void CreditsScreenBehaviour::Start() {}
+void CreditsScreenBehaviour::Start()
+{}
 
-void CreditsScreenBehaviour::Stop() {}
+void CreditsScreenBehaviour::Stop()
+{}

@@ -30,51 +30,78 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (CustomerAI::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (CustomerAI::RegisterVariables(VariableList{}), true);
 
-    using Machine = StateMachine<CustomerAI>;
+using Machine = StateMachine<CustomerAI>;
 
-    double Now() { return FrameClock::Instance().m_scaledTime; }
-
-    // Euler angles (degrees) of the turn from +z to the horizontal part of
-    // direction; no turn for a zero direction.
-    Vec3 FacingRotation(const Vec3& direction)
-    {
-        const Vec3 flat(direction.x, 0.0f, direction.z);
-        if (flat.LengthSquared() <= Math::Epsilon * Math::Epsilon)
-            return Vec3();
-        return Quat::FromTo(Vec3(0.0f, 0.0f, 1.0f), flat).ToEuler();
-    }
-
-    // v no longer than limit (zero when v has no length).
-    Vec3 Clamped(Vec3 v, float limit)
-    {
-        const float length = v.Length();
-        if (length > limit)
-            v = length > Math::Epsilon ? v / length * limit : Vec3();
-        return v;
-    }
-
-    // The four places a customer without a free bench strolls to.
-    constexpr Vec3 WanderPoints[] = {
-        {1350.0f, 55.0f, 550.0f}, {800.0f, 55.0f, 5400.0f}, {-1350.0f, 55.0f, 150.0f}, {-1000.0f, 55.0f, 1700.0f}};
-
-    // Conditions of the graph's transitions.
-    bool PhaseIsZero(CustomerAI* c) { return c->phase == 0; }
-    bool PhaseIsTwo(CustomerAI* c) { return c->phase == 2; }
-    bool PhaseIsTwoOnPatrol(CustomerAI* c) { return c->phase == 2 && c->patrolPath; }
-    bool PhaseIsTwoAsCustomer(CustomerAI* c) { return c->phase == 2 && !c->patrolPath; }
-    bool PhaseIsThree(CustomerAI* c) { return c->phase == 3; }
-    bool PatrolEnded(CustomerAI* c) { return c->phase == -1; }
-    bool BoughtDish(CustomerAI* c) { return c->phase == 5; }
-    bool BoughtNothing(CustomerAI* c) { return c->phase == 7; }
-
-    int PatrolNPCArchetype()
-    {
-        static const int index = Factory::Instance().GetArchetypeIndex("PatrolNPC");
-        return index;
-    }
+double Now()
+{
+    return FrameClock::Instance().m_scaledTime;
 }
+
+// Euler angles (degrees) of the turn from +z to the horizontal part of
+// direction; no turn for a zero direction.
+Vec3 FacingRotation(const Vec3& direction)
+{
+    const Vec3 flat(direction.x, 0.0f, direction.z);
+    if (flat.LengthSquared() <= Math::Epsilon * Math::Epsilon)
+        return Vec3();
+    return Quat::FromTo(Vec3(0.0f, 0.0f, 1.0f), flat).ToEuler();
+}
+
+// v no longer than limit (zero when v has no length).
+Vec3 Clamped(Vec3 v, float limit)
+{
+    const float length = v.Length();
+    if (length > limit)
+        v = length > Math::Epsilon ? v / length * limit : Vec3();
+    return v;
+}
+
+// The four places a customer without a free bench strolls to.
+constexpr Vec3 WanderPoints[] = {
+    {1350.0f, 55.0f, 550.0f}, {800.0f, 55.0f, 5400.0f}, {-1350.0f, 55.0f, 150.0f}, {-1000.0f, 55.0f, 1700.0f}};
+
+// Conditions of the graph's transitions.
+bool PhaseIsZero(CustomerAI* c)
+{
+    return c->phase == 0;
+}
+bool PhaseIsTwo(CustomerAI* c)
+{
+    return c->phase == 2;
+}
+bool PhaseIsTwoOnPatrol(CustomerAI* c)
+{
+    return c->phase == 2 && c->patrolPath;
+}
+bool PhaseIsTwoAsCustomer(CustomerAI* c)
+{
+    return c->phase == 2 && !c->patrolPath;
+}
+bool PhaseIsThree(CustomerAI* c)
+{
+    return c->phase == 3;
+}
+bool PatrolEnded(CustomerAI* c)
+{
+    return c->phase == -1;
+}
+bool BoughtDish(CustomerAI* c)
+{
+    return c->phase == 5;
+}
+bool BoughtNothing(CustomerAI* c)
+{
+    return c->phase == 7;
+}
+
+int PatrolNPCArchetype()
+{
+    static const int index = Factory::Instance().GetArchetypeIndex("PatrolNPC");
+    return index;
+}
+} // namespace
 
 std::atomic<bool> CustomerAI::greetLock{false};
 
@@ -348,7 +375,10 @@ void CustomerAI::PatrolUpdate(CustomerAI* self)
     self->arrived = false;
 }
 
-void CustomerAI::PatrolExit(CustomerAI* self, int) { self->phase = 0; }
+void CustomerAI::PatrolExit(CustomerAI* self, int)
+{
+    self->phase = 0;
+}
 
 // ---------------------------------------------------------------------------
 // Buy
@@ -563,7 +593,10 @@ void CustomerAI::EatExit(CustomerAI* self, int)
     self->target = std::monostate{};
 }
 
-bool CustomerAI::FinishedEating(CustomerAI* self) { return self->phase == 4; }
+bool CustomerAI::FinishedEating(CustomerAI* self)
+{
+    return self->phase == 4;
+}
 
 // ---------------------------------------------------------------------------
 // Wander

@@ -36,17 +36,17 @@ struct UserRecipe;
 // The ids of the customer state graph.
 namespace CustomerState
 {
-    enum : int
-    {
-        Spawned = 0,
-        Idle = 1,
-        Patrol = 2,
-        Buy = 3,
-        Eat = 4,
-        Wander = 5,
-        Leave = 6,
-    };
-}
+enum : int
+{
+    Spawned = 0,
+    Idle = 1,
+    Patrol = 2,
+    Buy = 3,
+    Eat = 4,
+    Wander = 5,
+    Leave = 6,
+};
+} // namespace CustomerState
 
 class CustomerAI : public Script
 {
@@ -136,7 +136,7 @@ public:
     double phaseStart = 0.0; // scaled time at which the current wait began
     double waitTime = 0.0;
     Target target;
-    int phase = 0; // step within the current state; the transitions test it
+    int phase = 0;             // step within the current state; the transitions test it
     float arriveFactor = 0.3f; // arrival radius as a fraction of speed
     bool arrived = false;
     bool activeCustomer = false; // counts as one of the NPC manager's customers

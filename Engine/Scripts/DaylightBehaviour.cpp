@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (DaylightBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (DaylightBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-DaylightBehaviour::DaylightBehaviour(ScriptComponent* owner) : Script(owner) {}
+DaylightBehaviour::DaylightBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 DaylightBehaviour::~DaylightBehaviour() = default;
 
-void DaylightBehaviour::Start() {}
+void DaylightBehaviour::Start()
+{}
 
-void DaylightBehaviour::Stop() {}
+void DaylightBehaviour::Stop()
+{}

@@ -5,20 +5,22 @@
 // Fetched before start-up and kept for the whole run.
 namespace
 {
-    [[maybe_unused]] DialogueSystem* const dialogueSystem = &DialogueSystem::Instance();
+[[maybe_unused]] DialogueSystem* const dialogueSystem = &DialogueSystem::Instance();
 }
 
-HW_REGISTER_VARIABLES(DialogueBehaviour,
-    HW_VARIABLE(Delay, TypeCode::Bool, VariableFlags::Marked),
-    HW_VARIABLE(DialogueCat, TypeCode::Enum, VariableFlags::Marked),
-    HW_VARIABLE(DialogueSeq, TypeCode::Enum, VariableFlags::Marked),
-    HW_VARIABLE(ForceStart, TypeCode::Bool, VariableFlags::Marked | VariableFlags::Shown),
-    HW_VARIABLE(OneTime, TypeCode::Bool, VariableFlags::Marked | VariableFlags::Shown))
+HW_REGISTER_VARIABLES(DialogueBehaviour, HW_VARIABLE(Delay, TypeCode::Bool, VariableFlags::Marked),
+                      HW_VARIABLE(DialogueCat, TypeCode::Enum, VariableFlags::Marked),
+                      HW_VARIABLE(DialogueSeq, TypeCode::Enum, VariableFlags::Marked),
+                      HW_VARIABLE(ForceStart, TypeCode::Bool, VariableFlags::Marked | VariableFlags::Shown),
+                      HW_VARIABLE(OneTime, TypeCode::Bool, VariableFlags::Marked | VariableFlags::Shown))
 
-DialogueBehaviour::DialogueBehaviour(ScriptComponent* owner) : Script(owner) {}
+DialogueBehaviour::DialogueBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 DialogueBehaviour::~DialogueBehaviour() = default;
 
-void DialogueBehaviour::Start() {}
+void DialogueBehaviour::Start()
+{}
 
-void DialogueBehaviour::Stop() {}
+void DialogueBehaviour::Stop()
+{}

@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (EndDaySummaryBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (EndDaySummaryBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-EndDaySummaryBehaviour::EndDaySummaryBehaviour(ScriptComponent* owner) : Script(owner) {}
+EndDaySummaryBehaviour::EndDaySummaryBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 EndDaySummaryBehaviour::~EndDaySummaryBehaviour() = default;
 
-void EndDaySummaryBehaviour::Start() {}
+void EndDaySummaryBehaviour::Start()
+{}
 
-void EndDaySummaryBehaviour::Stop() {}
+void EndDaySummaryBehaviour::Stop()
+{}

@@ -1,12 +1,14 @@
 #include "Engine/Scripts/FryingPanBehaviour.h"
 
-HW_REGISTER_VARIABLES(FryingPanBehaviour,
-    HW_VARIABLE(topPosition, TypeCode::Float, VariableFlags::Shown))
+HW_REGISTER_VARIABLES(FryingPanBehaviour, HW_VARIABLE(topPosition, TypeCode::Float, VariableFlags::Shown))
 
-FryingPanBehaviour::FryingPanBehaviour(ScriptComponent* owner) : Script(owner) {}
+FryingPanBehaviour::FryingPanBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 FryingPanBehaviour::~FryingPanBehaviour() = default;
 
-void FryingPanBehaviour::Start() {}
+void FryingPanBehaviour::Start()
+{}
 
-void FryingPanBehaviour::Stop() {}
+void FryingPanBehaviour::Stop()
+{}

@@ -3,16 +3,20 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (HeartBarBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (HeartBarBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-HeartBarBehaviour::HeartBarBehaviour(ScriptComponent* owner) : Script(owner) {}
+HeartBarBehaviour::HeartBarBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 HeartBarBehaviour::~HeartBarBehaviour() = default;
 
-void HeartBarBehaviour::Start() {}
+void HeartBarBehaviour::Start()
+{}
 
-void HeartBarBehaviour::Stop() {}
+void HeartBarBehaviour::Stop()
+{}
 
 // The heart bar's drawing is not built yet: nothing to refresh.
-void HeartBarBehaviour::Refresh() {}
+void HeartBarBehaviour::Refresh()
+{}

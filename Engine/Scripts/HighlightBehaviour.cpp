@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (HighlightBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (HighlightBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-HighlightBehaviour::HighlightBehaviour(ScriptComponent* owner) : Script(owner) {}
+HighlightBehaviour::HighlightBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 HighlightBehaviour::~HighlightBehaviour() = default;
 
-void HighlightBehaviour::Start() {}
+void HighlightBehaviour::Start()
+{}
 
-void HighlightBehaviour::Stop() {}
+void HighlightBehaviour::Stop()
+{}

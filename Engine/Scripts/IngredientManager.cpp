@@ -10,16 +10,19 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (IngredientManager::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (IngredientManager::RegisterVariables(VariableList{}), true);
 }
 
-IngredientManager::IngredientManager(ScriptComponent* owner) : Script(owner) {}
+IngredientManager::IngredientManager(ScriptComponent* owner) : Script(owner)
+{}
 
 IngredientManager::~IngredientManager() = default;
 
-void IngredientManager::Start() {}
+void IngredientManager::Start()
+{}
 
-void IngredientManager::Stop() {}
+void IngredientManager::Stop()
+{}
 
 bool IngredientManager::GetCookingDeviation(float* out)
 {

@@ -2,16 +2,18 @@
 
 #include "Engine/Core/ErrorLog.h"
 
-HW_REGISTER_VARIABLES(InteriorInventory,
-    HW_VARIABLE(maxSlots, TypeCode::Int, VariableFlags::Shown))
+HW_REGISTER_VARIABLES(InteriorInventory, HW_VARIABLE(maxSlots, TypeCode::Int, VariableFlags::Shown))
 
-InteriorInventory::InteriorInventory(ScriptComponent* owner) : Script(owner) {}
+InteriorInventory::InteriorInventory(ScriptComponent* owner) : Script(owner)
+{}
 
 InteriorInventory::~InteriorInventory() = default;
 
-void InteriorInventory::Start() {}
+void InteriorInventory::Start()
+{}
 
-void InteriorInventory::Stop() {}
+void InteriorInventory::Stop()
+{}
 
 void InteriorInventory::Remove(FoodItem item)
 {

@@ -1,12 +1,14 @@
 #include "Engine/Scripts/MainMenuBehaviour.h"
 
-HW_REGISTER_VARIABLES(MainMenuBehaviour,
-    HW_VARIABLE(isNewGame, TypeCode::Bool, VariableFlags::Shown))
+HW_REGISTER_VARIABLES(MainMenuBehaviour, HW_VARIABLE(isNewGame, TypeCode::Bool, VariableFlags::Shown))
 
-MainMenuBehaviour::MainMenuBehaviour(ScriptComponent* owner) : Script(owner) {}
+MainMenuBehaviour::MainMenuBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 MainMenuBehaviour::~MainMenuBehaviour() = default;
 
-void MainMenuBehaviour::Start() {}
+void MainMenuBehaviour::Start()
+{}
 
-void MainMenuBehaviour::Stop() {}
+void MainMenuBehaviour::Stop()
+{}

@@ -36,8 +36,8 @@ public:
     std::string scrollBarTag = "";
     bool isRecipeShelfMenu = false;
 
-    int slideState = 0;   // 0 at rest, 1 sliding, 2 the slide has ended
-    bool isOpen = false;  // the side of the last slide
-    std::string menuName; // the canvas's menu in the menu manager
+    int slideState = 0;           // 0 at rest, 1 sliding, 2 the slide has ended
+    bool isOpen = false;          // the side of the last slide
+    std::string menuName;         // the canvas's menu in the menu manager
     int rememberedSelection = -1; // the shelf's selection to return to from the information page
 };

@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (MoneyUIBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (MoneyUIBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-MoneyUIBehaviour::MoneyUIBehaviour(ScriptComponent* owner) : Script(owner) {}
+MoneyUIBehaviour::MoneyUIBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 MoneyUIBehaviour::~MoneyUIBehaviour() = default;
 
-void MoneyUIBehaviour::Start() {}
+void MoneyUIBehaviour::Start()
+{}
 
-void MoneyUIBehaviour::Stop() {}
+void MoneyUIBehaviour::Stop()
+{}

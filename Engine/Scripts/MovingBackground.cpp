@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (MovingBackground::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (MovingBackground::RegisterVariables(VariableList{}), true);
 }
 
-MovingBackground::MovingBackground(ScriptComponent* owner) : Script(owner) {}
+MovingBackground::MovingBackground(ScriptComponent* owner) : Script(owner)
+{}
 
 MovingBackground::~MovingBackground() = default;
 
-void MovingBackground::Start() {}
+void MovingBackground::Start()
+{}
 
-void MovingBackground::Stop() {}
+void MovingBackground::Stop()
+{}

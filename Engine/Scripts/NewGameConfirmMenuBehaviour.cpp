@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (NewGameConfirmMenuBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (NewGameConfirmMenuBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-NewGameConfirmMenuBehaviour::NewGameConfirmMenuBehaviour(ScriptComponent* owner) : Script(owner) {}
+NewGameConfirmMenuBehaviour::NewGameConfirmMenuBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 NewGameConfirmMenuBehaviour::~NewGameConfirmMenuBehaviour() = default;
 
-void NewGameConfirmMenuBehaviour::Start() {}
+void NewGameConfirmMenuBehaviour::Start()
+{}
 
-void NewGameConfirmMenuBehaviour::Stop() {}
+void NewGameConfirmMenuBehaviour::Stop()
+{}

@@ -1,15 +1,17 @@
 #include "Engine/Scripts/PhoneBehaviour.h"
 
-HW_REGISTER_VARIABLES(PhoneBehaviour,
-    HW_VARIABLE(Speed, TypeCode::Float, VariableFlags::Shown),
-    HW_VARIABLE(FadeSpeed, TypeCode::Float, VariableFlags::Shown),
-    HW_VARIABLE(MsgDelay, TypeCode::Float, VariableFlags::Shown),
-    HW_VARIABLE(uimovespeed, TypeCode::Float, VariableFlags::Shown))
+HW_REGISTER_VARIABLES(PhoneBehaviour, HW_VARIABLE(Speed, TypeCode::Float, VariableFlags::Shown),
+                      HW_VARIABLE(FadeSpeed, TypeCode::Float, VariableFlags::Shown),
+                      HW_VARIABLE(MsgDelay, TypeCode::Float, VariableFlags::Shown),
+                      HW_VARIABLE(uimovespeed, TypeCode::Float, VariableFlags::Shown))
 
-PhoneBehaviour::PhoneBehaviour(ScriptComponent* owner) : Script(owner) {}
+PhoneBehaviour::PhoneBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 PhoneBehaviour::~PhoneBehaviour() = default;
 
-void PhoneBehaviour::Start() {}
+void PhoneBehaviour::Start()
+{}
 
-void PhoneBehaviour::Stop() {}
+void PhoneBehaviour::Stop()
+{}

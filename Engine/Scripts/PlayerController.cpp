@@ -2,14 +2,13 @@
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Scripting/ScriptReferences.h"
 #include "Game/GameController.h"
 
-#include "Engine/Scripting/ScriptReferences.h"
+HW_REGISTER_VARIABLES(PlayerController, HW_VARIABLE(playerSpeed, TypeCode::Float, VariableFlags::Shown))
 
-HW_REGISTER_VARIABLES(PlayerController,
-    HW_VARIABLE(playerSpeed, TypeCode::Float, VariableFlags::Shown))
-
-PlayerController::PlayerController(ScriptComponent* owner) : Script(owner) {}
+PlayerController::PlayerController(ScriptComponent* owner) : Script(owner)
+{}
 
 PlayerController::~PlayerController()
 {
@@ -34,6 +33,8 @@ void PlayerController::OnCreate(PlayerController& script)
     GameController::Instance().player = entity;
 }
 
-void PlayerController::Start() {}
+void PlayerController::Start()
+{}
 
-void PlayerController::Stop() {}
+void PlayerController::Stop()
+{}

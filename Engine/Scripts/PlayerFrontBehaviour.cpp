@@ -5,10 +5,11 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (PlayerFrontBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (PlayerFrontBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-PlayerFrontBehaviour::PlayerFrontBehaviour(ScriptComponent* owner) : Script(owner) {}
+PlayerFrontBehaviour::PlayerFrontBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 PlayerFrontBehaviour::~PlayerFrontBehaviour()
 {
@@ -27,6 +28,8 @@ void PlayerFrontBehaviour::Deserialize(XMLHandle& element)
     ScriptReferences::Read(element, "player", player);
 }
 
-void PlayerFrontBehaviour::Start() {}
+void PlayerFrontBehaviour::Start()
+{}
 
-void PlayerFrontBehaviour::Stop() {}
+void PlayerFrontBehaviour::Stop()
+{}

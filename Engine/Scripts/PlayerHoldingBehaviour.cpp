@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (PlayerHoldingBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (PlayerHoldingBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-PlayerHoldingBehaviour::PlayerHoldingBehaviour(ScriptComponent* owner) : Script(owner) {}
+PlayerHoldingBehaviour::PlayerHoldingBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 PlayerHoldingBehaviour::~PlayerHoldingBehaviour() = default;
 
-void PlayerHoldingBehaviour::Start() {}
+void PlayerHoldingBehaviour::Start()
+{}
 
-void PlayerHoldingBehaviour::Stop() {}
+void PlayerHoldingBehaviour::Stop()
+{}

@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (RecipeTimerBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (RecipeTimerBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-RecipeTimerBehaviour::RecipeTimerBehaviour(ScriptComponent* owner) : Script(owner) {}
+RecipeTimerBehaviour::RecipeTimerBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 RecipeTimerBehaviour::~RecipeTimerBehaviour() = default;
 
-void RecipeTimerBehaviour::Start() {}
+void RecipeTimerBehaviour::Start()
+{}
 
-void RecipeTimerBehaviour::Stop() {}
+void RecipeTimerBehaviour::Stop()
+{}

@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (SelectRecipeIngredient::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (SelectRecipeIngredient::RegisterVariables(VariableList{}), true);
 }
 
-SelectRecipeIngredient::SelectRecipeIngredient(ScriptComponent* owner) : Script(owner) {}
+SelectRecipeIngredient::SelectRecipeIngredient(ScriptComponent* owner) : Script(owner)
+{}
 
 SelectRecipeIngredient::~SelectRecipeIngredient() = default;
 
-void SelectRecipeIngredient::Start() {}
+void SelectRecipeIngredient::Start()
+{}
 
-void SelectRecipeIngredient::Stop() {}
+void SelectRecipeIngredient::Stop()
+{}

@@ -15,6 +15,6 @@ public:
     void Start() override;
     void Stop() override;
 
-    Recipe recipe;       // the recipe the page shows
+    Recipe recipe;        // the recipe the page shows
     FIDWithRating chosen; // the inventory key this button stands for
 };

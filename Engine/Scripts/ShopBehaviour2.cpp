@@ -6,20 +6,22 @@
 // Fetched before start-up and kept for the whole run.
 namespace
 {
-    [[maybe_unused]] ShopSystem* const shopSystem = &ShopSystem::Instance();
-    [[maybe_unused]] DialogueSystem* const dialogueSystem = &DialogueSystem::Instance();
-}
+[[maybe_unused]] ShopSystem* const shopSystem = &ShopSystem::Instance();
+[[maybe_unused]] DialogueSystem* const dialogueSystem = &DialogueSystem::Instance();
+} // namespace
 
-HW_REGISTER_VARIABLES(ShopBehaviour2,
-    HW_VARIABLE(Shop, TypeCode::Enum, VariableFlags::Marked))
+HW_REGISTER_VARIABLES(ShopBehaviour2, HW_VARIABLE(Shop, TypeCode::Enum, VariableFlags::Marked))
 
-ShopBehaviour2::ShopBehaviour2(ScriptComponent* owner) : Script(owner) {}
+ShopBehaviour2::ShopBehaviour2(ScriptComponent* owner) : Script(owner)
+{}
 
 ShopBehaviour2::~ShopBehaviour2() = default;
 
-void ShopBehaviour2::Start() {}
+void ShopBehaviour2::Start()
+{}
 
-void ShopBehaviour2::Stop() {}
+void ShopBehaviour2::Stop()
+{}
 
 // The panels, slides and HUD switches of each state come with the shop
 // screen's scripts; the state itself is kept already.

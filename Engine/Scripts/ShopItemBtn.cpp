@@ -5,20 +5,23 @@
 // Fetched before start-up and kept for the whole run.
 namespace
 {
-    [[maybe_unused]] ShopSystem* const shopSystem = &ShopSystem::Instance();
+[[maybe_unused]] ShopSystem* const shopSystem = &ShopSystem::Instance();
 }
 
-HW_REGISTER_VARIABLES(ShopItemBtn,
-    HW_VARIABLE(ItemIndex, TypeCode::Int, VariableFlags::Marked | VariableFlags::Shown))
+HW_REGISTER_VARIABLES(ShopItemBtn, HW_VARIABLE(ItemIndex, TypeCode::Int, VariableFlags::Marked | VariableFlags::Shown))
 
-ShopItemBtn::ShopItemBtn(ScriptComponent* owner) : Script(owner) {}
+ShopItemBtn::ShopItemBtn(ScriptComponent* owner) : Script(owner)
+{}
 
 ShopItemBtn::~ShopItemBtn() = default;
 
-void ShopItemBtn::Start() {}
+void ShopItemBtn::Start()
+{}
 
-void ShopItemBtn::Stop() {}
+void ShopItemBtn::Stop()
+{}
 
 // The button's own drawing belongs to the shop screen's scripts, which are
 // not written yet: nothing is shown until then.
-void ShopItemBtn::Refresh(bool, bool) {}
+void ShopItemBtn::Refresh(bool, bool)
+{}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Handle.h"
+#include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
 class SpawnPointBehaviour : public Script

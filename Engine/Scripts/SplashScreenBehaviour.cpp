@@ -3,13 +3,16 @@
 // No reflected variables: the table is registered empty.
 namespace
 {
-    const bool variablesRegistered = (SplashScreenBehaviour::RegisterVariables(VariableList{}), true);
+const bool variablesRegistered = (SplashScreenBehaviour::RegisterVariables(VariableList{}), true);
 }
 
-SplashScreenBehaviour::SplashScreenBehaviour(ScriptComponent* owner) : Script(owner) {}
+SplashScreenBehaviour::SplashScreenBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 SplashScreenBehaviour::~SplashScreenBehaviour() = default;
 
-void SplashScreenBehaviour::Start() {}
+void SplashScreenBehaviour::Start()
+{}
 
-void SplashScreenBehaviour::Stop() {}
+void SplashScreenBehaviour::Stop()
+{}

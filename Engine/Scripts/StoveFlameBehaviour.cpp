@@ -5,10 +5,10 @@
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Game/GameController.h"
 
-HW_REGISTER_VARIABLES(StoveFlameBehaviour,
-    HW_VARIABLE(cookingFactor, TypeCode::Float, VariableFlags::Shown))
+HW_REGISTER_VARIABLES(StoveFlameBehaviour, HW_VARIABLE(cookingFactor, TypeCode::Float, VariableFlags::Shown))
 
-StoveFlameBehaviour::StoveFlameBehaviour(ScriptComponent* owner) : Script(owner) {}
+StoveFlameBehaviour::StoveFlameBehaviour(ScriptComponent* owner) : Script(owner)
+{}
 
 StoveFlameBehaviour::~StoveFlameBehaviour() = default;
 
@@ -18,9 +18,11 @@ void StoveFlameBehaviour::OnCreate(StoveFlameBehaviour& script)
     GameController::Instance().stoveFlame = entity;
 }
 
-void StoveFlameBehaviour::Start() {}
+void StoveFlameBehaviour::Start()
+{}
 
-void StoveFlameBehaviour::Stop() {}
+void StoveFlameBehaviour::Stop()
+{}
 
 void StoveFlameBehaviour::TurnOff()
 {
