@@ -19,8 +19,8 @@ class XMLHandle;
 
 struct CustomerPreference
 {
-    DimensionVector preferences;                  // sized when the table is created
-    std::vector<std::pair<int, float>> ranking;   // (position in Recipes, squared distance)
+    DimensionVector preferences;                // sized when the table is created
+    std::vector<std::pair<int, float>> ranking; // (position in Recipes, squared distance)
 };
 
 class AIPreferences

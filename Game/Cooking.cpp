@@ -1,6 +1,4 @@
 // Putting food into the pan and onto skewers, and clearing the stations again.
-#include "Game/GameController.h"
-
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Entity/Transform.h"
@@ -12,49 +10,53 @@
 #include "Engine/Scripts/InteriorInventory.h"
 #include "Engine/Scripts/SpawnPointBehaviour.h"
 #include "Engine/Scripts/StoveFlameBehaviour.h"
+#include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
 using namespace GameDetail;
 
 namespace
 {
-    int CookingMethod(const char* name) { return NameList::IndexOf(FoodSystemDatabase::CookingMethods(), name); }
-
-    void ClearInventory(Entity* holder)
-    {
-        if (InteriorInventory* inventory = ScriptOf<InteriorInventory>(holder))
-            inventory->slots.clear();
-    }
-
-    void DestroyAll(std::vector<Handle>& entities, bool colliderOff)
-    {
-        for (Handle h : entities)
-            colliderOff ? DestroyWithoutCollider(h) : Destroy(h);
-        entities.clear();
-    }
-
-    void EmptySpawnPoint(SpawnPointBehaviour* point)
-    {
-        if (!point)
-            return;
-        point->isEmpty = true;
-        point->placedFood = Handle{};
-    }
-
-    // Destroys the food lying on each spawn point among the children.
-    void ClearSpawnsUnder(Entity* parent)
-    {
-        for (Handle child : ChildrenOf(parent))
-        {
-            SpawnPointBehaviour* point = ScriptOf<SpawnPointBehaviour>(EntityOf(child));
-            if (!point || point->placedFood.IsNull())
-                continue;
-            DestroyWithoutCollider(point->placedFood);
-            EmptySpawnPoint(point);
-        }
-    }
-
+int CookingMethod(const char* name)
+{
+    return NameList::IndexOf(FoodSystemDatabase::CookingMethods(), name);
 }
+
+void ClearInventory(Entity* holder)
+{
+    if (InteriorInventory* inventory = ScriptOf<InteriorInventory>(holder))
+        inventory->slots.clear();
+}
+
+void DestroyAll(std::vector<Handle>& entities, bool colliderOff)
+{
+    for (Handle h : entities)
+        colliderOff ? DestroyWithoutCollider(h) : Destroy(h);
+    entities.clear();
+}
+
+void EmptySpawnPoint(SpawnPointBehaviour* point)
+{
+    if (!point)
+        return;
+    point->isEmpty = true;
+    point->placedFood = Handle{};
+}
+
+// Destroys the food lying on each spawn point among the children.
+void ClearSpawnsUnder(Entity* parent)
+{
+    for (Handle child : ChildrenOf(parent))
+    {
+        SpawnPointBehaviour* point = ScriptOf<SpawnPointBehaviour>(EntityOf(child));
+        if (!point || point->placedFood.IsNull())
+            continue;
+        DestroyWithoutCollider(point->placedFood);
+        EmptySpawnPoint(point);
+    }
+}
+
+} // namespace
 
 bool GameController::AddFoodToPan(FoodItem item, Entity* holder)
 {
@@ -220,4 +222,7 @@ void GameController::ClearSkewerSpawns()
     ClearSpawnsUnder(skewerOnTable.First());
 }
 
-void GameController::ClearBBQTableSpawns() { ClearSpawnsUnder(bbqTable); }
+void GameController::ClearBBQTableSpawns()
+{
+    ClearSpawnsUnder(bbqTable);
+}

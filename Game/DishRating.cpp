@@ -6,49 +6,49 @@
 
 namespace DishRating
 {
-    float PieceError(float cookedTime, float perfectTime)
-    {
-        if (!(perfectTime > 0.0f))
-            return 1.0f;
-        const float d = cookedTime - perfectTime;
-        const float e = d * d / perfectTime;
-        return e < 1.0f ? e : 1.0f;
-    }
-
-    float ScoreFromError(float error)
-    {
-        const float score = 1.0f - error;
-        if (!(score > 0.0f)) // also NaN
-            return 0.0f;
-        return std::min(score, 1.0f);
-    }
-
-    int Stars(float score)
-    {
-        if (score < 0.1f)
-            return 1;
-        if (score < 0.2f)
-            return 2;
-        if (score < 0.4f)
-            return 3;
-        if (score < 0.55f)
-            return 4;
-        return 5;
-    }
-
-    int Price(float score, int recipePrice)
-    {
-        return static_cast<int>((score * 1.5f + 1.0f) * static_cast<float>(recipePrice));
-    }
-
-    std::string TimerText(float seconds)
-    {
-        // In hundredths, rounded down; the small bias keeps 65.05 from
-        // reading 65:04 after the float's binary rounding.
-        const double hundredths = std::floor(std::max(0.0, static_cast<double>(seconds)) * 100.0 + 1e-4);
-        const long long total = static_cast<long long>(hundredths);
-        char text[32];
-        std::snprintf(text, sizeof text, "%lld:%02lld", total / 100, total % 100);
-        return text;
-    }
+float PieceError(float cookedTime, float perfectTime)
+{
+    if (!(perfectTime > 0.0f))
+        return 1.0f;
+    const float d = cookedTime - perfectTime;
+    const float e = d * d / perfectTime;
+    return e < 1.0f ? e : 1.0f;
 }
+
+float ScoreFromError(float error)
+{
+    const float score = 1.0f - error;
+    if (!(score > 0.0f)) // also NaN
+        return 0.0f;
+    return std::min(score, 1.0f);
+}
+
+int Stars(float score)
+{
+    if (score < 0.1f)
+        return 1;
+    if (score < 0.2f)
+        return 2;
+    if (score < 0.4f)
+        return 3;
+    if (score < 0.55f)
+        return 4;
+    return 5;
+}
+
+int Price(float score, int recipePrice)
+{
+    return static_cast<int>((score * 1.5f + 1.0f) * static_cast<float>(recipePrice));
+}
+
+std::string TimerText(float seconds)
+{
+    // In hundredths, rounded down; the small bias keeps 65.05 from
+    // reading 65:04 after the float's binary rounding.
+    const double hundredths = std::floor(std::max(0.0, static_cast<double>(seconds)) * 100.0 + 1e-4);
+    const long long total = static_cast<long long>(hundredths);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", total / 100, total % 100);
+    return text;
+}
+} // namespace DishRating

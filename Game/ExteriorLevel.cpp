@@ -26,311 +26,310 @@ using namespace LevelSteps;
 
 namespace
 {
-    // Where the guide waits in the town for the tutorial step of day 1.
-    void PlaceGuide(Transform& t)
+// Where the guide waits in the town for the tutorial step of day 1.
+void PlaceGuide(Transform& t)
+{
+    GameController& game = GameController::Instance();
+    const unsigned step = game.Progression;
+    auto place = [&t](float x, float z, float yaw) {
+        t.trans_.x = x;
+        t.trans_.z = z;
+        t.rot_.y = yaw;
+    };
+    if (game.DaysPassed == 1)
     {
-        GameController& game = GameController::Instance();
-        const unsigned step = game.Progression;
-        auto place = [&t](float x, float z, float yaw) {
-            t.trans_.x = x;
-            t.trans_.z = z;
-            t.rot_.y = yaw;
-        };
-        if (game.DaysPassed == 1)
-        {
-            if (step == 1)
-                place(-1468.0f, -1043.0f, 55.0f);
-            else if (step >= 2 && step <= 4)
-                place(1576.0f, -356.0f, 270.0f);
-            else if (step == 5 || step == 6)
-                place(-1496.0f, -331.0f, 110.0f);
-            else if (step >= 12 && step <= 14)
-                place(-407.0f, -1069.0f, 270.0f);
-        }
-        else if (step >= 15 && step <= 18 && game.stageNewsPending)
-        {
-            // The guide brings news of the town's next stage.
+        if (step == 1)
+            place(-1468.0f, -1043.0f, 55.0f);
+        else if (step >= 2 && step <= 4)
+            place(1576.0f, -356.0f, 270.0f);
+        else if (step == 5 || step == 6)
+            place(-1496.0f, -331.0f, 110.0f);
+        else if (step >= 12 && step <= 14)
             place(-407.0f, -1069.0f, 270.0f);
-            if (game.guideMarker)
-                game.guideMarker->m_active = true;
-        }
-        else
-        {
-            t.trans_ = GuideAway;
-        }
-        t.rot_.x = 0.0f;
-        t.rot_.z = 0.0f;
     }
-
-    bool EndingFound(const GameController& game)
+    else if (step >= 15 && step <= 18 && game.stageNewsPending)
     {
-        return game.guideMarker && game.doorMarker && game.meatShopMarker && game.farmMarker &&
-               game.creditsTransform && game.creditsRenderer && game.creditsImageRenderer &&
-               game.victoryImageRenderer && game.continueFont && game.guideEntity.Get<Entity>() &&
-               game.playerRef.Get<Entity>();
+        // The guide brings news of the town's next stage.
+        place(-407.0f, -1069.0f, 270.0f);
+        if (game.guideMarker)
+            game.guideMarker->m_active = true;
     }
-
-    // --- The ending's screens. Each begins by showing what it needs; a screen
-    // whose entities the level lacks is passed over, so the ending always
-    // gives play back.
-
-    void StartContinuePrompt();
-    void FinishEnding(UIRenderer& image);
-
-    void StartCredits()
+    else
     {
-        GameController& game = GameController::Instance();
-        if (game.victoryImageRenderer)
-            game.victoryImageRenderer->m_active = false;
-        if (game.victoryGlowRenderer)
-            game.victoryGlowRenderer->m_active = false;
-        if (!game.creditsTransform || !game.creditsImageRenderer)
-        {
-            StartContinuePrompt();
-            return;
-        }
-        game.victoryScreen = 1;
-        game.victoryPhase = 0;
-        const float height = game.creditsTransform->sca_.y;
-        game.creditsEndY = height * 0.5f + 450.0f;
-        game.creditsTransform->trans_.y = -game.creditsEndY;
-        // Units per second: the whole height plus the screen in creditsDuration.
-        game.creditsScrollSpeed = (height + 900.0f) / game.creditsDuration;
-        game.creditsImageRenderer->m_active = true;
-        game.creditsImageRenderer->m_alpha = 0.0f;
-        game.creditsImageRenderer->animation.Reset();
-        if (game.creditsRenderer)
-            game.creditsRenderer->m_active = true;
-        HW_LOG("Finished victory fade out");
+        t.trans_ = GuideAway;
     }
+    t.rot_.x = 0.0f;
+    t.rot_.z = 0.0f;
+}
 
-    void StartContinuePrompt()
+bool EndingFound(const GameController& game)
+{
+    return game.guideMarker && game.doorMarker && game.meatShopMarker && game.farmMarker && game.creditsTransform &&
+           game.creditsRenderer && game.creditsImageRenderer && game.victoryImageRenderer && game.continueFont &&
+           game.guideEntity.Get<Entity>() && game.playerRef.Get<Entity>();
+}
+
+// --- The ending's screens. Each begins by showing what it needs; a screen
+// whose entities the level lacks is passed over, so the ending always
+// gives play back.
+
+void StartContinuePrompt();
+void FinishEnding(UIRenderer& image);
+
+void StartCredits()
+{
+    GameController& game = GameController::Instance();
+    if (game.victoryImageRenderer)
+        game.victoryImageRenderer->m_active = false;
+    if (game.victoryGlowRenderer)
+        game.victoryGlowRenderer->m_active = false;
+    if (!game.creditsTransform || !game.creditsImageRenderer)
     {
-        GameController& game = GameController::Instance();
-        if (game.creditsImageRenderer)
-            game.creditsImageRenderer->m_active = false;
-        if (game.creditsRenderer)
-            game.creditsRenderer->m_active = false;
-        game.victoryScreen = 3;
-        game.victoryPhase = 0;
-        if (game.continueFont)
-        {
-            game.continueFont->m_active = true;
-            game.continueFont->m_color.w = 0.0f;
-        }
+        StartContinuePrompt();
+        return;
     }
+    game.victoryScreen = 1;
+    game.victoryPhase = 0;
+    const float height = game.creditsTransform->sca_.y;
+    game.creditsEndY = height * 0.5f + 450.0f;
+    game.creditsTransform->trans_.y = -game.creditsEndY;
+    // Units per second: the whole height plus the screen in creditsDuration.
+    game.creditsScrollSpeed = (height + 900.0f) / game.creditsDuration;
+    game.creditsImageRenderer->m_active = true;
+    game.creditsImageRenderer->m_alpha = 0.0f;
+    game.creditsImageRenderer->animation.Reset();
+    if (game.creditsRenderer)
+        game.creditsRenderer->m_active = true;
+    HW_LOG("Finished victory fade out");
+}
 
-    void FinishEnding(UIRenderer& image)
+void StartContinuePrompt()
+{
+    GameController& game = GameController::Instance();
+    if (game.creditsImageRenderer)
+        game.creditsImageRenderer->m_active = false;
+    if (game.creditsRenderer)
+        game.creditsRenderer->m_active = false;
+    game.victoryScreen = 3;
+    game.victoryPhase = 0;
+    if (game.continueFont)
     {
-        GameController& game = GameController::Instance();
-        game.victoryScreen = 0;
-        game.victoryPhase = 0;
-        if (game.continueFont)
-        {
-            game.continueFont->m_color.w = 0.0f;
-            game.continueFont->m_active = false;
-        }
-        EndCutscene(image);
-    }
-
-    void StartVictory()
-    {
-        GameController& game = GameController::Instance();
-        game.victoryScreen = 2;
-        game.victoryPhase = 0;
-        for (UIRenderer* renderer : {game.victoryImageRenderer, game.victoryGlowRenderer})
-            if (renderer)
-            {
-                renderer->m_active = true;
-                renderer->m_alpha = 0.0f;
-            }
-        if (game.victoryGlowTransform)
-            game.victoryGlowTransform->rot_.z = 0.0f;
-        PlayOnce("Audio_FinalStar.wav", AudioGroup::Effects, 0.3f);
-        HW_LOG("Finished cutscene 4");
-    }
-
-    void TurnGlow(float dt)
-    {
-        GameController& game = GameController::Instance();
-        if (game.victoryGlowTransform)
-            game.victoryGlowTransform->rot_.z += game.glowSpinSpeed * dt;
-    }
-
-    void FadeVictory(float delta)
-    {
-        GameController& game = GameController::Instance();
-        for (UIRenderer* renderer : {game.victoryImageRenderer, game.victoryGlowRenderer})
-            if (renderer)
-                renderer->m_alpha += delta;
-    }
-
-    void VictoryScreen(float dt, float step)
-    {
-        GameController& game = GameController::Instance();
-        UIRenderer* image = game.victoryImageRenderer;
-        if (!image)
-        {
-            StartCredits();
-            return;
-        }
-        switch (game.victoryPhase)
-        {
-        case 0:
-            FadeVictory(step);
-            TurnGlow(dt);
-            if (image->m_alpha >= 1.0f)
-            {
-                image->m_alpha = 1.0f;
-                if (game.victoryGlowRenderer)
-                    game.victoryGlowRenderer->m_alpha = 1.0f;
-                game.victoryPhase = 1;
-                game.victoryTimer = game.victoryHoldTime;
-                HW_LOG("Finished victory fade in");
-            }
-            break;
-        case 1:
-            game.victoryTimer -= dt;
-            TurnGlow(dt);
-            if (game.victoryTimer <= 0.0f)
-            {
-                game.victoryPhase = 2;
-                HW_LOG("Finished stationary fade in");
-            }
-            break;
-        case 2:
-            FadeVictory(-step);
-            TurnGlow(dt);
-            if (image->m_alpha <= 0.0f)
-                StartCredits();
-            break;
-        default:
-            break;
-        }
-    }
-
-    void CreditsScreen(float dt, float step)
-    {
-        GameController& game = GameController::Instance();
-        UIRenderer* image = game.creditsImageRenderer;
-        Transform* credits = game.creditsTransform;
-        if (!image || !credits)
-        {
-            StartContinuePrompt();
-            return;
-        }
-        switch (game.victoryPhase)
-        {
-        case 0:
-            image->m_alpha += step;
-            if (image->m_alpha >= 1.0f)
-            {
-                image->m_alpha = 1.0f;
-                game.victoryPhase = 1;
-                HW_LOG("Finished scrolling credits fade in");
-            }
-            break;
-        case 1:
-            // Scrolled by this frame's step, so the credits take the same
-            // time at any frame rate.
-            credits->trans_.y += game.creditsScrollSpeed * dt;
-            HW_LOG("Height at: " + std::to_string(credits->trans_.y));
-            if (credits->trans_.y >= game.creditsEndY)
-            {
-                HW_LOG("Finished scrolling credits");
-                game.victoryPhase = 2;
-            }
-            break;
-        case 2:
-            image->m_alpha -= step;
-            if (image->m_alpha <= 0.0f)
-            {
-                StartContinuePrompt();
-                HW_LOG("Finished victory fade out");
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    void ContinueScreen(UIRenderer& cutscene, float step)
-    {
-        GameController& game = GameController::Instance();
-        FontComponent* prompt = game.continueFont;
-        if (!prompt)
-        {
-            FinishEnding(cutscene);
-            return;
-        }
-        switch (game.victoryPhase)
-        {
-        case 0:
-            prompt->m_color.w += step;
-            if (prompt->m_color.w >= 1.0f)
-            {
-                HW_LOG("Finished continue fade in");
-                prompt->m_color.w = 1.0f;
-                game.victoryPhase = 1;
-            }
-            break;
-        case 1:
-            if (APressed())
-            {
-                game.victoryPhase = 2;
-                PlayOnce("Audio_NewObjective.wav", AudioGroup::Effects, 0.3f);
-            }
-            break;
-        case 2:
-            prompt->m_color.w -= step;
-            if (prompt->m_color.w <= 0.0f)
-            {
-                HW_LOG("Finished continue fade out");
-                FinishEnding(cutscene);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    void EndingStep(UIRenderer& cutscene, float dt)
-    {
-        const GameController& game = GameController::Instance();
-        const float step = game.fadeSpeed * dt;
-        switch (game.victoryScreen)
-        {
-        case 2:
-            VictoryScreen(dt, step);
-            break;
-        case 1:
-            CreditsScreen(dt, step);
-            break;
-        case 3:
-            ContinueScreen(cutscene, step);
-            break;
-        default:
-            break;
-        }
-    }
-
-    // The horn sounds once each time the clock passes 06:35 with no cutscene.
-    void ShipHorn()
-    {
-        static bool sounded = false;
-        const GameController& game = GameController::Instance();
-        const bool hornMinute = game.hour == 6 && game.minute == 35;
-        if (!hornMinute)
-        {
-            sounded = false;
-            return;
-        }
-        if (game.cutsceneShowing || sounded)
-            return;
-        PlayOnce("Audio_ShipHorn.wav", AudioGroup::Effects, 0.1f);
-        sounded = true;
+        game.continueFont->m_active = true;
+        game.continueFont->m_color.w = 0.0f;
     }
 }
+
+void FinishEnding(UIRenderer& image)
+{
+    GameController& game = GameController::Instance();
+    game.victoryScreen = 0;
+    game.victoryPhase = 0;
+    if (game.continueFont)
+    {
+        game.continueFont->m_color.w = 0.0f;
+        game.continueFont->m_active = false;
+    }
+    EndCutscene(image);
+}
+
+void StartVictory()
+{
+    GameController& game = GameController::Instance();
+    game.victoryScreen = 2;
+    game.victoryPhase = 0;
+    for (UIRenderer* renderer : {game.victoryImageRenderer, game.victoryGlowRenderer})
+        if (renderer)
+        {
+            renderer->m_active = true;
+            renderer->m_alpha = 0.0f;
+        }
+    if (game.victoryGlowTransform)
+        game.victoryGlowTransform->rot_.z = 0.0f;
+    PlayOnce("Audio_FinalStar.wav", AudioGroup::Effects, 0.3f);
+    HW_LOG("Finished cutscene 4");
+}
+
+void TurnGlow(float dt)
+{
+    GameController& game = GameController::Instance();
+    if (game.victoryGlowTransform)
+        game.victoryGlowTransform->rot_.z += game.glowSpinSpeed * dt;
+}
+
+void FadeVictory(float delta)
+{
+    GameController& game = GameController::Instance();
+    for (UIRenderer* renderer : {game.victoryImageRenderer, game.victoryGlowRenderer})
+        if (renderer)
+            renderer->m_alpha += delta;
+}
+
+void VictoryScreen(float dt, float step)
+{
+    GameController& game = GameController::Instance();
+    UIRenderer* image = game.victoryImageRenderer;
+    if (!image)
+    {
+        StartCredits();
+        return;
+    }
+    switch (game.victoryPhase)
+    {
+    case 0:
+        FadeVictory(step);
+        TurnGlow(dt);
+        if (image->m_alpha >= 1.0f)
+        {
+            image->m_alpha = 1.0f;
+            if (game.victoryGlowRenderer)
+                game.victoryGlowRenderer->m_alpha = 1.0f;
+            game.victoryPhase = 1;
+            game.victoryTimer = game.victoryHoldTime;
+            HW_LOG("Finished victory fade in");
+        }
+        break;
+    case 1:
+        game.victoryTimer -= dt;
+        TurnGlow(dt);
+        if (game.victoryTimer <= 0.0f)
+        {
+            game.victoryPhase = 2;
+            HW_LOG("Finished stationary fade in");
+        }
+        break;
+    case 2:
+        FadeVictory(-step);
+        TurnGlow(dt);
+        if (image->m_alpha <= 0.0f)
+            StartCredits();
+        break;
+    default:
+        break;
+    }
+}
+
+void CreditsScreen(float dt, float step)
+{
+    GameController& game = GameController::Instance();
+    UIRenderer* image = game.creditsImageRenderer;
+    Transform* credits = game.creditsTransform;
+    if (!image || !credits)
+    {
+        StartContinuePrompt();
+        return;
+    }
+    switch (game.victoryPhase)
+    {
+    case 0:
+        image->m_alpha += step;
+        if (image->m_alpha >= 1.0f)
+        {
+            image->m_alpha = 1.0f;
+            game.victoryPhase = 1;
+            HW_LOG("Finished scrolling credits fade in");
+        }
+        break;
+    case 1:
+        // Scrolled by this frame's step, so the credits take the same
+        // time at any frame rate.
+        credits->trans_.y += game.creditsScrollSpeed * dt;
+        HW_LOG("Height at: " + std::to_string(credits->trans_.y));
+        if (credits->trans_.y >= game.creditsEndY)
+        {
+            HW_LOG("Finished scrolling credits");
+            game.victoryPhase = 2;
+        }
+        break;
+    case 2:
+        image->m_alpha -= step;
+        if (image->m_alpha <= 0.0f)
+        {
+            StartContinuePrompt();
+            HW_LOG("Finished victory fade out");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ContinueScreen(UIRenderer& cutscene, float step)
+{
+    GameController& game = GameController::Instance();
+    FontComponent* prompt = game.continueFont;
+    if (!prompt)
+    {
+        FinishEnding(cutscene);
+        return;
+    }
+    switch (game.victoryPhase)
+    {
+    case 0:
+        prompt->m_color.w += step;
+        if (prompt->m_color.w >= 1.0f)
+        {
+            HW_LOG("Finished continue fade in");
+            prompt->m_color.w = 1.0f;
+            game.victoryPhase = 1;
+        }
+        break;
+    case 1:
+        if (APressed())
+        {
+            game.victoryPhase = 2;
+            PlayOnce("Audio_NewObjective.wav", AudioGroup::Effects, 0.3f);
+        }
+        break;
+    case 2:
+        prompt->m_color.w -= step;
+        if (prompt->m_color.w <= 0.0f)
+        {
+            HW_LOG("Finished continue fade out");
+            FinishEnding(cutscene);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void EndingStep(UIRenderer& cutscene, float dt)
+{
+    const GameController& game = GameController::Instance();
+    const float step = game.fadeSpeed * dt;
+    switch (game.victoryScreen)
+    {
+    case 2:
+        VictoryScreen(dt, step);
+        break;
+    case 1:
+        CreditsScreen(dt, step);
+        break;
+    case 3:
+        ContinueScreen(cutscene, step);
+        break;
+    default:
+        break;
+    }
+}
+
+// The horn sounds once each time the clock passes 06:35 with no cutscene.
+void ShipHorn()
+{
+    static bool sounded = false;
+    const GameController& game = GameController::Instance();
+    const bool hornMinute = game.hour == 6 && game.minute == 35;
+    if (!hornMinute)
+    {
+        sounded = false;
+        return;
+    }
+    if (game.cutsceneShowing || sounded)
+        return;
+    PlayOnce("Audio_ShipHorn.wav", AudioGroup::Effects, 0.1f);
+    sounded = true;
+}
+} // namespace
 
 void ExteriorInit(Level& level)
 {

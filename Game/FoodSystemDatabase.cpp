@@ -2,7 +2,8 @@
 
 #include "Game/GameController.h"
 
-DimensionVector::DimensionVector() : values(FoodSystemDatabase::Dimensions().size(), 0.0f) {}
+DimensionVector::DimensionVector() : values(FoodSystemDatabase::Dimensions().size(), 0.0f)
+{}
 
 int FoodID::GetIndex(const FoodID& food)
 {
@@ -23,61 +24,61 @@ int NameList::IndexOf(const std::vector<std::string>& list, const std::string& n
 
 namespace FoodSystemDatabase
 {
-    std::vector<std::string>& FoodBases()
-    {
-        static std::vector<std::string> list;
-        return list;
-    }
-    std::vector<std::string>& FoodPreps()
-    {
-        static std::vector<std::string> list;
-        return list;
-    }
-    std::vector<std::string>& CookingMethods()
-    {
-        static std::vector<std::string> list;
-        return list;
-    }
-    std::vector<std::string>& Dimensions()
-    {
-        static std::vector<std::string> list;
-        return list;
-    }
-    std::vector<FoodID>& FoodIDs()
-    {
-        static std::vector<FoodID> table;
-        return table;
-    }
-    std::vector<std::string>& FoodIDNames()
-    {
-        static std::vector<std::string> table;
-        return table;
-    }
-    std::vector<Recipe>& Recipes()
-    {
-        static std::vector<Recipe> table;
-        return table;
-    }
-    std::vector<std::string>& RecipeNames()
-    {
-        static std::vector<std::string> table;
-        return table;
-    }
-    std::map<std::pair<int, int>, FoodRating>& FoodRatings()
-    {
-        static std::map<std::pair<int, int>, FoodRating> table;
-        return table;
-    }
-
-    FoodRating& Rating(int foodBase, int cookingMethod)
-    {
-        auto& table = FoodRatings();
-        auto it = table.find({foodBase, cookingMethod});
-        if (it == table.end())
-            it = table.emplace(std::make_pair(foodBase, cookingMethod), FoodRating{}).first;
-        return it->second;
-    }
+std::vector<std::string>& FoodBases()
+{
+    static std::vector<std::string> list;
+    return list;
 }
+std::vector<std::string>& FoodPreps()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+std::vector<std::string>& CookingMethods()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+std::vector<std::string>& Dimensions()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+std::vector<FoodID>& FoodIDs()
+{
+    static std::vector<FoodID> table;
+    return table;
+}
+std::vector<std::string>& FoodIDNames()
+{
+    static std::vector<std::string> table;
+    return table;
+}
+std::vector<Recipe>& Recipes()
+{
+    static std::vector<Recipe> table;
+    return table;
+}
+std::vector<std::string>& RecipeNames()
+{
+    static std::vector<std::string> table;
+    return table;
+}
+std::map<std::pair<int, int>, FoodRating>& FoodRatings()
+{
+    static std::map<std::pair<int, int>, FoodRating> table;
+    return table;
+}
+
+FoodRating& Rating(int foodBase, int cookingMethod)
+{
+    auto& table = FoodRatings();
+    auto it = table.find({foodBase, cookingMethod});
+    if (it == table.end())
+        it = table.emplace(std::make_pair(foodBase, cookingMethod), FoodRating{}).first;
+    return it->second;
+}
+} // namespace FoodSystemDatabase
 
 std::vector<std::vector<unsigned>>& LevelTracker::Thresholds()
 {

@@ -135,41 +135,41 @@ It FindRecipe(It begin, It end, const Recipe& recipe)
 // Name lists: a name's position is its index everywhere in the game.
 namespace NameList
 {
-    // Appends each child's Value (empty when absent).
-    void Load(std::vector<std::string>& list, XMLHandle& element);
-    // Position of the first equal name; the list's size when none.
-    int IndexOf(const std::vector<std::string>& list, const std::string& name);
-}
+// Appends each child's Value (empty when absent).
+void Load(std::vector<std::string>& list, XMLHandle& element);
+// Position of the first equal name; the list's size when none.
+int IndexOf(const std::vector<std::string>& list, const std::string& name);
+} // namespace NameList
 
 // The tables of the food database.
 namespace FoodSystemDatabase
 {
-    std::vector<std::string>& FoodBases();
-    std::vector<std::string>& FoodPreps();
-    std::vector<std::string>& CookingMethods();
-    std::vector<std::string>& Dimensions();
-    std::vector<FoodID>& FoodIDs();
-    std::vector<std::string>& FoodIDNames();
-    std::vector<Recipe>& Recipes();
-    std::vector<std::string>& RecipeNames();
-    std::map<std::pair<int, int>, FoodRating>& FoodRatings();
-    CondimentTable& Condiments();
-    std::vector<std::vector<FoodBaseVariation>>& FoodBaseVariations();
-    std::multimap<int, FoodConversion>& FoodConversions();
+std::vector<std::string>& FoodBases();
+std::vector<std::string>& FoodPreps();
+std::vector<std::string>& CookingMethods();
+std::vector<std::string>& Dimensions();
+std::vector<FoodID>& FoodIDs();
+std::vector<std::string>& FoodIDNames();
+std::vector<Recipe>& Recipes();
+std::vector<std::string>& RecipeNames();
+std::map<std::pair<int, int>, FoodRating>& FoodRatings();
+CondimentTable& Condiments();
+std::vector<std::vector<FoodBaseVariation>>& FoodBaseVariations();
+std::multimap<int, FoodConversion>& FoodConversions();
 
-    // Section readers: each appends what its element holds to its tables.
-    // LoadFoodIDs takes the root (it reads the three name lists as well).
-    void LoadFoodIDs(XMLHandle& root);
-    void LoadCondiments(XMLHandle& section);
-    void LoadVariations(XMLHandle& section);
-    void LoadRatings(XMLHandle& section);
-    void LoadConversions(XMLHandle& section);
-    void LoadRecipes(XMLHandle& section);
+// Section readers: each appends what its element holds to its tables.
+// LoadFoodIDs takes the root (it reads the three name lists as well).
+void LoadFoodIDs(XMLHandle& root);
+void LoadCondiments(XMLHandle& section);
+void LoadVariations(XMLHandle& section);
+void LoadRatings(XMLHandle& section);
+void LoadConversions(XMLHandle& section);
+void LoadRecipes(XMLHandle& section);
 
-    // Empties every table (the database is loaded once per run; tests reload).
-    void Clear();
+// Empties every table (the database is loaded once per run; tests reload).
+void Clear();
 
-    // The rating of (food base, cooking method); an unlisted pair is inserted
-    // with a default rating, which is returned.
-    FoodRating& Rating(int foodBase, int cookingMethod);
-}
+// The rating of (food base, cooking method); an unlisted pair is inserted
+// with a default rating, which is returned.
+FoodRating& Rating(int foodBase, int cookingMethod);
+} // namespace FoodSystemDatabase

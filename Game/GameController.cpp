@@ -70,6 +70,6 @@ void GameController::Update()
 
 namespace
 {
-    // Created during static initialisation; the constructor only sets values.
-    GameController& earlyController = GameController::Instance();
-}
+// Created during static initialisation; the constructor only sets values.
+GameController& earlyController = GameController::Instance();
+} // namespace

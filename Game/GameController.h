@@ -48,11 +48,11 @@ struct LevelTracker
 // One cooked attempt of a recipe.
 struct UserRecipe
 {
-    DimensionVector FinalStats; // taste value per taste dimension
-    float Time = 0.0f;          // seconds the dish took
-    float Rating = 0.0f;        // the score, 1 at best
-    int Price = 0;              // sale price from the score
-    int Stars = 0;              // 1 to 5
+    DimensionVector FinalStats;             // taste value per taste dimension
+    float Time = 0.0f;                      // seconds the dish took
+    float Rating = 0.0f;                    // the score, 1 at best
+    int Price = 0;                          // sale price from the score
+    int Stars = 0;                          // 1 to 5
     std::vector<FIDWithRating> Ingredients; // not saved
 
     // Books one sale of this dish and its milestones; returns true.
@@ -63,18 +63,18 @@ struct UserRecipe
 using HandTool = int;
 namespace HandTools
 {
-    enum : HandTool
-    {
-        Empty = 0,
-        Chopper = 1,
-        Knife = 2,
-        Spatula = 3,
-        Salt = 4,
-        Pepper = 5,
-        Sugar = 6,
-        Skewer = 7
-    };
-}
+enum : HandTool
+{
+    Empty = 0,
+    Chopper = 1,
+    Knife = 2,
+    Spatula = 3,
+    Salt = 4,
+    Pepper = 5,
+    Sugar = 6,
+    Skewer = 7
+};
+} // namespace HandTools
 
 class GameController
 {
@@ -176,14 +176,14 @@ public:
     std::string dayText;
     int DaysPassed = 1;
     int Money = 15;
-    int townLevel = 1;                       // built and shown stage, 1 to 5
-    std::map<FIDWithRating, int> Inventory;  // count per food and rating
-    std::map<int, UserRecipe> UserRecipes;   // best attempt per position in Recipes
-    std::vector<int> ShopRecipeList;         // the player's menu: positions in Recipes
-    LevelTracker ShopLevels[3];              // shop, unused, restaurant
-    std::vector<int> UnlockedRecipeList;     // positions in Recipes
+    int townLevel = 1;                                  // built and shown stage, 1 to 5
+    std::map<FIDWithRating, int> Inventory;             // count per food and rating
+    std::map<int, UserRecipe> UserRecipes;              // best attempt per position in Recipes
+    std::vector<int> ShopRecipeList;                    // the player's menu: positions in Recipes
+    LevelTracker ShopLevels[3];                         // shop, unused, restaurant
+    std::vector<int> UnlockedRecipeList;                // positions in Recipes
     bool UnlockedObjectList[3] = {false, false, false}; // skewers, debug only, condiments
-    unsigned Progression = 0;                // tutorial step, 0 to 19
+    unsigned Progression = 0;                           // tutorial step, 0 to 19
     float maxHearts = 3.0f;
     float hearts = 3.0f;
     int todayEarnings = 0;
@@ -217,7 +217,7 @@ public:
     std::vector<Handle> bbqFoods;
 
     // View and control.
-    std::string uiState;                 // current camera or full-screen state
+    std::string uiState;                     // current camera or full-screen state
     std::vector<std::string> stationCameras; // registered camera names
     std::vector<Handle> menuCanvases;
     bool playEnabled = true;

@@ -14,27 +14,27 @@
 #include "Engine/Scripts/ClockBehaviour.h"
 #include "Engine/Scripts/HeartBarBehaviour.h"
 #include "Game/GameController.h"
-#include "Game/NPCManager.h"
 #include "Game/GameControllerDetail.h"
+#include "Game/NPCManager.h"
 
 using namespace GameDetail;
 
 namespace
 {
-    // The notice panel and the picture on its first child.
-    void SetNoticeVisible(bool visible)
-    {
-        const Tag notice("EndDayNotice");
-        SetUIActive(notice.First(), visible);
-        SetUIActive(ChildAt(notice.First(), 0), visible);
-    }
-
-    bool InInterior()
-    {
-        const Level* level = Application::Instance().m_currentLevel;
-        return level && level->name == "Interior";
-    }
+// The notice panel and the picture on its first child.
+void SetNoticeVisible(bool visible)
+{
+    const Tag notice("EndDayNotice");
+    SetUIActive(notice.First(), visible);
+    SetUIActive(ChildAt(notice.First(), 0), visible);
 }
+
+bool InInterior()
+{
+    const Level* level = Application::Instance().m_currentLevel;
+    return level && level->name == "Interior";
+}
+} // namespace
 
 float UnsoldBusinessSeconds(int hour, int minute)
 {

@@ -28,91 +28,91 @@ using namespace GameDetail;
 
 namespace
 {
-    // A copy of the entity's child list (destroying a child edits the list).
-    std::vector<Entity*> Children(Entity* entity)
-    {
-        std::vector<Entity*> children;
-        for (const Handle& child : ChildrenOf(entity))
-            if (Entity* e = child.Get<Entity>())
-                children.push_back(e);
-        return children;
-    }
-
-    Entity* ChildNamed(Entity* entity, const std::string& name)
-    {
-        for (Entity* child : Children(entity))
-            if (child->name == name)
-                return child;
-        return nullptr;
-    }
-
-    Entity* ParentOf(Entity* entity)
-    {
-        HierarchyComponent* hierarchy = ComponentOf<HierarchyComponent>(entity);
-        return hierarchy ? hierarchy->GetParent() : nullptr;
-    }
-
-    void SetPictureOf(Entity* entity, const std::string& texture)
-    {
-        SetPicture(ComponentOf<UIRenderer>(entity), texture);
-    }
-
-    void SetText(Entity* entity, const std::string& text)
-    {
-        if (FontComponent* font = ComponentOf<FontComponent>(entity))
-            font->m_text = text;
-    }
-
-    void RaiseLocalY(Entity* entity, float by)
-    {
-        if (Transform* transform = entity ? entity->GetComponent<Transform>() : nullptr)
-            transform->ltrans_.y += by;
-    }
-
-    // A new entity from the archetype, made the last child of parent.
-    Entity* AddButton(Entity* parent, const char* archetype)
-    {
-        const Handle button = Factory::Instance().CreateFromArchetype(archetype, *parent->scene);
-        Ensure<HierarchyComponent>(parent)->AddChild(button);
-        return button.Get<Entity>();
-    }
-
-    void UpdateWorld(Entity* entity)
-    {
-        if (HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>())
-            hierarchy->UpdateWorldTransform(true);
-    }
-
-    // Destroys every child of the entity (they leave its child list at once).
-    void DestroyChildren(Entity* entity)
-    {
-        for (Entity* child : Children(entity))
-            Destroy(child->GetHandle());
-    }
-
-    void OpenWithScrollSettings(MenuCanvasBehaviour* canvas)
-    {
-        if (!canvas)
-            return;
-        MenuManager::Instance().SetScrollSettings(canvas->menuName, canvas->buttonLimit, canvas->localScrollDistance,
-                                                  canvas->scrollable, canvas->scrollBarTag, canvas->isRecipeShelfMenu);
-        canvas->Open(false);
-    }
-
-    const char* StarsPicture(int stars)
-    {
-        static const char* const Names[] = {"Stars_One.dds", "Stars_Two.dds", "Stars_Three.dds", "Stars_Four.dds",
-                                            "Stars_Five.dds"};
-        return stars >= 1 && stars <= 5 ? Names[stars - 1] : nullptr;
-    }
-
-    const Recipe* RecipeAt(int position)
-    {
-        const std::vector<Recipe>& recipes = FoodSystemDatabase::Recipes();
-        return position >= 0 && position < static_cast<int>(recipes.size()) ? &recipes[static_cast<std::size_t>(position)]
-                                                                          : nullptr;
-    }
+// A copy of the entity's child list (destroying a child edits the list).
+std::vector<Entity*> Children(Entity* entity)
+{
+    std::vector<Entity*> children;
+    for (const Handle& child : ChildrenOf(entity))
+        if (Entity* e = child.Get<Entity>())
+            children.push_back(e);
+    return children;
 }
+
+Entity* ChildNamed(Entity* entity, const std::string& name)
+{
+    for (Entity* child : Children(entity))
+        if (child->name == name)
+            return child;
+    return nullptr;
+}
+
+Entity* ParentOf(Entity* entity)
+{
+    HierarchyComponent* hierarchy = ComponentOf<HierarchyComponent>(entity);
+    return hierarchy ? hierarchy->GetParent() : nullptr;
+}
+
+void SetPictureOf(Entity* entity, const std::string& texture)
+{
+    SetPicture(ComponentOf<UIRenderer>(entity), texture);
+}
+
+void SetText(Entity* entity, const std::string& text)
+{
+    if (FontComponent* font = ComponentOf<FontComponent>(entity))
+        font->m_text = text;
+}
+
+void RaiseLocalY(Entity* entity, float by)
+{
+    if (Transform* transform = entity ? entity->GetComponent<Transform>() : nullptr)
+        transform->ltrans_.y += by;
+}
+
+// A new entity from the archetype, made the last child of parent.
+Entity* AddButton(Entity* parent, const char* archetype)
+{
+    const Handle button = Factory::Instance().CreateFromArchetype(archetype, *parent->scene);
+    Ensure<HierarchyComponent>(parent)->AddChild(button);
+    return button.Get<Entity>();
+}
+
+void UpdateWorld(Entity* entity)
+{
+    if (HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>())
+        hierarchy->UpdateWorldTransform(true);
+}
+
+// Destroys every child of the entity (they leave its child list at once).
+void DestroyChildren(Entity* entity)
+{
+    for (Entity* child : Children(entity))
+        Destroy(child->GetHandle());
+}
+
+void OpenWithScrollSettings(MenuCanvasBehaviour* canvas)
+{
+    if (!canvas)
+        return;
+    MenuManager::Instance().SetScrollSettings(canvas->menuName, canvas->buttonLimit, canvas->localScrollDistance,
+                                              canvas->scrollable, canvas->scrollBarTag, canvas->isRecipeShelfMenu);
+    canvas->Open(false);
+}
+
+const char* StarsPicture(int stars)
+{
+    static const char* const Names[] = {"Stars_One.dds", "Stars_Two.dds", "Stars_Three.dds", "Stars_Four.dds",
+                                        "Stars_Five.dds"};
+    return stars >= 1 && stars <= 5 ? Names[stars - 1] : nullptr;
+}
+
+const Recipe* RecipeAt(int position)
+{
+    const std::vector<Recipe>& recipes = FoodSystemDatabase::Recipes();
+    return position >= 0 && position < static_cast<int>(recipes.size()) ? &recipes[static_cast<std::size_t>(position)]
+                                                                        : nullptr;
+}
+} // namespace
 
 std::string FormatBestTime(float seconds)
 {

@@ -25,64 +25,64 @@ int RecipePosition(const std::string& name)
 
 namespace
 {
-    // Appends the position once; true when it was new.
-    bool AddUnlocked(std::vector<int>& list, int position)
-    {
-        if (position < 0 || std::find(list.begin(), list.end(), position) != list.end())
-            return false;
-        list.push_back(position);
-        return true;
-    }
+// Appends the position once; true when it was new.
+bool AddUnlocked(std::vector<int>& list, int position)
+{
+    if (position < 0 || std::find(list.begin(), list.end(), position) != list.end())
+        return false;
+    list.push_back(position);
+    return true;
+}
 
-    void SetTownEntity(Entity* entity, bool on)
-    {
-        if (ModelRenderer* model = entity->GetComponent<ModelRenderer>())
-            model->m_active = on;
-        if (ColliderComponent* collider = entity->GetComponent<ColliderComponent>())
-            collider->active = on;
-    }
+void SetTownEntity(Entity* entity, bool on)
+{
+    if (ModelRenderer* model = entity->GetComponent<ModelRenderer>())
+        model->m_active = on;
+    if (ColliderComponent* collider = entity->GetComponent<ColliderComponent>())
+        collider->active = on;
+}
 
-    enum class Switch
-    {
-        On,
-        Off,
-        OffUnlessPersistent
-    };
+enum class Switch
+{
+    On,
+    Off,
+    OffUnlessPersistent
+};
 
-    void SwitchStage(int stage, Switch how)
+void SwitchStage(int stage, Switch how)
+{
+    const std::int32_t persistent = TagRegistry::Instance().GetTagIndex("Persistent");
+    const std::string name = "TownLevel" + std::to_string(stage);
+    for (Entity* entity : GameDetail::Tag(name.c_str()).All())
     {
-        const std::int32_t persistent = TagRegistry::Instance().GetTagIndex("Persistent");
-        const std::string name = "TownLevel" + std::to_string(stage);
-        for (Entity* entity : GameDetail::Tag(name.c_str()).All())
-        {
-            if (how == Switch::OffUnlessPersistent && entity->tags.count(persistent))
-                continue;
-            SetTownEntity(entity, how == Switch::On);
-        }
-    }
-
-    void SetMeatShopModel(const std::string& model)
-    {
-        // Without the model the building would vanish: it keeps the one it has.
-        if (!GraphicsSystem::Instance().FindModel(model))
-        {
-            HW_LOG("Town stage model " + model + " is not loaded; the meat shop keeps its model");
-            return;
-        }
-        for (Entity* shop : GameDetail::Tag("MeatShop").All())
-        {
-            ModelRenderer* renderer = shop->GetComponent<ModelRenderer>();
-            if (!renderer)
-                continue;
-            renderer->SetModel(model);
-            Transform* transform = shop->GetComponent<Transform>();
-            if (!transform)
-                continue;
-            transform->sca_ = renderer->GetModelSize();
-            transform->trans_.y = 425.0f;
-        }
+        if (how == Switch::OffUnlessPersistent && entity->tags.count(persistent))
+            continue;
+        SetTownEntity(entity, how == Switch::On);
     }
 }
+
+void SetMeatShopModel(const std::string& model)
+{
+    // Without the model the building would vanish: it keeps the one it has.
+    if (!GraphicsSystem::Instance().FindModel(model))
+    {
+        HW_LOG("Town stage model " + model + " is not loaded; the meat shop keeps its model");
+        return;
+    }
+    for (Entity* shop : GameDetail::Tag("MeatShop").All())
+    {
+        ModelRenderer* renderer = shop->GetComponent<ModelRenderer>();
+        if (!renderer)
+            continue;
+        renderer->SetModel(model);
+        Transform* transform = shop->GetComponent<Transform>();
+        if (!transform)
+            continue;
+        transform->sca_ = renderer->GetModelSize();
+        transform->trans_.y = 425.0f;
+    }
+}
+} // namespace
 
 void GameController::UnlockRecipe(std::string recipeName)
 {

@@ -1,7 +1,5 @@
 // The heads-up display: heart bar, clock, money, message panel and recipe
 // timer switched on and off by tag, and the floating "+$" label.
-#include "Game/GameController.h"
-
 #include <sstream>
 
 #include "Engine/Core/Application.h"
@@ -9,24 +7,25 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
 using namespace GameDetail;
 
 namespace
 {
-    void SetChildrenUIActive(Entity* e, bool visible)
-    {
-        for (Handle child : ChildrenOf(e))
-            SetUIActive(EntityOf(child), visible);
-    }
-
-    void SetChildrenFontActive(Entity* e, bool visible)
-    {
-        for (Handle child : ChildrenOf(e))
-            SetFontActive(EntityOf(child), visible);
-    }
+void SetChildrenUIActive(Entity* e, bool visible)
+{
+    for (Handle child : ChildrenOf(e))
+        SetUIActive(EntityOf(child), visible);
 }
+
+void SetChildrenFontActive(Entity* e, bool visible)
+{
+    for (Handle child : ChildrenOf(e))
+        SetFontActive(EntityOf(child), visible);
+}
+} // namespace
 
 void GameController::ShowHUD(bool visible)
 {

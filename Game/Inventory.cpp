@@ -1,10 +1,9 @@
 // The player's food stock and the checks the recipe panels make against it.
-#include "Game/GameController.h"
-
 #include <algorithm>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Physics/ColliderComponent.h"
+#include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
 using namespace GameDetail;

@@ -1,11 +1,10 @@
-#include "Game/GameController.h"
-
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/GameController.h"
 #include "Game/ShopSystem/ShopSystem.h"
 
 void GameController::ClearLevelRegistries()

@@ -10,8 +10,8 @@
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
-#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripts/FadeInOutBehaviour.h"
@@ -21,67 +21,66 @@
 
 namespace
 {
-    void Nothing(Level&) {}
+void Nothing(Level&)
+{}
 
-    std::map<std::string, LevelFunctions> BuildTable()
-    {
-        std::map<std::string, LevelFunctions> table;
-        table.emplace("Interior", LevelFunctions(Nothing, InteriorInit, Nothing, Nothing, InteriorFree, Nothing));
-        table.emplace("ExteriorZone1", LevelFunctions(Nothing, ExteriorZone1Init, ExteriorZone1Update, Nothing,
-                                                      ExteriorZone1Free, Nothing));
-        table.emplace("ExteriorZone4", LevelFunctions(Nothing, ExteriorZone4Init, ExteriorZone4Update, Nothing,
-                                                      ExteriorZone4Free, Nothing));
-        table.emplace("MainMenu",
-                      LevelFunctions(Nothing, MainMenuInit, MainMenuUpdate, Nothing, MainMenuFree, Nothing));
-        table.emplace("Exterior",
-                      LevelFunctions(Nothing, ExteriorInit, ExteriorUpdate, Nothing, ExteriorFree, Nothing));
-        return table;
-    }
-
-    // Built during static initialisation, before the entry point.
-    const std::map<std::string, LevelFunctions>& tableAtStartUp = LevelFunctionTable();
-
-    // Whether the main menu's music is playing rather than paused.
-    bool menuMusicPlaying = true;
-
-    // The guide of the farm and the market, found once per start: late on the
-    // first day it waits by the road facing yaw; on later days it is away.
-    void FindTownGuide(Scene& scene, float yaw)
-    {
-        using namespace LevelSteps;
-        GameController& game = GameController::Instance();
-        if (game.guideEntity.Get<Entity>())
-            return;
-        Entity* guide = Find(scene, "Guide");
-        if (!guide)
-            return;
-        game.guideEntity = guide->GetHandle();
-        Transform* t = guide->GetComponent<Transform>();
-        if (!t)
-            return;
-        if (game.DaysPassed == 1 && game.Progression > 11)
-        {
-            t->trans_.x = -1190.0f;
-            t->trans_.z = -1265.0f;
-            t->rot_.y = yaw;
-        }
-        else if (game.DaysPassed > 1)
-            t->trans_ = GuideAway;
-    }
-
-    // The tutorial step at which each marker of the town levels shows.
-    struct MarkerStep
-    {
-        const char* name;
-        BillboardComponent* GameController::*field;
-        unsigned step;
-    };
-    constexpr MarkerStep TownMarkers[] = {
-        {"MeatShopMarker", &GameController::meatShopMarker, 3},
-        {"FarmMarker", &GameController::farmMarker, 6},
-        {"DoorMarker", &GameController::doorMarker, 7},
-    };
+std::map<std::string, LevelFunctions> BuildTable()
+{
+    std::map<std::string, LevelFunctions> table;
+    table.emplace("Interior", LevelFunctions(Nothing, InteriorInit, Nothing, Nothing, InteriorFree, Nothing));
+    table.emplace("ExteriorZone1",
+                  LevelFunctions(Nothing, ExteriorZone1Init, ExteriorZone1Update, Nothing, ExteriorZone1Free, Nothing));
+    table.emplace("ExteriorZone4",
+                  LevelFunctions(Nothing, ExteriorZone4Init, ExteriorZone4Update, Nothing, ExteriorZone4Free, Nothing));
+    table.emplace("MainMenu", LevelFunctions(Nothing, MainMenuInit, MainMenuUpdate, Nothing, MainMenuFree, Nothing));
+    table.emplace("Exterior", LevelFunctions(Nothing, ExteriorInit, ExteriorUpdate, Nothing, ExteriorFree, Nothing));
+    return table;
 }
+
+// Built during static initialisation, before the entry point.
+const std::map<std::string, LevelFunctions>& tableAtStartUp = LevelFunctionTable();
+
+// Whether the main menu's music is playing rather than paused.
+bool menuMusicPlaying = true;
+
+// The guide of the farm and the market, found once per start: late on the
+// first day it waits by the road facing yaw; on later days it is away.
+void FindTownGuide(Scene& scene, float yaw)
+{
+    using namespace LevelSteps;
+    GameController& game = GameController::Instance();
+    if (game.guideEntity.Get<Entity>())
+        return;
+    Entity* guide = Find(scene, "Guide");
+    if (!guide)
+        return;
+    game.guideEntity = guide->GetHandle();
+    Transform* t = guide->GetComponent<Transform>();
+    if (!t)
+        return;
+    if (game.DaysPassed == 1 && game.Progression > 11)
+    {
+        t->trans_.x = -1190.0f;
+        t->trans_.z = -1265.0f;
+        t->rot_.y = yaw;
+    }
+    else if (game.DaysPassed > 1)
+        t->trans_ = GuideAway;
+}
+
+// The tutorial step at which each marker of the town levels shows.
+struct MarkerStep
+{
+    const char* name;
+    BillboardComponent* GameController::*field;
+    unsigned step;
+};
+constexpr MarkerStep TownMarkers[] = {
+    {"MeatShopMarker", &GameController::meatShopMarker, 3},
+    {"FarmMarker", &GameController::farmMarker, 6},
+    {"DoorMarker", &GameController::doorMarker, 7},
+};
+} // namespace
 
 const std::map<std::string, LevelFunctions>& LevelFunctionTable()
 {
@@ -94,201 +93,213 @@ const std::map<std::string, LevelFunctions>& LevelFunctionTable()
 
 namespace LevelSteps
 {
-    Entity* Find(Scene& scene, const char* name) { return scene.FindEntityByName(name).Get<Entity>(); }
+Entity* Find(Scene& scene, const char* name)
+{
+    return scene.FindEntityByName(name).Get<Entity>();
+}
 
-    Entity* FirstTagged(std::int32_t tag) { return TagRegistry::Instance().FindFirst(tag).Get<Entity>(); }
+Entity* FirstTagged(std::int32_t tag)
+{
+    return TagRegistry::Instance().FindFirst(tag).Get<Entity>();
+}
 
-    Entity* FindInScene(Level& level, const std::string& scene, const std::string& name)
+Entity* FindInScene(Level& level, const std::string& scene, const std::string& name)
+{
+    Scene* s = level.GetScene(scene);
+    return s ? s->FindEntityByName(name).Get<Entity>() : nullptr;
+}
+
+FadeInOutBehaviour* FadeScript(Entity* entity)
+{
+    ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
+    return scripts ? scripts->GetScript<FadeInOutBehaviour>() : nullptr;
+}
+
+bool Intro()
+{
+    const GameController& game = GameController::Instance();
+    return game.DaysPassed == 1 && game.Progression == 0;
+}
+
+void ShowFadeOverlay(Level& level, const std::string& scene)
+{
+    if (Entity* overlay = FindInScene(level, scene, "FadeInOut"))
+        if (UIRenderer* renderer = overlay->GetComponent<UIRenderer>())
+            renderer->m_active = true;
+}
+
+void SetUpCutscene(Level& level, const std::string& scene)
+{
+    GameController& game = GameController::Instance();
+    FadeInOutBehaviour* fade = FadeScript(FindInScene(level, scene, "FadeInOut"));
+    Entity* cutscene = FindInScene(level, "DialogueUI", "Cutscene");
+    UIRenderer* image = cutscene ? cutscene->GetComponent<UIRenderer>() : nullptr;
+    const bool intro = Intro();
+    if (intro)
     {
-        Scene* s = level.GetScene(scene);
-        return s ? s->FindEntityByName(name).Get<Entity>() : nullptr;
+        if (fade)
+            fade->fadeSpeed = 0.0f;
+        if (image)
+            image->m_active = true;
+        game.cutsceneShowing = true;
+        game.fadeSpeed = 2.0f;
     }
-
-    FadeInOutBehaviour* FadeScript(Entity* entity)
+    else
     {
-        ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<FadeInOutBehaviour>() : nullptr;
-    }
-
-    bool Intro()
-    {
-        const GameController& game = GameController::Instance();
-        return game.DaysPassed == 1 && game.Progression == 0;
-    }
-
-    void ShowFadeOverlay(Level& level, const std::string& scene)
-    {
-        if (Entity* overlay = FindInScene(level, scene, "FadeInOut"))
-            if (UIRenderer* renderer = overlay->GetComponent<UIRenderer>())
-                renderer->m_active = true;
-    }
-
-    void SetUpCutscene(Level& level, const std::string& scene)
-    {
-        GameController& game = GameController::Instance();
-        FadeInOutBehaviour* fade = FadeScript(FindInScene(level, scene, "FadeInOut"));
-        Entity* cutscene = FindInScene(level, "DialogueUI", "Cutscene");
-        UIRenderer* image = cutscene ? cutscene->GetComponent<UIRenderer>() : nullptr;
-        const bool intro = Intro();
-        if (intro)
-        {
-            if (fade)
-                fade->fadeSpeed = 0.0f;
-            if (image)
-                image->m_active = true;
-            game.cutsceneShowing = true;
-            game.fadeSpeed = 2.0f;
-        }
-        else
-        {
-            if (fade)
-                fade->fadeSpeed = 1.0f;
-            if (image)
-                image->m_active = false;
-            game.cutsceneShowing = false;
-        }
-        game.playEnabled = true;
-        game.ShowHUD(!intro);
-    }
-
-    int SoundIndex(const std::string& fileName)
-    {
-        AudioManager& audio = AudioManager::Instance();
-        const int index = audio.GetSoundIndex(fileName);
-        // Sounds are addressed by a byte; a name beyond that cannot be played.
-        if (index < 0 || index >= static_cast<int>(audio.soundNames.size()) || index > 255)
-            return -1;
-        return index;
-    }
-
-    void PlayAmbience()
-    {
-        const int hour = GameController::Instance().hour;
-        const char* ambience = nullptr;
-        if (hour >= 6 && hour <= 8)
-            ambience = "Audio_DayAmbience.wav";
-        else if (hour >= 19)
-            ambience = "Audio_NightAmbience.wav";
-        if (!ambience)
-            return;
-        const int sound = SoundIndex(ambience);
-        if (sound < 0)
-            return;
-        // Released at once: the loop plays on until its group is stopped.
-        SoundHandle handle =
-            AudioManager::Instance().PlaySound(AudioGroup::Ambience, static_cast<std::uint8_t>(sound), 0.25f, -1);
-        handle.Release();
-    }
-
-    void ApplyLevelBlocks()
-    {
-        const GameController& game = GameController::Instance();
-        const std::int32_t tag = TagRegistry::Instance().GetTagIndex("LevelBlock");
-        const auto range = TagRegistry::Instance().tagMap.equal_range(tag);
-        for (auto it = range.first; it != range.second; ++it)
-            if (Entity* block = it->second.Get<Entity>())
-                if (ColliderComponent* collider = block->GetComponent<ColliderComponent>())
-                    collider->active = game.DaysPassed == 1;
-    }
-
-    void StopLevelMusic()
-    {
-        SoundHandle& music = GameController::Instance().levelMusic;
-        if (music.IsValid())
-            music.Stop();
-    }
-
-    void StopChannelGroup(std::uint8_t group) { AudioManager::Instance().StopGroup(group); }
-
-    void StartLevelMusic(const std::string& fileName, float volume)
-    {
-        const int sound = SoundIndex(fileName);
-        GameController::Instance().levelMusic =
-            sound < 0 ? SoundHandle() : AudioManager::Instance().PlayMusic(static_cast<std::uint8_t>(sound), volume);
-    }
-
-    void PlayOnce(const std::string& fileName, std::uint8_t group, float volume)
-    {
-        const int sound = SoundIndex(fileName);
-        if (sound >= 0)
-            AudioManager::Instance().PlaySound(group, static_cast<std::uint8_t>(sound), volume, 0);
-    }
-
-    void ApplyMarker(BillboardComponent*& field, Entity* marker, unsigned step)
-    {
-        BillboardComponent* billboard = marker ? marker->GetComponent<BillboardComponent>() : nullptr;
-        if (!billboard)
-            return;
-        const GameController& game = GameController::Instance();
-        field = billboard;
-        billboard->m_active = game.DaysPassed == 1 && game.Progression == step;
-    }
-
-    bool APressed() { return InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed; }
-
-    UIRenderer* CutsceneImage()
-    {
-        static const std::int32_t tag = TagRegistry::Instance().GetTagIndex("Cutscene");
-        Entity* entity = FirstTagged(tag);
-        return entity ? entity->GetComponent<UIRenderer>() : nullptr;
-    }
-
-    void ShowSlide(UIRenderer& image)
-    {
-        GameController& game = GameController::Instance();
-        image.m_active = true;
-        const std::string& texture = image.m_textureName;
-        if (texture == "Cutscenes_01.dds" || texture == "Cutscenes_02.dds" || texture == "Cutscenes_03.dds")
-            game.playEnabled = false;
-        if (image.m_alpha == 1.0f)
-        {
-            if (APressed())
-                game.cutsceneAdvance = true;
-            else if (texture == "Objective_Cook1OnionChicken.dds")
-                game.cutsceneAdvance = true;
-        }
-    }
-
-    std::string FadeSlide(UIRenderer& image, float dt)
-    {
-        GameController& game = GameController::Instance();
-        const float step = game.fadeSpeed * dt;
-        std::string fadedOut;
-        if (game.cutsceneAdvance)
-        {
-            image.m_alpha -= step;
-            if (image.m_alpha < 0.0f)
-            {
-                game.cutsceneAdvance = false;
-                const std::string texture = image.m_textureName;
-                if (texture == "Cutscenes_01.dds")
-                    image.SetTexture("Cutscenes_02.dds");
-                else if (texture == "Cutscenes_02.dds")
-                    image.SetTexture("Cutscenes_03.dds");
-                else if (texture == "Cutscenes_03.dds")
-                    EndCutscene(image);
-                else
-                    fadedOut = texture;
-            }
-        }
-        if (!game.cutsceneAdvance)
-            image.m_alpha = std::min(image.m_alpha + step, 1.0f);
-        return fadedOut;
-    }
-
-    void EndCutscene(UIRenderer& image)
-    {
-        static const std::int32_t fadeTag = TagRegistry::Instance().GetTagIndex("FadeInOut");
-        GameController& game = GameController::Instance();
-        game.fadeSpeed = 0.5f;
-        game.playEnabled = true;
-        image.m_active = false;
-        game.cutsceneShowing = false;
-        game.ShowHUD(true);
-        if (FadeInOutBehaviour* fade = FadeScript(FirstTagged(fadeTag)))
+        if (fade)
             fade->fadeSpeed = 1.0f;
+        if (image)
+            image->m_active = false;
+        game.cutsceneShowing = false;
+    }
+    game.playEnabled = true;
+    game.ShowHUD(!intro);
+}
+
+int SoundIndex(const std::string& fileName)
+{
+    AudioManager& audio = AudioManager::Instance();
+    const int index = audio.GetSoundIndex(fileName);
+    // Sounds are addressed by a byte; a name beyond that cannot be played.
+    if (index < 0 || index >= static_cast<int>(audio.soundNames.size()) || index > 255)
+        return -1;
+    return index;
+}
+
+void PlayAmbience()
+{
+    const int hour = GameController::Instance().hour;
+    const char* ambience = nullptr;
+    if (hour >= 6 && hour <= 8)
+        ambience = "Audio_DayAmbience.wav";
+    else if (hour >= 19)
+        ambience = "Audio_NightAmbience.wav";
+    if (!ambience)
+        return;
+    const int sound = SoundIndex(ambience);
+    if (sound < 0)
+        return;
+    // Released at once: the loop plays on until its group is stopped.
+    SoundHandle handle =
+        AudioManager::Instance().PlaySound(AudioGroup::Ambience, static_cast<std::uint8_t>(sound), 0.25f, -1);
+    handle.Release();
+}
+
+void ApplyLevelBlocks()
+{
+    const GameController& game = GameController::Instance();
+    const std::int32_t tag = TagRegistry::Instance().GetTagIndex("LevelBlock");
+    const auto range = TagRegistry::Instance().tagMap.equal_range(tag);
+    for (auto it = range.first; it != range.second; ++it)
+        if (Entity* block = it->second.Get<Entity>())
+            if (ColliderComponent* collider = block->GetComponent<ColliderComponent>())
+                collider->active = game.DaysPassed == 1;
+}
+
+void StopLevelMusic()
+{
+    SoundHandle& music = GameController::Instance().levelMusic;
+    if (music.IsValid())
+        music.Stop();
+}
+
+void StopChannelGroup(std::uint8_t group)
+{
+    AudioManager::Instance().StopGroup(group);
+}
+
+void StartLevelMusic(const std::string& fileName, float volume)
+{
+    const int sound = SoundIndex(fileName);
+    GameController::Instance().levelMusic =
+        sound < 0 ? SoundHandle() : AudioManager::Instance().PlayMusic(static_cast<std::uint8_t>(sound), volume);
+}
+
+void PlayOnce(const std::string& fileName, std::uint8_t group, float volume)
+{
+    const int sound = SoundIndex(fileName);
+    if (sound >= 0)
+        AudioManager::Instance().PlaySound(group, static_cast<std::uint8_t>(sound), volume, 0);
+}
+
+void ApplyMarker(BillboardComponent*& field, Entity* marker, unsigned step)
+{
+    BillboardComponent* billboard = marker ? marker->GetComponent<BillboardComponent>() : nullptr;
+    if (!billboard)
+        return;
+    const GameController& game = GameController::Instance();
+    field = billboard;
+    billboard->m_active = game.DaysPassed == 1 && game.Progression == step;
+}
+
+bool APressed()
+{
+    return InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed;
+}
+
+UIRenderer* CutsceneImage()
+{
+    static const std::int32_t tag = TagRegistry::Instance().GetTagIndex("Cutscene");
+    Entity* entity = FirstTagged(tag);
+    return entity ? entity->GetComponent<UIRenderer>() : nullptr;
+}
+
+void ShowSlide(UIRenderer& image)
+{
+    GameController& game = GameController::Instance();
+    image.m_active = true;
+    const std::string& texture = image.m_textureName;
+    if (texture == "Cutscenes_01.dds" || texture == "Cutscenes_02.dds" || texture == "Cutscenes_03.dds")
+        game.playEnabled = false;
+    if (image.m_alpha == 1.0f)
+    {
+        if (APressed())
+            game.cutsceneAdvance = true;
+        else if (texture == "Objective_Cook1OnionChicken.dds")
+            game.cutsceneAdvance = true;
     }
 }
+
+std::string FadeSlide(UIRenderer& image, float dt)
+{
+    GameController& game = GameController::Instance();
+    const float step = game.fadeSpeed * dt;
+    std::string fadedOut;
+    if (game.cutsceneAdvance)
+    {
+        image.m_alpha -= step;
+        if (image.m_alpha < 0.0f)
+        {
+            game.cutsceneAdvance = false;
+            const std::string texture = image.m_textureName;
+            if (texture == "Cutscenes_01.dds")
+                image.SetTexture("Cutscenes_02.dds");
+            else if (texture == "Cutscenes_02.dds")
+                image.SetTexture("Cutscenes_03.dds");
+            else if (texture == "Cutscenes_03.dds")
+                EndCutscene(image);
+            else
+                fadedOut = texture;
+        }
+    }
+    if (!game.cutsceneAdvance)
+        image.m_alpha = std::min(image.m_alpha + step, 1.0f);
+    return fadedOut;
+}
+
+void EndCutscene(UIRenderer& image)
+{
+    static const std::int32_t fadeTag = TagRegistry::Instance().GetTagIndex("FadeInOut");
+    GameController& game = GameController::Instance();
+    game.fadeSpeed = 0.5f;
+    game.playEnabled = true;
+    image.m_active = false;
+    game.cutsceneShowing = false;
+    game.ShowHUD(true);
+    if (FadeInOutBehaviour* fade = FadeScript(FirstTagged(fadeTag)))
+        fade->fadeSpeed = 1.0f;
+}
+} // namespace LevelSteps
 
 using namespace LevelSteps;
 
@@ -319,9 +330,12 @@ void InteriorInit(Level& level)
         Entity* GameController::*field;
     };
     static const KitchenTag kitchen[] = {
-        {"IngredientsTable", &GameController::ingredientsTable}, {"Stove", &GameController::stove},
-        {"BBQTable", &GameController::bbqTable},                 {"ChoppingTable", &GameController::choppingTable},
-        {"RecipeInfo", &GameController::recipeInfo},             {"CookingResult", &GameController::cookingResult},
+        {"IngredientsTable", &GameController::ingredientsTable},
+        {"Stove", &GameController::stove},
+        {"BBQTable", &GameController::bbqTable},
+        {"ChoppingTable", &GameController::choppingTable},
+        {"RecipeInfo", &GameController::recipeInfo},
+        {"CookingResult", &GameController::cookingResult},
         {"CountDownDisplay", &GameController::countDownDisplay},
     };
     static const auto indices = [] {
@@ -378,9 +392,15 @@ void ExteriorFree(Level&)
     StopChannelGroup(AudioGroup::Ambience);
 }
 
-void ExteriorZone1Free(Level& level) { ExteriorFree(level); }
+void ExteriorZone1Free(Level& level)
+{
+    ExteriorFree(level);
+}
 
-void ExteriorZone4Free(Level& level) { ExteriorFree(level); }
+void ExteriorZone4Free(Level& level)
+{
+    ExteriorFree(level);
+}
 
 // ---------------------------------------------------------------------------
 // "MainMenu"

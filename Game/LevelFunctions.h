@@ -14,10 +14,9 @@ struct LevelFunctions
 
     LevelFunctions() = default;
     LevelFunctions(Hook load, Hook start, Hook update, Hook spare, Hook stop, Hook unload)
-        : load(std::move(load)), start(std::move(start)), update(std::move(update)),
-          spare(std::move(spare)), stop(std::move(stop)), unload(std::move(unload))
-    {
-    }
+        : load(std::move(load)), start(std::move(start)), update(std::move(update)), spare(std::move(spare)),
+          stop(std::move(stop)), unload(std::move(unload))
+    {}
 
     Hook load;   // Level::OnLoad
     Hook start;  // Level::Start, before the scenes are activated

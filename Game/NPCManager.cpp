@@ -20,21 +20,27 @@
 
 namespace
 {
-    // Business hours: customers come from 10:00 to 20:59.
-    bool BusinessHours(int hour) { return hour >= 10 && hour <= 20; }
-
-    // Customers are placed at the height of the town's walkways.
-    constexpr float WalkwayHeight = 143.0f;
-
-    CustomerAI* CustomerOf(Entity* entity)
-    {
-        ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<CustomerAI>() : nullptr;
-    }
-
-    // A uniform index below n (n > 0).
-    int RandomIndex(std::size_t n) { return RandomRangeInt(0, static_cast<int>(n) - 1); }
+// Business hours: customers come from 10:00 to 20:59.
+bool BusinessHours(int hour)
+{
+    return hour >= 10 && hour <= 20;
 }
+
+// Customers are placed at the height of the town's walkways.
+constexpr float WalkwayHeight = 143.0f;
+
+CustomerAI* CustomerOf(Entity* entity)
+{
+    ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
+    return scripts ? scripts->GetScript<CustomerAI>() : nullptr;
+}
+
+// A uniform index below n (n > 0).
+int RandomIndex(std::size_t n)
+{
+    return RandomRangeInt(0, static_cast<int>(n) - 1);
+}
+} // namespace
 
 NPCManager& NPCManager::Instance()
 {
@@ -42,7 +48,8 @@ NPCManager& NPCManager::Instance()
     return instance;
 }
 
-NPCManager::NPCManager() : lastPatrolSpawn(FrameClock::Instance().m_scaledTime) {}
+NPCManager::NPCManager() : lastPatrolSpawn(FrameClock::Instance().m_scaledTime)
+{}
 
 Handle NPCManager::CreateWalker()
 {

@@ -38,13 +38,13 @@ struct HandleOrder
 
 struct SeatRecord
 {
-    Vec3 position;                // the seat entity's position when it registered
+    Vec3 position; // the seat entity's position when it registered
     SeatBehaviour* seat = nullptr;
 };
 
 struct QueueRecord
 {
-    Vec3 position;                // the queue's Support when it registered
+    Vec3 position; // the queue's Support when it registered
     ShopQueueBehaviour* queue = nullptr;
 };
 

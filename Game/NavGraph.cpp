@@ -9,42 +9,45 @@
 
 namespace
 {
-    // The number n of an element named "E<n>" (decimal, no leading zeros),
-    // or -1 for any other name.
-    long ElementNumber(const char* name)
-    {
-        if (name[0] != 'E' || name[1] == '\0' || (name[1] == '0' && name[2] != '\0'))
-            return -1;
-        const char* first = name + 1;
-        const char* last = first + std::strlen(first);
-        long value = -1;
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || end != last || value < 0)
-            return -1;
-        return value;
-    }
-
-    // The first child named "E<i>" for every i below count, in one pass over
-    // the children (the same elements a lookup by name finds).
-    std::vector<pugi::xml_node> NumberedChildren(pugi::xml_node parent, std::size_t count)
-    {
-        std::vector<pugi::xml_node> found(count);
-        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        {
-            if (child.type() != pugi::node_element)
-                continue;
-            const long n = ElementNumber(child.name());
-            if (n >= 0 && static_cast<std::size_t>(n) < count && !found[static_cast<std::size_t>(n)])
-                found[static_cast<std::size_t>(n)] = child;
-        }
-        return found;
-    }
-
-    float FloatAttribute(pugi::xml_attribute attribute) { return PropertySerializer::ParseFloat(attribute.value()); }
-
-    // Built during static initialisation, before the entry point.
-    [[maybe_unused]] NavGraph& graphAtStartUp = CustomerNavGraph();
+// The number n of an element named "E<n>" (decimal, no leading zeros),
+// or -1 for any other name.
+long ElementNumber(const char* name)
+{
+    if (name[0] != 'E' || name[1] == '\0' || (name[1] == '0' && name[2] != '\0'))
+        return -1;
+    const char* first = name + 1;
+    const char* last = first + std::strlen(first);
+    long value = -1;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || value < 0)
+        return -1;
+    return value;
 }
+
+// The first child named "E<i>" for every i below count, in one pass over
+// the children (the same elements a lookup by name finds).
+std::vector<pugi::xml_node> NumberedChildren(pugi::xml_node parent, std::size_t count)
+{
+    std::vector<pugi::xml_node> found(count);
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        const long n = ElementNumber(child.name());
+        if (n >= 0 && static_cast<std::size_t>(n) < count && !found[static_cast<std::size_t>(n)])
+            found[static_cast<std::size_t>(n)] = child;
+    }
+    return found;
+}
+
+float FloatAttribute(pugi::xml_attribute attribute)
+{
+    return PropertySerializer::ParseFloat(attribute.value());
+}
+
+// Built during static initialisation, before the entry point.
+[[maybe_unused]] NavGraph& graphAtStartUp = CustomerNavGraph();
+} // namespace
 
 NavGraph& CustomerNavGraph()
 {

@@ -10,67 +10,67 @@
 
 namespace
 {
-    void SetMarker(BillboardComponent* marker, bool on)
-    {
-        if (marker)
-            marker->m_active = on;
-    }
-
-    void PlayOn(const Handle& character, const char* animation)
-    {
-        if (Entity* entity = character.Get<Entity>())
-            if (ModelRenderer* model = entity->GetComponent<ModelRenderer>())
-                model->PlayAnimation(animation);
-    }
-
-    // Moves the guide behind a fade (GameController::OnPlaceGuide).
-    void PlaceGuideBehindFade(GameController& game)
-    {
-        if (!game.guideEntity.Get<Entity>())
-            return;
-        EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnPlaceGuide, &game);
-        EventHandler<FadeEvent>::Instance().Dispatch<int, float>(2, 2.0f);
-    }
-
-    int Position(const std::vector<std::string>& names, const char* name)
-    {
-        return NameList::IndexOf(names, name);
-    }
-
-    // Step 4: one raw chicken of rating 1.
-    bool HasRawChicken(const GameController& game)
-    {
-        FIDWithRating key;
-        key.FID.FoodBase = Position(FoodSystemDatabase::FoodBases(), "Chicken");
-        key.FID.FoodPrep = Position(FoodSystemDatabase::FoodPreps(), "None");
-        key.FID.CookingMethod = Position(FoodSystemDatabase::CookingMethods(), "None");
-        key.Rating = 1;
-        const auto found = game.Inventory.find(key);
-        return found != game.Inventory.end() && found->second >= 1;
-    }
-
-    // Step 6: an onion of any kind.
-    bool HasOnion(const GameController& game)
-    {
-        const int onion = Position(FoodSystemDatabase::FoodBases(), "Onion");
-        for (const auto& [key, count] : game.Inventory)
-            if (key.FID.FoodBase == onion && count >= 1)
-                return true;
-        return false;
-    }
-
-    // Step 14: a real dish on the player's menu.
-    bool HasMenuDish(const GameController& game)
-    {
-        if (!game.playerShopMarker)
-            return false;
-        const int freeSlot = Position(FoodSystemDatabase::RecipeNames(), "Empty");
-        for (int position : game.ShopRecipeList)
-            if (position != freeSlot)
-                return true;
-        return false;
-    }
+void SetMarker(BillboardComponent* marker, bool on)
+{
+    if (marker)
+        marker->m_active = on;
 }
+
+void PlayOn(const Handle& character, const char* animation)
+{
+    if (Entity* entity = character.Get<Entity>())
+        if (ModelRenderer* model = entity->GetComponent<ModelRenderer>())
+            model->PlayAnimation(animation);
+}
+
+// Moves the guide behind a fade (GameController::OnPlaceGuide).
+void PlaceGuideBehindFade(GameController& game)
+{
+    if (!game.guideEntity.Get<Entity>())
+        return;
+    EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnPlaceGuide, &game);
+    EventHandler<FadeEvent>::Instance().Dispatch<int, float>(2, 2.0f);
+}
+
+int Position(const std::vector<std::string>& names, const char* name)
+{
+    return NameList::IndexOf(names, name);
+}
+
+// Step 4: one raw chicken of rating 1.
+bool HasRawChicken(const GameController& game)
+{
+    FIDWithRating key;
+    key.FID.FoodBase = Position(FoodSystemDatabase::FoodBases(), "Chicken");
+    key.FID.FoodPrep = Position(FoodSystemDatabase::FoodPreps(), "None");
+    key.FID.CookingMethod = Position(FoodSystemDatabase::CookingMethods(), "None");
+    key.Rating = 1;
+    const auto found = game.Inventory.find(key);
+    return found != game.Inventory.end() && found->second >= 1;
+}
+
+// Step 6: an onion of any kind.
+bool HasOnion(const GameController& game)
+{
+    const int onion = Position(FoodSystemDatabase::FoodBases(), "Onion");
+    for (const auto& [key, count] : game.Inventory)
+        if (key.FID.FoodBase == onion && count >= 1)
+            return true;
+    return false;
+}
+
+// Step 14: a real dish on the player's menu.
+bool HasMenuDish(const GameController& game)
+{
+    if (!game.playerShopMarker)
+        return false;
+    const int freeSlot = Position(FoodSystemDatabase::RecipeNames(), "Empty");
+    for (int position : game.ShopRecipeList)
+        if (position != freeSlot)
+            return true;
+    return false;
+}
+} // namespace
 
 void Progression::RunStep()
 {
@@ -119,7 +119,8 @@ void Progression::RunStep()
         game.clockRunning = false;
         game.playEnabled = false;
         break;
-    case 15: {
+    case 15:
+    {
         // The first night: the day ends as if the player had gone to bed.
         static const int sound = AudioManager::Instance().GetSoundIndex("Audio_Sleep.wav");
         AudioManager::Instance().PlaySound(AudioGroup::Effects, static_cast<std::uint8_t>(sound), 0.8f, 0);

@@ -1,7 +1,5 @@
 // Rating a finished dish, keeping the best attempt per recipe, and the result
 // panel.
-#include "Game/GameController.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -19,37 +17,38 @@
 #include "Game/AIPreferences.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/DishRating.h"
+#include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
 using namespace GameDetail;
 
 namespace
 {
-    void LogRating(float value)
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "Dish Rating: %f", value);
-        HW_LOG(text);
-    }
-
-    // The taste value of a dimension as a percentage; a dimension the food
-    // database does not list leaves the text as it is.
-    void ShowTaste(FontComponent* font, const DimensionVector& stats, const char* dimension)
-    {
-        const std::vector<std::string>& dimensions = FoodSystemDatabase::Dimensions();
-        const std::size_t i = static_cast<std::size_t>(NameList::IndexOf(dimensions, dimension));
-        if (!font || i >= dimensions.size() || i >= stats.size())
-            return;
-        font->m_text = FormatFloat3(stats[i] * 100.0f) + "%";
-    }
-
-    std::string FoodBaseName(int base)
-    {
-        const std::vector<std::string>& bases = FoodSystemDatabase::FoodBases();
-        return base >= 0 && static_cast<std::size_t>(base) < bases.size() ? bases[static_cast<std::size_t>(base)]
-                                                                          : std::string();
-    }
+void LogRating(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Dish Rating: %f", value);
+    HW_LOG(text);
 }
+
+// The taste value of a dimension as a percentage; a dimension the food
+// database does not list leaves the text as it is.
+void ShowTaste(FontComponent* font, const DimensionVector& stats, const char* dimension)
+{
+    const std::vector<std::string>& dimensions = FoodSystemDatabase::Dimensions();
+    const std::size_t i = static_cast<std::size_t>(NameList::IndexOf(dimensions, dimension));
+    if (!font || i >= dimensions.size() || i >= stats.size())
+        return;
+    font->m_text = FormatFloat3(stats[i] * 100.0f) + "%";
+}
+
+std::string FoodBaseName(int base)
+{
+    const std::vector<std::string>& bases = FoodSystemDatabase::FoodBases();
+    return base >= 0 && static_cast<std::size_t>(base) < bases.size() ? bases[static_cast<std::size_t>(base)]
+                                                                      : std::string();
+}
+} // namespace
 
 float GameController::PanCookingError()
 {
@@ -90,51 +89,51 @@ bool GameController::IngredientsMatchRecipe()
 
 namespace
 {
-    // The rating's common end: the dish record, the best attempt, the sound,
-    // the cleared stations and the fade to the result panel.
-    void FinishRating(GameController& game, bool barbecue)
+// The rating's common end: the dish record, the best attempt, the sound,
+// the cleared stations and the fade to the result panel.
+void FinishRating(GameController& game, bool barbecue)
+{
+    game.currentDish.Rating = game.dishScore;
+    game.currentDish.Price = DishRating::Price(game.dishScore, game.currentRecipe.Price);
+    game.currentDish.Time = game.cookingTime;
+    game.currentDish.Stars = DishRating::Stars(game.dishScore);
+
+    std::vector<Recipe>& recipes = FoodSystemDatabase::Recipes();
+    const auto found = FindRecipe(recipes.begin(), recipes.end(), game.currentRecipe);
+    if (found != recipes.end())
     {
-        game.currentDish.Rating = game.dishScore;
-        game.currentDish.Price = DishRating::Price(game.dishScore, game.currentRecipe.Price);
-        game.currentDish.Time = game.cookingTime;
-        game.currentDish.Stars = DishRating::Stars(game.dishScore);
-
-        std::vector<Recipe>& recipes = FoodSystemDatabase::Recipes();
-        const auto found = FindRecipe(recipes.begin(), recipes.end(), game.currentRecipe);
-        if (found != recipes.end())
-        {
-            const int i = static_cast<int>(found - recipes.begin());
-            auto stored = game.UserRecipes.find(i);
-            // A tie replaces the stored attempt.
-            if (stored == game.UserRecipes.end())
-                game.UserRecipes.emplace(i, game.currentDish);
-            else if (game.currentDish.Rating >= stored->second.Rating)
-                stored->second = game.currentDish;
-            AIPreferences::Instance().RankRecipes();
-        }
-
-        if (!barbecue)
-            if (StoveFlameBehaviour* flame = ScriptOf<StoveFlameBehaviour>(game.stoveFlame))
-                flame->TurnOff();
-
-        static const int foodDone = AudioManager::Instance().GetSoundIndex("Audio_FoodDone.wav");
-        PlayOnce(foodDone, 0.6f);
-
-        game.ClearKitchen();
-        game.ClearTableFoods();
-        game.ClearBBQ();
-        if (barbecue)
-            game.clockRunning = true;
-
-        game.cookingActive = false;
-        game.cookingTimerRunning = false;
-        game.ShowRecipeTimer(false, Recipe{});
-
-        game.uiState = "RecipeResult";
-        EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnShowCookingResult, &game);
-        EventHandler<FadeEvent>::Instance().Dispatch<int, float>(2, 0.5f);
+        const int i = static_cast<int>(found - recipes.begin());
+        auto stored = game.UserRecipes.find(i);
+        // A tie replaces the stored attempt.
+        if (stored == game.UserRecipes.end())
+            game.UserRecipes.emplace(i, game.currentDish);
+        else if (game.currentDish.Rating >= stored->second.Rating)
+            stored->second = game.currentDish;
+        AIPreferences::Instance().RankRecipes();
     }
+
+    if (!barbecue)
+        if (StoveFlameBehaviour* flame = ScriptOf<StoveFlameBehaviour>(game.stoveFlame))
+            flame->TurnOff();
+
+    static const int foodDone = AudioManager::Instance().GetSoundIndex("Audio_FoodDone.wav");
+    PlayOnce(foodDone, 0.6f);
+
+    game.ClearKitchen();
+    game.ClearTableFoods();
+    game.ClearBBQ();
+    if (barbecue)
+        game.clockRunning = true;
+
+    game.cookingActive = false;
+    game.cookingTimerRunning = false;
+    game.ShowRecipeTimer(false, Recipe{});
+
+    game.uiState = "RecipeResult";
+    EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnShowCookingResult, &game);
+    EventHandler<FadeEvent>::Instance().Dispatch<int, float>(2, 0.5f);
 }
+} // namespace
 
 void GameController::RateStirFry()
 {

@@ -1,7 +1,5 @@
 // Starting a recipe: hearts spent, its ingredients laid out on the
 // ingredients table, a fresh dish record and the countdown.
-#include "Game/GameController.h"
-
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Entity/Transform.h"
@@ -12,6 +10,7 @@
 #include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/InteriorInventory.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
 using namespace GameDetail;

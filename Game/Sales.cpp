@@ -1,7 +1,7 @@
 // Dish sales: the money, the restaurant's level and the two sales milestones.
-#include "Game/GameController.h"
-
 #include <algorithm>
+
+#include "Game/GameController.h"
 
 bool UserRecipe::Sell(bool showFeedback)
 {

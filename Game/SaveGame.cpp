@@ -27,83 +27,90 @@
 
 namespace
 {
-    bool RenameFile(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
-
-    // Writes the document to path, flushed to the disc; false (and no file
-    // left behind) when any step fails.
-    bool WriteDocument(const pugi::xml_document& document, const std::string& path)
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file)
-            return false;
-        pugi::xml_writer_file writer(file);
-        document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-        bool ok = std::fflush(file) == 0 && !std::ferror(file);
-        ok = ok && ::fsync(::fileno(file)) == 0;
-        ok = std::fclose(file) == 0 && ok;
-        if (!ok)
-            std::remove(path.c_str());
-        return ok;
-    }
-
-    // Stage 1..5 to heart capacity; other values leave it.
-    void HeartsForStage(int stage, float& maxHearts)
-    {
-        if (stage == 1)
-            maxHearts = 3.0f;
-        else if (stage == 2 || stage == 3)
-            maxHearts = 4.0f;
-        else if (stage == 4 || stage == 5)
-            maxHearts = 5.0f;
-    }
-
-    int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-    // Positions of the food database, for checking what a file names.
-    bool ValidRecipe(long long position)
-    {
-        return position >= 0 && position < static_cast<long long>(FoodSystemDatabase::Recipes().size());
-    }
-
-    // The "Value" attribute of the first child named name; null when either is missing.
-    pugi::xml_attribute ValueOf(const XMLHandle& parent, const char* name)
-    {
-        return parent.node.child(name).attribute("Value");
-    }
-
-    // The element children of parent, in document order.
-    std::vector<XMLHandle> Elements(const XMLHandle& parent)
-    {
-        std::vector<XMLHandle> elements;
-        for (XMLHandle child : parent.Children())
-            if (child.node.type() == pugi::node_element)
-                elements.push_back(child);
-        return elements;
-    }
-
-    // How a save file stands on disc.
-    enum class SaveState
-    {
-        Missing,
-        Unreadable, // present but does not parse: moved aside
-        Good
-    };
-
-    // Opens the save read-only into handle. A file that does not parse is
-    // moved aside (never written over) and counts as no save.
-    SaveState OpenSave(XMLHandle& handle)
-    {
-        if (!handle.Open(SaveFile::Path, SaveFile::Root, XMLFlags::Read))
-            return SaveState::Missing;
-        if (!handle.file->parseFailed)
-            return SaveState::Good;
-        handle = XMLHandle();
-        const std::string kept = SaveFile::KeepAside(SaveFile::Path);
-        HW_LOG("Save game: " + std::string(kept.empty() ? "the save file does not parse and could not be moved aside; starting a new game"
-                            : "the save file does not parse; kept as " + kept + ", starting a new game"));
-        return SaveState::Unreadable;
-    }
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
+
+// Writes the document to path, flushed to the disc; false (and no file
+// left behind) when any step fails.
+bool WriteDocument(const pugi::xml_document& document, const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    pugi::xml_writer_file writer(file);
+    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    ok = ok && ::fsync(::fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+        std::remove(path.c_str());
+    return ok;
+}
+
+// Stage 1..5 to heart capacity; other values leave it.
+void HeartsForStage(int stage, float& maxHearts)
+{
+    if (stage == 1)
+        maxHearts = 3.0f;
+    else if (stage == 2 || stage == 3)
+        maxHearts = 4.0f;
+    else if (stage == 4 || stage == 5)
+        maxHearts = 5.0f;
+}
+
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
+// Positions of the food database, for checking what a file names.
+bool ValidRecipe(long long position)
+{
+    return position >= 0 && position < static_cast<long long>(FoodSystemDatabase::Recipes().size());
+}
+
+// The "Value" attribute of the first child named name; null when either is missing.
+pugi::xml_attribute ValueOf(const XMLHandle& parent, const char* name)
+{
+    return parent.node.child(name).attribute("Value");
+}
+
+// The element children of parent, in document order.
+std::vector<XMLHandle> Elements(const XMLHandle& parent)
+{
+    std::vector<XMLHandle> elements;
+    for (XMLHandle child : parent.Children())
+        if (child.node.type() == pugi::node_element)
+            elements.push_back(child);
+    return elements;
+}
+
+// How a save file stands on disc.
+enum class SaveState
+{
+    Missing,
+    Unreadable, // present but does not parse: moved aside
+    Good
+};
+
+// Opens the save read-only into handle. A file that does not parse is
+// moved aside (never written over) and counts as no save.
+SaveState OpenSave(XMLHandle& handle)
+{
+    if (!handle.Open(SaveFile::Path, SaveFile::Root, XMLFlags::Read))
+        return SaveState::Missing;
+    if (!handle.file->parseFailed)
+        return SaveState::Good;
+    handle = XMLHandle();
+    const std::string kept = SaveFile::KeepAside(SaveFile::Path);
+    HW_LOG("Save game: " +
+           std::string(kept.empty() ? "the save file does not parse and could not be moved aside; starting a new game"
+                                    : "the save file does not parse; kept as " + kept + ", starting a new game"));
+    return SaveState::Unreadable;
+}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // [SECTION] File helpers
@@ -111,42 +118,42 @@ namespace
 
 namespace SaveFile
 {
-    const std::string Folder = DataFolder + "GameData/";
-    const std::string Path = Folder + "GameLocalData.xml";
-    const char* const Root = "GameLocalData";
+const std::string Folder = DataFolder + "GameData/";
+const std::string Path = Folder + "GameLocalData.xml";
+const char* const Root = "GameLocalData";
 
-    RenameFunction& Rename()
-    {
-        static RenameFunction function = &RenameFile;
-        return function;
-    }
-
-    std::string KeepAside(const std::string& path)
-    {
-        namespace fs = std::filesystem;
-        const fs::path original(path);
-        const std::string stem = (original.parent_path() / original.stem()).string();
-        for (int n = 1; n < 10000; ++n)
-        {
-            const std::string candidate = stem + ".unreadable-" + std::to_string(n) + ".xml";
-            std::error_code ec;
-            if (fs::exists(candidate, ec) || ec)
-                continue;
-            // link() never replaces an existing name; the original goes only
-            // once the copy under the new name exists.
-            if (::link(path.c_str(), candidate.c_str()) == 0)
-            {
-                std::remove(path.c_str());
-                return candidate;
-            }
-            if (errno == EEXIST)
-                continue;
-            // A file system without hard links: the name was free a moment ago.
-            return std::rename(path.c_str(), candidate.c_str()) == 0 ? candidate : std::string();
-        }
-        return std::string();
-    }
+RenameFunction& Rename()
+{
+    static RenameFunction function = &RenameFile;
+    return function;
 }
+
+std::string KeepAside(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path original(path);
+    const std::string stem = (original.parent_path() / original.stem()).string();
+    for (int n = 1; n < 10000; ++n)
+    {
+        const std::string candidate = stem + ".unreadable-" + std::to_string(n) + ".xml";
+        std::error_code ec;
+        if (fs::exists(candidate, ec) || ec)
+            continue;
+        // link() never replaces an existing name; the original goes only
+        // once the copy under the new name exists.
+        if (::link(path.c_str(), candidate.c_str()) == 0)
+        {
+            std::remove(path.c_str());
+            return candidate;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A file system without hard links: the name was free a moment ago.
+        return std::rename(path.c_str(), candidate.c_str()) == 0 ? candidate : std::string();
+    }
+    return std::string();
+}
+} // namespace SaveFile
 
 // ---------------------------------------------------------------------------
 // [SECTION] Writing
@@ -159,7 +166,8 @@ void GameController::SaveGame()
     fs::create_directories(SaveFile::Folder, ec);
     if (ec)
     {
-        HW_LOG("Save game: " + std::string("could not create " + SaveFile::Folder + " (" + ec.message() + "); the game was not saved"));
+        HW_LOG("Save game: " +
+               std::string("could not create " + SaveFile::Folder + " (" + ec.message() + "); the game was not saved"));
         return;
     }
 
@@ -172,7 +180,9 @@ void GameController::SaveGame()
         const std::string kept = SaveFile::KeepAside(SaveFile::Path);
         if (kept.empty())
         {
-            HW_LOG("Save game: " + std::string("the old save file does not parse and could not be moved aside; the game was not saved"));
+            HW_LOG(
+                "Save game: " +
+                std::string("the old save file does not parse and could not be moved aside; the game was not saved"));
             return;
         }
         HW_LOG("Save game: " + std::string("the old save file does not parse; kept as " + kept));
@@ -257,12 +267,14 @@ void GameController::SaveGame()
     const std::string temporary = SaveFile::Path + ".tmp";
     if (!WriteDocument(root.file->document, temporary))
     {
-        HW_LOG("Save game: " + std::string("could not write " + temporary + " (" + std::strerror(errno) + "); the previous save is kept"));
+        HW_LOG("Save game: " + std::string("could not write " + temporary + " (" + std::strerror(errno) +
+                                           "); the previous save is kept"));
         return;
     }
     if (!SaveFile::Rename()(temporary, SaveFile::Path))
     {
-        HW_LOG("Save game: " + std::string("could not replace " + SaveFile::Path + " (" + std::strerror(errno) + "); the previous save is kept"));
+        HW_LOG("Save game: " + std::string("could not replace " + SaveFile::Path + " (" + std::strerror(errno) +
+                                           "); the previous save is kept"));
         std::remove(temporary.c_str());
     }
 }
@@ -305,7 +317,8 @@ void GameController::LoadGame()
         const int level = a.as_int();
         townLevel = Clamp(level, 1, 5);
         if (townLevel != level)
-            HW_LOG("Save game: " + std::string("townLevel " + std::to_string(level) + " outside 1 to 5, set to " + std::to_string(townLevel)));
+            HW_LOG("Save game: " + std::string("townLevel " + std::to_string(level) + " outside 1 to 5, set to " +
+                                               std::to_string(townLevel)));
     }
     pendingTownLevel = townLevel;
     if (pugi::xml_attribute a = ValueOf(root, "pendingTownLevel"))
@@ -313,8 +326,9 @@ void GameController::LoadGame()
         const int level = a.as_int();
         pendingTownLevel = Clamp(level, townLevel, 5);
         if (pendingTownLevel != level)
-            HW_LOG("Save game: " + std::string("pendingTownLevel " + std::to_string(level) + " outside " + std::to_string(townLevel) +
-                       " to 5, set to " + std::to_string(pendingTownLevel)));
+            HW_LOG("Save game: " +
+                   std::string("pendingTownLevel " + std::to_string(level) + " outside " + std::to_string(townLevel) +
+                               " to 5, set to " + std::to_string(pendingTownLevel)));
     }
 
     // Inventory: the first of two items with one key keeps its count.
@@ -338,7 +352,8 @@ void GameController::LoadGame()
             key.Rating = rating.as_int();
         if (key.Rating < 1 || key.Rating > 5)
         {
-            HW_LOG("Save game: " + std::string("inventory item \"" + name + "\" rating " + std::to_string(key.Rating) + " outside 1 to 5, clamped"));
+            HW_LOG("Save game: " + std::string("inventory item \"" + name + "\" rating " + std::to_string(key.Rating) +
+                                               " outside 1 to 5, clamped"));
             key.Rating = Clamp(key.Rating, 1, 5);
         }
         long long count = 0;
@@ -346,17 +361,19 @@ void GameController::LoadGame()
             count = c.as_llong();
         if (count < 0)
         {
-            HW_LOG("Save game: " + std::string("inventory item \"" + name + "\" count " + std::to_string(count) + " is negative; dropped"));
+            HW_LOG("Save game: " + std::string("inventory item \"" + name + "\" count " + std::to_string(count) +
+                                               " is negative; dropped"));
             continue;
         }
         if (count > INT_MAX)
         {
-            HW_LOG("Save game: " + std::string("inventory item \"" + name + "\" count " + std::to_string(count) + " lowered to " +
-                       std::to_string(INT_MAX)));
+            HW_LOG("Save game: " + std::string("inventory item \"" + name + "\" count " + std::to_string(count) +
+                                               " lowered to " + std::to_string(INT_MAX)));
             count = INT_MAX;
         }
         if (!Inventory.emplace(key, static_cast<int>(count)).second)
-            HW_LOG("Save game: " + std::string("inventory item \"" + name + "\" listed twice; the first count is kept"));
+            HW_LOG("Save game: " +
+                   std::string("inventory item \"" + name + "\" listed twice; the first count is kept"));
     }
 
     // User recipes: a second item for one recipe overwrites the first.
@@ -368,8 +385,9 @@ void GameController::LoadGame()
         const long long position = id ? id.as_llong() : -1;
         if (!ValidRecipe(position))
         {
-            HW_LOG("Save game: " + std::string(id ? "user recipe " + std::to_string(position) + " is not a known recipe; dropped"
-                      : "user recipe without RecipeID; dropped"));
+            HW_LOG("Save game: " +
+                   std::string(id ? "user recipe " + std::to_string(position) + " is not a known recipe; dropped"
+                                  : "user recipe without RecipeID; dropped"));
             continue;
         }
         UserRecipe& recipe = UserRecipes[static_cast<int>(position)];
@@ -380,7 +398,8 @@ void GameController::LoadGame()
             const float value = static_cast<float>(std::strtod(element.attribute("Value").as_string(), nullptr));
             if (!std::isfinite(value))
             {
-                HW_LOG("Save game: " + std::string(std::string("user recipe ") + name + " is not a finite number; set to 0"));
+                HW_LOG("Save game: " +
+                       std::string(std::string("user recipe ") + name + " is not a finite number; set to 0"));
                 out = 0.0f;
                 return;
             }
@@ -401,11 +420,12 @@ void GameController::LoadGame()
             const int d = NameList::IndexOf(dimensions, name);
             if (d >= static_cast<int>(dimensions.size()))
             {
-                HW_LOG("Save game: " + std::string("taste dimension \"" + name + "\" is not known; its value is dropped"));
+                HW_LOG("Save game: " +
+                       std::string("taste dimension \"" + name + "\" is not known; its value is dropped"));
                 continue;
             }
-            const float value =
-                static_cast<float>(std::strtod(dimension.child("DimensionValue").attribute("Value").as_string(), nullptr));
+            const float value = static_cast<float>(
+                std::strtod(dimension.child("DimensionValue").attribute("Value").as_string(), nullptr));
             recipe.FinalStats[static_cast<std::size_t>(d)] = std::isfinite(value) ? value : 0.0f;
         }
     }
@@ -424,11 +444,13 @@ void GameController::LoadGame()
         }
         if (ValidRecipe(freeSlot))
         {
-            HW_LOG("Save game: " + std::string("menu recipe " + std::to_string(position) + " is not a known recipe; the slot is freed"));
+            HW_LOG("Save game: " + std::string("menu recipe " + std::to_string(position) +
+                                               " is not a known recipe; the slot is freed"));
             ShopRecipeList.push_back(freeSlot);
         }
         else
-            HW_LOG("Save game: " + std::string("menu recipe " + std::to_string(position) + " is not a known recipe; dropped"));
+            HW_LOG("Save game: " +
+                   std::string("menu recipe " + std::to_string(position) + " is not a known recipe; dropped"));
     }
 
     std::size_t k = 0;
@@ -457,7 +479,8 @@ void GameController::LoadGame()
         const long long position = entry.Attribute("Value").as_llong();
         if (!ValidRecipe(position))
         {
-            HW_LOG("Save game: " + std::string("unlocked recipe " + std::to_string(position) + " is not a known recipe; dropped"));
+            HW_LOG("Save game: " +
+                   std::string("unlocked recipe " + std::to_string(position) + " is not a known recipe; dropped"));
             continue;
         }
         if (std::find(UnlockedRecipeList.begin(), UnlockedRecipeList.end(), position) != UnlockedRecipeList.end())
@@ -548,13 +571,13 @@ void GameController::ResetProgress()
 
 namespace
 {
-    void StartNewGame(GameController& game)
-    {
-        game.ResetProgress();
-        NPCManager::Instance().dailyQuota = 0;
-        game.ChangeLevel("Exterior");
-    }
+void StartNewGame(GameController& game)
+{
+    game.ResetProgress();
+    NPCManager::Instance().dailyQuota = 0;
+    game.ChangeLevel("Exterior");
 }
+} // namespace
 
 void GameController::OnNewGame(const TransitionEvent&)
 {

@@ -14,18 +14,18 @@
 
 namespace SaveFile
 {
-    // Folder and file, relative to the working directory.
-    extern const std::string Folder; // "Data/GameData/"
-    extern const std::string Path;   // Folder + "GameLocalData.xml"
-    extern const char* const Root;   // "GameLocalData"
+// Folder and file, relative to the working directory.
+extern const std::string Folder; // "Data/GameData/"
+extern const std::string Path;   // Folder + "GameLocalData.xml"
+extern const char* const Root;   // "GameLocalData"
 
-    // Replaces `to` with `from` in one step; false when it could not. Tests
-    // swap it to play a save that dies between writing and renaming.
-    using RenameFunction = bool (*)(const std::string& from, const std::string& to);
-    RenameFunction& Rename();
+// Replaces `to` with `from` in one step; false when it could not. Tests
+// swap it to play a save that dies between writing and renaming.
+using RenameFunction = bool (*)(const std::string& from, const std::string& to);
+RenameFunction& Rename();
 
-    // Moves an unreadable file to the first free "<name>.unreadable-N.xml"
-    // beside it and gives that path (empty when the move failed). Never
-    // overwrites a file.
-    std::string KeepAside(const std::string& path);
-}
+// Moves an unreadable file to the first free "<name>.unreadable-N.xml"
+// beside it and gives that path (empty when the move failed). Never
+// overwrites a file.
+std::string KeepAside(const std::string& path);
+} // namespace SaveFile

@@ -42,8 +42,7 @@ public:
         // A null function stands for one that does nothing.
         State(EnterFunction enter, UpdateFunction update, ExitFunction exit)
             : enter(enter ? enter : &NoEnter), update(update ? update : &NoUpdate), exit(exit ? exit : &NoExit)
-        {
-        }
+        {}
 
         EnterFunction enter = &NoEnter;
         UpdateFunction update = &NoUpdate;

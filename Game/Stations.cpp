@@ -1,73 +1,72 @@
 // The walking camera and the station cameras with their prompts, and the
 // tools in a station's right hand.
-#include "Game/GameController.h"
-
 #include <algorithm>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripts/MenuCanvasBehaviour.h"
+#include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
 using namespace GameDetail;
 
 namespace
 {
-    // The station prompts, looked up once.
-    struct Prompts
-    {
-        Tag aToEnter{"AToEnter"};
-        Tag xToDrop{"XToDrop"};
-        Tag bToExit{"BToExit"};
-        Tag xToFinish{"XToFinish"};
-        Tag prepInstructions{"PrepInstructions"};
-        Tag choppingBar{"ChoppingChargeBar"};
-        Tag choppingBarBackground{"ChoppingChargeBarBackground"};
-        Tag bbqBar{"BBQChargeBar"};
-        Tag bbqBarBackground{"BBQChargeBarBackground"};
-        Tag rotateCamera{"RotateCTCamera"};
+// The station prompts, looked up once.
+struct Prompts
+{
+    Tag aToEnter{"AToEnter"};
+    Tag xToDrop{"XToDrop"};
+    Tag bToExit{"BToExit"};
+    Tag xToFinish{"XToFinish"};
+    Tag prepInstructions{"PrepInstructions"};
+    Tag choppingBar{"ChoppingChargeBar"};
+    Tag choppingBarBackground{"ChoppingChargeBarBackground"};
+    Tag bbqBar{"BBQChargeBar"};
+    Tag bbqBarBackground{"BBQChargeBarBackground"};
+    Tag rotateCamera{"RotateCTCamera"};
 
-        static const Prompts& Get()
-        {
-            static const Prompts prompts;
-            return prompts;
-        }
-    };
-
-    // Gives the first "PrepInstructions" entity a picture; false without one.
-    bool SetPrepPicture(const std::string& texture)
+    static const Prompts& Get()
     {
-        Entity* prep = Prompts::Get().prepInstructions.First();
-        if (!prep)
-            return false;
-        SetPicture(prep->GetComponent<UIRenderer>(), texture);
-        return true;
+        static const Prompts prompts;
+        return prompts;
     }
+};
 
-    void ShowPlayer(Entity* player, bool visible)
-    {
-        if (ModelRenderer* model = ComponentOf<ModelRenderer>(player))
-            model->m_active = visible;
-        if (ColliderComponent* collider = ComponentOf<ColliderComponent>(player))
-            collider->active = visible;
-    }
-
-    void SetHandPose(Entity* hand, const Vec3* rotation, const Vec3* scale)
-    {
-        Transform* t = ComponentOf<Transform>(hand);
-        if (!t)
-            return;
-        if (rotation)
-            t->rot_ = *rotation;
-        if (scale)
-            t->sca_ = *scale;
-    }
+// Gives the first "PrepInstructions" entity a picture; false without one.
+bool SetPrepPicture(const std::string& texture)
+{
+    Entity* prep = Prompts::Get().prepInstructions.First();
+    if (!prep)
+        return false;
+    SetPicture(prep->GetComponent<UIRenderer>(), texture);
+    return true;
 }
+
+void ShowPlayer(Entity* player, bool visible)
+{
+    if (ModelRenderer* model = ComponentOf<ModelRenderer>(player))
+        model->m_active = visible;
+    if (ColliderComponent* collider = ComponentOf<ColliderComponent>(player))
+        collider->active = visible;
+}
+
+void SetHandPose(Entity* hand, const Vec3* rotation, const Vec3* scale)
+{
+    Transform* t = ComponentOf<Transform>(hand);
+    if (!t)
+        return;
+    if (rotation)
+        t->rot_ = *rotation;
+    if (scale)
+        t->sca_ = *scale;
+}
+} // namespace
 
 void GameController::SwitchCamera(std::string name)
 {

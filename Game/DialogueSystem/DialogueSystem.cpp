@@ -1,6 +1,5 @@
 #include "Game/DialogueSystem/DialogueSystem.h"
 
-
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
@@ -8,12 +7,12 @@
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Scripts/DialogueBehaviour.h"
 #include "Engine/Scripts/ShopBehaviour2.h"
 #include "Game/DataFile.h"
@@ -23,48 +22,53 @@
 
 namespace
 {
-    using namespace DataFile;
+using namespace DataFile;
 
-    float FloatAttribute(pugi::xml_node e, const char* name) { return ToFloat(e.attribute(name)); }
-
-
-    // Plays a sound by file name; an unknown name plays nothing.
-    void PlayNamed(std::uint8_t group, const std::string& name, float volume)
-    {
-        AudioManager& audio = AudioManager::Instance();
-        const int index = audio.GetSoundIndex(name);
-        if (index >= 0 && index <= 255)
-            audio.PlaySound(group, static_cast<std::uint8_t>(index), volume, 0);
-    }
-
-    void PlayConfirmSound()
-    {
-        static const int index = AudioManager::Instance().GetSoundIndex("Audio_SelectConfirm.wav");
-        if (index >= 0 && index <= 255)
-            AudioManager::Instance().PlaySound(4, static_cast<std::uint8_t>(index), 0.8f, 0);
-    }
-
-    Entity* EntityOf(Handle h) { return h.Get<Entity>(); }
-
-    // A UI entity is placed by its local values under a parent, else by its world values.
-    void PlaceUI(Transform& t, float x, float y, float w, float h)
-    {
-        Vec3& position = t.local_ ? t.ltrans_ : t.trans_;
-        Vec3& scale = t.local_ ? t.lsca_ : t.sca_;
-        position.x = x;
-        position.y = y;
-        scale.x = w;
-        scale.y = h;
-    }
-
-    void ArmPortrait(UIRenderer& portrait)
-    {
-        SpriteSheetAnimation& a = portrait.animation;
-        a.frameTime = portrait.Frames_Per_Sec != 0.0f ? 1.0f / portrait.Frames_Per_Sec : 0.0f;
-        a.currentFrameTime = a.frameTime;
-        a.playing = true;
-    }
+float FloatAttribute(pugi::xml_node e, const char* name)
+{
+    return ToFloat(e.attribute(name));
 }
+
+// Plays a sound by file name; an unknown name plays nothing.
+void PlayNamed(std::uint8_t group, const std::string& name, float volume)
+{
+    AudioManager& audio = AudioManager::Instance();
+    const int index = audio.GetSoundIndex(name);
+    if (index >= 0 && index <= 255)
+        audio.PlaySound(group, static_cast<std::uint8_t>(index), volume, 0);
+}
+
+void PlayConfirmSound()
+{
+    static const int index = AudioManager::Instance().GetSoundIndex("Audio_SelectConfirm.wav");
+    if (index >= 0 && index <= 255)
+        AudioManager::Instance().PlaySound(4, static_cast<std::uint8_t>(index), 0.8f, 0);
+}
+
+Entity* EntityOf(Handle h)
+{
+    return h.Get<Entity>();
+}
+
+// A UI entity is placed by its local values under a parent, else by its world values.
+void PlaceUI(Transform& t, float x, float y, float w, float h)
+{
+    Vec3& position = t.local_ ? t.ltrans_ : t.trans_;
+    Vec3& scale = t.local_ ? t.lsca_ : t.sca_;
+    position.x = x;
+    position.y = y;
+    scale.x = w;
+    scale.y = h;
+}
+
+void ArmPortrait(UIRenderer& portrait)
+{
+    SpriteSheetAnimation& a = portrait.animation;
+    a.frameTime = portrait.Frames_Per_Sec != 0.0f ? 1.0f / portrait.Frames_Per_Sec : 0.0f;
+    a.currentFrameTime = a.frameTime;
+    a.playing = true;
+}
+} // namespace
 
 DialogueSystem& DialogueSystem::Instance()
 {
@@ -87,8 +91,7 @@ void DialogueSystem::LoadDatabase()
     if (root.file && root.file->parseFailed)
         return;
     // A document with another root element holds no dialogue.
-    if (std::string(root.Name()) != "DialogueSystemDatabase" ||
-        !HasElements(root.node))
+    if (std::string(root.Name()) != "DialogueSystemDatabase" || !HasElements(root.node))
     {
         HW_LOG("Dialogue sequences not found");
         return;
@@ -119,7 +122,8 @@ void DialogueSystem::LoadCategory(DialogueCategory& category, XMLHandle& element
                 line.Person = child.attribute("Person").as_string();
                 line.Type = child.attribute("Type").as_int(0);
                 line.Audio = child.attribute("Audio").as_string();
-                ForEachElement(child, [&](pugi::xml_node t) { line.texts.emplace_back(t.attribute("Value").as_string()); });
+                ForEachElement(child,
+                               [&](pugi::xml_node t) { line.texts.emplace_back(t.attribute("Value").as_string()); });
                 return;
             }
             // Any other child is a group of pictures; all groups feed one list.
@@ -147,7 +151,10 @@ const DialogueSequence* DialogueSystem::FindSequence(int category, int sequence)
     return &c.sequences[static_cast<std::size_t>(sequence)];
 }
 
-bool DialogueSystem::HasSequence(int category, int sequence) const { return FindSequence(category, sequence) != nullptr; }
+bool DialogueSystem::HasSequence(int category, int sequence) const
+{
+    return FindSequence(category, sequence) != nullptr;
+}
 
 DialogueLine DialogueSystem::GetLine(int category, int sequence, int line) const
 {
@@ -224,7 +231,7 @@ void DialogueSystem::ShowLine(bool show, int category, int sequence, int line)
     if (!s || line < 0 || line >= static_cast<int>(s->lines.size()))
     {
         HW_LOG("Dialogue line " + std::to_string(category) + "/" + std::to_string(sequence) + "/" +
-                std::to_string(line) + " does not exist");
+               std::to_string(line) + " does not exist");
         return;
     }
     const DialogueLine& l = s->lines[static_cast<std::size_t>(line)];
@@ -287,7 +294,7 @@ void DialogueSystem::SetOpen(DialogueBehaviour* opener, bool open, int category,
     if (open && !FindSequence(category, sequence))
     {
         HW_LOG("Dialogue sequence " + std::to_string(category) + "/" + std::to_string(sequence) +
-                " does not exist: not opened");
+               " does not exist: not opened");
         return;
     }
     GameController& game = GameController::Instance();

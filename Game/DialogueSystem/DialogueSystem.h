@@ -29,7 +29,7 @@ struct DialogueLine
     std::vector<std::string> texts; // the first is shown
     std::string Person;             // speaker's name
     std::string Audio;              // voice sound file name; empty for none
-    int Type = 0; // 0 text only (pictures stay); 1 pictures, text hidden; else both
+    int Type = 0;                   // 0 text only (pictures stay); 1 pictures, text hidden; else both
 };
 
 struct DialogueImage
@@ -87,14 +87,14 @@ public:
     UIRenderer* prompt = nullptr;          // "TalkPrompt"
     UIRenderer* portrait = nullptr;        // "Portrait"
     std::vector<UIRenderer*> imageRenderers;
-    Transform* imageTransform = nullptr;   // "ImageRenderer"
-    std::vector<Handle> uiEntities;        // tagged "DialogueUI"
+    Transform* imageTransform = nullptr; // "ImageRenderer"
+    std::vector<Handle> uiEntities;      // tagged "DialogueUI"
 
-    bool dialogueIdle = true;    // no line on screen; a browsing shop ignores input otherwise
-    bool enabled = true;         // clear: opening a dialogue does nothing
+    bool dialogueIdle = true;     // no line on screen; a browsing shop ignores input otherwise
+    bool enabled = true;          // clear: opening a dialogue does nothing
     bool skipNextConfirm = false; // the main loop leaves the dialogue alone for one frame
     bool isOpen = false;
-    bool justClosed = false;     // consumed by the main loop in the next frame
+    bool justClosed = false; // consumed by the main loop in the next frame
 
     std::vector<DialogueCategory> categories;
     std::vector<std::string> categoryNames;

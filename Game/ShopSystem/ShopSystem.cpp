@@ -23,61 +23,67 @@
 
 namespace
 {
-    using namespace DataFile;
+using namespace DataFile;
 
-    // Interface sounds by file name, looked up once per call site.
-    void PlayInterface(int index, float volume)
-    {
-        if (index >= 0 && index <= 255)
-            AudioManager::Instance().PlaySound(4, static_cast<std::uint8_t>(index), volume, 0);
-    }
-    void PlaySelectUp()
-    {
-        static const int index = AudioManager::Instance().GetSoundIndex("Audio_SelectUp.wav");
-        PlayInterface(index, 0.8f);
-    }
-    void PlayPurchase()
-    {
-        static const int index = AudioManager::Instance().GetSoundIndex("Audio_Purchase.wav");
-        PlayInterface(index, 1.0f);
-    }
-
-    Entity* EntityOf(Handle h) { return h.Get<Entity>(); }
-
-    // The position that places a UI entity: local under a parent, else world.
-    Vec3* PositionOf(Handle h)
-    {
-        Entity* e = EntityOf(h);
-        Transform* t = e ? e->GetComponent<Transform>() : nullptr;
-        if (!t)
-            return nullptr;
-        return t->local_ ? &t->ltrans_ : &t->trans_;
-    }
-
-    Entity* ChildAt(Entity* parent, std::size_t index)
-    {
-        auto* hierarchy = parent ? parent->GetComponent<HierarchyComponent>() : nullptr;
-        if (!hierarchy || index >= hierarchy->children.size())
-            return nullptr;
-        return EntityOf(*std::next(hierarchy->children.begin(), static_cast<std::ptrdiff_t>(index)));
-    }
-
-    void SetChildText(Entity* parent, std::size_t index, const std::string& text)
-    {
-        if (Entity* child = ChildAt(parent, index))
-            if (auto* font = child->GetComponent<FontComponent>())
-                font->m_text = text;
-    }
-
-    template <class T>
-    T* ScriptOf(Entity* e)
-    {
-        auto* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<T>() : nullptr;
-    }
-
-    std::string Dollars(int amount) { return "$" + std::to_string(amount); }
+// Interface sounds by file name, looked up once per call site.
+void PlayInterface(int index, float volume)
+{
+    if (index >= 0 && index <= 255)
+        AudioManager::Instance().PlaySound(4, static_cast<std::uint8_t>(index), volume, 0);
 }
+void PlaySelectUp()
+{
+    static const int index = AudioManager::Instance().GetSoundIndex("Audio_SelectUp.wav");
+    PlayInterface(index, 0.8f);
+}
+void PlayPurchase()
+{
+    static const int index = AudioManager::Instance().GetSoundIndex("Audio_Purchase.wav");
+    PlayInterface(index, 1.0f);
+}
+
+Entity* EntityOf(Handle h)
+{
+    return h.Get<Entity>();
+}
+
+// The position that places a UI entity: local under a parent, else world.
+Vec3* PositionOf(Handle h)
+{
+    Entity* e = EntityOf(h);
+    Transform* t = e ? e->GetComponent<Transform>() : nullptr;
+    if (!t)
+        return nullptr;
+    return t->local_ ? &t->ltrans_ : &t->trans_;
+}
+
+Entity* ChildAt(Entity* parent, std::size_t index)
+{
+    auto* hierarchy = parent ? parent->GetComponent<HierarchyComponent>() : nullptr;
+    if (!hierarchy || index >= hierarchy->children.size())
+        return nullptr;
+    return EntityOf(*std::next(hierarchy->children.begin(), static_cast<std::ptrdiff_t>(index)));
+}
+
+void SetChildText(Entity* parent, std::size_t index, const std::string& text)
+{
+    if (Entity* child = ChildAt(parent, index))
+        if (auto* font = child->GetComponent<FontComponent>())
+            font->m_text = text;
+}
+
+template <class T>
+T* ScriptOf(Entity* e)
+{
+    auto* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
+    return scripts ? scripts->GetScript<T>() : nullptr;
+}
+
+std::string Dollars(int amount)
+{
+    return "$" + std::to_string(amount);
+}
+} // namespace
 
 ShopSystem& ShopSystem::Instance()
 {
@@ -501,7 +507,10 @@ void ShopSystem::IncreaseQuantity()
         SetQuantity(quantity + 1);
 }
 
-void ShopSystem::DecreaseQuantity() { SetQuantity(quantity - 1); }
+void ShopSystem::DecreaseQuantity()
+{
+    SetQuantity(quantity - 1);
+}
 
 void ShopSystem::ShowQuantity()
 {
