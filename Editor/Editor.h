@@ -13,7 +13,7 @@ public:
 
     bool IsEditMode() const { return (mode & EditModeBit) != 0; }
 
-    unsigned mode = EditModeBit; // edit mode is on from the start
+    unsigned mode = EditModeBit;  // edit mode is on from the start
     Level* editedLevel = nullptr; // set by the editor's per-frame driver
 
 private:
