@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 #include "Engine/Core/Application.h"
@@ -13,30 +12,30 @@
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "Game/GameController.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Platform/Messages.h"
+#include "Game/GameController.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-    int LogCount(std::size_t from, const std::string& text)
-    {
-        int n = 0;
-        const auto& records = ErrorLog::Instance().m_records;
-        for (std::size_t i = from; i < records.size(); ++i)
-            n += records[i].m_message.find(text) != std::string::npos;
-        return n;
-    }
+int LogCount(std::size_t from, const std::string& text)
+{
+    int n = 0;
+    const auto& records = ErrorLog::Instance().m_records;
+    for (std::size_t i = from; i < records.size(); ++i)
+        n += records[i].m_message.find(text) != std::string::npos;
+    return n;
+}
 
-    const char* const SceneWithPauseMenu = R"(<Scene Name="Main">
+const char* const SceneWithPauseMenu = R"(<Scene Name="Main">
 	<Entity EntityID="1" Name="Menu"><Tags><Tag Value="PauseMenu" /></Tags><ComponentList><Transform /></ComponentList></Entity>
 	<Entity EntityID="2" Name="Rock"><Tags /><ComponentList><Transform /></ComponentList></Entity>
 </Scene>)";
-}
+} // namespace
 
 // Each test runs in its own temporary working directory.
 class AppTest : public ::testing::Test
@@ -92,22 +91,22 @@ TEST_F(AppTest, ConfigurationFileCases)
          "<Fullscreen Value=\"0\"/></Windows><Game StartLevel=\"Farm\"/></Config>",
          1600, 900, false, "Farm", nullptr},
         {"missing", nullptr, 0, 0, false, "", "not found"},
-        {"no game element", "<Config><Windows><Fullscreen Value=\"yes\"/></Windows></Config>", 0, 0, true, "",
-         nullptr},
-        {"wrong types", "<Config><Windows><Window_Width Value=\"wide\"/><Window_Height Value=\"99999999999\"/>"
-                        "</Windows></Config>",
+        {"no game element", "<Config><Windows><Fullscreen Value=\"yes\"/></Windows></Config>", 0, 0, true, "", nullptr},
+        {"wrong types",
+         "<Config><Windows><Window_Width Value=\"wide\"/><Window_Height Value=\"99999999999\"/>"
+         "</Windows></Config>",
          64, 16384, false, "", "outside"},
         {"sizes that overflow window arithmetic",
          "<Config><Windows><Window_Width Value=\"-2147483648\"/><Window_Height Value=\"2147483647\"/>"
          "</Windows></Config>",
          64, 16384, false, "", "outside"},
-        {"smallest and largest sane sizes", "<Config><Windows><Window_Width Value=\"64\"/><Window_Height Value=\"16384\"/>"
-                                            "</Windows></Config>",
+        {"smallest and largest sane sizes",
+         "<Config><Windows><Window_Width Value=\"64\"/><Window_Height Value=\"16384\"/>"
+         "</Windows></Config>",
          64, 16384, false, "", nullptr},
-        {"empty value keeps default", "<Config><Windows><Window_Width Value=\"\"/></Windows></Config>", 0, 0,
-         false, "", nullptr},
-        {"malformed", "<Config><Windows><Window_Width Value=\"800\"/><Window_Hei", 800, 0, false, "",
-         "Config.xml"},
+        {"empty value keeps default", "<Config><Windows><Window_Width Value=\"\"/></Windows></Config>", 0, 0, false, "",
+         nullptr},
+        {"malformed", "<Config><Windows><Window_Width Value=\"800\"/><Window_Hei", 800, 0, false, "", "Config.xml"},
     };
     for (const ConfigCase& c : cases)
     {

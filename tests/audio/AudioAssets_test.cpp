@@ -2,14 +2,13 @@
 // stay below full scale, loop without a jump, differ from one another, and
 // cover every sound the code and the data name.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <regex>

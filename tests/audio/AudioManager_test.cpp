@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 
@@ -79,15 +78,13 @@ TEST_F(AudioManagerTest, LoadsOnlySoundNamesAndRefusesUnreadableFiles)
         bool playable;
     };
     const Case cases[] = {
-        {"Audio_Chime.ogg", true, true},  // Ogg Vorbis
-        {"backup.wav.bak", true, true},   // ".wav" anywhere in the name
-        {"broken.wav", true, false},      // not audio at all
-        {"cut.wav", true, false},         // header only, no samples
-        {"huge.wav", true, false},        // a data chunk declaring 4 GB: refused before decoding
-        {"LOUD.WAV", false, false},       // case-sensitive
-        {".hidden.wav", false, false},
-        {"noextension", false, false},
-        {"notes.txt", false, false},
+        {"Audio_Chime.ogg", true, true}, // Ogg Vorbis
+        {"backup.wav.bak", true, true},  // ".wav" anywhere in the name
+        {"broken.wav", true, false},     // not audio at all
+        {"cut.wav", true, false},        // header only, no samples
+        {"huge.wav", true, false},       // a data chunk declaring 4 GB: refused before decoding
+        {"LOUD.WAV", false, false},      // case-sensitive
+        {".hidden.wav", false, false},   {"noextension", false, false}, {"notes.txt", false, false},
     };
     fs::copy_file(fs::path(HW_SOURCE_DIR) / "Assets/Audio/Audio_Chime.ogg", folder / "Audio_Chime.ogg");
     WriteTestWav((folder / "backup.wav.bak").string(), 50);

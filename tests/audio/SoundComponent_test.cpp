@@ -124,11 +124,11 @@ TEST_F(SoundFixture, ListenerRegistrationFollowsStartStopAndDestruction)
 
 TEST_F(SoundFixture, SaveAndLoadByFileName)
 {
-    XMLHandle root = Document(
-        "<SoundComponent listener=\"yes\">"
-        "<Audio_Fire.wav><innerdist innerdist=\"3.5\"/><outerdist outerdist=\"20\"/></Audio_Fire.wav>"
-        "<Audio_Gone.wav><minvolume minvolume=\"0.1\"/><maxvolume maxvolume=\"0.9\"/></Audio_Gone.wav>"
-        "</SoundComponent>");
+    XMLHandle root =
+        Document("<SoundComponent listener=\"yes\">"
+                 "<Audio_Fire.wav><innerdist innerdist=\"3.5\"/><outerdist outerdist=\"20\"/></Audio_Fire.wav>"
+                 "<Audio_Gone.wav><minvolume minvolume=\"0.1\"/><maxvolume maxvolume=\"0.9\"/></Audio_Gone.wav>"
+                 "</SoundComponent>");
     SoundComponent* c = Place(0.0f);
     c->Load(root);
     EXPECT_TRUE(c->listener);

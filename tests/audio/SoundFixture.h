@@ -2,9 +2,8 @@
 // A sound folder, the audio manager on the dummy driver, and entities with
 // sound components placed in one scene.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestWav.h"
 #include "tests/support/TestEntity.h"
+#include "tests/support/TestWav.h"
 
 class SoundFixture : public ::testing::Test
 {

@@ -1,21 +1,20 @@
 // The generated interface art, read back through the engine's own loaders.
+#include <GL/glew.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
 #include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "tests/support/GLContext.h"
-
-#include <GL/glew.h>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,7 +45,10 @@ std::set<std::string> NamesInData(const std::string& file)
     return names;
 }
 
-bool Exists(const std::string& name) { return fs::is_regular_file(TexturesFolder + name); }
+bool Exists(const std::string& name)
+{
+    return fs::is_regular_file(TexturesFolder + name);
+}
 
 // Reads the top level of a loaded texture back as RGBA.
 std::vector<unsigned char> ReadBack(GLuint id, int& w, int& h)
@@ -65,7 +67,8 @@ TEST(GeneratedTextures, EveryFileLoadsWithItsWholeMipChainAndNoErrorRecord)
 {
     ASSERT_TRUE(GLContext::EnsureWindow());
     std::vector<std::string> files;
-    for (const std::string& folder : {TexturesFolder, SpriteSheetsFolder, LoadingScreenFolder, AssetsFolder + "Skyboxes/"})
+    for (const std::string& folder :
+         {TexturesFolder, SpriteSheetsFolder, LoadingScreenFolder, AssetsFolder + "Skyboxes/"})
     {
         auto found = DdsFilesIn(folder);
         files.insert(files.end(), found.begin(), found.end());
@@ -94,27 +97,94 @@ TEST(GeneratedTextures, EveryFileLoadsWithItsWholeMipChainAndNoErrorRecord)
 TEST(GeneratedTextures, EveryNameTheCodeAndDataUseExists)
 {
     // Names the game looks up by literal.
-    const char* fixed[] = {
-        "MMenu_StartGame.dds", "MMenu_LoadGame.dds", "MMenu_Options.dds", "MMenu_Credits.dds", "MMenu_Exit.dds",
-        "MMenu_Yes.dds", "MMenu_No.dds", "ConP_Yes.dds", "ConP_No.dds", "Options_BGM.dds", "Options_SFX.dds",
-        "Options_FullScreen.dds", "Options_Tick.dds", "RightEQ_Chopper.dds", "RightEQ_Knife.dds", "RightEQ_Pepper.dds",
-        "RightEQ_Salt.dds", "RightEQ_Spatula.dds", "RightEQ_Sugar.dds", "FridgeUIButton.dds",
-        "FridgeUIButton_Selected.dds", "SidePanelButton_DONE.dds", "SidePanelButton_GREY.dds", "RBSR_Button.dds",
-        "RBSR_Button_Grey.dds", "HeartFull.dds", "HeartHalf.dds", "TopLeftUI.dds", "TopLeftUI_3Heart.dds",
-        "TopLeftUI_4Heart.dds", "Stars_Zero.dds", "Stars_One.dds", "Stars_Two.dds", "Stars_Three.dds", "Stars_Four.dds",
-        "Stars_Five.dds", "RBSR_Stars_One.dds", "RBSR_Stars_Two.dds", "RBSR_Stars_Three.dds", "RBSR_Stars_Four.dds",
-        "RBSR_Stars_Five.dds", "Number1.dds", "Number2.dds", "Number3.dds", "ButtonPrompt_RStickSlice.dds",
-        "ButtonPrompt_RStickStir.dds", "ButtonPrompt_RTChop.dds", "ButtonPrompt_RTPickUp.dds",
-        "InvalidExit_FoodNotPrep.dds", "InvalidExit_HandFull.dds", "InvalidExit_InProgress.dds",
-        "InvalidExit_Prepared.dds", "Invalid_NoEnergy.dds", "Objective_Cook1OnionChicken.dds", "MS_LockBox.dds",
-        "RecipeStart.dds", "Unlock_Condiment.dds", "Unlock_Cooking.dds", "Unlock_Heart.dds", "Unlock_Recipe.dds",
-        "RestorationPlan_1.dds", "RestorationPlan_2.dds", "RestorationPlan_3.dds", "RestorationPlan_4.dds",
-        "RestorationPlan_5.dds", "Cutscenes_01.dds", "Cutscenes_02.dds", "Cutscenes_03.dds", "Cutscenes_04.dds",
-        "Cutscenes_Failure.dds", "Cutscenes_Success.dds", "Splash_ControllerSupport.dds", "Dish.dds", "Dish_RIGHT.dds",
-        "AreaName_BBQ.dds", "AreaName_Bed.dds", "AreaName_CarrotPatch.dds", "AreaName_ChoppingArea.dds",
-        "AreaName_CookingArea.dds", "AreaName_Door.dds", "AreaName_EnterHome.dds", "AreaName_Fridge.dds",
-        "AreaName_GingerPatch.dds", "AreaName_OnionPatch.dds", "AreaName_RecipeShelf.dds", "AreaName_SOnionPatch.dds",
-        "water_dudv.dds", "water_normals.dds"};
+    const char* fixed[] = {"MMenu_StartGame.dds",
+                           "MMenu_LoadGame.dds",
+                           "MMenu_Options.dds",
+                           "MMenu_Credits.dds",
+                           "MMenu_Exit.dds",
+                           "MMenu_Yes.dds",
+                           "MMenu_No.dds",
+                           "ConP_Yes.dds",
+                           "ConP_No.dds",
+                           "Options_BGM.dds",
+                           "Options_SFX.dds",
+                           "Options_FullScreen.dds",
+                           "Options_Tick.dds",
+                           "RightEQ_Chopper.dds",
+                           "RightEQ_Knife.dds",
+                           "RightEQ_Pepper.dds",
+                           "RightEQ_Salt.dds",
+                           "RightEQ_Spatula.dds",
+                           "RightEQ_Sugar.dds",
+                           "FridgeUIButton.dds",
+                           "FridgeUIButton_Selected.dds",
+                           "SidePanelButton_DONE.dds",
+                           "SidePanelButton_GREY.dds",
+                           "RBSR_Button.dds",
+                           "RBSR_Button_Grey.dds",
+                           "HeartFull.dds",
+                           "HeartHalf.dds",
+                           "TopLeftUI.dds",
+                           "TopLeftUI_3Heart.dds",
+                           "TopLeftUI_4Heart.dds",
+                           "Stars_Zero.dds",
+                           "Stars_One.dds",
+                           "Stars_Two.dds",
+                           "Stars_Three.dds",
+                           "Stars_Four.dds",
+                           "Stars_Five.dds",
+                           "RBSR_Stars_One.dds",
+                           "RBSR_Stars_Two.dds",
+                           "RBSR_Stars_Three.dds",
+                           "RBSR_Stars_Four.dds",
+                           "RBSR_Stars_Five.dds",
+                           "Number1.dds",
+                           "Number2.dds",
+                           "Number3.dds",
+                           "ButtonPrompt_RStickSlice.dds",
+                           "ButtonPrompt_RStickStir.dds",
+                           "ButtonPrompt_RTChop.dds",
+                           "ButtonPrompt_RTPickUp.dds",
+                           "InvalidExit_FoodNotPrep.dds",
+                           "InvalidExit_HandFull.dds",
+                           "InvalidExit_InProgress.dds",
+                           "InvalidExit_Prepared.dds",
+                           "Invalid_NoEnergy.dds",
+                           "Objective_Cook1OnionChicken.dds",
+                           "MS_LockBox.dds",
+                           "RecipeStart.dds",
+                           "Unlock_Condiment.dds",
+                           "Unlock_Cooking.dds",
+                           "Unlock_Heart.dds",
+                           "Unlock_Recipe.dds",
+                           "RestorationPlan_1.dds",
+                           "RestorationPlan_2.dds",
+                           "RestorationPlan_3.dds",
+                           "RestorationPlan_4.dds",
+                           "RestorationPlan_5.dds",
+                           "Cutscenes_01.dds",
+                           "Cutscenes_02.dds",
+                           "Cutscenes_03.dds",
+                           "Cutscenes_04.dds",
+                           "Cutscenes_Failure.dds",
+                           "Cutscenes_Success.dds",
+                           "Splash_ControllerSupport.dds",
+                           "Dish.dds",
+                           "Dish_RIGHT.dds",
+                           "AreaName_BBQ.dds",
+                           "AreaName_Bed.dds",
+                           "AreaName_CarrotPatch.dds",
+                           "AreaName_ChoppingArea.dds",
+                           "AreaName_CookingArea.dds",
+                           "AreaName_Door.dds",
+                           "AreaName_EnterHome.dds",
+                           "AreaName_Fridge.dds",
+                           "AreaName_GingerPatch.dds",
+                           "AreaName_OnionPatch.dds",
+                           "AreaName_RecipeShelf.dds",
+                           "AreaName_SOnionPatch.dds",
+                           "water_dudv.dds",
+                           "water_normals.dds"};
     for (const char* name : fixed)
         EXPECT_TRUE(Exists(name)) << name;
     // Greyed twins of the buttons and equipment icons.
@@ -155,8 +225,8 @@ TEST(GeneratedSpriteSheets, LoadWithNoErrorRecordAndHoldTheAnimationsTheGameShow
     {
         const char* name;
         int minFrames;
-    } wanted[] = {{"Velmira_Talking", 2}, {"Dolbin_Talking", 2}, {"Harbourmaster_Talking", 2}, {"MessageAnim", 2},
-                  {"ObjNotify", 2},       {"Emote_Happy", 3},    {"Emote_Angry", 3},           {"Emote_Hungry", 3},
+    } wanted[] = {{"Velmira_Talking", 2}, {"Dolbin_Talking", 2},    {"Harbourmaster_Talking", 2}, {"MessageAnim", 2},
+                  {"ObjNotify", 2},       {"Emote_Happy", 3},       {"Emote_Angry", 3},           {"Emote_Hungry", 3},
                   {"VolumeBar", 10},      {"CustomerComparison", 5}};
     for (const auto& w : wanted)
     {

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <random>
 #include <thread>
 #include <vector>
@@ -57,7 +56,7 @@ class DispatcherTest : public ::testing::Test
 protected:
     void TearDown() override { Dispatcher::Instance().Stop(); }
 };
-}
+} // namespace
 
 TEST_F(DispatcherTest, ZeroWorkersRequestedStartsOne)
 {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
@@ -11,7 +10,11 @@
 
 TEST(ErrorLog, RecordFileNameIsAfterLastBackslash)
 {
-    struct Case { const char* path; const char* file; };
+    struct Case
+    {
+        const char* path;
+        const char* file;
+    };
     const Case cases[] = {
         {"Game\\Scripts\\Player.cpp", "Player.cpp"},
         {"GameController.cpp", "GameController.cpp"},
@@ -62,8 +65,8 @@ TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
             ok = ok && ReadFile("Log/Error.txt").empty(); // emptied by first use; Log writes nothing
             log.m_newEntries = false;
             log.Print("Cannot Load Patrol Paths");
-            ok = ok && log.m_newEntries && log.m_records.back().m_line == 0 &&
-                 log.m_records.back().m_sourcePath.empty();
+            ok =
+                ok && log.m_newEntries && log.m_records.back().m_line == 0 && log.m_records.back().m_sourcePath.empty();
             log.Print("second");
             ok = ok && ReadFile("Log/Error.txt") == "Cannot Load Patrol Paths\nsecond\n";
             std::exit(ok ? 0 : 1);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "Engine/Core/Events.h"
@@ -31,7 +30,10 @@ struct Listener
 };
 
 int g_plainCalls = 0;
-void Plain(const TestEvent<3>&) { ++g_plainCalls; }
+void Plain(const TestEvent<3>&)
+{
+    ++g_plainCalls;
+}
 
 // For the self-removing and cross-removing cases.
 struct SelfRemover
@@ -43,7 +45,7 @@ struct SelfRemover
         EventHandler<TestEvent<1>>::Instance().Unsubscribe(&SelfRemover::On, this);
     }
 };
-}
+} // namespace
 
 TEST(Events, SelfUnsubscribeCalledOnceThenErased)
 {
@@ -87,8 +89,8 @@ TEST(Events, SubscribeDedupAndResubscribe)
     auto& h = EventHandler<E>::Instance();
     Listener l1, l2;
     h.Subscribe(&Listener::On<3>, &l1);
-    h.Subscribe(&Listener::On<3>, &l1); // same member and object: one entry
-    h.Subscribe(&Listener::On<3>, &l2); // same member, other object: its own entry
+    h.Subscribe(&Listener::On<3>, &l1);    // same member and object: one entry
+    h.Subscribe(&Listener::On<3>, &l2);    // same member, other object: its own entry
     h.Subscribe(&Listener::Other<3>, &l1); // other member, same object: its own entry
     h.Subscribe(&Plain);
     // A functor handed over by pointer: the duplicate is discarded (and freed).
@@ -154,10 +156,10 @@ TEST(Events, SubscribeAndNestedDispatchInsideDispatch)
     h.Subscribe(&Driver::On, &driver);
     h.Subscribe(&Listener::On<5>, &steady);
     h.Dispatch(0);
-    EXPECT_EQ(driver.calls, 2);        // outer call and the nested one
-    EXPECT_GE(steady.calls, 1);        // nested dispatch at least; outer too if after the driver
+    EXPECT_EQ(driver.calls, 2); // outer call and the nested one
+    EXPECT_GE(steady.calls, 1); // nested dispatch at least; outer too if after the driver
     for (const Listener& l : late)
-        EXPECT_EQ(l.calls, 0);         // joined after the dispatch ended
+        EXPECT_EQ(l.calls, 0); // joined after the dispatch ended
     h.Dispatch(2);
     EXPECT_EQ(driver.calls, 2);
     for (const Listener& l : late)
@@ -172,7 +174,11 @@ TEST(Events, GameEventsBuiltFromArguments)
         FadeEvent fade;
         PauseEvent pause{true};
         int fades = 0;
-        void OnFade(const FadeEvent& e) { fade = e; ++fades; }
+        void OnFade(const FadeEvent& e)
+        {
+            fade = e;
+            ++fades;
+        }
         void OnPause(const PauseEvent& e) { pause = e; }
     } sink;
     auto& fades = EventHandler<FadeEvent>::Instance();

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 
@@ -18,7 +17,7 @@ void Frame(FrameClock& c, std::int64_t& now, std::int64_t lengthNs)
     c.EndFrameAt(now);
     now += 7 * kMs; // between frames (level change): never measured
 }
-}
+} // namespace
 
 TEST(FrameClock, StepsCapAndPause)
 {
@@ -50,7 +49,10 @@ TEST(FrameClock, StepsCapAndPause)
 
 TEST(FrameClock, NanosecondConversionDoesNotOverflow)
 {
-    struct Case { std::int64_t counter, frequency, ns; };
+    struct Case
+    {
+        std::int64_t counter, frequency, ns;
+    };
     const Case cases[] = {
         {0, 10000000, 0},
         {10000000, 10000000, 1000000000},

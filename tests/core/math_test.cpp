@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "Engine/Core/Math.h"
 
@@ -20,11 +19,15 @@ Vec3 Apply(const Mat4& m, const Vec3& p)
     const Vec4 r = m * Vec4(p, 1.0f);
     return {r.x, r.y, r.z};
 }
-}
+} // namespace
 
 TEST(Math, NormalizeTable)
 {
-    struct Case { Vec3 in; Vec3 out; };
+    struct Case
+    {
+        Vec3 in;
+        Vec3 out;
+    };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 0}},
         {{1e-8f, 0, 0}, {0, 0, 0}},
@@ -72,7 +75,12 @@ TEST(Math, StorageAndProductOrder)
 
 TEST(Math, EulerRotationsTurnAxes)
 {
-    struct Case { Vec3 euler; Vec3 in; Vec3 out; };
+    struct Case
+    {
+        Vec3 euler;
+        Vec3 in;
+        Vec3 out;
+    };
     const Case cases[] = {
         {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
         {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -154,10 +162,12 @@ TEST(Math, FromTo)
     EXPECT_EQ(q.x, 0.0f);
     EXPECT_EQ(q.y, 0.0f);
 
-    struct Case { Vec3 from, to, axis; };
+    struct Case
+    {
+        Vec3 from, to, axis;
+    };
     const Case opposite[] = {
-        {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}},
-        {{0, 0, 1}, {0, 0, -1}, {0, -1, 0}}, // first axis too short: falls back
+        {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, -1}, {0, -1, 0}}, // first axis too short: falls back
     };
     for (const Case& c : opposite)
     {

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <set>
 #include <vector>
 
@@ -9,16 +8,22 @@
 
 namespace
 {
-MemoryPool& Pool() { return MemoryPool::Instance(); }
+MemoryPool& Pool()
+{
+    return MemoryPool::Instance();
 }
+} // namespace
 
 TEST(MemoryPool, SizeClassesTable)
 {
-    struct Case { unsigned size; unsigned blockSize; };
+    struct Case
+    {
+        unsigned size;
+        unsigned blockSize;
+    };
     const Case cases[] = {
-        {0, 4},       {1, 4},        {4, 4},         {5, 8},         {7, 8},          {8, 16},
-        {15, 16},     {16, 32},      {1024, 2048},   {1023, 1024},   {16383, 16384},  {16384, 32768},
-        {32767, 32768},
+        {0, 4},   {1, 4},       {4, 4},       {5, 8},         {7, 8},         {8, 16},        {15, 16},
+        {16, 32}, {1024, 2048}, {1023, 1024}, {16383, 16384}, {16384, 32768}, {32767, 32768},
     };
     for (const Case& c : cases)
     {

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
@@ -9,7 +8,10 @@
 
 namespace
 {
-XMLFile* Cached(const std::string& path) { return XMLCache::Instance().Find(path); }
+XMLFile* Cached(const std::string& path)
+{
+    return XMLCache::Instance().Find(path);
+}
 
 int ChildCount(const XMLHandle& h)
 {
@@ -23,7 +25,7 @@ int ChildCount(const XMLHandle& h)
 }
 
 const char* const kDecl = "<?xml version=\"1.0\"?>\n";
-}
+} // namespace
 
 class XmlTest : public ::testing::Test
 {
@@ -36,7 +38,12 @@ TEST_F(XmlTest, PathsAreExtendedUnlessInMemoryOrAlreadyXml)
     std::filesystem::create_directories("Data/Levels");
     WriteFile("Data/Levels/A.xml", "<Level/>");
     WriteFile("a.xml.bak", "<Level/>");
-    struct Case { const char* path; std::uint8_t flags; const char* key; };
+    struct Case
+    {
+        const char* path;
+        std::uint8_t flags;
+        const char* key;
+    };
     const Case cases[] = {
         {"Data/Levels/A", XMLFlags::Read, "Data/Levels/A.xml"},
         {"a.xml.bak", XMLFlags::Read, "a.xml.bak"},
@@ -181,8 +188,8 @@ TEST_F(XmlTest, ForeignRootAndBackslashPaths)
     WriteFile("Data/t.xml", "<Other><A/></Other>");
     XMLHandle h;
     ASSERT_TRUE(h.Open("Data\\t", "Root", XMLFlags::Read));
-    EXPECT_EQ(h.file->path, "Data\\t.xml"); // the key keeps the caller's spelling
-    EXPECT_STREQ(h.Name(), "Other");        // the file's own first element
+    EXPECT_EQ(h.file->path, "Data\\t.xml");      // the key keeps the caller's spelling
+    EXPECT_STREQ(h.Name(), "Other");             // the file's own first element
     EXPECT_TRUE(h.file->document.child("Root")); // appended in memory
 }
 
@@ -219,7 +226,11 @@ TEST_F(XmlTest, AttributeTexts)
 {
     XMLHandle h;
     ASSERT_TRUE(h.Open("attrs_xml_test", "Root", XMLFlags::InMemory));
-    struct Case { const char* name; std::string expected; };
+    struct Case
+    {
+        const char* name;
+        std::string expected;
+    };
     h.SetAttribute<int>("min", INT_MIN);
     h.SetAttribute<int>("neg", -5);
     h.SetAttribute<unsigned>("umax", 4294967295u);
@@ -231,9 +242,8 @@ TEST_F(XmlTest, AttributeTexts)
     h.SetAttribute("s", "first");
     h.SetAttribute("s", "second"); // replaced, not duplicated
     const Case cases[] = {
-        {"min", "-2147483648"}, {"neg", "-5"},        {"umax", "4294967295"}, {"yes", "1"},
-        {"byte", "255"},        {"f", "1200.000000"}, {"nf", "-0.500000"},    {"tiny", "0.000000"},
-        {"s", "second"},
+        {"min", "-2147483648"}, {"neg", "-5"},       {"umax", "4294967295"}, {"yes", "1"},    {"byte", "255"},
+        {"f", "1200.000000"},   {"nf", "-0.500000"}, {"tiny", "0.000000"},   {"s", "second"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(h.Attribute(c.name).as_string(), c.expected) << c.name;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,18 +12,19 @@
 
 namespace
 {
-    unsigned Workers()
-    {
-        const unsigned n = std::thread::hardware_concurrency();
-        return n < 2 ? 2 : (n > 8 ? 8 : n);
-    }
-
-    struct LateComponent
-    {
-        explicit LateComponent(Entity*) {}
-    };
-    struct LateName {};
+unsigned Workers()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return n < 2 ? 2 : (n > 8 ? 8 : n);
 }
+
+struct LateComponent
+{
+    explicit LateComponent(Entity*) {}
+};
+struct LateName
+{};
+} // namespace
 
 // The parallel passes resolve handles and components of distinct entities on
 // several threads at once while nothing is added or removed.

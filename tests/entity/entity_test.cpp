@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/ComponentType.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/HandleRemap.h"
@@ -13,7 +13,6 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/ParticleEmitter.h"
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
-#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
@@ -21,29 +20,29 @@
 
 namespace
 {
-    std::vector<int> RefOrder(const Entity& e)
-    {
-        std::vector<int> ids;
-        for (BaseComponentRef* r = e.firstRef; r; r = r->next)
-            ids.push_back(r->typeId);
-        return ids;
-    }
-
-    std::vector<std::string> ChildNames(const XMLHandle& e, const char* child)
-    {
-        std::vector<std::string> names;
-        for (pugi::xml_node n : e.node.child(child).children())
-            names.push_back(n.name());
-        return names;
-    }
+std::vector<int> RefOrder(const Entity& e)
+{
+    std::vector<int> ids;
+    for (BaseComponentRef* r = e.firstRef; r; r = r->next)
+        ids.push_back(r->typeId);
+    return ids;
 }
+
+std::vector<std::string> ChildNames(const XMLHandle& e, const char* child)
+{
+    std::vector<std::string> names;
+    for (pugi::xml_node n : e.node.child(child).children())
+        names.push_back(n.name());
+    return names;
+}
+} // namespace
 
 TEST(ComponentTypes, FifteenFixedIdsAndNames)
 {
     const char* const names[] = {
-        "Transform", "ScriptComponent", "RigidBodyComponent", "ModelRenderer", "HierarchyComponent",
-        "ParticleEmitter_2", "SoundComponent", "BillboardComponent", "UIRenderer", "LightComponent",
-        "ColliderComponent", "FontComponent", "ButtonComponent", "ParticleEmitter", "Camera",
+        "Transform",         "ScriptComponent", "RigidBodyComponent", "ModelRenderer",   "HierarchyComponent",
+        "ParticleEmitter_2", "SoundComponent",  "BillboardComponent", "UIRenderer",      "LightComponent",
+        "ColliderComponent", "FontComponent",   "ButtonComponent",    "ParticleEmitter", "Camera",
     };
     ASSERT_EQ(ComponentTypeRegistry::Instance().Count(), 15);
     for (int id = 0; id < 15; ++id)
@@ -101,9 +100,15 @@ TEST(EntityComponents, SharedTransformLivesUntilItsLastUserGoes)
         {
             switch (order[step])
             {
-            case 0: e->RemoveComponent<ModelRenderer>(); break;
-            case 1: e->RemoveComponent<FontComponent>(); break;
-            case 2: e->RemoveComponent<ParticleEmitter>(); break;
+            case 0:
+                e->RemoveComponent<ModelRenderer>();
+                break;
+            case 1:
+                e->RemoveComponent<FontComponent>();
+                break;
+            case 2:
+                e->RemoveComponent<ParticleEmitter>();
+                break;
             }
             const bool last = step + 1 == order.size();
             EXPECT_EQ(e->HasComponent<Transform>(), !last);
@@ -248,37 +253,36 @@ TEST_F(EntityXml, ComponentNamedTwiceIsOneComponentReadFromTheFirstElement)
 
 namespace
 {
-    // Whether any service still points at a component of this entity.
-    struct Registrations
+// Whether any service still points at a component of this entity.
+struct Registrations
+{
+    RigidBodyComponent* body;
+    ColliderComponent* collider;
+    SoundComponent* sound;
+
+    explicit Registrations(Entity& e)
+        : body(e.AddComponent<RigidBodyComponent>()), collider(e.AddComponent<ColliderComponent>()),
+          sound(e.AddComponent<SoundComponent>())
     {
-        RigidBodyComponent* body;
-        ColliderComponent* collider;
-        SoundComponent* sound;
+        sound->listener = true;
+        e.StartComponents();
+    }
 
-        explicit Registrations(Entity& e)
-            : body(e.AddComponent<RigidBodyComponent>()),
-              collider(e.AddComponent<ColliderComponent>()),
-              sound(e.AddComponent<SoundComponent>())
-        {
-            sound->listener = true;
-            e.StartComponents();
-        }
-
-        bool Registered(bool bodyToo, bool colliderToo, bool soundToo) const
-        {
-            bool any = false;
-            if (bodyToo)
-                any |= RigidBodyRegistry::Instance().Contains(body);
-            if (colliderToo)
-                for (const auto& [scene, c] : PhysicsWorld::Instance().Colliders())
-                    any |= c == collider;
-            if (soundToo)
-                for (const auto& [scene, s] : SoundComponent::Listeners())
-                    any |= s == sound;
-            return any;
-        }
-    };
-}
+    bool Registered(bool bodyToo, bool colliderToo, bool soundToo) const
+    {
+        bool any = false;
+        if (bodyToo)
+            any |= RigidBodyRegistry::Instance().Contains(body);
+        if (colliderToo)
+            for (const auto& [scene, c] : PhysicsWorld::Instance().Colliders())
+                any |= c == collider;
+        if (soundToo)
+            for (const auto& [scene, s] : SoundComponent::Listeners())
+                any |= s == sound;
+        return any;
+    }
+};
+} // namespace
 
 TEST(EntityComponents, RegistrationsNeverOutliveTheirComponent)
 {

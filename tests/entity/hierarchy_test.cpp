@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
@@ -12,22 +11,22 @@
 
 namespace
 {
-    void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what)
-    {
-        EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-        EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-        EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-    }
-
-    Transform* Place(TestEntity& e, Vec3 t, Vec3 r = {}, Vec3 s = {1.0f, 1.0f, 1.0f})
-    {
-        Transform* transform = e->AddComponent<Transform>();
-        transform->trans_ = t;
-        transform->rot_ = r;
-        transform->sca_ = s;
-        return transform;
-    }
+void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
+
+Transform* Place(TestEntity& e, Vec3 t, Vec3 r = {}, Vec3 s = {1.0f, 1.0f, 1.0f})
+{
+    Transform* transform = e->AddComponent<Transform>();
+    transform->trans_ = t;
+    transform->rot_ = r;
+    transform->sca_ = s;
+    return transform;
+}
+} // namespace
 
 TEST(Hierarchy, AttachedChildKeepsItsWorldPlacementAndFollowsItsParent)
 {
@@ -222,24 +221,24 @@ TEST(Hierarchy, ZeroParentScaleLeavesLocalValuesFinite)
 
 namespace
 {
-    // The world values of a child computed from scratch, as a placement has
-    // to come out whatever the component remembers.
-    void FreshPlacement(const Transform& p, const Transform& t, Vec3& trans, Vec3& rot, Vec3& sca)
-    {
-        auto rotation = [](const Vec3& e) { return Quat::FromEuler(e).ToMatrix(); };
-        auto placement = [&](const Vec3& a, const Vec3& e, const Vec3& s) {
-            return Mat4::Translation(a) * rotation(e) * Mat4::Scale(s);
-        };
-        trans = (placement(p.trans_, p.rot_, p.sca_) * placement(t.ltrans_, t.lrot_, t.lsca_)).GetTranslation();
-        rot = Quat::FromMatrix(rotation(p.rot_) * rotation(t.lrot_)).ToEuler();
-        sca = p.sca_ * t.lsca_;
-    }
-
-    bool SameBits(const Vec3& a, const Vec3& b)
-    {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
+// The world values of a child computed from scratch, as a placement has
+// to come out whatever the component remembers.
+void FreshPlacement(const Transform& p, const Transform& t, Vec3& trans, Vec3& rot, Vec3& sca)
+{
+    auto rotation = [](const Vec3& e) { return Quat::FromEuler(e).ToMatrix(); };
+    auto placement = [&](const Vec3& a, const Vec3& e, const Vec3& s) {
+        return Mat4::Translation(a) * rotation(e) * Mat4::Scale(s);
+    };
+    trans = (placement(p.trans_, p.rot_, p.sca_) * placement(t.ltrans_, t.lrot_, t.lsca_)).GetTranslation();
+    rot = Quat::FromMatrix(rotation(p.rot_) * rotation(t.lrot_)).ToEuler();
+    sca = p.sca_ * t.lsca_;
 }
+
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
 
 // Whatever input changes between passes (one at a time, several, none, a sign
 // of zero, or the world values written over by someone else), a pass leaves
@@ -254,7 +253,7 @@ TEST(Hierarchy, RepeatedPassesGiveTheValuesOfAFreshPlacement)
     root->AddChild(child.handle);
     child->GetComponent<HierarchyComponent>()->AddChild(grandchild.handle);
 
-    using Change = void (*)(Transform& p, Transform& c);
+    using Change = void (*)(Transform & p, Transform & c);
     const std::pair<const char*, Change> changes[] = {
         {"nothing", [](Transform&, Transform&) {}},
         {"parent turns", [](Transform& p, Transform&) { p.rot_.y += 15.0f; }},
@@ -266,7 +265,8 @@ TEST(Hierarchy, RepeatedPassesGiveTheValuesOfAFreshPlacement)
         {"world written over", [](Transform&, Transform& c) { c.rot_ = c.trans_ = c.sca_ = Vec3(9.0f, 9.0f, 9.0f); }},
         {"negative zero", [](Transform& p, Transform&) { p.rot_ = Vec3(-0.0f, 180.0f, -0.0f); }},
         {"back to zero", [](Transform& p, Transform&) { p.rot_ = Vec3(0.0f, 180.0f, 0.0f); }},
-        {"all at once", [](Transform& p, Transform& c) { p.rot_.x += 5.0f, p.trans_.y += 1.0f, c.lrot_.z += 7.0f, c.lsca_.x = 3.0f; }},
+        {"all at once",
+         [](Transform& p, Transform& c) { p.rot_.x += 5.0f, p.trans_.y += 1.0f, c.lrot_.z += 7.0f, c.lsca_.x = 3.0f; }},
         {"nothing again", [](Transform&, Transform&) {}},
     };
     for (const auto& [what, change] : changes)
@@ -277,6 +277,7 @@ TEST(Hierarchy, RepeatedPassesGiveTheValuesOfAFreshPlacement)
         FreshPlacement(*p, *c, trans, rot, sca);
         EXPECT_TRUE(SameBits(c->trans_, trans) && SameBits(c->rot_, rot) && SameBits(c->sca_, sca)) << what;
         FreshPlacement(*c, *g, trans, rot, sca);
-        EXPECT_TRUE(SameBits(g->trans_, trans) && SameBits(g->rot_, rot) && SameBits(g->sca_, sca)) << what << " (grandchild)";
+        EXPECT_TRUE(SameBits(g->trans_, trans) && SameBits(g->rot_, rot) && SameBits(g->sca_, sca))
+            << what << " (grandchild)";
     }
 }

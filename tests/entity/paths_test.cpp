@@ -20,7 +20,12 @@ TEST(SharedConstants, FoldersAndButtonNames)
 
 TEST(SharedConstants, GreyVariantNames)
 {
-    const struct { const char* name; const char* selected; const char* deselected; } cases[] = {
+    const struct
+    {
+        const char* name;
+        const char* selected;
+        const char* deselected;
+    } cases[] = {
         {"Options_Tick_GREY.dds", "Options_Tick.dds", "Options_Tick_GREY.dds"},
         {"Options_Tick.dds", "Options_Tick.dds", "Options_Tick_GREY.dds"},
         {"Play_GREY", "Play_GREY", "Play_GREY"},

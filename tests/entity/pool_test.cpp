@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "Engine/Entity/ComponentPool.h"
@@ -9,24 +8,24 @@ class Entity;
 
 namespace
 {
-    // Counts constructions and destructions, so release paths can be checked.
-    struct Probe
-    {
-        static inline int alive = 0;
-        explicit Probe(int v) : value(v) { ++alive; }
-        ~Probe() { --alive; }
-        int value;
-        char padding[40];
-    };
+// Counts constructions and destructions, so release paths can be checked.
+struct Probe
+{
+    static inline int alive = 0;
+    explicit Probe(int v) : value(v) { ++alive; }
+    ~Probe() { --alive; }
+    int value;
+    char padding[40];
+};
 
-    struct PooledComponent
-    {
-        static inline int alive = 0;
-        explicit PooledComponent(Entity* owner) : owner(owner) { ++alive; }
-        ~PooledComponent() { --alive; }
-        Entity* owner;
-    };
-}
+struct PooledComponent
+{
+    static inline int alive = 0;
+    explicit PooledComponent(Entity* owner) : owner(owner) { ++alive; }
+    ~PooledComponent() { --alive; }
+    Entity* owner;
+};
+} // namespace
 
 TEST(ObjectPool, FreshSlotsFillBlocksInOrderAndGrowByOneBlock)
 {
@@ -119,19 +118,19 @@ TEST(ComponentPool, ReleasesOnlyHandlesItHoldsAndOnlyOnce)
 
 namespace
 {
-    struct ListedComponent
-    {
-        explicit ListedComponent(Entity*) {}
-        char padding[24];
-    };
+struct ListedComponent
+{
+    explicit ListedComponent(Entity*) {}
+    char padding[24];
+};
 
-    std::vector<Handle> LiveOf(const ComponentPool<ListedComponent>& pool)
-    {
-        std::vector<Handle> out;
-        pool.ForEachLive([&](const Handle& h) { out.push_back(h); });
-        return out;
-    }
+std::vector<Handle> LiveOf(const ComponentPool<ListedComponent>& pool)
+{
+    std::vector<Handle> out;
+    pool.ForEachLive([&](const Handle& h) { out.push_back(h); });
+    return out;
 }
+} // namespace
 
 // Releases in any order, reused slots and the squeezing of released entries
 // keep the live list exactly the live components, in order of allocation, and

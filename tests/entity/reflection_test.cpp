@@ -1,22 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Components/Camera.h"
 #include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/ParticleEmitter.h"
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Audio/SoundComponent.h"
-#include "Engine/Graphics/Components/Camera.h"
-#include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Input/ButtonComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
@@ -37,15 +36,14 @@ public:
     Handle target;
 };
 
-HW_REGISTER_VARIABLES(ValueProbe,
-    HW_VARIABLE(number, TypeCode::Int, VariableFlags::Shown),
-    HW_VARIABLE(real, TypeCode::Float, VariableFlags::Shown),
-    HW_VARIABLE(flag, TypeCode::Bool, VariableFlags::Shown),
-    HW_VARIABLE(v2, TypeCode::Vector2, VariableFlags::Shown),
-    HW_VARIABLE(v3, TypeCode::Vector3, VariableFlags::Shown),
-    HW_VARIABLE(v4, TypeCode::Vector4, VariableFlags::Shown),
-    HW_VARIABLE(text, TypeCode::String, VariableFlags::Shown),
-    HW_VARIABLE(target, TypeCode::EntityRef, VariableFlags::None))
+HW_REGISTER_VARIABLES(ValueProbe, HW_VARIABLE(number, TypeCode::Int, VariableFlags::Shown),
+                      HW_VARIABLE(real, TypeCode::Float, VariableFlags::Shown),
+                      HW_VARIABLE(flag, TypeCode::Bool, VariableFlags::Shown),
+                      HW_VARIABLE(v2, TypeCode::Vector2, VariableFlags::Shown),
+                      HW_VARIABLE(v3, TypeCode::Vector3, VariableFlags::Shown),
+                      HW_VARIABLE(v4, TypeCode::Vector4, VariableFlags::Shown),
+                      HW_VARIABLE(text, TypeCode::String, VariableFlags::Shown),
+                      HW_VARIABLE(target, TypeCode::EntityRef, VariableFlags::None))
 
 struct EmptyProbe
 {
@@ -57,22 +55,34 @@ HW_REGISTER_VARIABLES(EmptyProbe)
 
 namespace
 {
-    // An element <Root><N N="text"/></Root> read into a fresh probe.
-    ValueProbe ReadOne(const char* name, const char* text)
-    {
-        XMLHandle root = MemoryRoot();
-        root.GetOrAddChild(name, 1).SetAttribute(name, text);
-        ValueProbe probe;
-        probe.Deserialize(root);
-        return probe;
-    }
+// An element <Root><N N="text"/></Root> read into a fresh probe.
+ValueProbe ReadOne(const char* name, const char* text)
+{
+    XMLHandle root = MemoryRoot();
+    root.GetOrAddChild(name, 1).SetAttribute(name, text);
+    ValueProbe probe;
+    probe.Deserialize(root);
+    return probe;
 }
+} // namespace
 
 TEST(ReflectionConversions, IntegersFollowPugixmlRules)
 {
-    const struct { const char* text; std::int32_t expected; } cases[] = {
-        {"42", 42}, {"-17", -17}, {"0x1F", 31}, {"0X1f", 31}, {"12abc", 12}, {"abc", 0}, {"", 0},
-        {"  8", 8}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+    const struct
+    {
+        const char* text;
+        std::int32_t expected;
+    } cases[] = {
+        {"42", 42},
+        {"-17", -17},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"  8", 8},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadOne("number", c.text).number, c.expected) << "text '" << c.text << "'";
@@ -80,9 +90,13 @@ TEST(ReflectionConversions, IntegersFollowPugixmlRules)
 
 TEST(ReflectionConversions, BoolsAreTrueOnlyForLeadingOneTOrY)
 {
-    const struct { const char* text; bool expected; } cases[] = {
-        {"1", true}, {"true", true}, {"True", true}, {"Yes", true}, {"y", true},
-        {"0", false}, {"false", false}, {"2", false}, {"", false}, {"no", false},
+    const struct
+    {
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {"1", true},  {"true", true},   {"True", true}, {"Yes", true}, {"y", true},
+        {"0", false}, {"false", false}, {"2", false},   {"", false},   {"no", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadOne("flag", c.text).flag, c.expected) << "text '" << c.text << "'";
@@ -90,15 +104,26 @@ TEST(ReflectionConversions, BoolsAreTrueOnlyForLeadingOneTOrY)
 
 TEST(ReflectionConversions, FloatsAreReadByStrtodAndWrittenWithSixDecimals)
 {
-    const struct { const char* text; float expected; } reads[] = {
+    const struct
+    {
+        const char* text;
+        float expected;
+    } reads[] = {
         {"0.5", 0.5f}, {"-2", -2.0f}, {"3.25xyz", 3.25f}, {"abc", 0.0f}, {"", 0.0f}, {"1e3", 1000.0f},
     };
     for (const auto& c : reads)
         EXPECT_EQ(ReadOne("real", c.text).real, c.expected) << "text '" << c.text << "'";
     EXPECT_TRUE(std::isinf(ReadOne("real", "1e300").real)) << "out of float range";
 
-    const struct { float value; const char* text; } writes[] = {
-        {0.1f, "0.100000"}, {0.5f, "0.500000"}, {-2.0f, "-2.000000"}, {0.0000001f, "0.000000"},
+    const struct
+    {
+        float value;
+        const char* text;
+    } writes[] = {
+        {0.1f, "0.100000"},
+        {0.5f, "0.500000"},
+        {-2.0f, "-2.000000"},
+        {0.0000001f, "0.000000"},
     };
     for (const auto& c : writes)
     {
@@ -250,99 +275,125 @@ TEST(ReflectionTables, EveryUsedTypeCodeHasWriterAndReader)
 
 namespace
 {
-    void SetDistinct(std::uint8_t code, void* field, int i)
+void SetDistinct(std::uint8_t code, void* field, int i)
+{
+    const float f = 100.0f + static_cast<float>(i) + 0.25f;
+    switch (code)
     {
-        const float f = 100.0f + static_cast<float>(i) + 0.25f;
-        switch (code)
-        {
-        case TypeCode::Int: case TypeCode::Enum: case TypeCode::IntEditor:
-            *static_cast<std::int32_t*>(field) = 1000 + i; break;
-        case TypeCode::Float: *static_cast<float*>(field) = f; break;
-        case TypeCode::Bool: *static_cast<bool*>(field) = !*static_cast<bool*>(field); break;
-        case TypeCode::Vector2: *static_cast<Vec2*>(field) = Vec2(f, f + 1); break;
-        case TypeCode::Vector3: *static_cast<Vec3*>(field) = Vec3(f, f + 1, f + 2); break;
-        case TypeCode::Vector4: *static_cast<Vec4*>(field) = Vec4(f, f + 1, f + 2, f + 3); break;
-        case TypeCode::String: case TypeCode::AssetName:
-            *static_cast<std::string*>(field) = "value_" + std::to_string(i); break;
-        default: FAIL() << "unexpected type code " << int(code);
-        }
+    case TypeCode::Int:
+    case TypeCode::Enum:
+    case TypeCode::IntEditor:
+        *static_cast<std::int32_t*>(field) = 1000 + i;
+        break;
+    case TypeCode::Float:
+        *static_cast<float*>(field) = f;
+        break;
+    case TypeCode::Bool:
+        *static_cast<bool*>(field) = !*static_cast<bool*>(field);
+        break;
+    case TypeCode::Vector2:
+        *static_cast<Vec2*>(field) = Vec2(f, f + 1);
+        break;
+    case TypeCode::Vector3:
+        *static_cast<Vec3*>(field) = Vec3(f, f + 1, f + 2);
+        break;
+    case TypeCode::Vector4:
+        *static_cast<Vec4*>(field) = Vec4(f, f + 1, f + 2, f + 3);
+        break;
+    case TypeCode::String:
+    case TypeCode::AssetName:
+        *static_cast<std::string*>(field) = "value_" + std::to_string(i);
+        break;
+    default:
+        FAIL() << "unexpected type code " << int(code);
     }
-
-    bool Same(std::uint8_t code, const void* a, const void* b)
-    {
-        switch (code)
-        {
-        case TypeCode::Int: case TypeCode::Enum: case TypeCode::IntEditor:
-            return *static_cast<const std::int32_t*>(a) == *static_cast<const std::int32_t*>(b);
-        case TypeCode::Float: return *static_cast<const float*>(a) == *static_cast<const float*>(b);
-        case TypeCode::Bool: return *static_cast<const bool*>(a) == *static_cast<const bool*>(b);
-        case TypeCode::Vector2: return *static_cast<const Vec2*>(a) == *static_cast<const Vec2*>(b);
-        case TypeCode::Vector3: return *static_cast<const Vec3*>(a) == *static_cast<const Vec3*>(b);
-        case TypeCode::Vector4: return *static_cast<const Vec4*>(a) == *static_cast<const Vec4*>(b);
-        case TypeCode::String: case TypeCode::AssetName:
-            return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
-        default: return false;
-        }
-    }
-
-    // A fresh object of T: a component on its own entity, or a plain record.
-    template <class T>
-    struct Holder
-    {
-        T* Get()
-        {
-            if constexpr (std::is_constructible_v<T, Entity*>)
-                return entity->AddComponent<T>();
-            else
-                return &plain;
-        }
-        TestEntity entity;
-        std::conditional_t<std::is_constructible_v<T, Entity*>, char, T> plain{};
-    };
-
-    // ownForm: the class writes its own XML form instead of one child per
-    // variable, so only the values are compared.
-    template <class T>
-    void RoundTrip(std::size_t expectedVariables, bool ownForm = false)
-    {
-        const VariableMap& variables = T::Variables();
-        ASSERT_EQ(variables.size(), expectedVariables) << "registration list of " << TypeName<T>();
-
-        Holder<T> source;
-        T* original = source.Get();
-        ASSERT_NE(original, nullptr);
-        int i = 0;
-        std::set<std::int32_t> offsets;
-        for (const auto& [name, info] : variables)
-        {
-            EXPECT_TRUE(offsets.insert(info.offset).second) << name << " shares an offset";
-            void* field = original->GetVariable(name);
-            ASSERT_NE(field, nullptr) << name;
-            SetDistinct(info.typeCode, field, i++);
-        }
-
-        XMLHandle root = MemoryRoot();
-        original->Serialize(root);
-        if (!ownForm)
-            for (const auto& [name, info] : variables)
-                EXPECT_TRUE(root.node.child(name.c_str())) << name << " was not written";
-
-        Holder<T> target;
-        T* copy = target.Get();
-        copy->Deserialize(root);
-        for (const auto& [name, info] : variables)
-            EXPECT_TRUE(Same(info.typeCode, original->GetVariable(name), copy->GetVariable(name)))
-                << TypeName<T>() << "::" << name << " did not come back";
-    }
-
-    struct RoundTripCase
-    {
-        const char* name;
-        std::function<void()> run;
-    };
-
-    class ComponentRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 }
+
+bool Same(std::uint8_t code, const void* a, const void* b)
+{
+    switch (code)
+    {
+    case TypeCode::Int:
+    case TypeCode::Enum:
+    case TypeCode::IntEditor:
+        return *static_cast<const std::int32_t*>(a) == *static_cast<const std::int32_t*>(b);
+    case TypeCode::Float:
+        return *static_cast<const float*>(a) == *static_cast<const float*>(b);
+    case TypeCode::Bool:
+        return *static_cast<const bool*>(a) == *static_cast<const bool*>(b);
+    case TypeCode::Vector2:
+        return *static_cast<const Vec2*>(a) == *static_cast<const Vec2*>(b);
+    case TypeCode::Vector3:
+        return *static_cast<const Vec3*>(a) == *static_cast<const Vec3*>(b);
+    case TypeCode::Vector4:
+        return *static_cast<const Vec4*>(a) == *static_cast<const Vec4*>(b);
+    case TypeCode::String:
+    case TypeCode::AssetName:
+        return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
+    default:
+        return false;
+    }
+}
+
+// A fresh object of T: a component on its own entity, or a plain record.
+template <class T>
+struct Holder
+{
+    T* Get()
+    {
+        if constexpr (std::is_constructible_v<T, Entity*>)
+            return entity->AddComponent<T>();
+        else
+            return &plain;
+    }
+    TestEntity entity;
+    std::conditional_t<std::is_constructible_v<T, Entity*>, char, T> plain{};
+};
+
+// ownForm: the class writes its own XML form instead of one child per
+// variable, so only the values are compared.
+template <class T>
+void RoundTrip(std::size_t expectedVariables, bool ownForm = false)
+{
+    const VariableMap& variables = T::Variables();
+    ASSERT_EQ(variables.size(), expectedVariables) << "registration list of " << TypeName<T>();
+
+    Holder<T> source;
+    T* original = source.Get();
+    ASSERT_NE(original, nullptr);
+    int i = 0;
+    std::set<std::int32_t> offsets;
+    for (const auto& [name, info] : variables)
+    {
+        EXPECT_TRUE(offsets.insert(info.offset).second) << name << " shares an offset";
+        void* field = original->GetVariable(name);
+        ASSERT_NE(field, nullptr) << name;
+        SetDistinct(info.typeCode, field, i++);
+    }
+
+    XMLHandle root = MemoryRoot();
+    original->Serialize(root);
+    if (!ownForm)
+        for (const auto& [name, info] : variables)
+            EXPECT_TRUE(root.node.child(name.c_str())) << name << " was not written";
+
+    Holder<T> target;
+    T* copy = target.Get();
+    copy->Deserialize(root);
+    for (const auto& [name, info] : variables)
+        EXPECT_TRUE(Same(info.typeCode, original->GetVariable(name), copy->GetVariable(name)))
+            << TypeName<T>() << "::" << name << " did not come back";
+}
+
+struct RoundTripCase
+{
+    const char* name;
+    std::function<void()> run;
+};
+
+class ComponentRoundTrip : public ::testing::TestWithParam<RoundTripCase>
+{};
+} // namespace
 
 TEST_P(ComponentRoundTrip, EveryVariableComesBack)
 {
@@ -371,7 +422,12 @@ TEST(ComponentVariables, FlagsAndCodesOfSelectedEntries)
 {
     // Flags select what the inspector shows; a few that differ from the
     // common "shown" pin the tables down.
-    const struct { const VariableInfo* info; std::uint8_t code; std::uint32_t flags; } cases[] = {
+    const struct
+    {
+        const VariableInfo* info;
+        std::uint8_t code;
+        std::uint32_t flags;
+    } cases[] = {
         {Transform::FindVariable("local_"), TypeCode::Bool, 0x0},
         {Transform::FindVariable("ltrans_"), TypeCode::Vector3, 0x22},
         {ModelRenderer::FindVariable("m_modelName"), TypeCode::String, 0x0},

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/TagRegistry.h"
-#include "tests/support/TestEntity.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEntity.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +22,7 @@ protected:
         TagRegistry::Instance().names.fill("");
         TagRegistry::Instance().ClearEntities();
     }
-    static void WriteTags(const std::string& body)
-    {
-        std::ofstream("Data/EntityTags/Tags.xml") << body;
-    }
+    static void WriteTags(const std::string& body) { std::ofstream("Data/EntityTags/Tags.xml") << body; }
     static std::string ReadTags()
     {
         std::ifstream in("Data/EntityTags/Tags.xml");
@@ -54,7 +50,12 @@ TEST_F(TagFile, MissingFileGivesPlaceholdersAndIsCreatedOnlyForNewTags)
     EXPECT_EQ(tags.names[0], "Unused tag 1");
     EXPECT_EQ(tags.names[119], "Unused tag 120");
     EXPECT_EQ(tags.GetTagIndex("Unused tag 5"), 4);
-    EXPECT_EQ(tags.combo.size(), [&] { std::size_t n = 0; for (auto& s : tags.names) n += s.size() + 1; return n; }());
+    EXPECT_EQ(tags.combo.size(), [&] {
+        std::size_t n = 0;
+        for (auto& s : tags.names)
+            n += s.size() + 1;
+        return n;
+    }());
 
     tags.Save();
     EXPECT_FALSE(fs::exists("Data/EntityTags/Tags.xml")) << "nothing changed";
@@ -83,8 +84,9 @@ TEST_F(TagFile, ChangedSlotsAreWrittenAndValuelessOnesKept)
     tags.names[6] = "Player";           // duplicate: the lower index wins
     EXPECT_EQ(tags.GetTagIndex("Player"), 2);
     tags.Save();
-    EXPECT_EQ(ReadTags(), "<Tags><Tag Value=\"PauseMenu\"/><Anything/><Other Value=\"Player\"/><Tag Value=\"Unused tag 4\"/>"
-                          "<Tag Value=\"Unused tag 5\"/><Tag Value=\"Unused tag 6\"/><Tag Value=\"Player\"/></Tags>");
+    EXPECT_EQ(ReadTags(),
+              "<Tags><Tag Value=\"PauseMenu\"/><Anything/><Other Value=\"Player\"/><Tag Value=\"Unused tag 4\"/>"
+              "<Tag Value=\"Unused tag 5\"/><Tag Value=\"Unused tag 6\"/><Tag Value=\"Player\"/></Tags>");
     tags.Load();
     EXPECT_EQ(tags.names[1], "");
     EXPECT_EQ(tags.names[5], "Unused tag 6");
@@ -93,8 +95,9 @@ TEST_F(TagFile, ChangedSlotsAreWrittenAndValuelessOnesKept)
 
 TEST_F(TagFile, UnchangedFileIsNeverWrittenAndAnEditKeepsItsCommentsAndLineEnds)
 {
-    const std::string original = "<?xml version=\"1.0\"?>\r\n<!-- kitchen tags -->\r\n<Tags>\r\n\t<Tag Value=\"PauseMenu\"/>"
-                                 "\r\n\t<!-- the player -->\r\n\t<Tag Value=\"Player\"/>\r\n</Tags>\r\n";
+    const std::string original =
+        "<?xml version=\"1.0\"?>\r\n<!-- kitchen tags -->\r\n<Tags>\r\n\t<Tag Value=\"PauseMenu\"/>"
+        "\r\n\t<!-- the player -->\r\n\t<Tag Value=\"Player\"/>\r\n</Tags>\r\n";
     WriteTags(original);
     TagRegistry& tags = TagRegistry::Instance();
     tags.Load();
@@ -104,8 +107,9 @@ TEST_F(TagFile, UnchangedFileIsNeverWrittenAndAnEditKeepsItsCommentsAndLineEnds)
     tags.names[1] = "Hero";
     tags.names[2] = "Oven";
     tags.Save();
-    EXPECT_EQ(ReadTags(), "<?xml version=\"1.0\"?>\r\n<!-- kitchen tags -->\r\n<Tags>\r\n\t<Tag Value=\"PauseMenu\"/>"
-                          "\r\n\t<!-- the player -->\r\n\t<Tag Value=\"Hero\"/>\r\n\t<Tag Value=\"Oven\"/>\r\n</Tags>\r\n");
+    EXPECT_EQ(ReadTags(),
+              "<?xml version=\"1.0\"?>\r\n<!-- kitchen tags -->\r\n<Tags>\r\n\t<Tag Value=\"PauseMenu\"/>"
+              "\r\n\t<!-- the player -->\r\n\t<Tag Value=\"Hero\"/>\r\n\t<Tag Value=\"Oven\"/>\r\n</Tags>\r\n");
     const std::string edited = ReadTags();
     tags.Save(); // saved state is the new baseline
     EXPECT_EQ(ReadTags(), edited);

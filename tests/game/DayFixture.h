@@ -3,9 +3,8 @@
 // database, and a current level ("Interior" unless a test says otherwise)
 // whose scene entities the test tags itself. Everything global it sets is
 // put back afterwards.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -61,9 +60,9 @@ protected:
             tags.names[i++] = tag;
         // The rest go to free slots from the end, leaving other tests' names alone.
         std::size_t free = TagRegistry::TagCount;
-        for (const char* tag : {"EndDaySummary", "EndDayNotice", "TownLevel1", "TownLevel2", "TownLevel3", "TownLevel4",
-                                "TownLevel5", "Persistent", "MeatShop", "RecipeShelfMenu", "RecipeInfo", "FridgeMenu",
-                                "Button"})
+        for (const char* tag :
+             {"EndDaySummary", "EndDayNotice", "TownLevel1", "TownLevel2", "TownLevel3", "TownLevel4", "TownLevel5",
+              "Persistent", "MeatShop", "RecipeShelfMenu", "RecipeInfo", "FridgeMenu", "Button"})
         {
             if (tags.GetTagIndex(tag) != TagRegistry::TagCount)
                 continue;
@@ -101,7 +100,8 @@ protected:
     static bool Subscribed(void (GameController::*handler)(const TransitionEvent&), GameController* game)
     {
         using Handler = EventHandler<TransitionEvent>;
-        return Handler::Instance().IsSubscribed(Handler::EventFunctor::ClassFunction<GameController>(handler, game).GetKey());
+        return Handler::Instance().IsSubscribed(
+            Handler::EventFunctor::ClassFunction<GameController>(handler, game).GetKey());
     }
 
     static FIDWithRating Key(int food, int rating)
@@ -124,9 +124,9 @@ protected:
                      FoodID{1, 0, 1, "StirFryChicken", 1}};
         FoodIDNames() = {"Onion", "Chicken", "Sliced Onion", "StirFry Chicken"};
         Recipes().clear();
-        for (const char* name : {"Empty", "SFryOnionChicken", "MincedChickenWithOnions", "SweetSourMincedChicken",
-                                 "PimbrelDelight", "GingerFish", "SweetSourFish", "ChickenSkewer", "BeefSkewer",
-                                 "SpringOnionGingerChicken", "DoubleMeat"})
+        for (const char* name :
+             {"Empty", "SFryOnionChicken", "MincedChickenWithOnions", "SweetSourMincedChicken", "PimbrelDelight",
+              "GingerFish", "SweetSourFish", "ChickenSkewer", "BeefSkewer", "SpringOnionGingerChicken", "DoubleMeat"})
         {
             ::Recipe recipe;
             recipe.Name = name;

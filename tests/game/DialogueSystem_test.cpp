@@ -1,18 +1,18 @@
-#include "GameDataFixture.h"
-
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "tests/support/TestEntity.h"
 
+#include "GameDataFixture.h"
+
 namespace
 {
-    const char* const DialoguePath = "Data/Dialogue/DialogueSystemDatabase.xml";
+const char* const DialoguePath = "Data/Dialogue/DialogueSystemDatabase.xml";
 
-    // Category 0 has sequences 0 to 3; sequence 1 has two pictures in two
-    // groups, a picture line and a text line; category 1 has no sequences.
-    const char* const SmallDialogue = R"(<DialogueSystemDatabase>
+// Category 0 has sequences 0 to 3; sequence 1 has two pictures in two
+// groups, a picture line and a text line; category 1 has no sequences.
+const char* const SmallDialogue = R"(<DialogueSystemDatabase>
   <C Name="Tutorial">
     <S Name="Zero"><Line Person="Guide"><T Value="Hello"/></Line></S>
     <S Name="One">
@@ -27,7 +27,7 @@ namespace
   </C>
   <C Name="Empty"/>
 </DialogueSystemDatabase>)";
-}
+} // namespace
 
 class DialogueTest : public GameDataTest
 {
@@ -268,7 +268,8 @@ TEST_F(DialogueTest, WithoutAScreenConfirmStillEndsTheDialogueAndAStrayAdvanceDo
 
 TEST_F(DialogueTest, MissingEmptyOrMalformedFileLeavesOneRecordAndIsNeverRewritten)
 {
-    for (const char* content : {static_cast<const char*>(nullptr), "<DialogueSystemDatabase/>", "<DialogueSystemDatabase><C Name=\"x\">"})
+    for (const char* content :
+         {static_cast<const char*>(nullptr), "<DialogueSystemDatabase/>", "<DialogueSystemDatabase><C Name=\"x\">"})
     {
         GameData::ResetAll();
         std::filesystem::remove(DialoguePath);

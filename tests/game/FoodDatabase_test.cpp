@@ -1,19 +1,19 @@
-#include "GameDataFixture.h"
-
 #include <algorithm>
 #include <set>
 
 #include "Engine/Core/XMLHandle.h"
 #include "tests/support/TestEntity.h"
 
+#include "GameDataFixture.h"
+
 namespace
 {
-    const char* const FoodPath = "Data/Food/FoodSystemDatabase.xml";
+const char* const FoodPath = "Data/Food/FoodSystemDatabase.xml";
 
-    // Two bases, preparations, methods and dimensions; four foods; ratings
-    // with a duplicate pair, a short and a long Delta; three recipes, the
-    // middle one with a Price that is not a number.
-    const char* const SmallFood = R"(<?xml version="1.0"?>
+// Two bases, preparations, methods and dimensions; four foods; ratings
+// with a duplicate pair, a short and a long Delta; three recipes, the
+// middle one with a Price that is not a number.
+const char* const SmallFood = R"(<?xml version="1.0"?>
 <FoodSystemDatabase>
   <FoodBases><A Value="Onion"/><B Value="Chicken"/></FoodBases>
   <FoodPreps><A Value="None"/><B Value="Sliced"/></FoodPreps>
@@ -47,7 +47,7 @@ namespace
        <Inputs><I><Index Value="0"/></I><I><Index Value="2"/></I></Inputs><Outputs><O><Index Value="1"/></O></Outputs></R>
   </Recipes>
 </FoodSystemDatabase>)";
-}
+} // namespace
 
 // ---- Name lists ----
 
@@ -108,8 +108,8 @@ TEST_F(FoodDatabase, SmallFileFillsEveryTableInFileOrder)
     ASSERT_EQ(FoodIDs().size(), 4u);
     EXPECT_EQ(FoodIDs()[0].Archetype, "Onion");
     EXPECT_EQ(FoodIDs()[0].Count, 1);
-    EXPECT_EQ(FoodIDs()[1].Count, 0);  // missing Count
-    EXPECT_EQ(FoodIDs()[2].Count, 16); // XML integer conversion reads hexadecimal
+    EXPECT_EQ(FoodIDs()[1].Count, 0);    // missing Count
+    EXPECT_EQ(FoodIDs()[2].Count, 16);   // XML integer conversion reads hexadecimal
     EXPECT_EQ(FoodIDs()[3].FoodBase, 2); // unknown base: one past the list
     // Display names leave out a preparation or method of index 0.
     EXPECT_EQ(FoodIDNames(), (std::vector<std::string>{"Onion", "StirFry Onion", "StirFry Sliced Chicken", ""}));
@@ -240,10 +240,17 @@ TEST_F(FoodDatabase, ShippedRecipesAreCookable)
     for (const char* d : {"Sweet", "Salty", "Spicy"})
         EXPECT_LT(NameList::IndexOf(Dimensions(), d), static_cast<int>(Dimensions().size())) << d;
 
-    const std::vector<std::string> expected = {"Empty", "SFryOnionChicken", "MincedChickenWithOnions",
-                                               "SweetSourMincedChicken", "PimbrelDelight", "GingerFish",
-                                               "SweetSourFish", "ChickenSkewer", "BeefSkewer",
-                                               "SpringOnionGingerChicken", "DoubleMeat"};
+    const std::vector<std::string> expected = {"Empty",
+                                               "SFryOnionChicken",
+                                               "MincedChickenWithOnions",
+                                               "SweetSourMincedChicken",
+                                               "PimbrelDelight",
+                                               "GingerFish",
+                                               "SweetSourFish",
+                                               "ChickenSkewer",
+                                               "BeefSkewer",
+                                               "SpringOnionGingerChicken",
+                                               "DoubleMeat"};
     EXPECT_EQ(std::set<std::string>(RecipeNames().begin(), RecipeNames().end()),
               std::set<std::string>(expected.begin(), expected.end()));
 

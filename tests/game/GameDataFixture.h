@@ -2,9 +2,8 @@
 // Database tests run in a fresh working folder holding only the files a test
 // writes, with every game database table emptied first.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -20,71 +19,71 @@
 
 namespace GameData
 {
-    // Every database and screen back to its state before start-up.
-    inline void ResetAll()
-    {
-        FoodSystemDatabase::Clear();
-        for (auto& list : LevelTracker::Thresholds())
-            list.clear();
-        GameController& game = GameController::Instance();
-        for (LevelTracker& t : game.ShopLevels)
-            t = LevelTracker{};
-        game.Inventory.clear();
-        game.UserRecipes.clear();
-        game.Money = 15;
-        game.Progression = 0;
-        game.dialogueEnded = false;
-        game.playEnabled = true;
-        game.clockRunning = true;
-        game.player = nullptr;
-        game.guideMarker = nullptr;
-        game.guideEntity = {};
-        game.playerRef = {};
+// Every database and screen back to its state before start-up.
+inline void ResetAll()
+{
+    FoodSystemDatabase::Clear();
+    for (auto& list : LevelTracker::Thresholds())
+        list.clear();
+    GameController& game = GameController::Instance();
+    for (LevelTracker& t : game.ShopLevels)
+        t = LevelTracker{};
+    game.Inventory.clear();
+    game.UserRecipes.clear();
+    game.Money = 15;
+    game.Progression = 0;
+    game.dialogueEnded = false;
+    game.playEnabled = true;
+    game.clockRunning = true;
+    game.player = nullptr;
+    game.guideMarker = nullptr;
+    game.guideEntity = {};
+    game.playerRef = {};
 
-        DialogueSystem& d = DialogueSystem::Instance();
-        d.categories.clear();
-        d.categoryNames.clear();
-        d.categoryNameChoices.clear();
-        d.uiEntities.clear();
-        d.imageRenderers.clear();
-        d.dialogueText = d.personText = nullptr;
-        d.prompt = d.portrait = nullptr;
-        d.imageTransform = nullptr;
-        d.dialogueIdle = d.enabled = true;
-        d.skipNextConfirm = d.isOpen = d.justClosed = d.pendingOpen = false;
-        d.requester = nullptr;
-        d.currentCategory = d.currentSequence = d.currentLine = 0;
+    DialogueSystem& d = DialogueSystem::Instance();
+    d.categories.clear();
+    d.categoryNames.clear();
+    d.categoryNameChoices.clear();
+    d.uiEntities.clear();
+    d.imageRenderers.clear();
+    d.dialogueText = d.personText = nullptr;
+    d.prompt = d.portrait = nullptr;
+    d.imageTransform = nullptr;
+    d.dialogueIdle = d.enabled = true;
+    d.skipNextConfirm = d.isOpen = d.justClosed = d.pendingOpen = false;
+    d.requester = nullptr;
+    d.currentCategory = d.currentSequence = d.currentLine = 0;
 
-        ShopSystem& s = ShopSystem::Instance();
-        s.ItemLists.clear();
-        s.Shops.clear();
-        s.ShopNames.clear();
-        s.shopNameChoices.clear();
-        s.BindUI();
-        s.visibleItems.clear();
-        s.isOpen = false;
-        s.currentShop = -1;
-        s.selectedItem = -1;
-        s.scrollOffset = 0;
-        s.cursor = 0;
-        s.quantity = -1;
-        s.notEnoughMoney = false;
+    ShopSystem& s = ShopSystem::Instance();
+    s.ItemLists.clear();
+    s.Shops.clear();
+    s.ShopNames.clear();
+    s.shopNameChoices.clear();
+    s.BindUI();
+    s.visibleItems.clear();
+    s.isOpen = false;
+    s.currentShop = -1;
+    s.selectedItem = -1;
+    s.scrollOffset = 0;
+    s.cursor = 0;
+    s.quantity = -1;
+    s.notEnoughMoney = false;
 
-        for (CustomerPreference& p : AIPreferences::Instance().entries)
-            p = CustomerPreference{};
-    }
-
-    // Tag names the screens look up, at fixed positions for every test (clear
-    // of the ones the game controller's tests use).
-    inline void NameTags()
-    {
-        const char* names[] = {"DialogueUI", "DialogueImage", "DialogueText", "ShopFeedback", "ShopUI", "ShopConfirmUI"};
-        TagRegistry& tags = TagRegistry::Instance();
-        for (std::size_t i = 0; i < std::size(names); ++i)
-            tags.names[100 + i] = names[i];
-        tags.ClearEntities();
-    }
+    for (CustomerPreference& p : AIPreferences::Instance().entries)
+        p = CustomerPreference{};
 }
+
+// Tag names the screens look up, at fixed positions for every test (clear
+// of the ones the game controller's tests use).
+inline void NameTags()
+{
+    const char* names[] = {"DialogueUI", "DialogueImage", "DialogueText", "ShopFeedback", "ShopUI", "ShopConfirmUI"};
+    TagRegistry& tags = TagRegistry::Instance();
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        tags.names[100 + i] = names[i];
+    tags.ClearEntities();
+}
+} // namespace GameData
 
 class GameDataTest : public ::testing::Test
 {

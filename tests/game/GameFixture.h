@@ -3,9 +3,8 @@
 // the tags the game looks up and a few food archetypes. Headless: renderer
 // components are plain data here and audio plays through nothing.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -30,109 +29,146 @@
 
 namespace GameTestData
 {
-    // Every tag the game controller looks up, at fixed positions.
-    inline const char* const Tags[] = {
-        "AToEnter", "XToDrop", "BToExit", "XToFinish", "PrepInstructions", "ChoppingChargeBar",
-        "ChoppingChargeBarBackground", "BBQChargeBar", "BBQChargeBarBackground", "RotateCTCamera",
-        "HeartBar", "Clock", "MoneyUI", "Message", "RecipeTimer", "RecipeTimerBG", "LevelBlock",
-        "PanBase", "BBQSkewerOnTable", "BBQPit", "BBQFireLight", "RecipeShelfUI"};
+// Every tag the game controller looks up, at fixed positions.
+inline const char* const Tags[] = {"AToEnter",
+                                   "XToDrop",
+                                   "BToExit",
+                                   "XToFinish",
+                                   "PrepInstructions",
+                                   "ChoppingChargeBar",
+                                   "ChoppingChargeBarBackground",
+                                   "BBQChargeBar",
+                                   "BBQChargeBarBackground",
+                                   "RotateCTCamera",
+                                   "HeartBar",
+                                   "Clock",
+                                   "MoneyUI",
+                                   "Message",
+                                   "RecipeTimer",
+                                   "RecipeTimerBG",
+                                   "LevelBlock",
+                                   "PanBase",
+                                   "BBQSkewerOnTable",
+                                   "BBQPit",
+                                   "BBQFireLight",
+                                   "RecipeShelfUI"};
 
-    // Food bases, preparations, methods and dimensions as the game names them.
-    enum Base { Onion, Chicken, Carrot, Beef, SpringOnion, Ginger, Fish };
-    enum Prep { NoPrep, Chopped, Skewered };
-    enum Method { Raw, StirFry, BBQ };
+// Food bases, preparations, methods and dimensions as the game names them.
+enum Base
+{
+    Onion,
+    Chicken,
+    Carrot,
+    Beef,
+    SpringOnion,
+    Ginger,
+    Fish
+};
+enum Prep
+{
+    NoPrep,
+    Chopped,
+    Skewered
+};
+enum Method
+{
+    Raw,
+    StirFry,
+    BBQ
+};
 
-    // FoodIDs: raw onion 0, raw chicken 1, stir-fried chopped onion 2,
-    // stir-fried chopped chicken 3, skewered barbecued chicken 4.
-    inline void FillFoodDatabase()
-    {
-        namespace db = FoodSystemDatabase;
-        db::FoodBases() = {"Onion", "Chicken", "Carrot", "Beef", "SpringOnion", "Ginger", "Fish"};
-        db::FoodPreps() = {"None", "Chopped", "Skewered"};
-        db::CookingMethods() = {"None", "StirFry", "BBQ"};
-        db::Dimensions() = {"Sweet", "Salty", "Spicy"};
-        auto id = [](int base, int prep, int method, const char* archetype, int count) {
-            FoodID f;
-            f.FoodBase = base;
-            f.FoodPrep = prep;
-            f.CookingMethod = method;
-            f.Archetype = archetype;
-            f.Count = count;
-            return f;
-        };
-        db::FoodIDs() = {id(Onion, NoPrep, Raw, "Onion", 1), id(Chicken, NoPrep, Raw, "Chicken", 1),
-                         id(Onion, Chopped, StirFry, "OnionPiece", 3), id(Chicken, Chopped, StirFry, "ChickenPiece", 2),
-                         id(Chicken, Skewered, BBQ, "ChickenPiece", 1)};
-        auto recipe = [](const char* name, int price, float cost, std::vector<int> in, std::vector<int> out) {
-            Recipe r;
-            r.Name = name;
-            r.Price = price;
-            r.EnergyCost = cost;
-            r.ShelfIconTexture = std::string(name) + ".dds";
-            r.CookingResult = std::string(name) + "_Result.dds";
-            r.Inputs = std::move(in);
-            r.Outputs = std::move(out);
-            return r;
-        };
-        db::Recipes() = {recipe("Empty", 0, 0.0f, {}, {}),
-                         recipe("SFryOnionChicken", 10, 1.0f, {0, 1}, {2, 3}),
-                         recipe("ChickenSkewer", 12, 1.0f, {1}, {4}),
-                         recipe("SweetSourMincedChicken", 14, 1.0f, {1, 0}, {3, 2}),
-                         recipe("PimbrelDelight", 20, 1.0f, {0}, {2}),
-                         recipe("GingerFish", 20, 1.0f, {0}, {2}),
-                         recipe("SweetSourFish", 20, 1.0f, {0}, {2}),
-                         recipe("BeefSkewer", 20, 1.0f, {1}, {4})};
-        db::RecipeNames().clear();
-        for (const Recipe& r : db::Recipes())
-            db::RecipeNames().push_back(r.Name);
-        db::FoodRatings().clear();
-        FoodRating fried;
-        fried.Delta = DimensionVector(3);
-        fried.Delta[0] = 0.25f;
-        fried.PerfectTime = 10.0f;
-        fried.ChaotahTime = 20.0f;
-        db::FoodRatings()[{Onion, StirFry}] = fried;
-        db::FoodRatings()[{Chicken, StirFry}] = fried;
-        FoodRating grilled = fried;
-        grilled.PerfectTime = 8.0f;
-        db::FoodRatings()[{Chicken, BBQ}] = grilled;
-    }
-
-    inline const char* FoodArchetype(const char* name)
-    {
-        static std::string text;
-        text = std::string("<?xml version=\"1.0\"?><Archetype><") + name + " EntityID=\"1\" Name=\"" + name +
-               "\"><Tags /><ComponentList><Transform><sca_ x=\"2\" y=\"2\" z=\"2\" /></Transform>"
-               "<ModelRenderer /><RigidBodyComponent /><ColliderComponent />"
-               "<ScriptComponent><FoodBehaviour /><BoundingBehaviour /></ScriptComponent>"
-               "</ComponentList></" + name + "></Archetype>";
-        return text.c_str();
-    }
-
-    // The food archetypes and "MoneyFeedback", loaded once per run.
-    inline void LoadArchetypes()
-    {
-        static TempFolder folder("game_archetypes");
-        static bool loaded = [] {
-            for (const char* name : {"Onion", "Chicken", "OnionPiece", "ChickenPiece"})
-                WriteFile(folder / "Data/Archetypes" / (std::string(name) + ".xml"), FoodArchetype(name));
-            WriteFile(folder / "Data/Archetypes/MoneyFeedback.xml",
-                      "<?xml version=\"1.0\"?><Archetype><MoneyFeedback EntityID=\"1\" Name=\"MoneyFeedback\">"
-                      "<Tags /><ComponentList><Transform /><HierarchyComponent><ParentID ParentID=\"0\" />"
-                      "<ChildrenList Count=\"1\"><C0 ChildID=\"2\" /></ChildrenList></HierarchyComponent>"
-                      "</ComponentList><ChildrenEntities><Label EntityID=\"2\" Name=\"Label\"><Tags />"
-                      "<ComponentList><Transform><local_ local_=\"1\" /></Transform><HierarchyComponent>"
-                      "<ParentID ParentID=\"1\" /><ChildrenList Count=\"0\" /></HierarchyComponent>"
-                      "<FontComponent /></ComponentList></Label></ChildrenEntities></MoneyFeedback></Archetype>");
-            const auto previous = std::filesystem::current_path();
-            std::filesystem::current_path(folder.Path());
-            Factory::Instance().LoadArchetypes();
-            std::filesystem::current_path(previous);
-            return true;
-        }();
-        (void)loaded;
-    }
+// FoodIDs: raw onion 0, raw chicken 1, stir-fried chopped onion 2,
+// stir-fried chopped chicken 3, skewered barbecued chicken 4.
+inline void FillFoodDatabase()
+{
+    namespace db = FoodSystemDatabase;
+    db::FoodBases() = {"Onion", "Chicken", "Carrot", "Beef", "SpringOnion", "Ginger", "Fish"};
+    db::FoodPreps() = {"None", "Chopped", "Skewered"};
+    db::CookingMethods() = {"None", "StirFry", "BBQ"};
+    db::Dimensions() = {"Sweet", "Salty", "Spicy"};
+    auto id = [](int base, int prep, int method, const char* archetype, int count) {
+        FoodID f;
+        f.FoodBase = base;
+        f.FoodPrep = prep;
+        f.CookingMethod = method;
+        f.Archetype = archetype;
+        f.Count = count;
+        return f;
+    };
+    db::FoodIDs() = {id(Onion, NoPrep, Raw, "Onion", 1), id(Chicken, NoPrep, Raw, "Chicken", 1),
+                     id(Onion, Chopped, StirFry, "OnionPiece", 3), id(Chicken, Chopped, StirFry, "ChickenPiece", 2),
+                     id(Chicken, Skewered, BBQ, "ChickenPiece", 1)};
+    auto recipe = [](const char* name, int price, float cost, std::vector<int> in, std::vector<int> out) {
+        Recipe r;
+        r.Name = name;
+        r.Price = price;
+        r.EnergyCost = cost;
+        r.ShelfIconTexture = std::string(name) + ".dds";
+        r.CookingResult = std::string(name) + "_Result.dds";
+        r.Inputs = std::move(in);
+        r.Outputs = std::move(out);
+        return r;
+    };
+    db::Recipes() = {recipe("Empty", 0, 0.0f, {}, {}),
+                     recipe("SFryOnionChicken", 10, 1.0f, {0, 1}, {2, 3}),
+                     recipe("ChickenSkewer", 12, 1.0f, {1}, {4}),
+                     recipe("SweetSourMincedChicken", 14, 1.0f, {1, 0}, {3, 2}),
+                     recipe("PimbrelDelight", 20, 1.0f, {0}, {2}),
+                     recipe("GingerFish", 20, 1.0f, {0}, {2}),
+                     recipe("SweetSourFish", 20, 1.0f, {0}, {2}),
+                     recipe("BeefSkewer", 20, 1.0f, {1}, {4})};
+    db::RecipeNames().clear();
+    for (const Recipe& r : db::Recipes())
+        db::RecipeNames().push_back(r.Name);
+    db::FoodRatings().clear();
+    FoodRating fried;
+    fried.Delta = DimensionVector(3);
+    fried.Delta[0] = 0.25f;
+    fried.PerfectTime = 10.0f;
+    fried.ChaotahTime = 20.0f;
+    db::FoodRatings()[{Onion, StirFry}] = fried;
+    db::FoodRatings()[{Chicken, StirFry}] = fried;
+    FoodRating grilled = fried;
+    grilled.PerfectTime = 8.0f;
+    db::FoodRatings()[{Chicken, BBQ}] = grilled;
 }
+
+inline const char* FoodArchetype(const char* name)
+{
+    static std::string text;
+    text = std::string("<?xml version=\"1.0\"?><Archetype><") + name + " EntityID=\"1\" Name=\"" + name +
+           "\"><Tags /><ComponentList><Transform><sca_ x=\"2\" y=\"2\" z=\"2\" /></Transform>"
+           "<ModelRenderer /><RigidBodyComponent /><ColliderComponent />"
+           "<ScriptComponent><FoodBehaviour /><BoundingBehaviour /></ScriptComponent>"
+           "</ComponentList></" +
+           name + "></Archetype>";
+    return text.c_str();
+}
+
+// The food archetypes and "MoneyFeedback", loaded once per run.
+inline void LoadArchetypes()
+{
+    static TempFolder folder("game_archetypes");
+    static bool loaded = [] {
+        for (const char* name : {"Onion", "Chicken", "OnionPiece", "ChickenPiece"})
+            WriteFile(folder / "Data/Archetypes" / (std::string(name) + ".xml"), FoodArchetype(name));
+        WriteFile(folder / "Data/Archetypes/MoneyFeedback.xml",
+                  "<?xml version=\"1.0\"?><Archetype><MoneyFeedback EntityID=\"1\" Name=\"MoneyFeedback\">"
+                  "<Tags /><ComponentList><Transform /><HierarchyComponent><ParentID ParentID=\"0\" />"
+                  "<ChildrenList Count=\"1\"><C0 ChildID=\"2\" /></ChildrenList></HierarchyComponent>"
+                  "</ComponentList><ChildrenEntities><Label EntityID=\"2\" Name=\"Label\"><Tags />"
+                  "<ComponentList><Transform><local_ local_=\"1\" /></Transform><HierarchyComponent>"
+                  "<ParentID ParentID=\"1\" /><ChildrenList Count=\"0\" /></HierarchyComponent>"
+                  "<FontComponent /></ComponentList></Label></ChildrenEntities></MoneyFeedback></Archetype>");
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+        Factory::Instance().LoadArchetypes();
+        std::filesystem::current_path(previous);
+        return true;
+    }();
+    (void)loaded;
+}
+} // namespace GameTestData
 
 class GameTest : public ::testing::Test
 {
@@ -199,8 +235,7 @@ protected:
     // The tracker lists the food database binds: shop 1..10, none, restaurant 30/80/150/240.
     static std::vector<std::vector<unsigned>>& Thresholds()
     {
-        static std::vector<std::vector<unsigned>> lists = {
-            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, {30, 80, 150, 240}};
+        static std::vector<std::vector<unsigned>> lists = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, {30, 80, 150, 240}};
         return lists;
     }
 

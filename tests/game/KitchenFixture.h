@@ -2,9 +2,8 @@
 // The kitchen of the cooking tests: a player, an ingredients table with six
 // slots and a stove, each holder with its inventory.
 
-#include "tests/game/GameFixture.h"
-
 #include "Engine/Scripts/InteriorInventory.h"
+#include "tests/game/GameFixture.h"
 
 class CookingTest : public GameTest
 {

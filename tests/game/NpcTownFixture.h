@@ -24,8 +24,8 @@ protected:
         static const bool tagsNamed = [] {
             // The tags the level functions look up, past the game fixture's.
             std::int32_t i = 100;
-            for (const char* tag : {"Cutscene", "FadeInOut", "IngredientsTable", "Stove", "BBQTable",
-                                    "ChoppingTable", "RecipeInfo", "CookingResult", "CountDownDisplay"})
+            for (const char* tag : {"Cutscene", "FadeInOut", "IngredientsTable", "Stove", "BBQTable", "ChoppingTable",
+                                    "RecipeInfo", "CookingResult", "CountDownDisplay"})
                 TagRegistry::Instance().names[static_cast<std::size_t>(i++)] = tag;
             return true;
         }();

@@ -1,5 +1,3 @@
-#include "GameDataFixture.h"
-
 #include <cmath>
 
 #include "Engine/Entity/HierarchyComponent.h"
@@ -12,41 +10,45 @@
 #include "Engine/Scripts/ShopItemBtn.h"
 #include "tests/support/TestEntity.h"
 
+#include "GameDataFixture.h"
+
 namespace
 {
-    const char* const ShopPath = "Data/Shop/ShopSystemDatabase.xml";
+const char* const ShopPath = "Data/Shop/ShopSystemDatabase.xml";
 
-    std::string Item(int price, int level, int stars)
-    {
-        return "<I><Base Value=\"1\"/><Variation Value=\"2\"/><Price Value=\"" + std::to_string(price) +
-               "\"/><Stars Value=\"" + std::to_string(stars) + "\"/><SelectedTexture Value=\"sel.dds\"/>"
-               "<UnselectedTexture Value=\"unsel.dds\"/><ItemPanelTexture Value=\"panel.dds\"/><Level Value=\"" +
-               std::to_string(level) + "\"/></I>";
-    }
-
-    // One shop of 12 items: chicken 0-4, beef 5-9, fish 10-11; item 3 from
-    // level 3 on; the shop offers them in a different order and names one
-    // item its list does not hold.
-    std::string SmallShop()
-    {
-        std::string items;
-        for (int i = 0; i < 12; ++i)
-            items += Item(4 + i, i == 3 ? 3 : 1, i % 5 + 1);
-        return "<ShopSystemDatabase><ItemLists><L>" + items + "</L></ItemLists><Shops><S Name=\"MeatShop\">"
-               "<FeedbackTexture Value=\"fb.dds\"/><Items>"
-               "<I><Index Value=\"0\"/></I><I><Index Value=\"3\"/></I><I><Index Value=\"5\"/></I>"
-               "<I><Index Value=\"10\"/></I><I><Index Value=\"12\"/></I><I><Index Value=\"1\"/></I>"
-               "<I><Index Value=\"2\"/></I></Items></S><S/></Shops></ShopSystemDatabase>";
-    }
-
-    void LoadRawMeat()
-    {
-        FoodSystemDatabase::FoodBases() = {"Onion", "Chicken", "Beef", "Fish"};
-        FoodSystemDatabase::FoodPreps() = {"None"};
-        FoodSystemDatabase::CookingMethods() = {"None"};
-        FoodSystemDatabase::FoodIDs() = {FoodID{1, 0, 0, "Chicken", 1}, FoodID{2, 0, 0, "Beef", 1}};
-    }
+std::string Item(int price, int level, int stars)
+{
+    return "<I><Base Value=\"1\"/><Variation Value=\"2\"/><Price Value=\"" + std::to_string(price) +
+           "\"/><Stars Value=\"" + std::to_string(stars) +
+           "\"/><SelectedTexture Value=\"sel.dds\"/>"
+           "<UnselectedTexture Value=\"unsel.dds\"/><ItemPanelTexture Value=\"panel.dds\"/><Level Value=\"" +
+           std::to_string(level) + "\"/></I>";
 }
+
+// One shop of 12 items: chicken 0-4, beef 5-9, fish 10-11; item 3 from
+// level 3 on; the shop offers them in a different order and names one
+// item its list does not hold.
+std::string SmallShop()
+{
+    std::string items;
+    for (int i = 0; i < 12; ++i)
+        items += Item(4 + i, i == 3 ? 3 : 1, i % 5 + 1);
+    return "<ShopSystemDatabase><ItemLists><L>" + items +
+           "</L></ItemLists><Shops><S Name=\"MeatShop\">"
+           "<FeedbackTexture Value=\"fb.dds\"/><Items>"
+           "<I><Index Value=\"0\"/></I><I><Index Value=\"3\"/></I><I><Index Value=\"5\"/></I>"
+           "<I><Index Value=\"10\"/></I><I><Index Value=\"12\"/></I><I><Index Value=\"1\"/></I>"
+           "<I><Index Value=\"2\"/></I></Items></S><S/></Shops></ShopSystemDatabase>";
+}
+
+void LoadRawMeat()
+{
+    FoodSystemDatabase::FoodBases() = {"Onion", "Chicken", "Beef", "Fish"};
+    FoodSystemDatabase::FoodPreps() = {"None"};
+    FoodSystemDatabase::CookingMethods() = {"None"};
+    FoodSystemDatabase::FoodIDs() = {FoodID{1, 0, 0, "Chicken", 1}, FoodID{2, 0, 0, "Beef", 1}};
+}
+} // namespace
 
 class ShopTest : public GameDataTest
 {
@@ -99,7 +101,8 @@ TEST_F(ShopTest, LoadReadsItemsAndShopsAndLeavesOutUnknownPositions)
 
 TEST_F(ShopTest, MissingOrBrokenFileLeavesOneRecordAndEmptyTables)
 {
-    for (const char* text : {static_cast<const char*>(nullptr), "<ShopSystemDatabase/>", "<ShopSystemDatabase><ItemLists>"})
+    for (const char* text :
+         {static_cast<const char*>(nullptr), "<ShopSystemDatabase/>", "<ShopSystemDatabase><ItemLists>"})
     {
         GameData::ResetAll();
         std::filesystem::remove(ShopPath);
@@ -154,7 +157,7 @@ TEST_F(ShopTest, SelectionMovesAndScrollsByRows)
     struct Case
     {
         const char* name;
-        int scroll, cursor, slot;     // before, and the slot asked for
+        int scroll, cursor, slot; // before, and the slot asked for
         int wantScroll, wantCursor, wantItem;
     } cases[] = {
         {"down from bottom left scrolls and stays", 0, 2, 4, 2, 2, 4},
@@ -196,8 +199,8 @@ TEST_F(ShopTest, PurchasingPanelStopsAtWhatTheMoneyBuys)
         int quantity;
         const char* total;
         bool noMoney;
-    } steps[] = {{0, 1, "$4", false},  {+1, 2, "$8", false},      {+1, 3, "No money", true},
-                 {+1, 3, "No money", true}, {-1, 2, "$8", false}, {-1, 1, "$4", false}, {-1, 1, "$4", false}};
+    } steps[] = {{0, 1, "$4", false},  {+1, 2, "$8", false}, {+1, 3, "No money", true}, {+1, 3, "No money", true},
+                 {-1, 2, "$8", false}, {-1, 1, "$4", false}, {-1, 1, "$4", false}};
     for (const Step& s : steps)
     {
         if (s.press == 0)
@@ -248,7 +251,9 @@ TEST_F(ShopTest, OwnedCountsFollowTheItemsMeatWithoutAddingEntries)
         hierarchy->children.push_back(children.back()->handle);
     }
     shop.ingredientCountPanel = panel.handle;
-    const auto text = [&](int i) { return (*children[static_cast<std::size_t>(i)])->GetComponent<FontComponent>()->m_text; };
+    const auto text = [&](int i) {
+        return (*children[static_cast<std::size_t>(i)])->GetComponent<FontComponent>()->m_text;
+    };
 
     game.Inventory[ShopSystem::MeatKey(5, 2)] = 3; // beef, two stars
     game.Inventory[ShopSystem::MeatKey(6, 5)] = 1;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include "Engine/Core/Events.h"
@@ -12,15 +11,15 @@
 
 namespace
 {
-    const char* const SavePath = "Data/GameData/GameLocalData.xml";
+const char* const SavePath = "Data/GameData/GameLocalData.xml";
 
-    std::string SavedValue(const char* element)
-    {
-        pugi::xml_document document;
-        document.load_file(SavePath);
-        return document.document_element().child(element).attribute("Value").value();
-    }
+std::string SavedValue(const char* element)
+{
+    pugi::xml_document document;
+    document.load_file(SavePath);
+    return document.document_element().child(element).attribute("Value").value();
 }
+} // namespace
 
 struct SaleTimeCase
 {
@@ -30,8 +29,8 @@ struct SaleTimeCase
 
 TEST(DayCycle, UnsoldBusinessTimeOfTheDay)
 {
-    const SaleTimeCase cases[] = {{14, 30, 66.0f}, {5, 0, 180.0f}, {10, 0, 120.0f}, {19, 59, 0.2f},
-                                  {20, 0, 0.0f},   {20, 59, 0.0f}};
+    const SaleTimeCase cases[] = {{14, 30, 66.0f}, {5, 0, 180.0f}, {10, 0, 120.0f},
+                                  {19, 59, 0.2f},  {20, 0, 0.0f},  {20, 59, 0.0f}};
     for (const SaleTimeCase& c : cases)
         EXPECT_FLOAT_EQ(UnsoldBusinessSeconds(c.hour, c.minute), c.seconds) << c.hour << ":" << c.minute;
 }
@@ -44,8 +43,9 @@ struct WeekdayCase
 
 TEST(DayCycle, WeekdaySuccession)
 {
-    const WeekdayCase cases[] = {{"Sunday", "Monday"},   {"Monday", "Tuesday"}, {"Wednesday", "Thursday"},
-                                 {"Saturday", "Sunday"}, {"", ""},             {"sunday", "sunday"}};
+    const WeekdayCase cases[] = {
+        {"Sunday", "Monday"}, {"Monday", "Tuesday"}, {"Wednesday", "Thursday"}, {"Saturday", "Sunday"}, {"", ""},
+        {"sunday", "sunday"}};
     for (const WeekdayCase& c : cases)
     {
         GameController game;

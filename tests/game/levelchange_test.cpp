@@ -7,25 +7,24 @@
 
 namespace
 {
-    // A level with one scene holding one entity named `name` and tagged `tag`.
-    void WriteLevel(const std::string& level, const std::string& name, const std::string& tag)
-    {
-        WriteFile("Data/Levels/" + level + ".xml", "<Level><Main /></Level>");
-        WriteFile("Data/Scenes/" + level + "_Main.xml",
-                  "<Scene Name=\"Main\"><Entity EntityID=\"1\" Name=\"" + name + "\"><Tags><Tag Value=\"" + tag +
-                      "\" /></Tags><ComponentList><Transform /></ComponentList></Entity></Scene>");
-    }
-
-    Entity* FirstOf(const char* tag)
-    {
-        TagRegistry& tags = TagRegistry::Instance();
-        return tags.FindFirst(tags.GetTagIndex(tag)).Get<Entity>();
-    }
+// A level with one scene holding one entity named `name` and tagged `tag`.
+void WriteLevel(const std::string& level, const std::string& name, const std::string& tag)
+{
+    WriteFile("Data/Levels/" + level + ".xml", "<Level><Main /></Level>");
+    WriteFile("Data/Scenes/" + level + "_Main.xml",
+              "<Scene Name=\"Main\"><Entity EntityID=\"1\" Name=\"" + name + "\"><Tags><Tag Value=\"" + tag +
+                  "\" /></Tags><ComponentList><Transform /></ComponentList></Entity></Scene>");
 }
 
-class LevelChangeTest : public DayFixture
+Entity* FirstOf(const char* tag)
 {
-};
+    TagRegistry& tags = TagRegistry::Instance();
+    return tags.FindFirst(tags.GetTagIndex(tag)).Get<Entity>();
+}
+} // namespace
+
+class LevelChangeTest : public DayFixture
+{};
 
 TEST_F(LevelChangeTest, TwoChangesInOneFrameSwitchToTheSecond)
 {

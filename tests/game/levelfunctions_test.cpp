@@ -1,8 +1,7 @@
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
@@ -159,10 +158,14 @@ TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)
         Vec3 guide;
         float yaw;
     } cases[] = {
-        {1, 1, false, {-1468, 2, -1043}, 55},  {1, 3, false, {1576, 2, -356}, 270},
-        {1, 6, false, {-1496, 2, -331}, 110},  {1, 13, false, {-407, 2, -1069}, 270},
-        {1, 9, false, {1, 2, 3}, 20},          {2, 16, true, {-407, 2, -1069}, 270},
-        {2, 16, false, {-1680, -9000, 530}, 20}, {3, 3, true, {-1680, -9000, 530}, 20},
+        {1, 1, false, {-1468, 2, -1043}, 55},
+        {1, 3, false, {1576, 2, -356}, 270},
+        {1, 6, false, {-1496, 2, -331}, 110},
+        {1, 13, false, {-407, 2, -1069}, 270},
+        {1, 9, false, {1, 2, 3}, 20},
+        {2, 16, true, {-407, 2, -1069}, 270},
+        {2, 16, false, {-1680, -9000, 530}, 20},
+        {3, 3, true, {-1680, -9000, 530}, 20},
     };
     for (const Case& c : cases)
     {
@@ -192,7 +195,8 @@ TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)
     EXPECT_EQ(player->trans_, Vec3(1050, 101.5f, 4800));
     EXPECT_TRUE(Game().cutsceneShowing);
     EXPECT_EQ(Fade("ShopUI")->fadeSpeed, 0.0f);
-    EXPECT_TRUE(level->GetScene("ShopUI")->FindEntityByName("FadeInOut").Get<Entity>()->GetComponent<UIRenderer>()->m_active);
+    EXPECT_TRUE(
+        level->GetScene("ShopUI")->FindEntityByName("FadeInOut").Get<Entity>()->GetComponent<UIRenderer>()->m_active);
 }
 
 TEST_F(LevelFunctionsTest, IntroSlideshowAdvancesOnAAtFullOpacityAndGivesPlayBack)
@@ -338,10 +342,10 @@ TEST_F(EndingTest, VictoryCreditsAndPromptRunToTheirTimesAndPlayResumes)
     EXPECT_EQ(Fade("ShopUI")->fadeSpeed, 1.0f);
 
     const std::vector<std::string> log = NewLog();
-    for (const char* message : {"Finished cutscene 4", "Finished victory fade in", "Finished stationary fade in",
-                                "Finished victory fade out", "Finished scrolling credits fade in",
-                                "Finished scrolling credits", "Finished continue fade in",
-                                "Finished continue fade out"})
+    for (const char* message :
+         {"Finished cutscene 4", "Finished victory fade in", "Finished stationary fade in", "Finished victory fade out",
+          "Finished scrolling credits fade in", "Finished scrolling credits", "Finished continue fade in",
+          "Finished continue fade out"})
         EXPECT_NE(std::find(log.begin(), log.end(), message), log.end()) << message;
 }
 
@@ -385,8 +389,8 @@ protected:
         LevelFunctionsTest::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         sounds = std::make_unique<TempFolder>("horn");
-        for (const char* name : {"Audio_ShipHorn.wav", "Audio_ExteriorBGM.wav", "Audio_DayAmbience.wav",
-                                 "Audio_NightAmbience.wav"})
+        for (const char* name :
+             {"Audio_ShipHorn.wav", "Audio_ExteriorBGM.wav", "Audio_DayAmbience.wav", "Audio_NightAmbience.wav"})
             WriteTestWav((*sounds / name).string(), 10000);
         AudioManager::Instance().soundFolder = sounds->Path().string() + "/";
         AudioManager::Instance().Init();
@@ -407,10 +411,7 @@ protected:
         LevelFunctionsTest::TearDown();
     }
     // Channels started on the group and not yet freed by an audio update.
-    static std::size_t Started(std::uint8_t group)
-    {
-        return AudioManager::Instance().GetGroup(group)->channels.size();
-    }
+    static std::size_t Started(std::uint8_t group) { return AudioManager::Instance().GetGroup(group)->channels.size(); }
     std::unique_ptr<TempFolder> sounds;
 };
 

@@ -14,44 +14,51 @@
 
 namespace
 {
-    // An archetype whose root carries a UI picture and the scripts, with
-    // children of the given names, each with a picture and a text.
-    std::string Archetype(const std::string& name, const std::vector<std::string>& children, const std::string& scripts)
+// An archetype whose root carries a UI picture and the scripts, with
+// children of the given names, each with a picture and a text.
+std::string Archetype(const std::string& name, const std::vector<std::string>& children, const std::string& scripts)
+{
+    std::string list, entities;
+    for (std::size_t i = 0; i < children.size(); ++i)
     {
-        std::string list, entities;
-        for (std::size_t i = 0; i < children.size(); ++i)
-        {
-            const std::string id = std::to_string(i + 2);
-            list += "<C" + std::to_string(i) + " ChildID=\"" + id + "\" />";
-            entities += "<" + children[i] + " EntityID=\"" + id + "\" Name=\"" + children[i] + "\" ArchetypeID=\"" +
-                        name +
-                        "\"><Tags /><ComponentList><Transform><trans_ x=\"0\" y=\"3\" z=\"0\" /></Transform><HierarchyComponent><ParentID ParentID=\"1\" /><ChildrenList Count=\"0\" />"
-                        "</HierarchyComponent><UIRenderer /><FontComponent /></ComponentList></" +
-                        children[i] + ">";
-        }
-        return "<?xml version=\"1.0\"?><Archetype><" + name + " EntityID=\"1\" Name=\"" + name + "\" ArchetypeID=\"" +
-               name + "\"><Tags /><ComponentList><Transform><trans_ x=\"0\" y=\"2\" z=\"0\" /></Transform>"
-               "<HierarchyComponent><ParentID ParentID=\"0\" /><ChildrenList Count=\"" +
-               std::to_string(children.size()) + "\">" + list +
-               "</ChildrenList></HierarchyComponent><UIRenderer /><ScriptComponent>" + scripts +
-               "</ScriptComponent></ComponentList><ChildrenEntities>" + entities + "</ChildrenEntities></" + name +
-               "></Archetype>";
+        const std::string id = std::to_string(i + 2);
+        list += "<C" + std::to_string(i) + " ChildID=\"" + id + "\" />";
+        entities += "<" + children[i] + " EntityID=\"" + id + "\" Name=\"" + children[i] + "\" ArchetypeID=\"" + name +
+                    "\"><Tags /><ComponentList><Transform><trans_ x=\"0\" y=\"3\" z=\"0\" "
+                    "/></Transform><HierarchyComponent><ParentID ParentID=\"1\" /><ChildrenList Count=\"0\" />"
+                    "</HierarchyComponent><UIRenderer /><FontComponent /></ComponentList></" +
+                    children[i] + ">";
     }
-
-    float LocalY(Entity* e) { return e->GetComponent<Transform>()->ltrans_.y; }
-
-    std::string TextOf(Entity* e) { return e ? e->GetComponent<FontComponent>()->m_text : "<none>"; }
-
-    std::vector<Entity*> ChildrenOf(Entity* e)
-    {
-        std::vector<Entity*> out;
-        if (HierarchyComponent* h = e->GetComponent<HierarchyComponent>())
-            for (const Handle& c : h->children)
-                if (Entity* child = c.Get<Entity>())
-                    out.push_back(child);
-        return out;
-    }
+    return "<?xml version=\"1.0\"?><Archetype><" + name + " EntityID=\"1\" Name=\"" + name + "\" ArchetypeID=\"" +
+           name +
+           "\"><Tags /><ComponentList><Transform><trans_ x=\"0\" y=\"2\" z=\"0\" /></Transform>"
+           "<HierarchyComponent><ParentID ParentID=\"0\" /><ChildrenList Count=\"" +
+           std::to_string(children.size()) + "\">" + list +
+           "</ChildrenList></HierarchyComponent><UIRenderer /><ScriptComponent>" + scripts +
+           "</ScriptComponent></ComponentList><ChildrenEntities>" + entities + "</ChildrenEntities></" + name +
+           "></Archetype>";
 }
+
+float LocalY(Entity* e)
+{
+    return e->GetComponent<Transform>()->ltrans_.y;
+}
+
+std::string TextOf(Entity* e)
+{
+    return e ? e->GetComponent<FontComponent>()->m_text : "<none>";
+}
+
+std::vector<Entity*> ChildrenOf(Entity* e)
+{
+    std::vector<Entity*> out;
+    if (HierarchyComponent* h = e->GetComponent<HierarchyComponent>())
+        for (const Handle& c : h->children)
+            if (Entity* child = c.Get<Entity>())
+                out.push_back(child);
+    return out;
+}
+} // namespace
 
 class MenusTest : public DayFixture
 {
@@ -61,8 +68,9 @@ protected:
         DayFixture::SetUp();
         static bool registered = (ScriptRegistry::RegisterAll(), true);
         (void)registered;
-        WriteFile("Data/Archetypes/RecipeMenuButton.xml",
-                  Archetype("RecipeMenuButton", {"Icon", "Name", "Price", "Fixed", "Label"}, "<SpawnIngredientsOnIT />"));
+        WriteFile(
+            "Data/Archetypes/RecipeMenuButton.xml",
+            Archetype("RecipeMenuButton", {"Icon", "Name", "Price", "Fixed", "Label"}, "<SpawnIngredientsOnIT />"));
         WriteFile("Data/Archetypes/RecipeIngredientButton.xml",
                   Archetype("RecipeIngredientButton", {"RecipeIngredientButtonFont1"},
                             "<ButtonCheck /><SelectRecipeIngredient />"));

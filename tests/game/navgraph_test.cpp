@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <list>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Engine/Core/XMLHandle.h"
 #include "Game/NavGraph.h"
@@ -12,56 +11,54 @@
 
 namespace
 {
-    NavGraph LoadGraph(const std::string& path)
-    {
-        NavGraph graph;
-        XMLHandle root;
-        if (root.Open(path, "CustomerGraph", XMLFlags::Read))
-            graph.Load(root);
-        return graph;
-    }
-
-    NavGraph LoadText(const std::string& xml)
-    {
-        TempFolder folder("navgraph");
-        WriteFile(folder / "graph.xml", xml);
-        return LoadGraph((folder / "graph.xml").string());
-    }
-
-    std::vector<Vec3> Path(const NavGraph& graph, Vec3 start, Vec3 goal)
-    {
-        std::list<Vec3> path;
-        graph.FindPath(start, goal, path);
-        return {path.begin(), path.end()};
-    }
-
-    // Nodes on the x axis at 0, 10, 20, ...; next[r][c] as given (row-major).
-    NavGraph LineGraph(int count, const std::vector<int>& next)
-    {
-        NavGraph graph;
-        graph.Resize(count, count, PathCell{});
-        for (int i = 0; i < count; ++i)
-            graph.nodes.push_back(Vec3(10.0f * i, 0, 0));
-        for (std::size_t i = 0; i < next.size(); ++i)
-            graph.cells[i].next = next[i];
-        return graph;
-    }
+NavGraph LoadGraph(const std::string& path)
+{
+    NavGraph graph;
+    XMLHandle root;
+    if (root.Open(path, "CustomerGraph", XMLFlags::Read))
+        graph.Load(root);
+    return graph;
 }
+
+NavGraph LoadText(const std::string& xml)
+{
+    TempFolder folder("navgraph");
+    WriteFile(folder / "graph.xml", xml);
+    return LoadGraph((folder / "graph.xml").string());
+}
+
+std::vector<Vec3> Path(const NavGraph& graph, Vec3 start, Vec3 goal)
+{
+    std::list<Vec3> path;
+    graph.FindPath(start, goal, path);
+    return {path.begin(), path.end()};
+}
+
+// Nodes on the x axis at 0, 10, 20, ...; next[r][c] as given (row-major).
+NavGraph LineGraph(int count, const std::vector<int>& next)
+{
+    NavGraph graph;
+    graph.Resize(count, count, PathCell{});
+    for (int i = 0; i < count; ++i)
+        graph.nodes.push_back(Vec3(10.0f * i, 0, 0));
+    for (std::size_t i = 0; i < next.size(); ++i)
+        graph.cells[i].next = next[i];
+    return graph;
+}
+} // namespace
 
 TEST(NavGraphTest, FindPathFollowsTheTableAndEndsAtTheGoal)
 {
     // Two nodes with cell (0, 1) -> 1: nearest nodes, then the goal itself.
     const NavGraph two = LineGraph(2, {0, 1, 0, 1});
-    EXPECT_EQ(Path(two, {1, 0, 0}, {12, 0, 0}),
-              (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {12, 0, 0}}));
+    EXPECT_EQ(Path(two, {1, 0, 0}, {12, 0, 0}), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {12, 0, 0}}));
 
     // Start and goal nearest the same node: only the goal.
     EXPECT_EQ(Path(two, {9, 0, 0}, {11, 0, 0}), (std::vector<Vec3>{{11, 0, 0}}));
 
     // Equal distances: the lower index wins for both ends.
     const NavGraph three = LineGraph(3, {0, 1, 1, 0, 1, 2, 1, 1, 2});
-    EXPECT_EQ(Path(three, {5, 0, 0}, {20, 0, 0}),
-              (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, 0, 0}}));
+    EXPECT_EQ(Path(three, {5, 0, 0}, {20, 0, 0}), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, 0, 0}}));
 
     // No nodes: the goal alone.
     EXPECT_EQ(Path(NavGraph{}, {1, 2, 3}, {4, 5, 6}), (std::vector<Vec3>{{4, 5, 6}}));
@@ -89,7 +86,8 @@ TEST(NavGraphTest, BrokenTablesEndTheWalkAtTheLastGoodNode)
         {"next outside the list", LineGraph(4, {0, 0, 0, 9}), {{0, 0, 0}, goal}},
         {"negative next", LineGraph(4, {0, 0, 0, -7}), {{0, 0, 0}, goal}},
         // 0 -> 3 goes to 1, 1 -> 3 goes back to 0: a cycle, cut after one lap per node.
-        {"cycle", LineGraph(4, {0, 0, 0, 1, 0, 0, 0, 0}),
+        {"cycle",
+         LineGraph(4, {0, 0, 0, 1, 0, 0, 0, 0}),
          {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}, {10, 0, 0}, {0, 0, 0}, goal}},
     };
     for (const Case& c : cases)
@@ -148,8 +146,8 @@ TEST(NavGraphTest, LoadReadsCellsAndNodesByNameAndLeavesGapsAtTheFill)
 TEST(NavGraphTest, MissingOrNegativeSectionsGiveAnEmptyGraph)
 {
     EXPECT_TRUE(LoadText("<CustomerGraph><Matrix Width=\"2\" Height=\"2\"/></CustomerGraph>").nodes.empty());
-    const NavGraph negative = LoadText(
-        "<CustomerGraph><Matrix Width=\"-3\" Height=\"-2\"/><EdgeData NodeCount=\"-5\"/></CustomerGraph>");
+    const NavGraph negative =
+        LoadText("<CustomerGraph><Matrix Width=\"-3\" Height=\"-2\"/><EdgeData NodeCount=\"-5\"/></CustomerGraph>");
     EXPECT_EQ(negative.width, 0);
     EXPECT_EQ(negative.height, 0);
     EXPECT_TRUE(negative.nodes.empty());

@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Physics/RigidBodyComponent.h"
@@ -18,39 +17,42 @@
 
 namespace
 {
-    // The town walker's archetype as the town scenes use it, loaded once.
-    void LoadWalkerArchetypes()
-    {
-        static TempFolder folder("npc_archetypes");
-        static const bool loaded = [] {
-            WriteFile(folder / "Data/Archetypes/PatrolNPC.xml", R"(<?xml version="1.0"?>
+// The town walker's archetype as the town scenes use it, loaded once.
+void LoadWalkerArchetypes()
+{
+    static TempFolder folder("npc_archetypes");
+    static const bool loaded = [] {
+        WriteFile(folder / "Data/Archetypes/PatrolNPC.xml", R"(<?xml version="1.0"?>
 <Archetype><PatrolNPC EntityID="1" Name="PatrolNPC"><Tags /><ComponentList>
   <Transform />
   <RigidBodyComponent><gravity gravity="0" /><mass mass="1" /></RigidBodyComponent>
   <HierarchyComponent><ParentID ParentID="0" /><ChildrenList Count="0" /></HierarchyComponent>
   <ScriptComponent><CustomerAI><Patrol Patrol="" /></CustomerAI></ScriptComponent>
 </ComponentList></PatrolNPC></Archetype>)");
-            WriteFile(folder / "Data/Archetypes/FoodModel.xml", R"(<?xml version="1.0"?>
+        WriteFile(folder / "Data/Archetypes/FoodModel.xml", R"(<?xml version="1.0"?>
 <Archetype><FoodModel EntityID="1" Name="FoodModel"><Tags /><ComponentList>
   <Transform />
 </ComponentList></FoodModel></Archetype>)");
-            const auto previous = std::filesystem::current_path();
-            std::filesystem::current_path(folder.Path());
-            Factory::Instance().LoadArchetypes();
-            std::filesystem::current_path(previous);
-            return true;
-        }();
-        (void)loaded;
-    }
-
-    bool Near(const Vec3& a, const Vec3& b) { return (a - b).Length() < 1e-3f; }
-
-    CustomerAI* CustomerOf(Entity* e)
-    {
-        ScriptComponent* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<CustomerAI>() : nullptr;
-    }
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+        Factory::Instance().LoadArchetypes();
+        std::filesystem::current_path(previous);
+        return true;
+    }();
+    (void)loaded;
 }
+
+bool Near(const Vec3& a, const Vec3& b)
+{
+    return (a - b).Length() < 1e-3f;
+}
+
+CustomerAI* CustomerOf(Entity* e)
+{
+    ScriptComponent* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
+    return scripts ? scripts->GetScript<CustomerAI>() : nullptr;
+}
+} // namespace
 
 class NPCManagerTest : public NpcTownTest
 {
@@ -159,8 +161,7 @@ TEST_F(NPCManagerTest, WithoutAGraphCustomersStartAtTheGate)
     for (Entity* walker : Walkers())
         places.emplace(std::lround(walker->GetComponent<Transform>()->trans_.x),
                        std::lround(walker->GetComponent<Transform>()->trans_.z));
-    EXPECT_EQ(places, (std::multiset<std::pair<long, long>>{
-                          {1300, 5555}, {1300, 5555}, {5, 5}, {5, 5}, {5, 5}}));
+    EXPECT_EQ(places, (std::multiset<std::pair<long, long>>{{1300, 5555}, {1300, 5555}, {5, 5}, {5, 5}, {5, 5}}));
 }
 
 TEST_F(NPCManagerTest, PassersByArriveEveryThreeSecondsWhileTheQuotaHasRoom)

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <pugixml.hpp>
 
@@ -13,52 +12,55 @@ namespace fs = std::filesystem;
 
 namespace
 {
-    const std::string SavePath = "Data/GameData/GameLocalData.xml";
+const std::string SavePath = "Data/GameData/GameLocalData.xml";
 
-    // A save file holding body under the root.
-    void WriteSave(const std::string& body)
-    {
-        WriteFile(SavePath, "<?xml version=\"1.0\"?>\n<GameLocalData>" + body + "</GameLocalData>");
-    }
-
-    std::string Value(const char* name, const std::string& value)
-    {
-        return std::string("<") + name + " Value=\"" + value + "\" />";
-    }
-
-    std::string InventoryItem(const std::string& fid, const std::string& rating, const std::string& count,
-                              const char* element = "Item")
-    {
-        return std::string("<") + element + "><FIDWithRating>" + Value("FID", fid) + Value("Rating", rating) +
-               "</FIDWithRating>" + Value("Count", count) + "</" + element + ">";
-    }
-
-    std::string UserRecipeItem(const std::string& id, const std::string& time, const std::string& rating,
-                               const std::string& price, const std::string& stats = "")
-    {
-        return "<Item>" + Value("RecipeID", id) + Value("Time", time) + Value("Rating", rating) +
-               Value("Price", price) + "<FinalStats>" + stats + "</FinalStats></Item>";
-    }
-
-    // The names of the root's children, in order.
-    std::vector<std::string> RootChildren()
-    {
-        pugi::xml_document document;
-        document.load_file(SavePath.c_str());
-        std::vector<std::string> names;
-        for (pugi::xml_node child : document.document_element().children())
-            names.push_back(child.name());
-        return names;
-    }
-
-    bool RenameFails(const std::string&, const std::string&) { return false; }
-
-    struct RenameGuard
-    {
-        ~RenameGuard() { SaveFile::Rename() = saved; }
-        SaveFile::RenameFunction saved = SaveFile::Rename();
-    };
+// A save file holding body under the root.
+void WriteSave(const std::string& body)
+{
+    WriteFile(SavePath, "<?xml version=\"1.0\"?>\n<GameLocalData>" + body + "</GameLocalData>");
 }
+
+std::string Value(const char* name, const std::string& value)
+{
+    return std::string("<") + name + " Value=\"" + value + "\" />";
+}
+
+std::string InventoryItem(const std::string& fid, const std::string& rating, const std::string& count,
+                          const char* element = "Item")
+{
+    return std::string("<") + element + "><FIDWithRating>" + Value("FID", fid) + Value("Rating", rating) +
+           "</FIDWithRating>" + Value("Count", count) + "</" + element + ">";
+}
+
+std::string UserRecipeItem(const std::string& id, const std::string& time, const std::string& rating,
+                           const std::string& price, const std::string& stats = "")
+{
+    return "<Item>" + Value("RecipeID", id) + Value("Time", time) + Value("Rating", rating) + Value("Price", price) +
+           "<FinalStats>" + stats + "</FinalStats></Item>";
+}
+
+// The names of the root's children, in order.
+std::vector<std::string> RootChildren()
+{
+    pugi::xml_document document;
+    document.load_file(SavePath.c_str());
+    std::vector<std::string> names;
+    for (pugi::xml_node child : document.document_element().children())
+        names.push_back(child.name());
+    return names;
+}
+
+bool RenameFails(const std::string&, const std::string&)
+{
+    return false;
+}
+
+struct RenameGuard
+{
+    ~RenameGuard() { SaveFile::Rename() = saved; }
+    SaveFile::RenameFunction saved = SaveFile::Rename();
+};
+} // namespace
 
 class SaveGameTest : public DayFixture
 {
@@ -151,10 +153,10 @@ TEST_F(SaveGameTest, FreshFileHasTheElementsInFormatOrderAndKeepsForeignOnes)
 {
     GameController game;
     game.SaveGame();
-    EXPECT_EQ(RootChildren(), (std::vector<std::string>{"DaysPassed", "dayText", "Money", "Progression", "townLevel",
-                                                        "pendingTownLevel", "Inventory", "UserRecipes",
-                                                        "ShopRecipeList", "ShopLevels", "UnlockedRecipeList",
-                                                        "UnlockedObjectList"}));
+    EXPECT_EQ(RootChildren(),
+              (std::vector<std::string>{"DaysPassed", "dayText", "Money", "Progression", "townLevel",
+                                        "pendingTownLevel", "Inventory", "UserRecipes", "ShopRecipeList", "ShopLevels",
+                                        "UnlockedRecipeList", "UnlockedObjectList"}));
     pugi::xml_document document;
     document.load_file(SavePath.c_str());
     pugi::xml_node levels = document.document_element().child("ShopLevels");
@@ -182,8 +184,8 @@ struct ConversionCase
 
 TEST_F(SaveGameTest, IntegerConversionEdgeCases)
 {
-    const ConversionCase cases[] = {
-        {"0x10", 16}, {"abc", 0}, {"99999999999", 2147483647}, {"-7", -7}, {"+12", 12}, {"-99999999999", INT_MIN}};
+    const ConversionCase cases[] = {{"0x10", 16}, {"abc", 0},  {"99999999999", 2147483647},
+                                    {"-7", -7},   {"+12", 12}, {"-99999999999", INT_MIN}};
     for (const ConversionCase& c : cases)
     {
         WriteSave(Value("Money", c.money));
@@ -205,9 +207,8 @@ struct StarsCase
 
 TEST_F(SaveGameTest, StarsFollowTheSavedRating)
 {
-    const StarsCase cases[] = {{"0.0", 1},   {"0.099999", 1}, {"0.1", 2},      {"0.2", 3}, {"0.399999", 3},
-                               {"0.4", 4},   {"0.549999", 4}, {"0.55", 5},     {"1.0", 5}, {"", 1},
-                               {"junk", 1}};
+    const StarsCase cases[] = {{"0.0", 1},      {"0.099999", 1}, {"0.1", 2}, {"0.2", 3}, {"0.399999", 3}, {"0.4", 4},
+                               {"0.549999", 4}, {"0.55", 5},     {"1.0", 5}, {"", 1},    {"junk", 1}};
     for (const StarsCase& c : cases)
     {
         WriteSave("<UserRecipes>" + UserRecipeItem("1", "3", c.rating, "5") + "</UserRecipes>");
@@ -236,22 +237,21 @@ TEST_F(SaveGameTest, DuplicateKeysKeepTheFirstCountAndTheLastRecipeValues)
 
 TEST_F(SaveGameTest, OutOfRangeValuesAreDroppedOrClampedWithOneRecordEach)
 {
-    WriteSave(Value("DaysPassed", "0") + Value("townLevel", "9") + Value("pendingTownLevel", "2") +
-              Value("Progression", "40") + "<Inventory>" + InventoryItem("Onion", "1", "-3") +
-              InventoryItem("Dragonfruit", "1", "2") + InventoryItem("Chicken", "7", "99999999999") +
-              InventoryItem("Sliced Onion", "3", "2") + "</Inventory><UserRecipes>" +
-              UserRecipeItem("42", "1", "0.5", "3") + "<Item>" + Value("Time", "2") + "</Item>" +
-              UserRecipeItem("1", "nan", "0.5", "3",
-                             "<Dimension Name=\"Sour\">" + Value("DimensionValue", "4") +
-                                 "</Dimension><Dimension Name=\"Salty\">" + Value("DimensionValue", "2") +
-                                 "</Dimension>") +
-              "</UserRecipes><ShopRecipeList>" + Value("RecipeID", "3") + Value("RecipeID", "77") +
-              "</ShopRecipeList><ShopLevels><Shop Level=\"0\" Exp=\"5\" /><Shop Level=\"2\" Exp=\"1\" />"
-              "<Shop Level=\"1\" Exp=\"0\" /><Shop Level=\"9\" Exp=\"9\" /></ShopLevels><UnlockedRecipeList>" +
-              Value("UnlockedRecipeID", "1") + Value("UnlockedRecipeID", "55") + Value("UnlockedRecipeID", "1") +
-              "</UnlockedRecipeList><UnlockedObjectList>" + Value("UnlockedObject", "1") +
-              Value("UnlockedObject", "0") + Value("UnlockedObject", "yes") + Value("UnlockedObject", "1") +
-              "</UnlockedObjectList>");
+    WriteSave(
+        Value("DaysPassed", "0") + Value("townLevel", "9") + Value("pendingTownLevel", "2") +
+        Value("Progression", "40") + "<Inventory>" + InventoryItem("Onion", "1", "-3") +
+        InventoryItem("Dragonfruit", "1", "2") + InventoryItem("Chicken", "7", "99999999999") +
+        InventoryItem("Sliced Onion", "3", "2") + "</Inventory><UserRecipes>" + UserRecipeItem("42", "1", "0.5", "3") +
+        "<Item>" + Value("Time", "2") + "</Item>" +
+        UserRecipeItem("1", "nan", "0.5", "3",
+                       "<Dimension Name=\"Sour\">" + Value("DimensionValue", "4") +
+                           "</Dimension><Dimension Name=\"Salty\">" + Value("DimensionValue", "2") + "</Dimension>") +
+        "</UserRecipes><ShopRecipeList>" + Value("RecipeID", "3") + Value("RecipeID", "77") +
+        "</ShopRecipeList><ShopLevels><Shop Level=\"0\" Exp=\"5\" /><Shop Level=\"2\" Exp=\"1\" />"
+        "<Shop Level=\"1\" Exp=\"0\" /><Shop Level=\"9\" Exp=\"9\" /></ShopLevels><UnlockedRecipeList>" +
+        Value("UnlockedRecipeID", "1") + Value("UnlockedRecipeID", "55") + Value("UnlockedRecipeID", "1") +
+        "</UnlockedRecipeList><UnlockedObjectList>" + Value("UnlockedObject", "1") + Value("UnlockedObject", "0") +
+        Value("UnlockedObject", "yes") + Value("UnlockedObject", "1") + "</UnlockedObjectList>");
     auto loaded = Loaded();
     GameController& game = *loaded;
     EXPECT_EQ(game.DaysPassed, 1);

@@ -1,55 +1,54 @@
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Engine/Core/Random.h"
 #include "Game/StateMachine.h"
 
 namespace
 {
-    // An owner that records every call the machine makes.
-    struct Walker
-    {
-        int phase = 0;
-        bool ready = false;
-        std::vector<std::string> calls;
+// An owner that records every call the machine makes.
+struct Walker
+{
+    int phase = 0;
+    bool ready = false;
+    std::vector<std::string> calls;
 
-        static void Enter(Walker* w, int previous) { w->calls.push_back("enter from " + std::to_string(previous)); }
-        static void Tick(Walker* w) { w->calls.push_back("update"); }
-        static void Exit(Walker* w, int next) { w->calls.push_back("exit to " + std::to_string(next)); }
-        static bool PhaseIsOne(Walker* w) { return w->phase == 1; }
-        static bool PhaseIsTwo(Walker* w) { return w->phase == 2; }
-        static bool Ready(Walker* w) { return w->ready; }
-        static bool Always(Walker*) { return true; }
-    };
+    static void Enter(Walker* w, int previous) { w->calls.push_back("enter from " + std::to_string(previous)); }
+    static void Tick(Walker* w) { w->calls.push_back("update"); }
+    static void Exit(Walker* w, int next) { w->calls.push_back("exit to " + std::to_string(next)); }
+    static bool PhaseIsOne(Walker* w) { return w->phase == 1; }
+    static bool PhaseIsTwo(Walker* w) { return w->phase == 2; }
+    static bool Ready(Walker* w) { return w->ready; }
+    static bool Always(Walker*) { return true; }
+};
 
-    using Machine = StateMachine<Walker>;
+using Machine = StateMachine<Walker>;
 
-    // One graph for the whole test program, built once like the customers'.
-    void BuildGraph()
-    {
-        static const bool built = [] {
-            Machine::AddState(0, {nullptr, &Walker::Tick, &Walker::Exit});
-            Machine::AddState(1, {&Walker::Enter, &Walker::Tick, &Walker::Exit});
-            Machine::AddState(2, {&Walker::Enter, nullptr, nullptr});
-            Machine::AddState(3, {});
-            // From 0: phase 2 is tested before phase 1 whatever the order added.
-            Machine::AddTransition(0, 1, &Walker::PhaseIsOne, 5);
-            Machine::AddTransition(0, 2, &Walker::PhaseIsTwo, 1);
-            // A second transition under priority 5 is dropped.
-            Machine::AddTransition(0, 3, &Walker::Always, 5);
-            Machine::AddTransition(1, 2, &Walker::Ready, 0);
-            // A state that does not exist takes no transitions.
-            Machine::AddTransition(42, 0, &Walker::Always, 0);
-            // A transition to a state that does not exist is never taken.
-            Machine::AddTransition(2, 99, &Walker::Always, 0);
-            return true;
-        }();
-        (void)built;
-    }
+// One graph for the whole test program, built once like the customers'.
+void BuildGraph()
+{
+    static const bool built = [] {
+        Machine::AddState(0, {nullptr, &Walker::Tick, &Walker::Exit});
+        Machine::AddState(1, {&Walker::Enter, &Walker::Tick, &Walker::Exit});
+        Machine::AddState(2, {&Walker::Enter, nullptr, nullptr});
+        Machine::AddState(3, {});
+        // From 0: phase 2 is tested before phase 1 whatever the order added.
+        Machine::AddTransition(0, 1, &Walker::PhaseIsOne, 5);
+        Machine::AddTransition(0, 2, &Walker::PhaseIsTwo, 1);
+        // A second transition under priority 5 is dropped.
+        Machine::AddTransition(0, 3, &Walker::Always, 5);
+        Machine::AddTransition(1, 2, &Walker::Ready, 0);
+        // A state that does not exist takes no transitions.
+        Machine::AddTransition(42, 0, &Walker::Always, 0);
+        // A transition to a state that does not exist is never taken.
+        Machine::AddTransition(2, 99, &Walker::Always, 0);
+        return true;
+    }();
+    (void)built;
 }
+} // namespace
 
 TEST(StateMachineTest, LowerPriorityWinsAndDuplicatePrioritiesKeepTheFirst)
 {
@@ -95,8 +94,8 @@ TEST(StateMachineTest, OneTransitionPerUpdateAndTheNewStateUpdatesNextTick)
     EXPECT_EQ(machine.currentId, 1);
     machine.Update();
     EXPECT_EQ(machine.currentId, 2);
-    EXPECT_EQ(walker.calls, (std::vector<std::string>{"update", "exit to 1", "enter from 0", "update",
-                                                      "exit to 2", "enter from 1"}));
+    EXPECT_EQ(walker.calls,
+              (std::vector<std::string>{"update", "exit to 1", "enter from 0", "update", "exit to 2", "enter from 1"}));
 
     // State 2's only transition names a missing state: it stays, with no exit.
     walker.calls.clear();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "Engine/Entity/HierarchyComponent.h"
@@ -61,10 +60,14 @@ TEST_F(TownTest, EachStageShowsItsSceneryAndKeepsPersistentBuildings)
     AddModel("Zone4_MeatShop_Lvl3.lmf", Vec3{-1, -1, -1}, Vec3{4, 5, 6});
     for (const TownRow& row : rows)
     {
-        Entity* entities[] = {TownEntity({"TownLevel1"}), TownEntity({"TownLevel2"}),
-                              TownEntity({"TownLevel2", "Persistent"}), TownEntity({"TownLevel3"}),
-                              TownEntity({"TownLevel3", "Persistent"}), TownEntity({"TownLevel4"}),
-                              TownEntity({"TownLevel4", "Persistent"}), TownEntity({"TownLevel5"})};
+        Entity* entities[] = {TownEntity({"TownLevel1"}),
+                              TownEntity({"TownLevel2"}),
+                              TownEntity({"TownLevel2", "Persistent"}),
+                              TownEntity({"TownLevel3"}),
+                              TownEntity({"TownLevel3", "Persistent"}),
+                              TownEntity({"TownLevel4"}),
+                              TownEntity({"TownLevel4", "Persistent"}),
+                              TownEntity({"TownLevel5"})};
         Entity* shop = Make({"MeatShop"});
         shop->AddComponent<ModelRenderer>();
         shop->GetComponent<Transform>()->trans_.y = 10.0f;

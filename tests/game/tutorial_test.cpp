@@ -8,13 +8,13 @@
 
 namespace
 {
-    int fades = 0;
-    void CountFade(const FadeEvent& event)
-    {
-        if (event.type == 2)
-            ++fades;
-    }
+int fades = 0;
+void CountFade(const FadeEvent& event)
+{
+    if (event.type == 2)
+        ++fades;
 }
+} // namespace
 
 class TutorialTest : public DayFixture
 {
@@ -53,8 +53,8 @@ protected:
     static std::vector<BillboardComponent**> Markers()
     {
         GameController& g = GameController::Instance();
-        return {&g.guideMarker, &g.meatShopMarker, &g.farmMarker, &g.doorMarker, &g.interiorDoorMarker,
-                &g.playerShopMarker};
+        return {&g.guideMarker, &g.meatShopMarker,     &g.farmMarker,
+                &g.doorMarker,  &g.interiorDoorMarker, &g.playerShopMarker};
     }
 
     Entity* guide = nullptr;
@@ -63,8 +63,8 @@ protected:
 struct StepCase
 {
     unsigned step;
-    bool fade;         // the guide moves behind a fade
-    bool holdsPlayer;  // play and clock stopped
+    bool fade;        // the guide moves behind a fade
+    bool holdsPlayer; // play and clock stopped
     const char* markerOn;
     const char* markerOff;
 };
@@ -72,22 +72,26 @@ struct StepCase
 TEST_F(TutorialTest, EachStepStartsWithItsActions)
 {
     const StepCase cases[] = {
-        {0, false, false, nullptr, nullptr},      {1, true, false, nullptr, nullptr},
-        {2, true, false, nullptr, nullptr},       {3, false, false, "meatShop", nullptr},
-        {4, false, true, nullptr, "meatShop"},    {5, true, false, nullptr, nullptr},
-        {6, false, false, "farm", nullptr},       {7, false, false, "door", nullptr},
-        {8, false, false, nullptr, nullptr},      {9, false, true, nullptr, nullptr},
-        {10, false, true, nullptr, nullptr},      {11, false, true, nullptr, nullptr},
+        {0, false, false, nullptr, nullptr},         {1, true, false, nullptr, nullptr},
+        {2, true, false, nullptr, nullptr},          {3, false, false, "meatShop", nullptr},
+        {4, false, true, nullptr, "meatShop"},       {5, true, false, nullptr, nullptr},
+        {6, false, false, "farm", nullptr},          {7, false, false, "door", nullptr},
+        {8, false, false, nullptr, nullptr},         {9, false, true, nullptr, nullptr},
+        {10, false, true, nullptr, nullptr},         {11, false, true, nullptr, nullptr},
         {12, false, false, "interiorDoor", nullptr}, {13, false, false, "playerShop", "guide"},
-        {14, false, true, nullptr, "playerShop"}, {16, true, false, nullptr, nullptr},
-        {17, true, false, nullptr, nullptr},      {18, true, false, nullptr, nullptr},
-        {19, true, false, nullptr, nullptr},      {25, false, false, nullptr, nullptr},
+        {14, false, true, nullptr, "playerShop"},    {16, true, false, nullptr, nullptr},
+        {17, true, false, nullptr, nullptr},         {18, true, false, nullptr, nullptr},
+        {19, true, false, nullptr, nullptr},         {25, false, false, nullptr, nullptr},
     };
     const auto marker = [](const char* name) -> BillboardComponent* {
         GameController& g = GameController::Instance();
         const std::string n = name;
-        return n == "guide" ? g.guideMarker : n == "meatShop" ? g.meatShopMarker : n == "farm" ? g.farmMarker
-             : n == "door" ? g.doorMarker : n == "interiorDoor" ? g.interiorDoorMarker : g.playerShopMarker;
+        return n == "guide"          ? g.guideMarker
+               : n == "meatShop"     ? g.meatShopMarker
+               : n == "farm"         ? g.farmMarker
+               : n == "door"         ? g.doorMarker
+               : n == "interiorDoor" ? g.interiorDoorMarker
+                                     : g.playerShopMarker;
     };
     GameController& game = GameController::Instance();
     for (const StepCase& c : cases)
@@ -123,7 +127,7 @@ TEST_F(TutorialTest, TheFirstNightEndsTheDay)
 struct GoalCase
 {
     unsigned step;
-    int food;   // inventory key's food (-1: none)
+    int food; // inventory key's food (-1: none)
     int rating;
     int count;
     bool met;
@@ -133,8 +137,8 @@ TEST_F(TutorialTest, GoalsAreReadWithoutChangingTheInventory)
 {
     // Foods: 0 Onion, 1 Chicken, 2 Sliced Onion, 3 StirFry Chicken.
     const GoalCase cases[] = {
-        {4, -1, 1, 0, false}, {4, 1, 1, 1, true},  {4, 1, 2, 1, false}, {4, 3, 1, 1, false}, {4, 1, 1, 0, false},
-        {6, -1, 1, 0, false}, {6, 0, 3, 1, true},  {6, 2, 5, 2, true},  {6, 1, 1, 4, false}, {6, 0, 1, 0, false},
+        {4, -1, 1, 0, false}, {4, 1, 1, 1, true},  {4, 1, 2, 1, false},  {4, 3, 1, 1, false}, {4, 1, 1, 0, false},
+        {6, -1, 1, 0, false}, {6, 0, 3, 1, true},  {6, 2, 5, 2, true},   {6, 1, 1, 4, false}, {6, 0, 1, 0, false},
         {3, -1, 1, 0, true},  {8, -1, 1, 0, true}, {15, -1, 1, 0, true},
     };
     GameController& game = GameController::Instance();

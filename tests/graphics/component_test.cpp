@@ -1,13 +1,12 @@
+#include <gtest/gtest.h>
+
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/Camera.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Components/LightComponent.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
 #include "tests/support/TestEntity.h"
-
-#include <gtest/gtest.h>
-
 
 TEST(LightComponentData, RoundTripAndSecondSunBecomesNone)
 {
@@ -28,8 +27,8 @@ TEST(LightComponentData, RoundTripAndSecondSunBecomesNone)
     la->light.quadratic = 0.02f;
     XMLHandle doc = MemoryRoot();
     la->Serialize(doc);
-    for (const char* name : {"type", "isActive", "intensity", "color", "direction", "innerCone", "outerCone", "linear",
-                             "quadratic"})
+    for (const char* name :
+         {"type", "isActive", "intensity", "color", "direction", "innerCone", "outerCone", "linear", "quadratic"})
         EXPECT_FALSE(doc.Child(name).IsNull()) << name;
 
     LightComponent* lb = b.entity->AddComponent<LightComponent>();

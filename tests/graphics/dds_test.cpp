@@ -1,18 +1,20 @@
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-
 namespace
 {
-void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) { std::memcpy(&b[off], &v, 4); }
+void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v)
+{
+    std::memcpy(&b[off], &v, 4);
+}
 
 // A DDS file with the given header values and `dataBytes` bytes of image data.
 std::vector<uint8_t> MakeDds(uint32_t w, uint32_t h, uint32_t mips, const char* fourCC, size_t dataBytes,
@@ -50,7 +52,8 @@ TEST(DdsParse, LevelPlanOfAMipChain)
     DdsFile::Info info;
     ASSERT_EQ(DdsFile::Parse(file.data(), file.size(), info), DdsFile::Error::None);
     std::vector<size_t> sizes;
-    for (auto& lv : info.levels) sizes.push_back(lv.size);
+    for (auto& lv : info.levels)
+        sizes.push_back(lv.size);
     EXPECT_EQ(sizes, (std::vector<size_t>{16384, 4096, 1024, 256, 64, 16, 8, 8, 8}));
     EXPECT_EQ(info.levels.back().width, 1u);
     EXPECT_EQ(info.levels.back().height, 1u);
@@ -66,11 +69,13 @@ struct DdsCase
     size_t levels;
 };
 
-void PrintTo(const DdsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DdsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DdsCases : public ::testing::TestWithParam<DdsCase>
-{
-};
+{};
 
 TEST_P(DdsCases, ParsesOrRefusesWithinTheFile)
 {
@@ -92,32 +97,42 @@ TEST_P(DdsCases, ParsesOrRefusesWithinTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DdsCases,
-    ::testing::Values(
-        DdsCase{"empty", {}, DdsFile::Error::TooShort, 0},
-        DdsCase{"magic only", {'D', 'D', 'S', ' '}, DdsFile::Error::TooShort, 0},
-        DdsCase{"bad magic", [] { auto b = MakeDds(4, 4, 1, "DXT1", 8); b[0] = 'X'; return b; }(),
-                DdsFile::Error::BadMagic, 0},
-        DdsCase{"png bytes", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, DdsFile::Error::BadMagic, 0},
-        DdsCase{"header cut short", [] { auto b = MakeDds(4, 4, 1, "DXT1", 0); b.resize(100); return b; }(),
-                DdsFile::Error::TooShort, 0},
-        DdsCase{"unknown format", MakeDds(4, 4, 1, "ATI2", 16), DdsFile::Error::UnknownFormat, 0},
-        DdsCase{"zero width", MakeDds(0, 4, 1, "DXT1", 8), DdsFile::Error::BadSize, 0},
-        DdsCase{"huge height", MakeDds(4, 0x40000000, 1, "DXT5", 16), DdsFile::Error::BadSize, 0},
-        DdsCase{"no data", MakeDds(8, 8, 1, "DXT5", 0), DdsFile::Error::Truncated, 0},
-        DdsCase{"truncated top level", MakeDds(64, 64, 1, "DXT1", 511), DdsFile::Error::Truncated, 0},
-        DdsCase{"truncated mips", MakeDds(64, 64, 7, "DXT1", ChainBytes(64, 64, 8, 7) - 8),
-                DdsFile::Error::Truncated, 0},
-        // A header whose linear size is too small must not shorten what is checked.
-        DdsCase{"wrong linear size, full data", MakeDds(4096, 4, 13, "DXT1", ChainBytes(4096, 4, 8, 13), 16),
-                DdsFile::Error::None, 13},
-        DdsCase{"mip count 0 is one level", MakeDds(8, 8, 0, "DXT3", 64), DdsFile::Error::None, 1},
-        DdsCase{"mip count 1 is one level", MakeDds(8, 8, 1, "DXT5", 64), DdsFile::Error::None, 1},
-        DdsCase{"mip count past the chain", MakeDds(4, 4, 20, "DXT1", ChainBytes(4, 4, 8, 3)), DdsFile::Error::None,
-                3}),
+    ::testing::Values(DdsCase{"empty", {}, DdsFile::Error::TooShort, 0},
+                      DdsCase{"magic only", {'D', 'D', 'S', ' '}, DdsFile::Error::TooShort, 0},
+                      DdsCase{"bad magic",
+                              [] {
+                                  auto b = MakeDds(4, 4, 1, "DXT1", 8);
+                                  b[0] = 'X';
+                                  return b;
+                              }(),
+                              DdsFile::Error::BadMagic, 0},
+                      DdsCase{"png bytes", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, DdsFile::Error::BadMagic, 0},
+                      DdsCase{"header cut short",
+                              [] {
+                                  auto b = MakeDds(4, 4, 1, "DXT1", 0);
+                                  b.resize(100);
+                                  return b;
+                              }(),
+                              DdsFile::Error::TooShort, 0},
+                      DdsCase{"unknown format", MakeDds(4, 4, 1, "ATI2", 16), DdsFile::Error::UnknownFormat, 0},
+                      DdsCase{"zero width", MakeDds(0, 4, 1, "DXT1", 8), DdsFile::Error::BadSize, 0},
+                      DdsCase{"huge height", MakeDds(4, 0x40000000, 1, "DXT5", 16), DdsFile::Error::BadSize, 0},
+                      DdsCase{"no data", MakeDds(8, 8, 1, "DXT5", 0), DdsFile::Error::Truncated, 0},
+                      DdsCase{"truncated top level", MakeDds(64, 64, 1, "DXT1", 511), DdsFile::Error::Truncated, 0},
+                      DdsCase{"truncated mips", MakeDds(64, 64, 7, "DXT1", ChainBytes(64, 64, 8, 7) - 8),
+                              DdsFile::Error::Truncated, 0},
+                      // A header whose linear size is too small must not shorten what is checked.
+                      DdsCase{"wrong linear size, full data",
+                              MakeDds(4096, 4, 13, "DXT1", ChainBytes(4096, 4, 8, 13), 16), DdsFile::Error::None, 13},
+                      DdsCase{"mip count 0 is one level", MakeDds(8, 8, 0, "DXT3", 64), DdsFile::Error::None, 1},
+                      DdsCase{"mip count 1 is one level", MakeDds(8, 8, 1, "DXT5", 64), DdsFile::Error::None, 1},
+                      DdsCase{"mip count past the chain", MakeDds(4, 4, 20, "DXT1", ChainBytes(4, 4, 8, 3)),
+                              DdsFile::Error::None, 3}),
     [](const ::testing::TestParamInfo<DdsCase>& i) {
         std::string n = i.param.name;
         for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });
 
@@ -132,15 +147,20 @@ TEST(LoadDDS, BrokenFilesGiveIdZeroAndOneRecord)
         std::vector<uint8_t> bytes;
     } files[] = {
         {"short.dds", {'D', 'D', 'S'}},
-        {"magic.dds", [] { auto b = MakeDds(4, 4, 1, "DXT1", 8); b[1] = 'X'; return b; }()},
+        {"magic.dds",
+         [] {
+             auto b = MakeDds(4, 4, 1, "DXT1", 8);
+             b[1] = 'X';
+             return b;
+         }()},
         {"size.dds", MakeDds(0, 0, 1, "DXT1", 8)},
         {"mips.dds", MakeDds(32, 32, 6, "DXT5", 100)},
         {"format.dds", MakeDds(4, 4, 1, "RGBA", 64)},
     };
     for (auto& f : files)
     {
-        std::ofstream(dir / f.name, std::ios::binary).write(reinterpret_cast<const char*>(f.bytes.data()),
-                                                             std::streamsize(f.bytes.size()));
+        std::ofstream(dir / f.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
         size_t before = ErrorLog::Instance().m_records.size();
         EXPECT_EQ(LoadDDS((dir / f.name).string()), 0u) << f.name;
         EXPECT_EQ(ErrorLog::Instance().m_records.size(), before + 1) << f.name;

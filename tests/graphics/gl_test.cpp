@@ -1,31 +1,28 @@
-#include "tests/support/GLContext.h"
-
-#include "Engine/Graphics/Frame/BillboardRenderer.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
-#include "Engine/Graphics/Frame/ParticleRenderer.h"
-#include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Graphics/Frame/DebugDraw.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Platform/Window.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Frame/Light.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Graphics/Frame/ShadowMap.h"
-#include "Engine/Graphics/Frame/Skybox.h"
-#include "Engine/Graphics/Assets/TextureManager.h"
-#include "Engine/Graphics/Frame/Water.h"
-
-#include <gtest/gtest.h>
-
-#include "Engine/Core/FrameClock.h"
-#include "Engine/Graphics/Frame/LoadingScreen.h"
-#include "tests/support/TempFolder.h"
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/DebugDraw.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Frame/LoadingScreen.h"
+#include "Engine/Graphics/Frame/ParticleRenderer.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Frame/Skybox.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Frame/Water.h"
+#include "Engine/Platform/Window.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/TempFolder.h"
 
 #define REQUIRE_GL()                                                                                                   \
     if (!GLContext::EnsureGraphics())                                                                                  \
@@ -39,11 +36,13 @@ struct ProgramCase
     std::vector<const char*> uniforms; // every uniform the engine sets that the program must use
 };
 
-void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProgramCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ShaderPrograms : public ::testing::TestWithParam<ProgramCase>
-{
-};
+{};
 
 TEST_P(ShaderPrograms, CompileLinkAndDeclareTheirUniforms)
 {
@@ -65,28 +64,65 @@ TEST_P(ShaderPrograms, CompileLinkAndDeclareTheirUniforms)
 INSTANTIATE_TEST_SUITE_P(
     All, ShaderPrograms,
     ::testing::Values(
-        ProgramCase{"toon", "animated.vert", "toon.frag",
-                    {"gBones[0]", "gBones[99]", "u_animated", "model", "normalMatrix", "u_tileRepeat", "u_tintColor",
-                     "u_tintFactor", "u_alpha", "u_emiFactor", "cast_shadow", "rim_enabled", "rim_color", "u_emissive",
-                     "viewPosition", "view", "projection", "lightSpaceMatrix", "u_lights[0].type",
-                     "u_lights[0].direction", "u_lights[0].diffuse", "u_lights[0].linearFactor",
-                     "u_lights[0].quadFactor", "u_lights[0].position", "u_lights[0].innerCone",
-                     "u_lights[99].outerCone", "activeLightCount", "u_shadowmap", "u_material.texture_diffuse",
-                     "u_material.texture_specular", "u_clipPlane"}},
-        ProgramCase{"outline", "outline.vert", "outline.frag",
+        ProgramCase{"toon",
+                    "animated.vert",
+                    "toon.frag",
+                    {"gBones[0]",
+                     "gBones[99]",
+                     "u_animated",
+                     "model",
+                     "normalMatrix",
+                     "u_tileRepeat",
+                     "u_tintColor",
+                     "u_tintFactor",
+                     "u_alpha",
+                     "u_emiFactor",
+                     "cast_shadow",
+                     "rim_enabled",
+                     "rim_color",
+                     "u_emissive",
+                     "viewPosition",
+                     "view",
+                     "projection",
+                     "lightSpaceMatrix",
+                     "u_lights[0].type",
+                     "u_lights[0].direction",
+                     "u_lights[0].diffuse",
+                     "u_lights[0].linearFactor",
+                     "u_lights[0].quadFactor",
+                     "u_lights[0].position",
+                     "u_lights[0].innerCone",
+                     "u_lights[99].outerCone",
+                     "activeLightCount",
+                     "u_shadowmap",
+                     "u_material.texture_diffuse",
+                     "u_material.texture_specular",
+                     "u_clipPlane"}},
+        ProgramCase{"outline",
+                    "outline.vert",
+                    "outline.frag",
                     {"projection", "view", "model", "thickness", "line_color", "gBones[0]", "u_animated"}},
         ProgramCase{"shadow", "shadow.vert", "shadow.frag", {"lightSpaceMatrix", "model", "u_animated", "gBones[0]"}},
         ProgramCase{"screen", "screen.vert", "screen.frag", {"debug", "screenTexture"}},
         ProgramCase{"points", "points.vert", "points.frag", {"viewProjection"}},
-        ProgramCase{"skybox", "skybox.vert", "skybox.frag", {"view", "projection", "tintColor", "tintFactor", "skybox"}},
-        ProgramCase{"water", "water.vert", "water.frag",
+        ProgramCase{
+            "skybox", "skybox.vert", "skybox.frag", {"view", "projection", "tintColor", "tintFactor", "skybox"}},
+        ProgramCase{"water",
+                    "water.vert",
+                    "water.frag",
                     {"viewPosition", "lightDir", "lightColor", "moveFactor", "view", "projection", "reflectionTex",
                      "dudvMap", "normalMap", "model"}},
-        ProgramCase{"instance", "instance.vert", "instance.frag",
+        ProgramCase{"instance",
+                    "instance.vert",
+                    "instance.frag",
                     {"projection", "view", "tintFactor", "customblend", "blendratio"}},
-        ProgramCase{"billboard", "billboard.vert", "billboard.frag",
+        ProgramCase{"billboard",
+                    "billboard.vert",
+                    "billboard.frag",
                     {"projection", "modelView", "uvOrigin", "uvOffset", "u_scale", "tintColor", "tintFactor"}},
-        ProgramCase{"ui", "sprite.vert", "sprite.frag",
+        ProgramCase{"ui",
+                    "sprite.vert",
+                    "sprite.frag",
                     {"projection", "model", "uvOrigin", "uvOffset", "depth", "tintColor", "tintFactor"}},
         ProgramCase{"font", "font.vert", "font.frag", {"projection", "depth", "textColor"}}),
     [](const ::testing::TestParamInfo<ProgramCase>& i) { return std::string(i.param.name); });
@@ -105,7 +141,8 @@ TEST(Shaders, MissingFileIsReportedAndStartUpGoesOn)
     testing::internal::CaptureStdout();
     s.SetInt("undeclared", 3); // no effect, nothing reported
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    while (glGetError() != GL_NO_ERROR) {} // using an unlinked program is a GL error
+    while (glGetError() != GL_NO_ERROR)
+    {} // using an unlinked program is a GL error
     Shader::ForgetCurrentProgram();
 }
 
@@ -125,8 +162,8 @@ TEST(RenderTargets, CompleteAndShadowBindClearsOnlyDepth)
     EXPECT_TRUE(gs.sceneTarget->IsComplete());
     EXPECT_TRUE(ShadowMap::Instance().target->IsComplete());
     EXPECT_TRUE(Water::Instance().reflection->IsComplete());
-    EXPECT_EQ(gs.sceneTarget->texWidth, GLContext::kWidth); // start-up size, before the letterbox
-    EXPECT_EQ(Water::Instance().reflection->texHeight, 450);  // the letterboxed size
+    EXPECT_EQ(gs.sceneTarget->texWidth, GLContext::kWidth);  // start-up size, before the letterbox
+    EXPECT_EQ(Water::Instance().reflection->texHeight, 450); // the letterboxed size
     ShadowMap::Instance().target->Bind();
     GLboolean mask[4];
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
@@ -162,7 +199,8 @@ TEST(Textures, EveryGeneratedTextureLoadsByName)
 {
     REQUIRE_GL();
     TextureManager& tm = TextureManager::Instance();
-    for (const char* name : {"water_dudv.dds", "water_normals.dds", "TestChecker.dds", "TestGradient.dds", "TestAlpha.dds"})
+    for (const char* name :
+         {"water_dudv.dds", "water_normals.dds", "TestChecker.dds", "TestGradient.dds", "TestAlpha.dds"})
     {
         GLuint* id = tm.FindTexture(name);
         ASSERT_NE(id, nullptr) << name;
@@ -195,7 +233,8 @@ void AddFace(Mesh& m, Vec3 n, Vec3 u, Vec3 v)
         vx.texCoord = Vec2(c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f);
         m.vertices.push_back(vx);
     }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 std::unique_ptr<Model> Cube()
@@ -251,7 +290,10 @@ std::array<int, 3> PixelOfWorld(const Vec3& p)
     return PixelAt(int(gs.letterboxX) + int(s.x), int(gs.letterboxY) + gs.window->height - 1 - int(s.y));
 }
 
-int Brightness(const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; }
+int Brightness(const std::array<int, 3>& c)
+{
+    return c[0] + c[1] + c[2];
+}
 
 std::string Rgb(const std::array<int, 3>& c)
 {
@@ -297,7 +339,8 @@ protected:
         LightRegistry::Instance().Clear();
         for (auto* m : {cube.get(), ground.get()})
             if (m)
-                for (Mesh& mesh : m->meshes) mesh.ReleaseBuffers();
+                for (Mesh& mesh : m->meshes)
+                    mesh.ReleaseBuffers();
     }
     void Draw()
     {
@@ -397,7 +440,8 @@ TEST_F(FixtureScene, NoActiveCameraNeverReachesTheDraw)
 TEST_F(FixtureScene, DebugPointsAreDrawnAndEmptied)
 {
     DebugDraw& dd = DebugDraw::Instance();
-    for (int i = 0; i < 150; ++i) dd.AddPoint(Vec3(0, 2, -8.5f)); // more than one buffer's worth
+    for (int i = 0; i < 150; ++i)
+        dd.AddPoint(Vec3(0, 2, -8.5f)); // more than one buffer's worth
     Draw();
     EXPECT_TRUE(dd.Empty());
     auto p = PixelOfWorld({0, 2, -8.5f});
@@ -542,8 +586,7 @@ TEST(LoadingScreenDraw, TicksDrawAndSwap)
     const std::uint64_t swaps = w.hwnd->SwapCount();
     UIDrawItem left;
     while (SpriteRenderer::Instance().PopItem(left))
-    {
-    }
+    {}
     gs.DrawLoadingScreen();
     EXPECT_NE(ls.lastTick, LoadingScreen::Clock::time_point{}) << "no tick";
     EXPECT_EQ(w.hwnd->SwapCount(), swaps + 1);

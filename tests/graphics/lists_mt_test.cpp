@@ -1,11 +1,10 @@
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 #include "Engine/Graphics/Frame/Water.h"
-
-#include <gtest/gtest.h>
-
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -20,9 +19,11 @@ void CheckConcurrentPushes(Push push, Pop pop)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t, &push] {
-            for (int i = 0; i < kPerThread; ++i) push(float(t), float(i));
+            for (int i = 0; i < kPerThread; ++i)
+                push(float(t), float(i));
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     std::vector<int> next(kThreads, 0);
     float t = 0, i = 0;
     int total = 0;
@@ -48,7 +49,8 @@ TEST(DrawLists, SpriteItemsFromManyThreads)
         },
         [&](float& t, float& i) {
             UIDrawItem it;
-            if (!r.PopItem(it)) return false;
+            if (!r.PopItem(it))
+                return false;
             t = it.depth, i = it.tintFactor;
             return true;
         });
@@ -66,7 +68,8 @@ TEST(DrawLists, BillboardItemsFromManyThreads)
         },
         [&](float& t, float& i) {
             BillboardDrawItem it;
-            if (!r.PopItem(it)) return false;
+            if (!r.PopItem(it))
+                return false;
             t = it.tintFactor, i = it.scale.x;
             return true;
         });
@@ -87,9 +90,11 @@ TEST(DrawLists, WaterSubmissionsFromManyThreads)
                 w.Submit(item, float(t));
             }
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(w.items.size(), size_t(kThreads * 200));
     EXPECT_TRUE(w.hasWater);
-    for (const auto& it : w.items) EXPECT_EQ(it.bones.size(), 3u); // owned copies
+    for (const auto& it : w.items)
+        EXPECT_EQ(it.bones.size(), 3u); // owned copies
     w.EndFrame();
 }

@@ -1,24 +1,22 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Graphics/Frame/LoadingScreen.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
 #include "Engine/Graphics/Frame/Skybox.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Frame/Water.h"
-
-#include "Engine/Core/Application.h"
 #include "Engine/Input/InputManager.h"
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 
 TEST(Letterbox, SixteenByNineInsideAnyClientSize)
 {
@@ -26,8 +24,8 @@ TEST(Letterbox, SixteenByNineInsideAnyClientSize)
     {
         int w, h, outW, outH, x, y;
     } cases[] = {
-        {1600, 900, 1600, 900, 0, 0},   {1920, 1200, 1920, 1080, 0, 60}, {2560, 1080, 1920, 1080, 320, 0},
-        {800, 600, 800, 450, 0, 75},    {1366, 768, 1366, 768, 0, 0},    {1, 1, 1, 0, 0, 0},
+        {1600, 900, 1600, 900, 0, 0}, {1920, 1200, 1920, 1080, 0, 60}, {2560, 1080, 1920, 1080, 320, 0},
+        {800, 600, 800, 450, 0, 75},  {1366, 768, 1366, 768, 0, 0},    {1, 1, 1, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -41,7 +39,10 @@ TEST(Letterbox, SixteenByNineInsideAnyClientSize)
 }
 
 // Forward direction = minus the third row of the view matrix.
-static Vec3 Forward(const Mat4& v) { return Vec3(-v(2, 0), -v(2, 1), -v(2, 2)); }
+static Vec3 Forward(const Mat4& v)
+{
+    return Vec3(-v(2, 0), -v(2, 1), -v(2, 2));
+}
 
 TEST(Cameras, OrientationOfBothKinds)
 {
@@ -54,8 +55,8 @@ TEST(Cameras, OrientationOfBothKinds)
         {false, 0, 0, {0, 0, -1}},
         {false, 90, 0, {1, 0, 0}},
         {true, 90, 0, {1, 0, 0}},
-        {false, 0, 30, {0, 0.5f, -0.8660254f}},  // looks up
-        {true, 0, 30, {0, -0.5f, -0.8660254f}},  // looks down
+        {false, 0, 30, {0, 0.5f, -0.8660254f}}, // looks up
+        {true, 0, 30, {0, -0.5f, -0.8660254f}}, // looks down
         {true, 180, 0, {0, 0, 1}},
     };
     for (const Case& c : cases)
@@ -147,7 +148,11 @@ TEST(Cameras, ManagerSharesNamesAndKeepsTheActiveCameraForUnknownNames)
 class LightRules : public ::testing::Test
 {
 protected:
-    void SetUp() override { LightRegistry::Instance().Clear(); LightRegistry::Instance().Init(); }
+    void SetUp() override
+    {
+        LightRegistry::Instance().Clear();
+        LightRegistry::Instance().Init();
+    }
     void TearDown() override { LightRegistry::Instance().Clear(); }
     LightData Light(int type, bool active = true)
     {
@@ -214,7 +219,8 @@ TEST(ShadowView, StaysValidForAnySunDirection)
     for (const Vec3& d : dirs)
     {
         Mat4 m = ShadowMap::ComputeLightSpace(centre, d, 1500, 1500);
-        for (float v : m.m) ASSERT_TRUE(std::isfinite(v));
+        for (float v : m.m)
+            ASSERT_TRUE(std::isfinite(v));
         // Points beside the centre land on different texels; a collapsed matrix maps all to one.
         Vec4 a = m * Vec4(centre + Vec3(100, 0, 0), 1), b = m * Vec4(centre + Vec3(0, 0, 100), 1);
         Vec4 c = m * Vec4(centre, 1);
@@ -241,7 +247,8 @@ TEST(Skybox, SkyViewDropsTranslationAndScale)
     EXPECT_EQ(sky(1, 3), 0.0f);
     EXPECT_EQ(sky(2, 3), 0.0f);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(sky(r, c), cam.view(r, c), 1e-5f);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(sky(r, c), cam.view(r, c), 1e-5f);
 }
 
 TEST(Water, MoveFactorWrapsAtOne)
@@ -338,9 +345,8 @@ TEST(SpriteSheets, AnimationsFramesAndPlayback)
 TEST(LoadingScreenTicks, PhasesFadesAndSkip)
 {
     TempFolder dir("loading");
-    WriteSheet(dir / "Loading.xml",
-               {"Splash_Logo%0", "Splash_Logo%1", "Splash_Logo%2", "LoadingScreen%0", "LoadingScreen%1",
-                "LoadingScreenFlavour%0"});
+    WriteSheet(dir / "Loading.xml", {"Splash_Logo%0", "Splash_Logo%1", "Splash_Logo%2", "LoadingScreen%0",
+                                     "LoadingScreen%1", "LoadingScreenFlavour%0"});
     LoadingScreen& ls = LoadingScreen::Instance();
     ASSERT_TRUE(ls.Load(dir.Path().string() + "/"));
     using C = LoadingScreen::Clock;
@@ -371,8 +377,7 @@ TEST(LoadingScreenTicks, PhasesFadesAndSkip)
     EXPECT_EQ(ls.submitted, 2); // animation and flavour
     UIDrawItem it;
     while (SpriteRenderer::Instance().PopItem(it))
-    {
-    }
+    {}
 }
 
 TEST(ScreenPoints, WorldToScreenAndBackOnTheNearPlane)

@@ -1,4 +1,4 @@
-#include "tests/support/GLContext.h"
+#include <gtest/gtest.h>
 
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
@@ -6,8 +6,7 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/Win32Types.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/GLContext.h"
 
 namespace
 {

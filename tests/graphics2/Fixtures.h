@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "tests/support/GLContext.h"
 #include "tests/support/TestEntity.h"
-
-#include <string>
 
 // A one-bone model file: a unit cube (already centred, so the fit into the unit
 // cube changes nothing) skinned to bone "B" under node "Root", with the given

@@ -11,8 +11,9 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Fixtures.h"
 #include "tests/support/TempFolder.h"
+
+#include "Fixtures.h"
 
 namespace
 {
@@ -58,8 +59,7 @@ TEST(SpriteList, PushesFromManyThreadsAreAllTaken)
 {
     UIDrawItem item;
     while (SpriteRenderer::Instance().PopItem(item))
-    {
-    }
+    {}
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
@@ -89,7 +89,8 @@ TEST(ModelLoading, FoldersParseOnTheWorkers)
     for (int i = 0; i < 12; ++i)
     {
         fs::create_directories(dir / "Assets/Models" / ("M" + std::to_string(i)));
-        std::ofstream(dir / "Assets/Models" / ("M" + std::to_string(i)) / ("Model" + std::to_string(i) + ".lmf")) << text;
+        std::ofstream(dir / "Assets/Models" / ("M" + std::to_string(i)) / ("Model" + std::to_string(i) + ".lmf"))
+            << text;
     }
     const fs::path old = fs::current_path();
     fs::current_path(dir.Path());

@@ -1,22 +1,21 @@
-#include "Fixtures.h"
-
-#include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Components/BillboardComponent.h"
-#include "Engine/Graphics/Frame/BillboardRenderer.h"
-#include "Engine/Graphics/Components/FontComponent.h"
-#include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Graphics/Frame/Water.h"
-#include "Engine/Graphics/Assets/FontManager.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Graphics/Components/ModelRenderer.h"
-#include "Engine/Graphics/Components/ParticleEmitter_2.h"
-#include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Graphics/Assets/SpriteSheet.h"
-
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Frame/BillboardRenderer.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "Engine/Graphics/Frame/Water.h"
+
+#include "Fixtures.h"
 
 namespace
 {
@@ -168,8 +167,7 @@ TEST(SpriteComponents, InactiveBillboardPushesNothingAndUnknownTexturesChangeNot
 
     BillboardDrawItem item;
     while (BillboardRenderer::Instance().PopItem(item))
-    {
-    }
+    {}
     b->m_active = false;
     b->Animated = true;
     b->animation.playing = true;
@@ -344,8 +342,7 @@ TEST(TextComponent, TypewriterRevealsThenTurnsStatic)
     std::vector<std::string> shown;
     UIDrawItem item;
     while (SpriteRenderer::Instance().PopItem(item))
-    {
-    }
+    {}
     for (int i = 0; i < 3; ++i)
     {
         f->Update(0.25f);
@@ -395,7 +392,7 @@ TEST(TextLayout, LinesBreakAtGraveAccentsAndCentringIgnoresBlanks)
         EXPECT_FLOAT_EQ(lines[1].second.y, 100 - 1.2f * 30 * 2.0f) << text;
     }
     EXPECT_FLOAT_EQ(sr.CentreShift("ab", 2.0f), 24.0f);
-    EXPECT_FLOAT_EQ(sr.CentreShift("a b", 2.0f), 25.0f); // the blank adds only its bearing
+    EXPECT_FLOAT_EQ(sr.CentreShift("a b", 2.0f), 25.0f);       // the blank adds only its bearing
     EXPECT_FLOAT_EQ(sr.CentreShift("a\xe9\x80", 2.0f), 12.0f); // no glyph outside 0..127
     sr.SetFont("NotLoaded.otf");
     EXPECT_EQ(sr.currentFont, "Fake.ttf");

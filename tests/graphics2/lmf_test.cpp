@@ -1,13 +1,12 @@
-#include "Fixtures.h"
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 
 #include "Engine/Graphics/Assets/Model.h"
 #include "tools/models/LmfWriter.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
+#include "Fixtures.h"
 
 namespace
 {
@@ -35,11 +34,13 @@ struct ReadCase
     bool clean;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LmfRead : public ::testing::TestWithParam<ReadCase>
-{
-};
+{};
 
 TEST_P(LmfRead, ReadsWhatIsValid)
 {
@@ -70,17 +71,20 @@ const std::string kAnimated = OneBoneModel(kAnim);
 INSTANTIATE_TEST_SUITE_P(
     Files, LmfRead,
     ::testing::Values(
-        ReadCase{"static", kStatic, 1, 3, 3, 1, 0, true},
-        ReadCase{"animated", kAnimated, 1, 3, 3, 1, 1, true},
+        ReadCase{"static", kStatic, 1, 3, 3, 1, 0, true}, ReadCase{"animated", kAnimated, 1, 3, 3, 1, 1, true},
         ReadCase{"blankLineBeforeAnimations", Replace(kAnimated, "Animations:", "\nAnimations:"), 1, 3, 3, 1, 0, true},
-        ReadCase{"leadingBlankBeforeAnimations", Replace(kAnimated, "Animations:", " Animations:"), 1, 3, 3, 1, 0, true},
+        ReadCase{"leadingBlankBeforeAnimations", Replace(kAnimated, "Animations:", " Animations:"), 1, 3, 3, 1, 0,
+                 true},
         // An empty label line is still the label: the list header after it stays a header.
-        ReadCase{"emptyLabelLines", Replace(Replace(kStatic, "Normals\n", "\n"), "Positions\n", "  \n"), 1, 3, 3, 1, 0, true},
-        ReadCase{"wordsAroundCount", Replace(kStatic, "Vector3: <3>", "Vector3: count is <3> of them"), 1, 3, 3, 1, 0, true},
+        ReadCase{"emptyLabelLines", Replace(Replace(kStatic, "Normals\n", "\n"), "Positions\n", "  \n"), 1, 3, 3, 1, 0,
+                 true},
+        ReadCase{"wordsAroundCount", Replace(kStatic, "Vector3: <3>", "Vector3: count is <3> of them"), 1, 3, 3, 1, 0,
+                 true},
         ReadCase{"wrongLabelStillReads", Replace(kStatic, "Faces:", "Fcaes:"), 1, 3, 3, 1, 0, false},
         ReadCase{"faceIndexOutOfRange", Replace(kStatic, "( 0 1 2 )", "( 0 1 7 )"), 1, 3, 0, 1, 0, true},
         ReadCase{"hugeCount", Replace(kStatic, "Vector3: <3>", "Vector3: <4294967295>"), 1, kAny, 0, kAny, 0, false},
-        ReadCase{"countOverflow", Replace(kStatic, "Meshes: <1>", "Meshes: <99999999999999999999>"), 0, kAny, 0, kAny, 0, false},
+        ReadCase{"countOverflow", Replace(kStatic, "Meshes: <1>", "Meshes: <99999999999999999999>"), 0, kAny, 0, kAny,
+                 0, false},
         ReadCase{"empty", "", 0, 0, 0, 0, 0, false},
         ReadCase{"garbage", std::string("\x01\xff<<<<>>>>\0\0A", 13), 0, 0, 0, 0, 0, false},
         ReadCase{"textAfterLastNode", kAnimated + "trailing words\n", 1, 3, 3, 1, 1, true}));
@@ -259,7 +263,8 @@ TEST(ModelAnimation, GeneratedCharacterAtRestHasIdentityBones)
 {
     // The generator's character is offset and scaled by the unit-cube fit; at
     // its rest pose the fit must cancel out.
-    const std::filesystem::path p = std::filesystem::path(HW_SOURCE_DIR) / "Assets/Models/Player/Player_Animations_Test.lmf";
+    const std::filesystem::path p =
+        std::filesystem::path(HW_SOURCE_DIR) / "Assets/Models/Player/Player_Animations_Test.lmf";
     if (!std::filesystem::exists(p))
         GTEST_SKIP() << "content not generated";
     Model m(p.string(), "Player_Animations_Test.lmf");

@@ -1,18 +1,17 @@
-#include "Fixtures.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "Engine/Core/ErrorLog.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Assets/ModelManager.h"
 #include "Engine/Graphics/Assets/SpriteSheet.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include "Fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -89,11 +88,15 @@ struct SheetCase
 TEST(SpriteSheetDescriptions, BadSheetsAreRefusedOrReadAsFarAsValid)
 {
     const SheetCase cases[] = {
-        {"Good", R"(<Atlas width="128" height="128"><f n="Ga%0" x="32" y="0" w="32" h="64"/><f n="Ga%1" x="0" y="0" w="32" h="64"/><f n="Gb" x="0" y="0" w="1" h="1"/><f n="Ga%2" x="0" y="0" w="1" h="1"/></Atlas>)",
-         {{"Ga", 2}, {"Gb", 1}}, 0},
+        {"Good",
+         R"(<Atlas width="128" height="128"><f n="Ga%0" x="32" y="0" w="32" h="64"/><f n="Ga%1" x="0" y="0" w="32" h="64"/><f n="Gb" x="0" y="0" w="1" h="1"/><f n="Ga%2" x="0" y="0" w="1" h="1"/></Atlas>)",
+         {{"Ga", 2}, {"Gb", 1}},
+         0},
         {"NoSize", R"(<Atlas><f n="Na" x="0" y="0" w="1" h="1"/></Atlas>)", {}, 1},
-        {"MissingRect", R"(<Atlas width="64" height="64"><f n="Ma" x="0" y="0" w="1"/><f n="Mb" x="0" y="0" w="1" h="1"/><f x="0" y="0" w="1" h="1"/></Atlas>)",
-         {{"Mb", 1}}, 1},
+        {"MissingRect",
+         R"(<Atlas width="64" height="64"><f n="Ma" x="0" y="0" w="1"/><f n="Mb" x="0" y="0" w="1" h="1"/><f x="0" y="0" w="1" h="1"/></Atlas>)",
+         {{"Mb", 1}},
+         1},
         {"NotXml", "<<<< this is not xml", {}, kXmlLayer},
         {"EmptyNames", R"(<Atlas width="64" height="64"><f n="%3" x="0" y="0" w="1" h="1"/></Atlas>)", {}, 0},
     };

@@ -1,26 +1,24 @@
-#include "Fixtures.h"
-
-#include "Engine/Core/ErrorLog.h"
-
-#include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Components/BillboardComponent.h"
-#include "Engine/Graphics/Frame/CameraBase.h"
-#include "Engine/Graphics/Frame/CameraManager.h"
-#include "Engine/Graphics/Components/FontComponent.h"
-#include "Engine/Graphics/Assets/FontManager.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Frame/Light.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Graphics/Components/ModelRenderer.h"
-#include "Engine/Graphics/Components/ParticleEmitter_2.h"
-#include "Engine/Graphics/Frame/ShadowMap.h"
-#include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Graphics/Components/UIRenderer.h"
-
+#include <array>
 #include <gtest/gtest.h>
 
-#include <array>
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Engine/Graphics/Components/FontComponent.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+
+#include "Fixtures.h"
 
 namespace
 {
@@ -212,7 +210,9 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
     auto [x3, y3] = UiPixel(290, -60);
     std::vector<unsigned char> buf(size_t(4 * 800 * 600));
     glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
-    auto white = [&](int x, int y) { return buf[size_t(4 * (y * 800 + x))] > 200 && buf[size_t(4 * (y * 800 + x) + 2)] > 200; };
+    auto white = [&](int x, int y) {
+        return buf[size_t(4 * (y * 800 + x))] > 200 && buf[size_t(4 * (y * 800 + x) + 2)] > 200;
+    };
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             lit += white(x, y);

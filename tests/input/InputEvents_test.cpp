@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -101,13 +100,13 @@ TEST_F(InputEventsTest, FixedOrderAndPayloadsOfTheMoment)
     const std::string lx = std::to_string(24918.0f / 24918.5f);
     RunningFrame(held, 32767, 255);
     RunningFrame(held, 32767, 255);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"B8:2", "B13:2", "B12:2", "B2:2", "RT:1.000000",
-                                                 "L:" + lx + ",0.000000", "B8:3", "B13:3", "B12:3", "B2:3",
-                                                 "RT:1.000000", "L:" + lx + ",0.000000"}));
+    EXPECT_EQ(rec.log,
+              (std::vector<std::string>{"B8:2", "B13:2", "B12:2", "B2:2", "RT:1.000000", "L:" + lx + ",0.000000",
+                                        "B8:3", "B13:3", "B12:3", "B2:3", "RT:1.000000", "L:" + lx + ",0.000000"}));
     rec.log.clear();
     // Released: once more each, the stick with the values of that frame.
     RunningFrame(0);
     RunningFrame(0);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"B8:1", "B13:1", "B12:1", "B2:1", "RT:0.000000",
-                                                 "L:0.000000,0.000000"}));
+    EXPECT_EQ(rec.log,
+              (std::vector<std::string>{"B8:1", "B13:1", "B12:1", "B2:1", "RT:0.000000", "L:0.000000,0.000000"}));
 }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "tests/input/InputTestUtil.h"
@@ -34,8 +33,7 @@ struct KeySequence
 };
 
 class KeySequenceTest : public ::testing::TestWithParam<KeySequence>
-{
-};
+{};
 } // namespace
 
 TEST_P(KeySequenceTest, KeyAndBoundButtonStates)
@@ -71,9 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{}, true, 0, 0},
                      {{}, true, 0, 0}}},
         KeySequence{"AutoRepeatIsNotAPress",
-                    {{{KeyDown('W')}, true, 2, 0},
-                     {{KeyRepeat('W')}, true, 3, 2},
-                     {{KeyRepeat('W')}, true, 4, 3}}},
+                    {{{KeyDown('W')}, true, 2, 0}, {{KeyRepeat('W')}, true, 3, 2}, {{KeyRepeat('W')}, true, 4, 3}}},
         KeySequence{"PressedAgainRightAfterRelease",
                     {{{KeyDown('W')}, true, 2, 0},
                      {{}, true, 3, 2},
@@ -114,9 +110,9 @@ TEST(InputManagerTest, MouseMovesTheRightStickWithOnlyAnUpperBound)
         int rxp, rxn;
     };
     const Case cases[] = {
-        {250, 0, 1.0f, 0.0f, 2, 0},   // right by 250: capped at 1
-        {0, 0, -2.5f, 0.0f, 0, 2},    // left by 250: no lower bound
-        {0, -50, 0.0f, 0.5f, 0, 0},   // up by 50 (y grows downwards)
+        {250, 0, 1.0f, 0.0f, 2, 0}, // right by 250: capped at 1
+        {0, 0, -2.5f, 0.0f, 0, 2},  // left by 250: no lower bound
+        {0, -50, 0.0f, 0.5f, 0, 0}, // up by 50 (y grows downwards)
         {0, -50, 0.0f, 0.0f, 0, 0},
     };
     Frame(*im);
@@ -280,9 +276,14 @@ TEST(InputManagerTest, VibrationSpeedsAreClampedToTheMotorRange)
     Attach(im);
     Pad().connected = true;
     Frame(im);
-    struct Case { float in; WORD motor; float stored; };
+    struct Case
+    {
+        float in;
+        WORD motor;
+        float stored;
+    };
     const Case cases[] = {
-        {-0.5f, 0, 0.0f}, {2.0f, 65535, 1.0f}, {1e30f, 65535, 1.0f},
+        {-0.5f, 0, 0.0f},  {2.0f, 65535, 1.0f},      {1e30f, 65535, 1.0f},
         {-1e30f, 0, 0.0f}, {std::nanf(""), 0, 0.0f}, {0.25f, 16383, 0.25f},
     };
     for (const Case& c : cases)

@@ -1,11 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Input/InputManager.h"
@@ -18,10 +16,7 @@ namespace
 class KeyBindingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        path = (dir / "KeyBindings.xml").string();
-    }
+    void SetUp() override { path = (dir / "KeyBindings.xml").string(); }
 
     void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string Read() const
@@ -71,7 +66,7 @@ TEST_F(KeyBindingsTest, RoundTripKeepsChangedBindingsAndOtherContent)
         im.LoadKeyBindings(path);
         EXPECT_EQ(im.GetBoundKey(PadButton::X), 65);
         EXPECT_EQ(im.GetBoundKey(PadButton::Y), 50); // absent: default
-        im.keyBindings[PadButton::Y] = 70;            // the editor's rebinding
+        im.keyBindings[PadButton::Y] = 70;           // the editor's rebinding
         im.SaveKeyBindings(path);
     }
     pugi::xml_document doc;
@@ -99,8 +94,8 @@ TEST_F(KeyBindingsTest, UnusableValuesGetDefaultsOneRecordAndKeepTheirText)
         int button;
     };
     const Case cases[] = {
-        {"B_X", "abc", PadButton::X},    {"B_Y", "300", PadButton::Y},   {"B_A", "255", PadButton::A},
-        {"B_B", "-5", PadButton::B},     {"B_L1", "12abc", PadButton::L1}, {"B_R1", "", PadButton::R1},
+        {"B_X", "abc", PadButton::X}, {"B_Y", "300", PadButton::Y},     {"B_A", "255", PadButton::A},
+        {"B_B", "-5", PadButton::B},  {"B_L1", "12abc", PadButton::L1}, {"B_R1", "", PadButton::R1},
     };
     std::string xml = "<KeyBindings B_Start=\"32\"";
     for (const Case& c : cases)

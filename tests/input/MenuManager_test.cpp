@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +14,8 @@
 #include "Engine/Input/ButtonComponent.h"
 #include "Engine/Input/MenuManager.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
-#include "tests/support/TestEntity.h"
 #include "tests/input/InputTestUtil.h"
+#include "tests/support/TestEntity.h"
 
 namespace
 {
@@ -27,13 +26,25 @@ std::string NameOf(Handle h)
     Entity* e = h.Get<Entity>();
     return e ? e->name : "?";
 }
-void OnSelect(Handle h) { calls.push_back("+" + NameOf(h)); }
-void OnDeselect(Handle h) { calls.push_back("-" + NameOf(h)); }
+void OnSelect(Handle h)
+{
+    calls.push_back("+" + NameOf(h));
+}
+void OnDeselect(Handle h)
+{
+    calls.push_back("-" + NameOf(h));
+}
 
 std::vector<MenuEvent> events;
-void OnMenuEvent(const MenuEvent& e) { events.push_back(e); }
+void OnMenuEvent(const MenuEvent& e)
+{
+    events.push_back(e);
+}
 std::vector<bool> pauses;
-void OnPause(const PauseEvent& e) { pauses.push_back(e.paused); }
+void OnPause(const PauseEvent& e)
+{
+    pauses.push_back(e.paused);
+}
 
 class MenuManagerTest : public ::testing::Test
 {
@@ -110,16 +121,28 @@ protected:
         return std::next(h->children.begin(), i)->Get<Entity>();
     }
 
-    static std::size_t InterfaceSounds() { return AudioManager::Instance().GetGroup(AudioGroup::Interface)->channels.size(); }
+    static std::size_t InterfaceSounds()
+    {
+        return AudioManager::Instance().GetGroup(AudioGroup::Interface)->channels.size();
+    }
 
     std::vector<std::unique_ptr<TestEntity>> entities;
     std::int32_t buttonTag = 0;
 };
 
 using Op = void (*)(MenuManager&);
-void Next(MenuManager& m) { m.SelectNext(1); }
-void Next2(MenuManager& m) { m.SelectNext(2); }
-void Prev(MenuManager& m) { m.SelectPrevious(1); }
+void Next(MenuManager& m)
+{
+    m.SelectNext(1);
+}
+void Next2(MenuManager& m)
+{
+    m.SelectNext(2);
+}
+void Prev(MenuManager& m)
+{
+    m.SelectPrevious(1);
+}
 
 struct NavCase
 {
@@ -328,7 +351,7 @@ TEST_F(MenuManagerTest, HorizontalMenusFollowTheStickXInverted)
     mm.OnLeftStick(InputManager::InputAnalogEvent<0>{-1.0f, 0.0f}); // left: next
     EXPECT_EQ(mm.Selection(), 1);
     mm.OnLeftStick(InputManager::InputAnalogEvent<0>{0.0f, -1.0f}); // y is not read: re-arms
-    mm.OnLeftStick(InputManager::InputAnalogEvent<0>{1.0f, 0.0f}); // right: previous
+    mm.OnLeftStick(InputManager::InputAnalogEvent<0>{1.0f, 0.0f});  // right: previous
     EXPECT_EQ(mm.Selection(), 0);
 }
 

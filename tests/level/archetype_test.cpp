@@ -1,5 +1,3 @@
-#include "tests/level/LevelFixture.h"
-
 #include <algorithm>
 #include <fstream>
 
@@ -7,17 +5,18 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Transform.h"
+#include "tests/level/LevelFixture.h"
 
 namespace
 {
-    std::vector<std::string> Names(const std::list<Handle>& handles)
-    {
-        std::vector<std::string> names;
-        for (const Handle& h : handles)
-            names.push_back(h.Get<Entity>() ? h.Get<Entity>()->name : "<null>");
-        return names;
-    }
+std::vector<std::string> Names(const std::list<Handle>& handles)
+{
+    std::vector<std::string> names;
+    for (const Handle& h : handles)
+        names.push_back(h.Get<Entity>() ? h.Get<Entity>()->name : "<null>");
+    return names;
 }
+} // namespace
 
 class ArchetypeTest : public LevelFixture
 {
@@ -41,7 +40,10 @@ protected:
         LevelFixture::TearDown();
     }
 
-    Entity* Spawn(const std::string& name) { return Factory::Instance().CreateFromArchetype(name, *main).Get<Entity>(); }
+    Entity* Spawn(const std::string& name)
+    {
+        return Factory::Instance().CreateFromArchetype(name, *main).Get<Entity>();
+    }
 
     Level* level = nullptr;
     Scene* main = nullptr;

@@ -1,73 +1,72 @@
 // Scenes and archetypes whose parent and child links a hand-edited file can
 // twist: loops, and chains far deeper than any call stack.
-#include "tests/level/LevelFixture.h"
-
 #include <fstream>
 #include <sstream>
 
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Transform.h"
+#include "tests/level/LevelFixture.h"
 
 namespace
 {
-    void Write(const std::string& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    // One scene entity with a hierarchy: parent id and child ids.
-    std::string HierarchyEntity(int id, int parent, const std::vector<int>& children, const std::string& name = "")
-    {
-        std::ostringstream s;
-        s << "<Entity EntityID=\"" << id << "\" Name=\"" << (name.empty() ? "E" + std::to_string(id) : name)
-          << "\"><ComponentList><Transform><ltrans_ x=\"1\" y=\"0\" z=\"0\"/></Transform><HierarchyComponent>"
-          << "<ParentID ParentID=\"" << parent << "\"/><ChildrenList Count=\"" << children.size() << "\">";
-        for (std::size_t i = 0; i < children.size(); ++i)
-            s << "<C" << i << " ChildID=\"" << children[i] << "\"/>";
-        s << "</ChildrenList></HierarchyComponent></ComponentList></Entity>";
-        return s.str();
-    }
-
-    // A chain 1 -> 2 -> ... -> depth, each one unit to the right of its parent.
-    std::string ChainScene(int depth)
-    {
-        std::string scene = "<Scene>";
-        for (int id = 1; id <= depth; ++id)
-            scene += HierarchyEntity(id, id - 1, id < depth ? std::vector<int>{id + 1} : std::vector<int>{});
-        return scene + "</Scene>";
-    }
-
-    // Nested children elements, as the archetype editor saves them.
-    std::string ChainArchetype(const std::string& name, int depth)
-    {
-        std::string open, close;
-        for (int i = 0; i < depth; ++i)
-        {
-            const std::string element = i == 0 ? name : "N" + std::to_string(i);
-            open += "<" + element + "><ComponentList><Transform><trans_ x=\"" + std::to_string(i) +
-                    "\" y=\"0\" z=\"0\"/></Transform><HierarchyComponent/></ComponentList><ChildrenEntities>";
-            close = "</ChildrenEntities></" + element + ">" + close;
-        }
-        return "<Archetype>" + open + close + "</Archetype>";
-    }
-
-    int CountInTree(Entity* root)
-    {
-        int n = 0;
-        std::vector<Entity*> pending{root};
-        while (!pending.empty())
-        {
-            Entity* e = pending.back();
-            pending.pop_back();
-            ++n;
-            if (HierarchyComponent* h = e->GetComponent<HierarchyComponent>())
-                for (const Handle& c : h->children)
-                    if (Entity* child = c.Get<Entity>())
-                        pending.push_back(child);
-        }
-        return n;
-    }
+void Write(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
 }
+
+// One scene entity with a hierarchy: parent id and child ids.
+std::string HierarchyEntity(int id, int parent, const std::vector<int>& children, const std::string& name = "")
+{
+    std::ostringstream s;
+    s << "<Entity EntityID=\"" << id << "\" Name=\"" << (name.empty() ? "E" + std::to_string(id) : name)
+      << "\"><ComponentList><Transform><ltrans_ x=\"1\" y=\"0\" z=\"0\"/></Transform><HierarchyComponent>"
+      << "<ParentID ParentID=\"" << parent << "\"/><ChildrenList Count=\"" << children.size() << "\">";
+    for (std::size_t i = 0; i < children.size(); ++i)
+        s << "<C" << i << " ChildID=\"" << children[i] << "\"/>";
+    s << "</ChildrenList></HierarchyComponent></ComponentList></Entity>";
+    return s.str();
+}
+
+// A chain 1 -> 2 -> ... -> depth, each one unit to the right of its parent.
+std::string ChainScene(int depth)
+{
+    std::string scene = "<Scene>";
+    for (int id = 1; id <= depth; ++id)
+        scene += HierarchyEntity(id, id - 1, id < depth ? std::vector<int>{id + 1} : std::vector<int>{});
+    return scene + "</Scene>";
+}
+
+// Nested children elements, as the archetype editor saves them.
+std::string ChainArchetype(const std::string& name, int depth)
+{
+    std::string open, close;
+    for (int i = 0; i < depth; ++i)
+    {
+        const std::string element = i == 0 ? name : "N" + std::to_string(i);
+        open += "<" + element + "><ComponentList><Transform><trans_ x=\"" + std::to_string(i) +
+                "\" y=\"0\" z=\"0\"/></Transform><HierarchyComponent/></ComponentList><ChildrenEntities>";
+        close = "</ChildrenEntities></" + element + ">" + close;
+    }
+    return "<Archetype>" + open + close + "</Archetype>";
+}
+
+int CountInTree(Entity* root)
+{
+    int n = 0;
+    std::vector<Entity*> pending{root};
+    while (!pending.empty())
+    {
+        Entity* e = pending.back();
+        pending.pop_back();
+        ++n;
+        if (HierarchyComponent* h = e->GetComponent<HierarchyComponent>())
+            for (const Handle& c : h->children)
+                if (Entity* child = c.Get<Entity>())
+                    pending.push_back(child);
+    }
+    return n;
+}
+} // namespace
 
 class HostileTreeTest : public LevelFixture
 {
@@ -106,9 +105,11 @@ TEST_F(HostileTreeTest, LinksThatCloseALoopAreRefusedOnLoadWithOneRecordEach)
         {"two-entity loop under a root",
          {HierarchyEntity(1, 0, {2}), HierarchyEntity(2, 1, {3}), HierarchyEntity(3, 2, {2})},
          1},
-        {"parent chain loop without a root", {HierarchyEntity(1, 3, {2}), HierarchyEntity(2, 1, {3}), HierarchyEntity(3, 2, {1})},
+        {"parent chain loop without a root",
+         {HierarchyEntity(1, 3, {2}), HierarchyEntity(2, 1, {3}), HierarchyEntity(3, 2, {1})},
          1},
-        {"parent links only, in a ring", {HierarchyEntity(1, 2, {}), HierarchyEntity(2, 3, {}), HierarchyEntity(3, 1, {})},
+        {"parent links only, in a ring",
+         {HierarchyEntity(1, 2, {}), HierarchyEntity(2, 3, {}), HierarchyEntity(3, 1, {})},
          1},
         {"a sound tree", {HierarchyEntity(1, 0, {2, 3}), HierarchyEntity(2, 1, {}), HierarchyEntity(3, 1, {})}, 0},
     };

@@ -1,30 +1,29 @@
-#include "tests/level/LevelFixture.h"
-
 #include <algorithm>
 
 #include "Engine/Core/UpdateOrder.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/Transform.h"
+#include "tests/level/LevelFixture.h"
 
 namespace
 {
-    std::vector<std::string> Names(const std::list<Handle>& handles)
-    {
-        std::vector<std::string> names;
-        for (const Handle& h : handles)
-            names.push_back(h.Get<Entity>() ? h.Get<Entity>()->name : "<null>");
-        return names;
-    }
-
-    bool Tagged(const std::string& tag, const Entity* entity)
-    {
-        TagRegistry& tags = TagRegistry::Instance();
-        auto range = tags.tagMap.equal_range(tags.GetTagIndex(tag));
-        return std::any_of(range.first, range.second,
-                           [&](const auto& entry) { return entry.second.template Get<Entity>() == entity; });
-    }
+std::vector<std::string> Names(const std::list<Handle>& handles)
+{
+    std::vector<std::string> names;
+    for (const Handle& h : handles)
+        names.push_back(h.Get<Entity>() ? h.Get<Entity>()->name : "<null>");
+    return names;
 }
+
+bool Tagged(const std::string& tag, const Entity* entity)
+{
+    TagRegistry& tags = TagRegistry::Instance();
+    auto range = tags.tagMap.equal_range(tags.GetTagIndex(tag));
+    return std::any_of(range.first, range.second,
+                       [&](const auto& entry) { return entry.second.template Get<Entity>() == entity; });
+}
+} // namespace
 
 using LevelLoad = LevelFixture;
 
@@ -43,8 +42,7 @@ TEST_F(LevelLoad, BuildsScenesEntitiesReferencesAndTags)
     Entity* cloud = Find(main, "Cloud");
     ASSERT_TRUE(barn && door && cloud);
     // References were rebuilt from the file's ids to the new entities.
-    EXPECT_EQ(Names(barn->GetComponent<HierarchyComponent>()->children),
-              (std::vector<std::string>{"Door", "Cloud"}));
+    EXPECT_EQ(Names(barn->GetComponent<HierarchyComponent>()->children), (std::vector<std::string>{"Door", "Cloud"}));
     EXPECT_EQ(door->GetComponent<HierarchyComponent>()->parent, barn->GetHandle());
     EXPECT_NE(barn->entityID, 12); // ids are handed out afresh
     EXPECT_EQ(barn->scene, main);
@@ -97,8 +95,8 @@ TEST_F(LevelLoad, StartRunsLifecycleAndDestroysSubtreeAtEndOfFrame)
     level->Stop();
     for (const auto& entry : main->entities)
         EXPECT_EQ(entry.second.state, EntityRecord::ToBeRemoved);
-    EXPECT_TRUE(std::find(ActiveSceneList::Instance().scenes.begin(), ActiveSceneList::Instance().scenes.end(),
-                          main) == ActiveSceneList::Instance().scenes.end());
+    EXPECT_TRUE(std::find(ActiveSceneList::Instance().scenes.begin(), ActiveSceneList::Instance().scenes.end(), main) ==
+                ActiveSceneList::Instance().scenes.end());
 }
 
 TEST_F(LevelLoad, DestroyingAChildDetachesItAtOnce)

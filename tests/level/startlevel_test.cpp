@@ -1,10 +1,9 @@
 // The start level is the first thing a player sees: its data must name models the
 // registry knows, give the "FPS" camera a view of them and light them.
-#include <gtest/gtest.h>
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -13,57 +12,57 @@
 
 namespace
 {
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
 
-    const std::string kScene = std::string(HW_SOURCE_DIR) + "/Data/Scenes/Homestead_Main.xml";
+const std::string kScene = std::string(HW_SOURCE_DIR) + "/Data/Scenes/Homestead_Main.xml";
 
-    Vec3 ReadVec3(const pugi::xml_node& n, const Vec3& fallback)
+Vec3 ReadVec3(const pugi::xml_node& n, const Vec3& fallback)
+{
+    if (!n)
+        return fallback;
+    return Vec3(n.attribute("x").as_float(fallback.x), n.attribute("y").as_float(fallback.y),
+                n.attribute("z").as_float(fallback.z));
+}
+
+struct SceneModel
+{
+    std::string entity;
+    std::string model;
+    Vec3 position; // world position when the entity stores one
+    Vec3 scale{1, 1, 1};
+    bool placed = false;
+};
+
+class StartLevelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
-        if (!n)
-            return fallback;
-        return Vec3(n.attribute("x").as_float(fallback.x), n.attribute("y").as_float(fallback.y),
-                    n.attribute("z").as_float(fallback.z));
-    }
-
-    struct SceneModel
-    {
-        std::string entity;
-        std::string model;
-        Vec3 position; // world position when the entity stores one
-        Vec3 scale{1, 1, 1};
-        bool placed = false;
-    };
-
-    class StartLevelTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
+        ASSERT_TRUE(doc.load_file(kScene.c_str())) << kScene;
+        scene = doc.child("Scene");
+        ASSERT_TRUE(scene);
+        for (pugi::xml_node e : scene.children("Entity"))
         {
-            ASSERT_TRUE(doc.load_file(kScene.c_str())) << kScene;
-            scene = doc.child("Scene");
-            ASSERT_TRUE(scene);
-            for (pugi::xml_node e : scene.children("Entity"))
+            pugi::xml_node list = e.child("ComponentList");
+            if (pugi::xml_node mr = list.child("ModelRenderer"))
             {
-                pugi::xml_node list = e.child("ComponentList");
-                if (pugi::xml_node mr = list.child("ModelRenderer"))
-                {
-                    SceneModel m;
-                    m.entity = e.attribute("Name").as_string();
-                    m.model = mr.child("m_modelName").attribute("m_modelName").as_string();
-                    pugi::xml_node t = list.child("Transform");
-                    m.placed = bool(t.child("trans_")) && !t.child("local_").attribute("local_").as_bool();
-                    m.position = ReadVec3(t.child("trans_"), Vec3());
-                    m.scale = ReadVec3(t.child("sca_"), Vec3(1, 1, 1));
-                    models.push_back(m);
-                }
+                SceneModel m;
+                m.entity = e.attribute("Name").as_string();
+                m.model = mr.child("m_modelName").attribute("m_modelName").as_string();
+                pugi::xml_node t = list.child("Transform");
+                m.placed = bool(t.child("trans_")) && !t.child("local_").attribute("local_").as_bool();
+                m.position = ReadVec3(t.child("trans_"), Vec3());
+                m.scale = ReadVec3(t.child("sca_"), Vec3(1, 1, 1));
+                models.push_back(m);
             }
         }
+    }
 
-        pugi::xml_document doc;
-        pugi::xml_node scene;
-        std::vector<SceneModel> models;
-    };
-}
+    pugi::xml_document doc;
+    pugi::xml_node scene;
+    std::vector<SceneModel> models;
+};
+} // namespace
 
 // The registry keys models by their .lmf file name, extension included.
 TEST_F(StartLevelTest, EveryModelNameIsARegistryKey)

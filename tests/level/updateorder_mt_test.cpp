@@ -1,17 +1,15 @@
-#include "tests/level/LevelFixture.h"
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrder.h"
 #include "Engine/Core/UpdateOrderManager.h"
-#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/Transform.h"
@@ -22,74 +20,75 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Input/InputManager.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Input/InputManager.h"
 #include "Engine/Platform/Win32Types.h"
+#include "tests/level/LevelFixture.h"
 
 namespace
 {
-    // Counts its calls; EarlyUpdate runs on workers, the rest on the caller.
-    class ProbeScript : public Script
+// Counts its calls; EarlyUpdate runs on workers, the rest on the caller.
+class ProbeScript : public Script
+{
+public:
+    explicit ProbeScript(ScriptComponent* owner) : Script(owner) {}
+    void Serialize(XMLHandle&) override {}
+    void Deserialize(XMLHandle&) override {}
+    void Start() override { ++starts; }
+    void Stop() override { ++stops; }
+    void EarlyUpdate(double) override
     {
-    public:
-        explicit ProbeScript(ScriptComponent* owner) : Script(owner) {}
-        void Serialize(XMLHandle&) override {}
-        void Deserialize(XMLHandle&) override {}
-        void Start() override { ++starts; }
-        void Stop() override { ++stops; }
-        void EarlyUpdate(double) override
-        {
-            early.fetch_add(1);
-            ++ownEarly;
-            std::lock_guard<std::mutex> lock(threadsMutex);
-            threads.insert(std::this_thread::get_id());
-        }
-        void Update(double) override { ++updates; }
-
-        int ownEarly = 0;
-        static inline std::atomic<int> early{0};
-        static inline int starts = 0, stops = 0, updates = 0;
-        static inline std::mutex threadsMutex;
-        static inline std::set<std::thread::id> threads;
-    };
-
-    // Adds or removes its entity's model renderer in every update.
-    class ToggleScript : public Script
-    {
-    public:
-        explicit ToggleScript(ScriptComponent* owner) : Script(owner) {}
-        void Serialize(XMLHandle&) override {}
-        void Deserialize(XMLHandle&) override {}
-        void Start() override {}
-        void Stop() override {}
-        void Update(double) override
-        {
-            Entity* entity = owner->owner;
-            if (entity->HasComponent<ModelRenderer>())
-                entity->RemoveComponent<ModelRenderer>();
-            else
-                entity->AddComponent<ModelRenderer>();
-        }
-    };
-
-    int ProbeId()
-    {
-        static const int id = [] {
-            ScriptRegistry::Register<ProbeScript>();
-            return ScriptRegistry::GetID(TypeName<ProbeScript>());
-        }();
-        return id;
+        early.fetch_add(1);
+        ++ownEarly;
+        std::lock_guard<std::mutex> lock(threadsMutex);
+        threads.insert(std::this_thread::get_id());
     }
+    void Update(double) override { ++updates; }
 
-    struct SplitCase
+    int ownEarly = 0;
+    static inline std::atomic<int> early{0};
+    static inline int starts = 0, stops = 0, updates = 0;
+    static inline std::mutex threadsMutex;
+    static inline std::set<std::thread::id> threads;
+};
+
+// Adds or removes its entity's model renderer in every update.
+class ToggleScript : public Script
+{
+public:
+    explicit ToggleScript(ScriptComponent* owner) : Script(owner) {}
+    void Serialize(XMLHandle&) override {}
+    void Deserialize(XMLHandle&) override {}
+    void Start() override {}
+    void Stop() override {}
+    void Update(double) override
     {
-        std::size_t count;
-        unsigned threads;
-        unsigned requested;
-        std::vector<std::size_t> lengths;
-    };
+        Entity* entity = owner->owner;
+        if (entity->HasComponent<ModelRenderer>())
+            entity->RemoveComponent<ModelRenderer>();
+        else
+            entity->AddComponent<ModelRenderer>();
+    }
+};
+
+int ProbeId()
+{
+    static const int id = [] {
+        ScriptRegistry::Register<ProbeScript>();
+        return ScriptRegistry::GetID(TypeName<ProbeScript>());
+    }();
+    return id;
 }
+
+struct SplitCase
+{
+    std::size_t count;
+    unsigned threads;
+    unsigned requested;
+    std::vector<std::size_t> lengths;
+};
+} // namespace
 
 class UpdateOrderTest : public LevelFixture
 {
@@ -141,13 +140,11 @@ TEST(UpdateOrderSplit, ChunksFollowTheThreadCountAndRequest)
 {
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
     const SplitCase cases[] = {
-        {10, 4, 4, {3, 3, 2, 2}}, // the first (count mod chunks) are one longer
-        {3, 4, 4, {3}},           // fewer entities than threads: one chunk
-        {10, 4, 0, {10}},         // a request of 0 gives one chunk
-        {10, 4, 2, {5, 5}},
-        {10, 4, 9, {3, 3, 2, 2}}, // never more than the threads
-        {0, 4, 4, {0}},
-        {8, 1, 8, {8}},
+        {10, 4, 4, {3, 3, 2, 2}},                           // the first (count mod chunks) are one longer
+        {3, 4, 4, {3}},                                     // fewer entities than threads: one chunk
+        {10, 4, 0, {10}},                                   // a request of 0 gives one chunk
+        {10, 4, 2, {5, 5}},       {10, 4, 9, {3, 3, 2, 2}}, // never more than the threads
+        {0, 4, 4, {0}},           {8, 1, 8, {8}},
     };
     for (const SplitCase& c : cases)
     {
@@ -254,7 +251,7 @@ TEST_F(UpdateOrderTest, EscapeRaisesPauseAfterTheRunningPassesAndResumeWhenPause
 
     input.keyStates[Platform::VK_ESCAPE] = ButtonState::Pressed;
     UpdateOrderDetails::Update(ActiveSceneList::Instance());
-    EXPECT_EQ(earlyAtEvent, 4); // the scripts ran before the event
+    EXPECT_EQ(earlyAtEvent, 4);                               // the scripts ran before the event
     input.keyStates[Platform::VK_ESCAPE] = ButtonState::Held; // held, not pressed again
     UpdateOrderDetails::Update(ActiveSceneList::Instance());
     input.keyStates[Platform::VK_ESCAPE] = ButtonState::Up;
@@ -293,31 +290,31 @@ TEST_F(UpdateOrderTest, ComponentsAddedAndRemovedByScriptsNeverRaceTheAnimationJ
 
 namespace
 {
-    // What the production update reported, in the order it was reported.
-    struct PassEvent
-    {
-        std::string name;
-        UpdateOrderDetails::PassPhase phase;
-        std::size_t visited;
-    };
-    std::mutex passMutex;
-    std::vector<PassEvent> passEvents;
+// What the production update reported, in the order it was reported.
+struct PassEvent
+{
+    std::string name;
+    UpdateOrderDetails::PassPhase phase;
+    std::size_t visited;
+};
+std::mutex passMutex;
+std::vector<PassEvent> passEvents;
 
-    void RecordPass(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t visited)
-    {
-        std::lock_guard<std::mutex> lock(passMutex);
-        passEvents.push_back({name, phase, visited});
-    }
-
-    // Position of the phase of the named pass or step; -1 when it never came.
-    int At(const std::string& name, UpdateOrderDetails::PassPhase phase)
-    {
-        for (std::size_t i = 0; i < passEvents.size(); ++i)
-            if (passEvents[i].name == name && passEvents[i].phase == phase)
-                return static_cast<int>(i);
-        return -1;
-    }
+void RecordPass(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t visited)
+{
+    std::lock_guard<std::mutex> lock(passMutex);
+    passEvents.push_back({name, phase, visited});
 }
+
+// Position of the phase of the named pass or step; -1 when it never came.
+int At(const std::string& name, UpdateOrderDetails::PassPhase phase)
+{
+    for (std::size_t i = 0; i < passEvents.size(); ++i)
+        if (passEvents[i].name == name && passEvents[i].phase == phase)
+            return static_cast<int>(i);
+    return -1;
+}
+} // namespace
 
 // A started level with one or more components of every type that has a pass.
 static Level* AllPassesLevel(Level* level)
@@ -355,49 +352,49 @@ static Level* AllPassesLevel(Level* level)
 
 namespace
 {
-    struct ExpectedPass
-    {
-        const char* name;
-        std::size_t visited; // components the pass calls; steps have none
-        bool step;
-    };
+struct ExpectedPass
+{
+    const char* name;
+    std::size_t visited; // components the pass calls; steps have none
+    bool step;
+};
 
-    // Render preparation: background passes beside each other and the lights.
-    const ExpectedPass renderPasses[] = {
-        {"UIRenderer::Update", 1, false},         {"Camera::Update", 1, false},
-        {"BillboardComponent::Update", 1, false}, {"ParticleEmitter_2::Update", 1, false},
-        {"ModelRenderer::Update", 1, false},      {"FontComponent::Update", 1, false},
-        {"LightComponent::Update", 1, false},
-    };
+// Render preparation: background passes beside each other and the lights.
+const ExpectedPass renderPasses[] = {
+    {"UIRenderer::Update", 1, false},         {"Camera::Update", 1, false},
+    {"BillboardComponent::Update", 1, false}, {"ParticleEmitter_2::Update", 1, false},
+    {"ModelRenderer::Update", 1, false},      {"FontComponent::Update", 1, false},
+    {"LightComponent::Update", 1, false},
+};
 
-    // Checks passes that run beside each other: each begins after `after`,
-    // ends before `before`, and called its components.
-    void ExpectBetween(const ExpectedPass* passes, std::size_t count, int after, int before)
+// Checks passes that run beside each other: each begins after `after`,
+// ends before `before`, and called its components.
+void ExpectBetween(const ExpectedPass* passes, std::size_t count, int after, int before)
+{
+    using Phase = UpdateOrderDetails::PassPhase;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        using Phase = UpdateOrderDetails::PassPhase;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const ExpectedPass& e = passes[i];
-            const int begin = At(e.name, Phase::Begin);
-            const int end = At(e.name, Phase::End);
-            ASSERT_GE(begin, 0) << e.name << " did not run";
-            ASSERT_GE(end, begin) << e.name << " did not end";
-            EXPECT_GT(begin, after) << e.name << " began too early";
-            EXPECT_LT(end, before) << e.name << " ended too late";
-            EXPECT_EQ(passEvents[static_cast<std::size_t>(end)].visited, e.visited) << e.name;
-        }
-    }
-
-    void Observed(void (*update)(ActiveSceneList&))
-    {
-        passEvents.clear();
-        UpdateOrderDetails::Observer = &RecordPass;
-        InputManager::Instance().keyStates[Platform::VK_ESCAPE] = ButtonState::Pressed;
-        update(ActiveSceneList::Instance());
-        InputManager::Instance().keyStates[Platform::VK_ESCAPE] = ButtonState::Up;
-        UpdateOrderDetails::Observer = nullptr;
+        const ExpectedPass& e = passes[i];
+        const int begin = At(e.name, Phase::Begin);
+        const int end = At(e.name, Phase::End);
+        ASSERT_GE(begin, 0) << e.name << " did not run";
+        ASSERT_GE(end, begin) << e.name << " did not end";
+        EXPECT_GT(begin, after) << e.name << " began too early";
+        EXPECT_LT(end, before) << e.name << " ended too late";
+        EXPECT_EQ(passEvents[static_cast<std::size_t>(end)].visited, e.visited) << e.name;
     }
 }
+
+void Observed(void (*update)(ActiveSceneList&))
+{
+    passEvents.clear();
+    UpdateOrderDetails::Observer = &RecordPass;
+    InputManager::Instance().keyStates[Platform::VK_ESCAPE] = ButtonState::Pressed;
+    update(ActiveSceneList::Instance());
+    InputManager::Instance().keyStates[Platform::VK_ESCAPE] = ButtonState::Up;
+    UpdateOrderDetails::Observer = nullptr;
+}
+} // namespace
 
 // The real running update: each pass and step runs once, reaches its
 // components, and comes in its place of the frame.
@@ -410,20 +407,13 @@ TEST_F(UpdateOrderTest, ProductionUpdateRunsEveryPassInItsOrder)
 
     // The main thread's sequence: each entry ends before the next begins.
     const ExpectedPass sequence[] = {
-        {"InputManager::Instance().FireEvents()", 0, true},
-        {"GameController::Instance().Update()", 0, true},
-        {"ScriptComponent::EarlyUpdate", 7, false},
-        {"ScriptComponent::Update", 7, false},
-        {"ScriptComponent::LateUpdate", 7, false},
-        {"ScriptComponent::StartAndDeleteScripts", 7, false},
-        {"RigidBodyComponent::IntegrateForces", 1, false},
-        {"ColliderComponent::Update", 2, false},
-        {"ColliderComponent::BroadPhase", 2, false},
-        {"PhysicsWorld::Instance().Step()", 0, true},
-        {"RigidBodyRegistry::SolveContacts()", 0, true},
-        {"ColliderComponent::DispatchEvents", 2, false},
-        {"RigidBodyComponent::IntegrateVelocity", 1, false},
-        {"HierarchyComponent::Update", 2, false},
+        {"InputManager::Instance().FireEvents()", 0, true},  {"GameController::Instance().Update()", 0, true},
+        {"ScriptComponent::EarlyUpdate", 7, false},          {"ScriptComponent::Update", 7, false},
+        {"ScriptComponent::LateUpdate", 7, false},           {"ScriptComponent::StartAndDeleteScripts", 7, false},
+        {"RigidBodyComponent::IntegrateForces", 1, false},   {"ColliderComponent::Update", 2, false},
+        {"ColliderComponent::BroadPhase", 2, false},         {"PhysicsWorld::Instance().Step()", 0, true},
+        {"RigidBodyRegistry::SolveContacts()", 0, true},     {"ColliderComponent::DispatchEvents", 2, false},
+        {"RigidBodyComponent::IntegrateVelocity", 1, false}, {"HierarchyComponent::Update", 2, false},
     };
     int previousEnd = -1;
     for (const ExpectedPass& e : sequence)
@@ -469,20 +459,20 @@ TEST_F(UpdateOrderTest, ProductionPausedUpdateRunsOnlyAnimationAndRenderPasses)
 
 namespace
 {
-    std::vector<std::string> visitedNames;
-    Scene* changingScene = nullptr;
+std::vector<std::string> visitedNames;
+Scene* changingScene = nullptr;
 
-    // The names as a pass meets them: in the update list's order.
-    std::vector<std::string> InListOrder(std::vector<std::string> names)
-    {
-        std::vector<std::string> order;
-        for (const Handle& h : UpdateOrderDetails::UpdateList())
-            order.push_back(h.Get<Entity>()->name);
-        auto at = [&](const std::string& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
-        std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return at(a) < at(b); });
-        return names;
-    }
+// The names as a pass meets them: in the update list's order.
+std::vector<std::string> InListOrder(std::vector<std::string> names)
+{
+    std::vector<std::string> order;
+    for (const Handle& h : UpdateOrderDetails::UpdateList())
+        order.push_back(h.Get<Entity>()->name);
+    auto at = [&](const std::string& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return at(a) < at(b); });
+    return names;
 }
+} // namespace
 
 // The entities a pass calls follow the components as they are when the pass
 // reaches them: added before the pass, added or removed by the pass itself

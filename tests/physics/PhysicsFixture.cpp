@@ -5,13 +5,12 @@
 
 namespace
 {
-    // Scenes are compared by identity only; a stand-in key keeps these tests
-    // free of level loading.
-    alignas(16) char defaultSceneKey[16];
-}
+// Scenes are compared by identity only; a stand-in key keeps these tests
+// free of level loading.
+alignas(16) char defaultSceneKey[16];
+} // namespace
 
-PhysicsScene::PhysicsScene(Scene* scene)
-    : scene(scene ? scene : reinterpret_cast<Scene*>(defaultSceneKey))
+PhysicsScene::PhysicsScene(Scene* scene) : scene(scene ? scene : reinterpret_cast<Scene*>(defaultSceneKey))
 {
     PhysicsWorld::Instance().Init();
     PhysicsWorld::Instance().ClearColliders();

@@ -1,12 +1,12 @@
 // The broad phase and collider boxes run in parallel chunks and push pairs
 // from several threads at once; the frame's result must not depend on it.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
 #include "Engine/Platform/Clock.h"
+
 #include "PhysicsFixture.h"
 
 namespace
@@ -41,7 +41,7 @@ Snapshot RunFrames(unsigned workers)
         snap.positions.push_back(PhysicsScene::Place(e)->trans_);
     return snap;
 }
-}
+} // namespace
 
 TEST(BroadPhaseMtTest, ParallelFramesMatchTheSingleThreadedResult)
 {

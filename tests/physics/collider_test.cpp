@@ -12,6 +12,7 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+
 #include "PhysicsFixture.h"
 
 namespace
@@ -52,7 +53,7 @@ void RunFrames(PhysicsScene& s, Recorder& r, Entity* mover, const std::vector<fl
         ++r.frame;
     }
 }
-}
+} // namespace
 
 TEST(ColliderTest, WorldBoxFromTransformScaleAndOffset)
 {
@@ -76,13 +77,18 @@ TEST(ColliderTest, WorldBoxFromTransformScaleAndOffset)
 
 TEST(ColliderTest, WhichOverlapsGetEvents)
 {
-    struct Case { bool bodyA, bodyB, interactableA, interactableB; bool events; int manifolds; };
+    struct Case
+    {
+        bool bodyA, bodyB, interactableA, interactableB;
+        bool events;
+        int manifolds;
+    };
     const Case cases[] = {
         {true, true, false, false, true, 1},
-        {true, false, false, false, true, 1},   // the body pushes both directions
+        {true, false, false, false, true, 1}, // the body pushes both directions
         {false, false, false, false, false, 0},
-        {false, false, true, false, true, 1},   // an interactable pushes both directions
-        {true, false, false, true, true, 1},    // pushed from both sides: still one manifold
+        {false, false, true, false, true, 1}, // an interactable pushes both directions
+        {true, false, false, true, true, 1},  // pushed from both sides: still one manifold
     };
     for (const Case& c : cases)
     {
@@ -256,13 +262,18 @@ TEST(RaycastTest, CollidersAlongARay)
     EXPECT_EQ(hits[2].collider, PhysicsScene::Collider(scaled));
     EXPECT_NEAR(hits[2].distance, 18.0f, 1e-4f);
 
-    struct Case { Vec3 origin; Vec3 dir; float max; std::size_t hits; };
+    struct Case
+    {
+        Vec3 origin;
+        Vec3 dir;
+        float max;
+        std::size_t hits;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}, 9.5f, 2},   // far box exactly at the limit
-        {{0, 0, 0}, {0, 0, 1}, 9.4f, 1},
-        {{0, 0, 0}, {0, 0, 1}, 0.0f, 0},
-        {{0, 0, 0}, {0, 0, 0}, 100, 0},    // no direction
-        {{0, 0, 3}, {0, 0, 1}, 100, 2},    // starting inside the near box
+        {{0, 0, 0}, {0, 0, 1}, 9.5f, 2}, // far box exactly at the limit
+        {{0, 0, 0}, {0, 0, 1}, 9.4f, 1}, {{0, 0, 0}, {0, 0, 1}, 0.0f, 0},
+        {{0, 0, 0}, {0, 0, 0}, 100, 0}, // no direction
+        {{0, 0, 3}, {0, 0, 1}, 100, 2}, // starting inside the near box
         {{0, 5, 0}, {0, 0, 1}, 100, 0},
     };
     for (const Case& c : cases)

@@ -1,7 +1,6 @@
 // Narrow phase, ray slab test and impulse maths on plain boxes and bodies.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "Engine/Physics/Collision.h"
 
@@ -40,7 +39,7 @@ void ExpectVec(const Vec3& v, const Vec3& e, float tol = 1e-4f)
     EXPECT_NEAR(v.y, e.y, tol);
     EXPECT_NEAR(v.z, e.z, tol);
 }
-}
+} // namespace
 
 TEST(BoxTest, FaceContactAlongX)
 {
@@ -67,7 +66,12 @@ TEST(BoxTest, FaceContactAlongX)
 
 TEST(BoxTest, SeparatedAndTouchingBoxes)
 {
-    struct Case { Vec3 offset; Vec3 euler; bool hit; };
+    struct Case
+    {
+        Vec3 offset;
+        Vec3 euler;
+        bool hit;
+    };
     const Case cases[] = {
         {{1.01f, 0, 0}, {}, false},
         {{0, 1.2f, 0}, {}, false},
@@ -137,7 +141,8 @@ TEST(BoxTest, AlignedBoxesUseFaceAxesOnly)
 
 TEST(BoxTest, TangentsArePerpendicularUnitVectors)
 {
-    const Vec3 normals[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, Normalize(Vec3(1, 1, 1)), Normalize(Vec3(-0.2f, 0.1f, 0.9f))};
+    const Vec3 normals[] = {
+        {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, Normalize(Vec3(1, 1, 1)), Normalize(Vec3(-0.2f, 0.1f, 0.9f))};
     for (const Vec3& n : normals)
     {
         Vec3 t1, t2;
@@ -152,16 +157,22 @@ TEST(BoxTest, TangentsArePerpendicularUnitVectors)
 
 TEST(RayBoxTest, SlabCases)
 {
-    struct Case { Vec3 origin; Vec3 dir; bool hit; float distance; };
+    struct Case
+    {
+        Vec3 origin;
+        Vec3 dir;
+        bool hit;
+        float distance;
+    };
     const Vec3 lo(-0.5f, -0.5f, -0.5f), hi(0.5f, 0.5f, 0.5f);
     const Case cases[] = {
         {{0, 0, -5}, {0, 0, 1}, true, 4.5f},
         {{0, 0, 5}, {0, 0, -1}, true, 4.5f},
-        {{0, 0, 0}, {0, 0, 1}, false, 0},         // inside
-        {{-0.5f, 0, 0}, {1, 0, 0}, false, 0},     // on the surface
-        {{-5, 0.5f, 0}, {1, 0, 0}, false, 0},     // grazing y = 0.5: strict parallel test
+        {{0, 0, 0}, {0, 0, 1}, false, 0},     // inside
+        {{-0.5f, 0, 0}, {1, 0, 0}, false, 0}, // on the surface
+        {{-5, 0.5f, 0}, {1, 0, 0}, false, 0}, // grazing y = 0.5: strict parallel test
         {{-5, 0.49f, 0}, {1, 0, 0}, true, 4.5f},
-        {{0, 0, 5}, {0, 0, 1}, false, 0},         // box behind
+        {{0, 0, 5}, {0, 0, 1}, false, 0}, // box behind
         {{-3, -3, 0}, Normalize(Vec3(1, 1, 0)), true, 2.5f * std::sqrt(2.0f)},
         {{-3, 0, -3}, Normalize(Vec3(1, 0, 0.3f)), false, 0},
     };
@@ -217,11 +228,16 @@ void Solve(CollisionInfo& info, Body& a, Body& b, float dt)
     for (int i = 0; i < 10; ++i)
         Collision::ApplyImpulses(info, a.s, b.s);
 }
-}
+} // namespace
 
 TEST(ImpulseTest, BiasPushesOutOnlyBeyondSlop)
 {
-    struct Case { float separation; float dt; float bias; };
+    struct Case
+    {
+        float separation;
+        float dt;
+        float bias;
+    };
     const Case cases[] = {
         {-0.1f, 1.0f / 60, 0.3f * 0.05f * 60},
         {-0.03f, 1.0f / 60, 0.0f},
@@ -240,14 +256,19 @@ TEST(ImpulseTest, BiasPushesOutOnlyBeyondSlop)
 
 TEST(ImpulseTest, RestitutionAndFriction)
 {
-    struct Case { Vec3 velocity; float restitution; float friction; Vec3 expected; };
+    struct Case
+    {
+        Vec3 velocity;
+        float restitution;
+        float friction;
+        Vec3 expected;
+    };
     const Case cases[] = {
-        {{0, -0.9f, 0}, 0.5f, 0.0f, {0, 0, 0}},       // below 1 unit/s: no bounce
-        {{0, -1.1f, 0}, 0.5f, 0.0f, {0, 0.55f, 0}},   // bounces at e * speed
-        {{0, -2.0f, 0}, 1.0f, 0.0f, {0, 2.0f, 0}},
-        {{0, -2.0f, 0}, 0.0f, 0.0f, {0, 0, 0}},
-        {{3, -1.0f, 0}, 0.0f, 0.5f, {2.5f, 0, 0}},    // friction limited by mu * normal impulse
-        {{0.2f, -1.0f, 0}, 0.0f, 0.5f, {0, 0, 0}},    // small slide stopped
+        {{0, -0.9f, 0}, 0.5f, 0.0f, {0, 0, 0}},     // below 1 unit/s: no bounce
+        {{0, -1.1f, 0}, 0.5f, 0.0f, {0, 0.55f, 0}}, // bounces at e * speed
+        {{0, -2.0f, 0}, 1.0f, 0.0f, {0, 2.0f, 0}},  {{0, -2.0f, 0}, 0.0f, 0.0f, {0, 0, 0}},
+        {{3, -1.0f, 0}, 0.0f, 0.5f, {2.5f, 0, 0}}, // friction limited by mu * normal impulse
+        {{0.2f, -1.0f, 0}, 0.0f, 0.5f, {0, 0, 0}}, // small slide stopped
     };
     for (const Case& c : cases)
     {

@@ -6,14 +6,18 @@
 
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Game/GameController.h"
+
 #include "PhysicsFixture.h"
 
 namespace
 {
 constexpr double Dt = 1.0 / 60.0;
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+} // namespace
 
 TEST(PhysicsStepTest, BoxFallsOntoFloorAndRests)
 {
@@ -35,13 +39,15 @@ TEST(PhysicsStepTest, BoxFallsOntoFloorAndRests)
 
 TEST(PhysicsStepTest, RestitutionDecidesTheBounce)
 {
-    struct Case { float restitution; float speed; float expected; };
+    struct Case
+    {
+        float restitution;
+        float speed;
+        float expected;
+    };
     const Case cases[] = {
-        {0.0f, 2.0f, 0.0f},
-        {0.5f, 2.0f, 1.0f},
-        {1.0f, 2.0f, 2.0f},
-        {0.5f, 1.1f, 0.55f},
-        {1.0f, 0.9f, 0.0f}, // at most 1 unit/s: no bounce
+        {0.0f, 2.0f, 0.0f},  {0.5f, 2.0f, 1.0f}, {1.0f, 2.0f, 2.0f},
+        {0.5f, 1.1f, 0.55f}, {1.0f, 0.9f, 0.0f}, // at most 1 unit/s: no bounce
     };
     for (const Case& c : cases)
     {
@@ -58,11 +64,13 @@ TEST(PhysicsStepTest, RestitutionDecidesTheBounce)
 TEST(PhysicsStepTest, FrictionSlowsASlidingBox)
 {
     // The floor has no body, so mu = sqrt(Friction * 1); deceleration mu * g.
-    struct Case { float friction; float expected; };
+    struct Case
+    {
+        float friction;
+        float expected;
+    };
     const Case cases[] = {
-        {0.0f, 2.0f},
-        {0.01f, 2.0f - 0.1f * 9.81f * 1.0f},
-        {0.25f, 0.0f}, // stops after 2 / (0.5 * 9.81) = 0.41 s
+        {0.0f, 2.0f}, {0.01f, 2.0f - 0.1f * 9.81f * 1.0f}, {0.25f, 0.0f}, // stops after 2 / (0.5 * 9.81) = 0.41 s
     };
     for (const Case& c : cases)
     {
@@ -205,17 +213,23 @@ TEST(PhysicsStepTest, RotatingStacksRest)
 
 TEST(RigidBodyTest, GravityLocksAndPlayerHold)
 {
-    struct Case { const char* name; float gravity; float mass; bool lockY; bool playEnabled; float vy; float y; };
+    struct Case
+    {
+        const char* name;
+        float gravity;
+        float mass;
+        bool lockY;
+        bool playEnabled;
+        float vy;
+        float y;
+    };
     // One second at 60 Hz: v = -9.81 * gravity; y = -9.81 * gravity * sum(k/60 for k 1..60) / 60.
     const float fall = -9.81f * (61.0f / 120.0f);
     const Case cases[] = {
-        {"Box", 0.0f, 1.0f, false, true, 0.0f, 0.0f},
-        {"Box", 1.0f, 1.0f, false, true, -9.81f, fall},
+        {"Box", 0.0f, 1.0f, false, true, 0.0f, 0.0f},           {"Box", 1.0f, 1.0f, false, true, -9.81f, fall},
         {"Box", 1.0f, 50.0f, false, true, -9.81f, fall}, // independent of mass
-        {"Box", 0.5f, 1.0f, false, true, -4.905f, fall * 0.5f},
-        {"Box", 1.0f, 1.0f, true, true, 0.0f, 0.0f},
-        {"Player", 1.0f, 1.0f, false, false, 0.0f, 0.0f},
-        {"Player", 1.0f, 1.0f, false, true, -9.81f, fall},
+        {"Box", 0.5f, 1.0f, false, true, -4.905f, fall * 0.5f}, {"Box", 1.0f, 1.0f, true, true, 0.0f, 0.0f},
+        {"Player", 1.0f, 1.0f, false, false, 0.0f, 0.0f},       {"Player", 1.0f, 1.0f, false, true, -9.81f, fall},
     };
     for (const Case& c : cases)
     {
@@ -257,7 +271,11 @@ TEST(RigidBodyTest, PlayerHeldStillTurnsWithPhysicsRot)
 
 TEST(RigidBodyTest, InertiaOfScaledBoxes)
 {
-    struct Case { Vec3 scale; Vec3 diagonal; };
+    struct Case
+    {
+        Vec3 scale;
+        Vec3 diagonal;
+    };
     const Case cases[] = {
         {{1, 1, 1}, {8.0f / 12, 8.0f / 12, 8.0f / 12}},
         {{2, 1, 0.5f}, {(4 + 1) / 12.0f, (16 + 1) / 12.0f, (16 + 4) / 12.0f}},
@@ -283,7 +301,8 @@ TEST(RigidBodyTest, InertiaOfScaledBoxes)
 TEST(RigidBodyTest, ChildBodyMovesInWorldSpaceAndKeepsItsLocalValues)
 {
     PhysicsScene s;
-    Entity* parent = s.Add({.name = "Parent", .position = {10, 0, 0}, .scale = {2, 2, 2}, .body = false, .collider = false});
+    Entity* parent =
+        s.Add({.name = "Parent", .position = {10, 0, 0}, .scale = {2, 2, 2}, .body = false, .collider = false});
     Entity* child = s.Add({.name = "Child", .position = {12, 0, 0}, .collider = false});
     parent->AddComponent<HierarchyComponent>()->AddChild(child->GetHandle());
     ASSERT_TRUE(PhysicsScene::Place(child)->local_);

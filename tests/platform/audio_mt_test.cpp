@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Engine/Platform/Audio.h"
-#include "tests/support/TestWav.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestWav.h"
 
 using namespace Platform;
 
 // Sound jobs play, re-level and stop channels on workers while the main
 // thread updates and pauses groups.
-TEST(AudioThreads, ChannelCallsFromWorkersAreSafe) {
+TEST(AudioThreads, ChannelCallsFromWorkersAreSafe)
+{
     TempFolder dir("audio_mt");
     ASSERT_TRUE(WriteTestWav((dir / "blip.wav").string(), 15));
     AudioSystem system;
@@ -32,32 +32,38 @@ TEST(AudioThreads, ChannelCallsFromWorkersAreSafe) {
     for (int t = 0; t < 3; ++t)
         workers.emplace_back([&, t] {
             std::vector<Channel> mine;
-            while (!stop.load()) {
+            while (!stop.load())
+            {
                 Channel c;
-                if (system.PlaySound(blip, child, t == 0, &c) == AUDIO_OK) {
+                if (system.PlaySound(blip, child, t == 0, &c) == AUDIO_OK)
+                {
                     ++played;
                     c.SetVolume(0.5f);
                     c.SetPaused(false);
                     mine.push_back(c);
                 }
-                for (auto& m : mine) {
+                for (auto& m : mine)
+                {
                     bool playing = false;
                     m.IsPlaying(&playing);
                 }
-                if (mine.size() > 8) {
+                if (mine.size() > 8)
+                {
                     mine.front().Stop();
                     mine.erase(mine.begin());
                 }
             }
         });
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
+    {
         system.Update();
         parent->SetPaused(i % 2 == 0);
         child->SetVolume(float(i % 10) / 10.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     stop = true;
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     EXPECT_GT(played.load(), 0);
     EXPECT_EQ(system.Close(), AUDIO_OK);
 }

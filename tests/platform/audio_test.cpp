@@ -1,25 +1,27 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Engine/Platform/Audio.h"
-#include "tests/support/TestWav.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestWav.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
-class Audio : public ::testing::Test {
+class Audio : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(WriteTestWav((dir_ / "blip.wav").string(), 30));
         ASSERT_TRUE(WriteTestWav((dir_ / "long.wav").string(), 3000));
         ASSERT_EQ(system_.Init(64), AUDIO_OK);
@@ -30,24 +32,27 @@ protected:
         ASSERT_EQ(system_.CreateChannelGroup("interface", &other_), AUDIO_OK);
         ASSERT_EQ(parent_->AddGroup(child_), AUDIO_OK);
     }
-    void TearDown() override {
-        system_.Close();
-    }
-    Channel Play(Sound* s, ChannelGroup* g, bool paused = false) {
+    void TearDown() override { system_.Close(); }
+    Channel Play(Sound* s, ChannelGroup* g, bool paused = false)
+    {
         Channel c;
         EXPECT_EQ(system_.PlaySound(s, g, paused, &c), AUDIO_OK);
         return c;
     }
-    static float Audibility(const Channel& c) {
+    static float Audibility(const Channel& c)
+    {
         float v = -1.0f;
         c.GetAudibility(&v);
         return v;
     }
     // Waits until the channel has ended (the dummy driver plays in real time).
-    static bool WaitEnded(const Channel& c) {
-        for (int i = 0; i < 200; ++i) {
+    static bool WaitEnded(const Channel& c)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
             bool playing = true;
-            if (c.IsPlaying(&playing) != AUDIO_OK || !playing) return true;
+            if (c.IsPlaying(&playing) != AUDIO_OK || !playing)
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -61,13 +66,14 @@ protected:
     ChannelGroup* other_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(Audio, StartedPausedStaysSilentUntilUnpaused) {
+TEST_F(Audio, StartedPausedStaysSilentUntilUnpaused)
+{
     Channel c = Play(long_, child_, true);
     bool playing = false, paused = false;
     EXPECT_EQ(c.IsPlaying(&playing), AUDIO_OK);
-    EXPECT_TRUE(playing);  // a paused channel still counts as playing
+    EXPECT_TRUE(playing); // a paused channel still counts as playing
     EXPECT_EQ(c.GetPaused(&paused), AUDIO_OK);
     EXPECT_TRUE(paused);
     EXPECT_EQ(Audibility(c), 0.0f);
@@ -81,7 +87,8 @@ TEST_F(Audio, StartedPausedStaysSilentUntilUnpaused) {
     EXPECT_EQ(c.SetLoopCount(2), AUDIO_ERR_UNSUPPORTED);
 }
 
-TEST_F(Audio, ParentGroupPausesAndScalesItsChildren) {
+TEST_F(Audio, ParentGroupPausesAndScalesItsChildren)
+{
     Channel inChild = Play(long_, child_);
     Channel inOther = Play(long_, other_);
     ASSERT_EQ(child_->SetVolume(0.5f), AUDIO_OK);
@@ -92,10 +99,10 @@ TEST_F(Audio, ParentGroupPausesAndScalesItsChildren) {
 
     ASSERT_EQ(parent_->SetPaused(true), AUDIO_OK);
     EXPECT_EQ(Audibility(inChild), 0.0f);
-    EXPECT_FLOAT_EQ(Audibility(inOther), 1.0f);  // the interface keeps playing
+    EXPECT_FLOAT_EQ(Audibility(inOther), 1.0f); // the interface keeps playing
     bool own = true;
     inChild.GetPaused(&own);
-    EXPECT_FALSE(own);  // the channel's own flag is untouched
+    EXPECT_FALSE(own); // the channel's own flag is untouched
     // Started into a paused tree: silent until the tree resumes.
     Channel late = Play(blip_, child_);
     EXPECT_EQ(Audibility(late), 0.0f);
@@ -105,7 +112,8 @@ TEST_F(Audio, ParentGroupPausesAndScalesItsChildren) {
     EXPECT_GT(Audibility(late), 0.0f);
 }
 
-TEST_F(Audio, GroupStopEndsItsChannelsAndItsChildrens) {
+TEST_F(Audio, GroupStopEndsItsChannelsAndItsChildrens)
+{
     Channel a = Play(long_, child_);
     Channel b = Play(long_, parent_);
     Channel c = Play(long_, other_);
@@ -118,17 +126,20 @@ TEST_F(Audio, GroupStopEndsItsChannelsAndItsChildrens) {
     EXPECT_TRUE(playing);
 }
 
-TEST_F(Audio, HandleOutlivesItsChannelSafely) {
+TEST_F(Audio, HandleOutlivesItsChannelSafely)
+{
     Channel old = Play(blip_, child_);
     ASSERT_TRUE(WaitEnded(old));
     EXPECT_EQ(system_.Update(), AUDIO_OK);
     // A new sound may take the same mixer channel; the old handle must not reach it.
     std::vector<Channel> fresh;
-    for (int i = 0; i < 8; ++i) fresh.push_back(Play(long_, child_));
+    for (int i = 0; i < 8; ++i)
+        fresh.push_back(Play(long_, child_));
     EXPECT_EQ(old.Stop(), AUDIO_ERR_INVALID_HANDLE);
     EXPECT_EQ(old.SetVolume(0.0f), AUDIO_ERR_INVALID_HANDLE);
     EXPECT_EQ(old.SetPaused(true), AUDIO_ERR_INVALID_HANDLE);
-    for (const auto& f : fresh) {
+    for (const auto& f : fresh)
+    {
         bool playing = false;
         EXPECT_EQ(f.IsPlaying(&playing), AUDIO_OK);
         EXPECT_TRUE(playing);
@@ -137,7 +148,8 @@ TEST_F(Audio, HandleOutlivesItsChannelSafely) {
     EXPECT_EQ(system_.GetChannelsPlaying(), 8);
 }
 
-TEST_F(Audio, LoopCountKeepsAShortSoundGoing) {
+TEST_F(Audio, LoopCountKeepsAShortSoundGoing)
+{
     Channel once = Play(blip_, child_, true);
     Channel endless = Play(blip_, child_, true);
     ASSERT_EQ(endless.SetMode(AUDIO_LOOP_NORMAL), AUDIO_OK);
@@ -153,7 +165,8 @@ TEST_F(Audio, LoopCountKeepsAShortSoundGoing) {
     EXPECT_EQ(endless.IsPlaying(&playing), AUDIO_ERR_INVALID_HANDLE);
 }
 
-TEST_F(Audio, BadInputsFailWithoutSideEffects) {
+TEST_F(Audio, BadInputsFailWithoutSideEffects)
+{
     Sound* s = reinterpret_cast<Sound*>(0x1);
     EXPECT_EQ(system_.CreateSound((dir_ / "missing.wav").c_str(), 0, nullptr, &s), AUDIO_ERR_FILE_NOT_FOUND);
     EXPECT_EQ(s, nullptr);
@@ -177,14 +190,17 @@ TEST_F(Audio, BadInputsFailWithoutSideEffects) {
     EXPECT_EQ(up, parent_);
 }
 
-TEST_F(Audio, EveryChannelBusyGivesNoChannel) {
-    for (int i = 0; i < 64; ++i) Play(long_, other_, true);
+TEST_F(Audio, EveryChannelBusyGivesNoChannel)
+{
+    for (int i = 0; i < 64; ++i)
+        Play(long_, other_, true);
     Channel extra;
     EXPECT_EQ(system_.PlaySound(long_, other_, false, &extra), AUDIO_ERR_CHANNEL_ALLOC);
     EXPECT_TRUE(extra.IsEmpty());
 }
 
-TEST_F(Audio, CloseMakesHandlesInert) {
+TEST_F(Audio, CloseMakesHandlesInert)
+{
     Channel c = Play(long_, child_);
     ASSERT_EQ(system_.Close(), AUDIO_OK);
     bool playing = true;
@@ -202,7 +218,8 @@ TEST_F(Audio, CloseMakesHandlesInert) {
     EXPECT_TRUE(playing);
 }
 
-TEST(AudioDevice, OnlyOneSystemHoldsTheDevice) {
+TEST(AudioDevice, OnlyOneSystemHoldsTheDevice)
+{
     AudioSystem a, b;
     ASSERT_EQ(a.Init(16), AUDIO_OK);
     EXPECT_EQ(b.Init(16), AUDIO_ERR_ALREADY_OPEN);

@@ -4,14 +4,16 @@
 
 using namespace Platform;
 
-TEST(ThreadCount, NeverBelowOneAndCappedByPositiveNumbersOnly) {
-    struct Case {
+TEST(ThreadCount, NeverBelowOneAndCappedByPositiveNumbersOnly)
+{
+    struct Case
+    {
         unsigned reported;
         const char* cap;
         unsigned expected;
     } cases[] = {
-        {8, nullptr, 8}, {0, nullptr, 1}, {8, "2", 2},  {8, "16", 8}, {8, "0", 8},   {8, "-3", 8},
-        {8, "abc", 8},   {8, "3x", 8},    {8, "", 8},   {0, "4", 1},  {8, "1", 1},
+        {8, nullptr, 8}, {0, nullptr, 1}, {8, "2", 2}, {8, "16", 8}, {8, "0", 8}, {8, "-3", 8},
+        {8, "abc", 8},   {8, "3x", 8},    {8, "", 8},  {0, "4", 1},  {8, "1", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CappedThreadCount(c.reported, c.cap), c.expected)
@@ -19,7 +21,8 @@ TEST(ThreadCount, NeverBelowOneAndCappedByPositiveNumbersOnly) {
     EXPECT_GE(HardwareThreadCount(), 1u);
 }
 
-TEST(Clock, MonotonicNanosecondCounter) {
+TEST(Clock, MonotonicNanosecondCounter)
+{
     std::int64_t f = 0, a = 0, b = 0;
     ASSERT_TRUE(QueryPerformanceFrequency(&f));
     EXPECT_EQ(f, 1000000000LL);

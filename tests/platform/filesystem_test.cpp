@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 #include "Engine/Platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
@@ -13,55 +12,64 @@
 using namespace Platform;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
-class TempDir : public ::testing::Test {
+class TempDir : public ::testing::Test
+{
 protected:
     void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
     TempFolder dir_{"platform"};
 };
 
-}  // namespace
+} // namespace
 
-TEST(Wildcard, MatchesAsWindowsDoes) {
-    struct Case {
+TEST(Wildcard, MatchesAsWindowsDoes)
+{
+    struct Case
+    {
         const char* pattern;
         const char* name;
         bool match;
     } cases[] = {
-        {"*.xml", "Town.xml", true},     {"*.xml", "Town.XML", true},    {"*.xml", "Town.xml.bak", false},
-        {"*.xml", "xml", false},         {"*.*", "Readme", true},        {"*.*", "a.b.c", true},
-        {"*", "anything", true},         {"?own.xml", "Town.xml", true}, {"?own.xml", "own.xml", false},
-        {"Level_*", "level_2", true},    {"*.lmf", "chef.lmf", true},    {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXbYY", false},      {"Town.*", "Town", true},       {"", "x", false},
+        {"*.xml", "Town.xml", true},  {"*.xml", "Town.XML", true},    {"*.xml", "Town.xml.bak", false},
+        {"*.xml", "xml", false},      {"*.*", "Readme", true},        {"*.*", "a.b.c", true},
+        {"*", "anything", true},      {"?own.xml", "Town.xml", true}, {"?own.xml", "own.xml", false},
+        {"Level_*", "level_2", true}, {"*.lmf", "chef.lmf", true},    {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},   {"Town.*", "Town", true},       {"", "x", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
 }
 
-TEST_F(TempDir, SearchListsCaseInsensitivelySorted) {
+TEST_F(TempDir, SearchListsCaseInsensitivelySorted)
+{
     for (const char* n : {"beta.xml", "Alpha.xml", "alpha2.xml", "Gamma.XML", "_under.xml", "zeta.txt", "B.xml"})
         Touch(n);
     fs::create_directory(dir_ / "folder.xml");
     auto names = FindFileNames(dir_.Path().string() + "/*.xml");
-    std::vector<std::string> expected = {"Alpha.xml", "alpha2.xml", "B.xml",     "beta.xml",
-                                         "folder.xml", "Gamma.XML", "_under.xml"};
+    std::vector<std::string> expected = {"Alpha.xml",  "alpha2.xml", "B.xml",     "beta.xml",
+                                         "folder.xml", "Gamma.XML",  "_under.xml"};
     EXPECT_EQ(names, expected);
 
-    auto all = FindFiles(dir_.Path().string() + "\\*");  // backslash path, as data files write it
+    auto all = FindFiles(dir_.Path().string() + "\\*"); // backslash path, as data files write it
     ASSERT_EQ(all.size(), 8u);
-    for (const auto& f : all) {
+    for (const auto& f : all)
+    {
         EXPECT_NE(f.name, ".");
         EXPECT_NE(f.name, "..");
         EXPECT_EQ(f.directory, f.name == "folder.xml") << f.name;
     }
 }
 
-TEST_F(TempDir, MissingFolderAndEmptyMaskGiveNothing) {
+TEST_F(TempDir, MissingFolderAndEmptyMaskGiveNothing)
+{
     EXPECT_TRUE(FindFiles(dir_.Path().string() + "/nothere/*.xml").empty());
     EXPECT_TRUE(FindFiles(dir_.Path().string() + "/").empty());
 }
 
-TEST_F(TempDir, BackslashPathsReachTheFile) {
+TEST_F(TempDir, BackslashPathsReachTheFile)
+{
     fs::create_directory(dir_ / "Data");
     Touch("Data/Tags.xml");
     std::string winPath = dir_.Path().string() + "\\Data\\Tags.xml";
@@ -74,7 +82,8 @@ TEST_F(TempDir, BackslashPathsReachTheFile) {
     EXPECT_FALSE(FileExists(winPath));
 }
 
-TEST_F(TempDir, SpawnRunsArgumentsWithoutAShell) {
+TEST_F(TempDir, SpawnRunsArgumentsWithoutAShell)
+{
     // Through a shell this would touch "x" and then run a second command.
     fs::path literal = dir_ / "x; touch y";
     ASSERT_EQ(SpawnProcess({"touch", literal.string()}), 0);
@@ -85,7 +94,8 @@ TEST_F(TempDir, SpawnRunsArgumentsWithoutAShell) {
     ReapProcesses();
 }
 
-TEST(Spawn, MissingProgramAndEmptyListAreErrors) {
+TEST(Spawn, MissingProgramAndEmptyListAreErrors)
+{
     EXPECT_EQ(SpawnProcess({"hw-no-such-program-xyz", "file.cpp"}), ENOENT);
     EXPECT_EQ(SpawnProcess({}), EINVAL);
 }

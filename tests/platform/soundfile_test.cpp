@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 
@@ -11,24 +10,30 @@
 
 using Platform::CheckSoundFileSizes;
 
-namespace {
+namespace
+{
 
-std::string ReadAll(const std::string& path) {
+std::string ReadAll(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Put32(std::string& bytes, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char((v >> (8 * i)) & 0xff);
+void Put32(std::string& bytes, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + std::size_t(i)] = char((v >> (8 * i)) & 0xff);
 }
 
-std::string Check(const std::string& bytes) {
+std::string Check(const std::string& bytes)
+{
     return CheckSoundFileSizes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-}  // namespace
+} // namespace
 
-TEST(SoundFileSizes, DeclaredSizesMustFitInTheFile) {
+TEST(SoundFileSizes, DeclaredSizesMustFitInTheFile)
+{
     TempFolder dir("soundfile");
     ASSERT_TRUE(WriteTestWav((dir / "tone.wav").string(), 20));
     const std::string wav = ReadAll((dir / "tone.wav").string());
@@ -36,10 +41,11 @@ TEST(SoundFileSizes, DeclaredSizesMustFitInTheFile) {
     const std::string ogg = ReadAll(std::string(HW_SOURCE_DIR) + "/Assets/Audio/Audio_Chime.ogg");
     ASSERT_GT(ogg.size(), 58u);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string bytes;
-        const char* refusal;  // text of the refusal, or null when accepted
+        const char* refusal; // text of the refusal, or null when accepted
     };
     std::string hugeData = wav, hugeRiff = wav, oddChunk = wav, cutOgg = ogg;
     Put32(hugeData, 40, 0xffffffffu);
@@ -59,13 +65,20 @@ TEST(SoundFileSizes, DeclaredSizesMustFitInTheFile) {
         {"odd final chunk without its pad", oddChunk, nullptr},
         {"chunk past the end", hugeChunk, "chunk \"junk\" declares 1000"},
         {"RIFF header cut short", wav.substr(0, 10), "cut short"},
-        {"chunk header cut short", [&] { std::string s = wav.substr(0, 16); Put32(s, 4, 8); return s; }(), "cut short"},
+        {"chunk header cut short",
+         [&] {
+             std::string s = wav.substr(0, 16);
+             Put32(s, 4, 8);
+             return s;
+         }(),
+         "cut short"},
         {"Ogg Vorbis", ogg, nullptr},
         {"Ogg page cut short", cutOgg, "page at byte"},
         {"neither format: left to the decoder", "not a sound", nullptr},
         {"empty", "", nullptr},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const std::string why = Check(c.bytes);
         if (c.refusal)
             EXPECT_NE(why.find(c.refusal), std::string::npos) << c.name << ": " << why;
@@ -74,8 +87,10 @@ TEST(SoundFileSizes, DeclaredSizesMustFitInTheFile) {
     }
 }
 
-TEST(SoundFileSizes, OnlyWavAndOggReachADecoder) {
-    struct Case {
+TEST(SoundFileSizes, OnlyWavAndOggReachADecoder)
+{
+    struct Case
+    {
         const char* name;
         std::string bytes;
         bool decoded;
@@ -89,6 +104,7 @@ TEST(SoundFileSizes, OnlyWavAndOggReachADecoder) {
         {"empty", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Platform::IsWavOrOgg(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.decoded)
+        EXPECT_EQ(Platform::IsWavOrOgg(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+                  c.decoded)
             << c.name;
 }

@@ -1,8 +1,7 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "Engine/Platform/Clock.h"
@@ -12,19 +11,24 @@
 
 using namespace Platform;
 
-namespace {
+namespace
+{
 
-class GLWindow : public ::testing::Test {
+class GLWindow : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(Platform::Init());
         window_ = Window::Create("Hearthwick", Window::CENTRED, Window::CENTRED, 64, 48,
                                  WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE);
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(window_->CreateGLContext());
     }
-    void TearDown() override {
-        if (window_) window_->ReleaseGLContext();
+    void TearDown() override
+    {
+        if (window_)
+            window_->ReleaseGLContext();
         Window::Destroy(window_);
         ClearMessageQueue();
         Platform::Shutdown();
@@ -32,14 +36,15 @@ protected:
     Window* window_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(GLWindow, ClearsToAColourAndReadsItBack) {
+TEST_F(GLWindow, ClearsToAColourAndReadsItBack)
+{
     int depth = 0, stencil = 0, major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     EXPECT_GE(major * 10 + minor, 33);
-    EXPECT_NE(glCreateShader, nullptr);  // entry points loaded
+    EXPECT_NE(glCreateShader, nullptr); // entry points loaded
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
@@ -63,21 +68,24 @@ TEST_F(GLWindow, ClearsToAColourAndReadsItBack) {
     window_->SwapBuffers();
 }
 
-TEST_F(GLWindow, FramesAreHeldToSixtyHertz) {
+TEST_F(GLWindow, FramesAreHeldToSixtyHertz)
+{
     // Whether the display blocks on the interval or the layer paces, ten
     // frames may not pass in much less than ten periods.
     window_->SwapBuffers();
     std::int64_t start = PerformanceCounter();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10; ++i)
+    {
         glClear(GL_COLOR_BUFFER_BIT);
         window_->SwapBuffers();
     }
     double ms = double(PerformanceCounter() - start) / 1e6;
-    EXPECT_GT(ms, 9 * 1000.0 / 60 - 40) << "pacing " << window_->IsPacing();  // a few detection frames run free
+    EXPECT_GT(ms, 9 * 1000.0 / 60 - 40) << "pacing " << window_->IsPacing(); // a few detection frames run free
     EXPECT_LT(ms, 2000.0);
 }
 
-TEST_F(GLWindow, StylesSizeAndCentring) {
+TEST_F(GLWindow, StylesSizeAndCentring)
+{
     EXPECT_EQ(window_->GetStyle() & WS_THICKFRAME, 0u);
     window_->SetStyle(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     EXPECT_EQ(window_->GetStyle(), 0x10CF0000u);
@@ -94,7 +102,8 @@ TEST_F(GLWindow, StylesSizeAndCentring) {
     EXPECT_EQ(Window::FromSDL(window_->GetId()), window_);
 }
 
-TEST(MessageBoxOutput, WithoutADisplayTheTextGoesToStandardError) {
+TEST(MessageBoxOutput, WithoutADisplayTheTextGoesToStandardError)
+{
     // Other tests in this process need the display back afterwards.
     const char* d = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
@@ -102,8 +111,10 @@ TEST(MessageBoxOutput, WithoutADisplayTheTextGoesToStandardError) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     bool has = HasDisplay();
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty())
+        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
     ASSERT_FALSE(has);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -111,8 +122,10 @@ TEST(MessageBoxOutput, WithoutADisplayTheTextGoesToStandardError) {
     EXPECT_EQ(Platform::MessageBox(nullptr, "Could Not Release hWnd.", "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION),
               IDOK);
     std::string err = testing::internal::GetCapturedStderr();
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty())
+        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
     EXPECT_NE(err.find("SHUTDOWN ERROR"), std::string::npos);
     EXPECT_NE(err.find("Could Not Release hWnd."), std::string::npos);
 }

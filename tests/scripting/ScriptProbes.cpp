@@ -22,6 +22,6 @@ void RegisterScriptsForTests()
 
 namespace
 {
-    // Same registry state in every test process, whatever runs first.
-    const bool registeredAtStart = (RegisterScriptsForTests(), true);
-}
+// Same registry state in every test process, whatever runs first.
+const bool registeredAtStart = (RegisterScriptsForTests(), true);
+} // namespace

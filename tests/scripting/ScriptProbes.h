@@ -42,10 +42,21 @@ private:
     }
 };
 
-class ProbeA : public ProbeScript { public: explicit ProbeA(ScriptComponent* o) : ProbeScript(o, "A") {} };
-class ProbeB : public ProbeScript { public: explicit ProbeB(ScriptComponent* o) : ProbeScript(o, "B") {} };
-class ProbeC : public ProbeScript { public: explicit ProbeC(ScriptComponent* o) : ProbeScript(o, "C") {} };
+class ProbeA : public ProbeScript
+{
+public:
+    explicit ProbeA(ScriptComponent* o) : ProbeScript(o, "A") {}
+};
+class ProbeB : public ProbeScript
+{
+public:
+    explicit ProbeB(ScriptComponent* o) : ProbeScript(o, "B") {}
+};
+class ProbeC : public ProbeScript
+{
+public:
+    explicit ProbeC(ScriptComponent* o) : ProbeScript(o, "C") {}
+};
 
 // Registers the game classes, then the probes (once per process).
 void RegisterScriptsForTests();
-

@@ -1,11 +1,11 @@
 #include "tests/support/GLContext.h"
 
+#include <unistd.h>
+
 #include "Engine/Core/Application.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
-
-#include <unistd.h>
 
 namespace GLContext
 {
