@@ -6,17 +6,16 @@
 // Every file is written to a temporary name and renamed, so two builds that
 // generate at the same time never leave a half-written sound behind.
 
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
+#include <vorbis/vorbisenc.h>
 
 namespace
 {
@@ -64,8 +63,8 @@ struct Calls
     double perSecond;
     double f0, f1;
     double dur;
-    int repeats;     // pulses in one call
-    double spacing;  // seconds between pulses
+    int repeats;    // pulses in one call
+    double spacing; // seconds between pulses
     double gain;
 };
 
@@ -303,15 +302,22 @@ double Osc(Wave w, double phase) // phase in cycles
     const double p = phase - std::floor(phase);
     switch (w)
     {
-    case Wave::Tri: return 4.0 * std::abs(p - 0.5) - 1.0;
-    case Wave::Square: return p < 0.5 ? 0.8 : -0.8;
-    case Wave::Saw: return 2.0 * p - 1.0;
-    default: return std::sin(2.0 * kPi * p);
+    case Wave::Tri:
+        return 4.0 * std::abs(p - 0.5) - 1.0;
+    case Wave::Square:
+        return p < 0.5 ? 0.8 : -0.8;
+    case Wave::Saw:
+        return 2.0 * p - 1.0;
+    default:
+        return std::sin(2.0 * kPi * p);
     }
 }
 
 // One-pole coefficient of a cutoff in Hz.
-double Pole(double hz) { return 1.0 - std::exp(-2.0 * kPi * std::min(hz, kRate * 0.45) / kRate); }
+double Pole(double hz)
+{
+    return 1.0 - std::exp(-2.0 * kPi * std::min(hz, kRate * 0.45) / kRate);
+}
 
 // Adds a buffer into the mix at a start sample; a loop wraps around its end.
 void MixIn(std::vector<double>& mix, const std::vector<double>& part, long at, bool wrap)
@@ -342,7 +348,9 @@ std::vector<double> RenderLayer(const Layer& l, Rng& rng, bool circular, double 
         double s = 0.0;
         switch (l.wave)
         {
-        case Wave::Noise: s = rng.Signed(); break;
+        case Wave::Noise:
+            s = rng.Signed();
+            break;
         case Wave::Crackle:
             s = rng.Next() < l.f0 / kRate ? rng.Signed() * (0.5 + rng.Next()) : 0.0;
             break;
@@ -431,7 +439,8 @@ std::vector<double> RenderAmbience(const Ambience& a)
             const double level = c.gain * (0.5 + 0.5 * rng.Next());
             for (int p = 0; p < c.repeats; ++p)
             {
-                const Layer call{c.wave, c.f0 * pitch, c.f1 * pitch, 0, c.dur, c.dur * 0.3, 3.0 / c.dur, level, 0, 0, 0};
+                const Layer call{c.wave, c.f0 * pitch, c.f1 * pitch, 0, c.dur, c.dur * 0.3, 3.0 / c.dur, level, 0, 0,
+                                 0};
                 MixIn(mix, RenderLayer(call, rng, false, a.seconds), std::lround((at + p * c.spacing) * kRate), true);
             }
         }
@@ -439,7 +448,10 @@ std::vector<double> RenderAmbience(const Ambience& a)
     return mix;
 }
 
-double Hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double Hz(int midi)
+{
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 std::vector<double> RenderMusic(const Music& m)
 {
@@ -478,20 +490,38 @@ std::vector<double> RenderMusic(const Music& m)
             }
             const char d = drums[static_cast<std::size_t>(s) % drums.size()];
             if (d == 'k')
-                MixIn(mix, RenderLayer({Wave::Sine, 120, 45, 0, 0.18, 0.001, 14, 0.6, 0, 0, 0}, rng, false, seconds), at(t), true);
+                MixIn(mix, RenderLayer({Wave::Sine, 120, 45, 0, 0.18, 0.001, 14, 0.6, 0, 0, 0}, rng, false, seconds),
+                      at(t), true);
             else if (d == 's')
-                MixIn(mix, RenderLayer({Wave::Noise, 0, 0, 0, 0.12, 0.001, 30, 0.22, 4000, 2500, 700}, rng, false, seconds), at(t), true);
+                MixIn(mix,
+                      RenderLayer({Wave::Noise, 0, 0, 0, 0.12, 0.001, 30, 0.22, 4000, 2500, 700}, rng, false, seconds),
+                      at(t), true);
             else if (d == 'h')
-                MixIn(mix, RenderLayer({Wave::Noise, 0, 0, 0, 0.04, 0.001, 80, 0.12, 10000, 10000, 5000}, rng, false, seconds), at(t), true);
+                MixIn(
+                    mix,
+                    RenderLayer({Wave::Noise, 0, 0, 0, 0.04, 0.001, 80, 0.12, 10000, 10000, 5000}, rng, false, seconds),
+                    at(t), true);
             const char n = melody[static_cast<std::size_t>(bar * 8 + s)];
             if (n >= '1' && n <= '9')
             {
                 int len = 1;
-                while (bar * 8 + s + len < static_cast<int>(melody.size()) && melody[static_cast<std::size_t>(bar * 8 + s + len)] == '-')
+                while (bar * 8 + s + len < static_cast<int>(melody.size()) &&
+                       melody[static_cast<std::size_t>(bar * 8 + s + len)] == '-')
                     ++len;
                 const double f = Hz(degree(n - '1') + 12);
-                const Layer lead{m.lead, f, f, 0, len * step, 0.008, m.lead == Wave::Bell ? 2.5 : 1.2, 0.3,
-                                 m.lead == Wave::Bell ? 0.0 : 3000, m.lead == Wave::Bell ? 0.0 : 3000, 0, 5.5, 0.08};
+                const Layer lead{m.lead,
+                                 f,
+                                 f,
+                                 0,
+                                 len * step,
+                                 0.008,
+                                 m.lead == Wave::Bell ? 2.5 : 1.2,
+                                 0.3,
+                                 m.lead == Wave::Bell ? 0.0 : 3000,
+                                 m.lead == Wave::Bell ? 0.0 : 3000,
+                                 0,
+                                 5.5,
+                                 0.08};
                 MixIn(mix, RenderLayer(lead, rng, false, seconds), at(t), true);
             }
         }

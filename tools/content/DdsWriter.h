@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-namespace content {
+namespace content
+{
 
-struct Image {
+struct Image
+{
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba; // width * height * 4
@@ -17,7 +19,12 @@ struct Image {
     void Set(int x, int y, int r, int g, int b, int a = 255);
 };
 
-enum class DxtFormat { DXT1, DXT3, DXT5 };
+enum class DxtFormat
+{
+    DXT1,
+    DXT3,
+    DXT5
+};
 
 // Halves the image with a 2x2 box filter (each side at least 1).
 Image Downsample(const Image& src);

@@ -1,9 +1,10 @@
 #pragma once
-#include "DdsWriter.h"
-
 #include <string>
 
-namespace content {
+#include "DdsWriter.h"
+
+namespace content
+{
 
 Image WaterDudv(int size);
 Image WaterNormals(int size);
@@ -13,7 +14,8 @@ Image Checker(int size, int cells);
 Image Gradient(int width, int height);
 Image AlphaDisc(int size);
 
-struct SheetFrame {
+struct SheetFrame
+{
     std::string name;
     int x, y, w, h;
 };

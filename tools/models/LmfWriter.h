@@ -6,15 +6,31 @@
 #include <string>
 #include <vector>
 
-namespace lmfgen {
+namespace lmfgen
+{
 
 using M16 = std::array<float, 16>;
 
-inline M16 Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-inline M16 Translate(float x, float y, float z) { return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1}; }
+inline M16 Identity()
+{
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+inline M16 Translate(float x, float y, float z)
+{
+    return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1};
+}
 
-struct Weight { unsigned vertex; float weight; };
-struct Bone { std::string name; std::vector<Weight> weights; M16 offset = Identity(); };
+struct Weight
+{
+    unsigned vertex;
+    float weight;
+};
+struct Bone
+{
+    std::string name;
+    std::vector<Weight> weights;
+    M16 offset = Identity();
+};
 
 struct MeshDesc
 {
@@ -26,12 +42,33 @@ struct MeshDesc
     std::vector<Bone> bones;
 };
 
-struct MaterialDesc { std::string diffuse, specular, normal; };
+struct MaterialDesc
+{
+    std::string diffuse, specular, normal;
+};
 
-struct VecKey { double t; float x, y, z; };
-struct RotKey { double t; float w, x, y, z; };
-struct Channel { std::string node; std::vector<VecKey> pos, scale; std::vector<RotKey> rot; };
-struct AnimDesc { std::string name; double duration = 24, tps = 24; std::vector<Channel> channels; };
+struct VecKey
+{
+    double t;
+    float x, y, z;
+};
+struct RotKey
+{
+    double t;
+    float w, x, y, z;
+};
+struct Channel
+{
+    std::string node;
+    std::vector<VecKey> pos, scale;
+    std::vector<RotKey> rot;
+};
+struct AnimDesc
+{
+    std::string name;
+    double duration = 24, tps = 24;
+    std::vector<Channel> channels;
+};
 
 struct NodeDesc
 {
@@ -132,8 +169,8 @@ inline std::string Write(const ModelDesc& d)
             }
             out += "QuatKeys: <" + std::to_string(c.rot.size()) + ">\n";
             for (const RotKey& k : c.rot)
-                out += "( " + Num(k.t) + " ) ( " + Num(k.w) + " " + Num(k.x) + " " + Num(k.y) + " " + Num(k.z) +
-                       " ) )\n";
+                out +=
+                    "( " + Num(k.t) + " ) ( " + Num(k.w) + " " + Num(k.x) + " " + Num(k.y) + " " + Num(k.z) + " ) )\n";
         }
     }
     out += "Nodes:\n";

@@ -1,7 +1,5 @@
 // Generates the game's models (text model files with their textures) and the
 // sprite sheets with their frame descriptions.
-#include "tools/models/LmfWriter.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,14 +8,23 @@
 #include <functional>
 #include <iostream>
 
+#include "tools/models/LmfWriter.h"
+
 namespace fs = std::filesystem;
 using namespace lmfgen;
 
-namespace {
+namespace
+{
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    std::memcpy(&b[at], &v, 4);
+}
 
-uint16_t Rgb565(int r, int g, int b) { return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
+uint16_t Rgb565(int r, int g, int b)
+{
+    return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
 
 // A DXT1 image whose every 4 x 4 block has one colour: colourOf(blockX, blockY).
 bool WriteBlockDds(const fs::path& path, int width, int height, const std::function<uint32_t(int, int)>& colourOf)
@@ -98,7 +105,8 @@ ModelDesc Character(const std::string& texture, const std::vector<std::string>& 
         a.tps = 24;
         const float amount = 0.15f + 0.1f * float(index % 4);
         const float bob = 0.05f * float(1 + index % 3);
-        Channel h{"Hip", {{0, 0, 0.5f, 0}, {12, 0, 0.5f + bob, 0}, {24, 0, 0.5f, 0}}, {{0, 1, 1, 1}}, {{0, 1, 0, 0, 0}}};
+        Channel h{
+            "Hip", {{0, 0, 0.5f, 0}, {12, 0, 0.5f + bob, 0}, {24, 0, 0.5f, 0}}, {{0, 1, 1, 1}}, {{0, 1, 0, 0, 0}}};
         const float s = std::sin(amount), c = std::cos(amount);
         Channel sp{"Spine", {{0, 0, 0.5f, 0}}, {{0, 1, 1, 1}}, {{0, 1, 0, 0, 0}, {12, c, 0, s, 0}, {24, 1, 0, 0, 0}}};
         Channel ar{"Arm", {{0, 0.3f, 0.05f, 0}}, {{0, 1, 1, 1}}, {{0, 1, 0, 0, 0}, {12, c, 0, 0, s}, {24, 1, 0, 0, 0}}};
@@ -126,20 +134,25 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path assets = argv[1];
-    const std::vector<std::string> playerAnimations = {"Idle", "Run", "CarryIdle", "CarryRun", "InteractIdle",
-                                                       "Plucking", "Shake"};
+    const std::vector<std::string> playerAnimations = {"Idle",         "Run",      "CarryIdle", "CarryRun",
+                                                       "InteractIdle", "Plucking", "Shake"};
     const std::vector<ModelOut> models = {
         {"Player", "Player_Animations_Test.lmf", Character("Player.dds", playerAnimations), 0x3060c0},
-        {"PlayerFishing", "Player_Fishing_Animations.lmf", Character("PlayerFishing.dds", {"FishingThrow", "FishingWait"}),
-         0x3060c0},
+        {"PlayerFishing", "Player_Fishing_Animations.lmf",
+         Character("PlayerFishing.dds", {"FishingThrow", "FishingWait"}), 0x3060c0},
         {"Onion", "Onion.lmf", StaticBox("Onion.dds", {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}), 0xd0b070},
         {"Carrot", "Carrot.lmf", StaticBox("Carrot.dds", {-0.2f, 0, -0.2f}, {0.2f, 1.2f, 0.2f}), 0xf08020},
-        {"OnionCube", "OnionCube_Group.lmf", StaticBox("OnionCube.dds", {-0.5f, 0, -0.5f}, {0.5f, 0.3f, 0.5f}), 0xe0d090},
-        {"CarrotCube", "CarrotCube_Group.lmf", StaticBox("CarrotCube.dds", {-0.5f, 0, -0.5f}, {0.5f, 0.3f, 0.5f}), 0xf09030},
+        {"OnionCube", "OnionCube_Group.lmf", StaticBox("OnionCube.dds", {-0.5f, 0, -0.5f}, {0.5f, 0.3f, 0.5f}),
+         0xe0d090},
+        {"CarrotCube", "CarrotCube_Group.lmf", StaticBox("CarrotCube.dds", {-0.5f, 0, -0.5f}, {0.5f, 0.3f, 0.5f}),
+         0xf09030},
         {"BBQSkewer", "BBQSkewer.lmf", StaticBox("BBQSkewer.dds", {-0.05f, 0, -0.05f}, {0.05f, 1.5f, 0.05f}), 0x805020},
-        {"CondimentSalt", "CondimentSalt.lmf", StaticBox("CondimentSalt.dds", {-0.2f, 0, -0.2f}, {0.2f, 0.6f, 0.2f}), 0xf0f0f0},
-        {"CondimentPepper", "CondimentPepper.lmf", StaticBox("CondimentPepper.dds", {-0.2f, 0, -0.2f}, {0.2f, 0.6f, 0.2f}), 0x404040},
-        {"CondimentSugar", "CondimentSugar.lmf", StaticBox("CondimentSugar.dds", {-0.2f, 0, -0.2f}, {0.2f, 0.6f, 0.2f}), 0xf0e0e0},
+        {"CondimentSalt", "CondimentSalt.lmf", StaticBox("CondimentSalt.dds", {-0.2f, 0, -0.2f}, {0.2f, 0.6f, 0.2f}),
+         0xf0f0f0},
+        {"CondimentPepper", "CondimentPepper.lmf",
+         StaticBox("CondimentPepper.dds", {-0.2f, 0, -0.2f}, {0.2f, 0.6f, 0.2f}), 0x404040},
+        {"CondimentSugar", "CondimentSugar.lmf", StaticBox("CondimentSugar.dds", {-0.2f, 0, -0.2f}, {0.2f, 0.6f, 0.2f}),
+         0xf0e0e0},
     };
     bool ok = true;
     for (const ModelOut& m : models)

@@ -1,10 +1,10 @@
 // hw_navgraph_gen <source list> <output xml>: writes the customers'
 // navigation file from the authored walkway list.
+#include "NavGraphGen.h"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include "NavGraphGen.h"
 
 int main(int argc, char** argv)
 {

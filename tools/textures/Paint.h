@@ -1,20 +1,22 @@
 #pragma once
-#include "tools/content/DdsWriter.h"
-
 #include <string>
 #include <vector>
 
-namespace paint {
+#include "tools/content/DdsWriter.h"
+
+namespace paint
+{
 
 using content::Image;
 
-struct Colour {
+struct Colour
+{
     int r = 0, g = 0, b = 0, a = 255;
 };
 
 Colour FromHex(const std::string& hex);
-Colour Shade(Colour c, float f);    // f < 1 darker, > 1 lighter
-Colour Grey(Colour c);              // the greyed twin's colour
+Colour Shade(Colour c, float f); // f < 1 darker, > 1 lighter
+Colour Grey(Colour c);           // the greyed twin's colour
 Colour Mix(Colour a, Colour b, float t);
 
 // The one outline colour every picture shares.
@@ -34,16 +36,18 @@ void Line(Image& img, float x0, float y0, float x1, float y1, float width, Colou
 // Words drawn with the bundled font, fitted into the box and centred; '\' breaks a line.
 // An outline of `border` pixels is drawn around the glyphs. `clipRight` keeps only the
 // glyph coverage left of that x (for half symbols); negative keeps everything.
-class Text {
+class Text
+{
 public:
     explicit Text(const std::string& fontPath);
     ~Text();
     bool Ok() const { return m_ok; }
-    void Draw(Image& img, float x, float y, float w, float h, const std::string& words, Colour fill,
-              float border, Colour outline = kOutline, float clipRight = -1) const;
+    void Draw(Image& img, float x, float y, float w, float h, const std::string& words, Colour fill, float border,
+              Colour outline = kOutline, float clipRight = -1) const;
 
 private:
-    struct Mask {
+    struct Mask
+    {
         int w = 0, h = 0;
         std::vector<float> cover;
     };

@@ -1,7 +1,5 @@
 // Draws the interface pictures and the interface sprite sheet from the text
 // tables beside this file (Pictures.txt, Sheets.txt) into an Assets folder.
-#include "Paint.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,35 +12,46 @@
 #include <thread>
 #include <vector>
 
+#include "Paint.h"
+
 using namespace paint;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 constexpr float kPi = 3.14159265f;
 const Colour kWhite{255, 250, 240, 255};
 const Colour kPlate{244, 240, 232, 255};
 
-struct Row {
+struct Row
+{
     std::vector<std::string> f; // trimmed fields
     int line = 0;
 };
 
-std::string Trim(const std::string& s) {
+std::string Trim(const std::string& s)
+{
     size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-bool ReadTable(const std::string& path, size_t fields, std::vector<Row>& rows) {
+bool ReadTable(const std::string& path, size_t fields, std::vector<Row>& rows)
+{
     std::ifstream in(path);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (Trim(line).empty() || Trim(line)[0] == '#') continue;
+    for (int n = 1; std::getline(in, line); ++n)
+    {
+        if (Trim(line).empty() || Trim(line)[0] == '#')
+            continue;
         Row r;
         r.line = n;
         std::stringstream ss(line);
-        for (std::string part; std::getline(ss, part, '|');) r.f.push_back(Trim(part));
-        if (r.f.size() != fields) {
+        for (std::string part; std::getline(ss, part, '|');)
+            r.f.push_back(Trim(part));
+        if (r.f.size() != fields)
+        {
             std::fprintf(stderr, "%s:%d: expected %zu fields\n", path.c_str(), n, fields);
             return false;
         }
@@ -51,43 +60,57 @@ bool ReadTable(const std::string& path, size_t fields, std::vector<Row>& rows) {
     return true;
 }
 
-bool ParseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2; }
+bool ParseSize(const std::string& s, int& w, int& h)
+{
+    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2;
+}
 
-class Painter {
+class Painter
+{
 public:
     explicit Painter(const Text& text) : t(text) {}
 
-    void Button(Image& img, Colour c, const std::string& words, bool grey) {
+    void Button(Image& img, Colour c, const std::string& words, bool grey)
+    {
         Colour fill = grey ? Grey(c) : c;
         float m = 3, r = std::min(img.width, img.height) * 0.22f;
-        OutlinedRoundRect(img, m, m, img.width - 2 * m, img.height - 2 * m, r, std::max(3.0f, img.height / 28.0f), fill);
+        OutlinedRoundRect(img, m, m, img.width - 2 * m, img.height - 2 * m, r, std::max(3.0f, img.height / 28.0f),
+                          fill);
         Colour ink = grey ? Colour{215, 215, 210, 255} : kWhite;
         float pad = img.height * 0.12f;
-        t.Draw(img, pad, pad, img.width - 2 * pad, img.height - 2 * pad, words, ink, std::max(2.0f, img.height / 40.0f));
+        t.Draw(img, pad, pad, img.width - 2 * pad, img.height - 2 * pad, words, ink,
+               std::max(2.0f, img.height / 40.0f));
     }
 
-    void Label(Image& img, Colour c, const std::string& words) {
+    void Label(Image& img, Colour c, const std::string& words)
+    {
         t.Draw(img, 0, 0, float(img.width), float(img.height), words, c, std::max(3.0f, img.height / 18.0f));
     }
 
-    void Badge(Image& img, Colour c, const std::string& words, bool grey) {
+    void Badge(Image& img, Colour c, const std::string& words, bool grey)
+    {
         Colour fill = grey ? Grey(c) : c;
         float s = float(img.width);
         OutlinedDisc(img, s / 2, s / 2, s / 2 - 2, s / 24, fill);
         t.Draw(img, s * 0.12f, s * 0.3f, s * 0.76f, s * 0.4f, words, grey ? Colour{215, 215, 210, 255} : kWhite, 2);
     }
 
-    void Heart(Image& img, Colour c, bool half) {
+    void Heart(Image& img, Colour c, bool half)
+    {
         float s = float(img.width);
-        if (half) {
+        if (half)
+        {
             t.Draw(img, 0, 0, s, s, "♥", Colour{90, 70, 70, 200}, s / 16); // the empty half
             t.Draw(img, 0, 0, s, s, "♥", c, 0, kOutline, s / 2);
-        } else {
+        }
+        else
+        {
             t.Draw(img, 0, 0, s, s, "♥", c, s / 16);
         }
     }
 
-    void Stars(Image& img, Colour c, int lit, int total) {
+    void Stars(Image& img, Colour c, int lit, int total)
+    {
         float cell = float(img.width) / total;
         for (int i = 0; i < total; ++i)
             t.Draw(img, i * cell, 0, cell, float(img.height), "★", i < lit ? c : Colour{110, 100, 95, 255},
@@ -95,7 +118,8 @@ public:
     }
 
     // The top-left HUD frame: a panel with a portrait ring and a row of heart slots.
-    void Frame(Image& img, Colour c, int hearts) {
+    void Frame(Image& img, Colour c, int hearts)
+    {
         float h = float(img.height), w = float(img.width);
         OutlinedRoundRect(img, h * 0.4f, h * 0.18f, w - h * 0.45f, h * 0.64f, h * 0.2f, 4, c);
         OutlinedDisc(img, h / 2, h / 2, h / 2 - 3, 5, Shade(c, 1.4f));
@@ -104,18 +128,23 @@ public:
             Disc(img, h * 1.05f + slot * (i + 0.5f), h / 2, std::min(slot, h * 0.5f) * 0.4f, Shade(c, 0.55f));
     }
 
-    void Scene(Image& img, Colour sky, const std::string& words) {
+    void Scene(Image& img, Colour sky, const std::string& words)
+    {
         int W = img.width, H = img.height;
-        for (int y = 0; y < H; ++y) {
+        for (int y = 0; y < H; ++y)
+        {
             Colour c = Mix(Shade(sky, 0.8f), Shade(sky, 1.5f), float(y) / H);
-            for (int x = 0; x < W; ++x) img.Set(x, y, c.r, c.g, c.b);
+            for (int x = 0; x < W; ++x)
+                img.Set(x, y, c.r, c.g, c.b);
         }
         Disc(img, W * 0.78f, H * 0.22f, H * 0.09f, Colour{255, 236, 170, 255});
         const Colour hills[2] = {{112, 150, 90, 255}, {80, 120, 64, 255}};
         for (int k = 0; k < 2; ++k)
-            for (int x = 0; x < W; ++x) {
+            for (int x = 0; x < W; ++x)
+            {
                 float top = H * (0.55f + 0.08f * k) + H * 0.05f * std::sin(x * (0.006f + 0.004f * k) + k * 2.0f);
-                for (int y = int(top); y < H; ++y) Blend(img, x, y, y < top + 3 ? kOutline : hills[k], 1);
+                for (int y = int(top); y < H; ++y)
+                    Blend(img, x, y, y < top + 3 ? kOutline : hills[k], 1);
             }
         // a small house on the hill: the restaurant everything is about
         float hx = W * 0.3f, hy = H * 0.5f, hw = H * 0.22f;
@@ -129,12 +158,15 @@ public:
         Border(img);
     }
 
-    void Plan(Image& img, Colour paper, const std::string& words) {
+    void Plan(Image& img, Colour paper, const std::string& words)
+    {
         int W = img.width, H = img.height;
         OutlinedRoundRect(img, 2, 2, W - 4.0f, H - 4.0f, 12, 6, paper);
         const Colour ink{52, 86, 150, 255};
-        for (int g = 40; g < W - 20; g += 32) Line(img, float(g), 110, float(g), H - 30.0f, 1, Colour{52, 86, 150, 60});
-        for (int g = 110; g < H - 20; g += 32) Line(img, 20, float(g), W - 20.0f, float(g), 1, Colour{52, 86, 150, 60});
+        for (int g = 40; g < W - 20; g += 32)
+            Line(img, float(g), 110, float(g), H - 30.0f, 1, Colour{52, 86, 150, 60});
+        for (int g = 110; g < H - 20; g += 32)
+            Line(img, 20, float(g), W - 20.0f, float(g), 1, Colour{52, 86, 150, 60});
         float bx = W * 0.22f, by = H * 0.45f, bw = W * 0.56f, bh = H * 0.4f;
         Line(img, bx, by, bx + bw, by, 4, ink);
         Line(img, bx, by + bh, bx + bw, by + bh, 4, ink);
@@ -149,10 +181,12 @@ public:
     }
 
     // A dish on a plate; `caption` (may be empty) goes below it.
-    void Food(Image& img, Colour c, const std::string& caption, float cx, float cy, float r) {
+    void Food(Image& img, Colour c, const std::string& caption, float cx, float cy, float r)
+    {
         OutlinedDisc(img, cx, cy, r, r * 0.06f, kPlate);
         Disc(img, cx, cy, r * 0.72f, Colour{225, 220, 210, 255});
-        const float blobs[5][3] = {{0, 0, 0.34f}, {-0.3f, -0.18f, 0.2f}, {0.28f, -0.2f, 0.22f}, {0.2f, 0.28f, 0.2f}, {-0.26f, 0.24f, 0.18f}};
+        const float blobs[5][3] = {
+            {0, 0, 0.34f}, {-0.3f, -0.18f, 0.2f}, {0.28f, -0.2f, 0.22f}, {0.2f, 0.28f, 0.2f}, {-0.26f, 0.24f, 0.18f}};
         for (int i = 0; i < 5; ++i)
             OutlinedDisc(img, cx + blobs[i][0] * r, cy + blobs[i][1] * r, blobs[i][2] * r, std::max(1.5f, r * 0.03f),
                          Shade(c, 0.85f + 0.08f * i));
@@ -160,8 +194,10 @@ public:
             t.Draw(img, 4, cy + r + 2, img.width - 8.0f, img.height - (cy + r + 4), caption, kWhite, 2);
     }
 
-    void Border(Image& img) {
-        for (int i = 0; i < 4; ++i) {
+    void Border(Image& img)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
             Line(img, 0, i + 0.5f, float(img.width), i + 0.5f, 1, kOutline);
             Line(img, 0, img.height - i - 0.5f, float(img.width), img.height - i - 0.5f, 1, kOutline);
             Line(img, i + 0.5f, 0, i + 0.5f, float(img.height), 1, kOutline);
@@ -172,16 +208,20 @@ public:
     const Text& t;
 };
 
-struct Output {
+struct Output
+{
     std::string folder;
     int failures = 0;
     size_t bytes = 0;
-    void Write(const std::string& name, const Image& img) {
+    void Write(const std::string& name, const Image& img)
+    {
         const std::string path = folder + name;
         // Pictures with soft edges keep smooth alpha; fully opaque ones need none.
         bool opaque = true;
-        for (size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-        if (!content::WriteDds(path, img, opaque ? content::DxtFormat::DXT1 : content::DxtFormat::DXT5, true, true)) {
+        for (size_t i = 3; i < img.rgba.size() && opaque; i += 4)
+            opaque = img.rgba[i] == 255;
+        if (!content::WriteDds(path, img, opaque ? content::DxtFormat::DXT1 : content::DxtFormat::DXT5, true, true))
+        {
             std::fprintf(stderr, "textures: cannot write %s\n", path.c_str());
             ++failures;
             return;
@@ -190,23 +230,27 @@ struct Output {
     }
 };
 
-bool Picture(Painter& p, Output& out, const Row& r) {
+bool Picture(Painter& p, Output& out, const Row& r)
+{
     const std::string& style = r.f[0];
     const std::string& name = r.f[1];
     const Colour c = FromHex(r.f[3]);
     const std::string& words = r.f[4];
-    if (style == "recipe") {
+    if (style == "recipe")
+    {
         Image icon(256, 256);
         RoundRect(icon, 0, 0, 256, 256, 40, Shade(c, 0.45f));
         p.Food(icon, c, words, 128, 100, 86);
         out.Write("Recipe_" + name + ".dds", icon);
-        for (int v = 0; v < 3; ++v) { // shelf slot, its greyed twin, its chosen (right-hand) twin
+        for (int v = 0; v < 3; ++v)
+        { // shelf slot, its greyed twin, its chosen (right-hand) twin
             Image shelf(512, 128);
             Colour panel = v == 1 ? Grey(Shade(c, 0.6f)) : v == 2 ? Shade(c, 1.35f) : Shade(c, 0.6f);
             OutlinedRoundRect(shelf, 3, 3, 506, 122, 26, 4, panel);
             p.Food(shelf, v == 1 ? Grey(c) : c, "", 64, 64, 50);
             p.t.Draw(shelf, 124, 14, v == 2 ? 320 : 372, 100, words, v == 1 ? Colour{215, 215, 210, 255} : kWhite, 2);
-            if (v == 2) p.t.Draw(shelf, 444, 24, 56, 80, "▶", kWhite, 3);
+            if (v == 2)
+                p.t.Draw(shelf, 444, 24, 56, 80, "▶", kWhite, 3);
             out.Write("Shelf_" + name + (v == 1 ? "_GREY" : v == 2 ? "_RIGHT" : "") + ".dds", shelf);
         }
         Image result(512, 512);
@@ -216,16 +260,19 @@ bool Picture(Painter& p, Output& out, const Row& r) {
         out.Write("Result_" + name + ".dds", result);
         return true;
     }
-    if (style == "shop") {
+    if (style == "shop")
+    {
         for (int level = 1; level <= 5; ++level)
-            for (int sel = 0; sel < 2; ++sel) {
+            for (int sel = 0; sel < 2; ++sel)
+            {
                 Image item(512, 128);
                 OutlinedRoundRect(item, 3, 3, 506, 122, 26, sel ? 7 : 4, sel ? Shade(c, 1.3f) : Shade(c, 0.75f));
                 p.Food(item, c, "", 64, 64, 50);
                 p.t.Draw(item, 124, 10, 200, 108, words + "\\Grade " + std::to_string(level), kWhite, 2);
                 float cell = 34;
                 for (int s = 0; s < 5; ++s)
-                    p.t.Draw(item, 330 + s * cell, 40, cell, 48, "★", s < level ? Colour{240, 192, 48, 255} : Colour{110, 100, 95, 255}, 2);
+                    p.t.Draw(item, 330 + s * cell, 40, cell, 48, "★",
+                             s < level ? Colour{240, 192, 48, 255} : Colour{110, 100, 95, 255}, 2);
                 out.Write("ShopItem_" + name + std::to_string(level) + (sel ? "_Selected" : "") + ".dds", item);
             }
         Image panel(512, 256);
@@ -236,24 +283,39 @@ bool Picture(Painter& p, Output& out, const Row& r) {
         return true;
     }
     int w, h;
-    if (!ParseSize(r.f[2], w, h)) return false;
+    if (!ParseSize(r.f[2], w, h))
+        return false;
     Image img(w, h);
-    if (style == "button" || style == "dim") p.Button(img, c, words, style == "dim");
-    else if (style == "label") p.Label(img, c, words);
-    else if (style == "badge") p.Badge(img, c, words, false);
-    else if (style == "heart") p.Heart(img, c, words == "half");
-    else if (style == "frame") p.Frame(img, c, std::stoi(words));
-    else if (style == "stars") {
+    if (style == "button" || style == "dim")
+        p.Button(img, c, words, style == "dim");
+    else if (style == "label")
+        p.Label(img, c, words);
+    else if (style == "badge")
+        p.Badge(img, c, words, false);
+    else if (style == "heart")
+        p.Heart(img, c, words == "half");
+    else if (style == "frame")
+        p.Frame(img, c, std::stoi(words));
+    else if (style == "stars")
+    {
         int lit = 0, total = 5;
-        if (std::sscanf(words.c_str(), "%d/%d", &lit, &total) != 2 || total <= 0) return false;
+        if (std::sscanf(words.c_str(), "%d/%d", &lit, &total) != 2 || total <= 0)
+            return false;
         p.Stars(img, c, lit, total);
-    } else if (style == "picture") p.Scene(img, c, words);
-    else if (style == "plan") p.Plan(img, c, words);
-    else if (style == "food") {
+    }
+    else if (style == "picture")
+        p.Scene(img, c, words);
+    else if (style == "plan")
+        p.Plan(img, c, words);
+    else if (style == "food")
+    {
         p.Food(img, c, "", w / 2.0f, h / 2.0f, w * 0.45f);
-    } else return false;
+    }
+    else
+        return false;
     // The greyed twins of badges are drawn as badges; the table lists them as "dim".
-    if (style == "dim" && name.rfind("RightEQ_", 0) == 0) {
+    if (style == "dim" && name.rfind("RightEQ_", 0) == 0)
+    {
         img = Image(w, h);
         p.Badge(img, c, words, true);
     }
@@ -261,12 +323,14 @@ bool Picture(Painter& p, Output& out, const Row& r) {
     return true;
 }
 
-struct Frame {
+struct Frame
+{
     std::string name;
     Image img;
 };
 
-void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames) {
+void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
+{
     const std::string& style = r.f[0];
     const std::string& anim = r.f[1];
     const int count = std::stoi(r.f[2]);
@@ -275,34 +339,46 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames) {
     const Colour c = FromHex(r.f[4]);
     const std::string& words = r.f[5];
     std::vector<std::string> captions;
-    for (std::stringstream ss(words); std::getline(ss, captions.emplace_back(), ';');) {}
+    for (std::stringstream ss(words); std::getline(ss, captions.emplace_back(), ';');)
+    {}
     captions.pop_back();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         Image img(w, h);
         const float phase = float(i) / count;
-        if (style == "blink") {
+        if (style == "blink")
+        {
             Colour fill = c;
             fill.a = int(255 * (0.35f + 0.65f * (0.5f + 0.5f * std::cos(2 * kPi * phase))));
             OutlinedRoundRect(img, 2, 2, w - 4.0f, h - 4.0f, h * 0.25f, 3, fill);
             p.t.Draw(img, 8, 6, w - 16.0f, h - 12.0f, words, Colour{255, 250, 240, fill.a}, 2);
-        } else if (style == "banner") {
+        }
+        else if (style == "banner")
+        {
             float slide = (1 - float(i) / std::max(1, count - 1)) * w * 0.6f;
             OutlinedRoundRect(img, 3 + slide, 3, w - 6.0f - slide, h - 6.0f, h * 0.25f, 4, c);
             p.t.Draw(img, 12 + slide, 10, w - 24.0f - slide, h - 20.0f, words, kWhite, 3);
-        } else if (style == "emote") {
+        }
+        else if (style == "emote")
+        {
             float bounce = (i % 3) * h * 0.06f;
             OutlinedDisc(img, w / 2.0f, h * 0.45f - bounce, w * 0.4f, 3, kPlate);
             Line(img, w * 0.4f, h * 0.8f - bounce, w * 0.3f, h * 0.97f, 4, kOutline);
             p.t.Draw(img, w * 0.2f, h * 0.15f - bounce, w * 0.6f, h * 0.6f, words, c, 2);
-        } else if (style == "bar") {
+        }
+        else if (style == "bar")
+        {
             const int segments = std::stoi(words);
             float seg = (w - 8.0f) / segments;
-            for (int s = 0; s < segments; ++s) {
+            for (int s = 0; s < segments; ++s)
+            {
                 float sh = h * (0.35f + 0.6f * (s + 1) / segments);
                 OutlinedRoundRect(img, 4 + s * seg + 2, h - 2 - sh, seg - 4, sh, 4, 2,
                                   s <= i ? c : Colour{90, 90, 96, 255});
             }
-        } else if (style == "portrait") {
+        }
+        else if (style == "portrait")
+        {
             OutlinedRoundRect(img, 2, 2, w - 4.0f, h - 4.0f, 16, 3, Shade(c, 0.6f));
             OutlinedDisc(img, w / 2.0f, h * 0.46f, w * 0.33f, 3, Colour{238, 196, 160, 255});
             Disc(img, w * 0.38f, h * 0.4f, w * 0.04f, kOutline);
@@ -310,22 +386,27 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames) {
             const float open[4] = {0.015f, 0.05f, 0.08f, 0.04f};
             RoundRect(img, w * 0.42f, h * 0.56f, w * 0.16f, h * (0.02f + open[i % 4]), 4, Colour{120, 40, 36, 255});
             p.t.Draw(img, 6, h * 0.8f, w - 12.0f, h * 0.18f, words, kWhite, 2);
-        } else if (style == "panel") {
+        }
+        else if (style == "panel")
+        {
             OutlinedRoundRect(img, 3, 3, w - 6.0f, h - 6.0f, 18, 4, Shade(c, 0.8f + 0.1f * i));
-            p.t.Draw(img, 12, 12, w - 24.0f, h - 24.0f, captions.empty() ? words : captions[size_t(i) % captions.size()],
-                     kWhite, 3);
+            p.t.Draw(img, 12, 12, w - 24.0f, h - 24.0f,
+                     captions.empty() ? words : captions[size_t(i) % captions.size()], kWhite, 3);
         }
         frames.push_back({anim + "%" + std::to_string(i), std::move(img)});
     }
 }
 
-bool WriteSheet(Output& out, const std::string& folder, const std::string& base, std::vector<Frame>& frames) {
+bool WriteSheet(Output& out, const std::string& folder, const std::string& base, std::vector<Frame>& frames)
+{
     // Shelf packing into a fixed width; the height rounds up to whole blocks.
     const int W = 1024;
     std::vector<std::array<int, 2>> at;
     int x = 0, y = 0, rowH = 0;
-    for (const Frame& f : frames) {
-        if (x + f.img.width > W) x = 0, y += rowH, rowH = 0;
+    for (const Frame& f : frames)
+    {
+        if (x + f.img.width > W)
+            x = 0, y += rowH, rowH = 0;
         at.push_back({x, y});
         x += f.img.width;
         rowH = std::max(rowH, f.img.height);
@@ -334,10 +415,12 @@ bool WriteSheet(Output& out, const std::string& folder, const std::string& base,
     Image sheet(W, H);
     std::string xml = "<?xml version=\"1.0\"?>\n<TextureAtlas width=\"" + std::to_string(W) + "\" height=\"" +
                       std::to_string(H) + "\">\n";
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
         const Image& f = frames[i].img;
         for (int py = 0; py < f.height; ++py)
-            for (int px = 0; px < f.width; ++px) {
+            for (int px = 0; px < f.width; ++px)
+            {
                 const uint8_t* s = f.At(px, py);
                 sheet.Set(at[i][0] + px, at[i][1] + py, s[0], s[1], s[2], s[3]);
             }
@@ -348,7 +431,8 @@ bool WriteSheet(Output& out, const std::string& folder, const std::string& base,
     xml += "</TextureAtlas>\n";
     // Mip levels would blend neighbouring frames; interface sprites draw at their own size.
     const std::string dds = folder + base + ".dds";
-    if (!content::WriteDds(dds, sheet, content::DxtFormat::DXT5, false, true)) return false;
+    if (!content::WriteDds(dds, sheet, content::DxtFormat::DXT5, false, true))
+        return false;
     out.bytes += fs::file_size(dds);
     std::ofstream o(folder + base + ".xml", std::ios::trunc);
     o << xml;
@@ -356,19 +440,23 @@ bool WriteSheet(Output& out, const std::string& folder, const std::string& base,
 }
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 4) {
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+    {
         std::fprintf(stderr, "usage: %s <tables folder> <font file> <Assets folder>\n", argv[0]);
         return 2;
     }
     const std::string tables = std::string(argv[1]) + "/", assets = std::string(argv[3]) + "/";
     Text text(argv[2]);
-    if (!text.Ok()) {
+    if (!text.Ok())
+    {
         std::fprintf(stderr, "textures: cannot open the font %s\n", argv[2]);
         return 1;
     }
     std::vector<Row> pictures, sheets;
-    if (!ReadTable(tables + "Pictures.txt", 5, pictures) || !ReadTable(tables + "Sheets.txt", 6, sheets)) {
+    if (!ReadTable(tables + "Pictures.txt", 5, pictures) || !ReadTable(tables + "Sheets.txt", 6, sheets))
+    {
         std::fprintf(stderr, "textures: cannot read the tables in %s\n", tables.c_str());
         return 1;
     }
@@ -383,19 +471,25 @@ int main(int argc, char** argv) {
             Text own(argv[2]);
             Painter p(own);
             for (size_t i = k; i < pictures.size(); i += workers)
-                if (!Picture(p, outs[k], pictures[i])) {
-                    std::fprintf(stderr, "Pictures.txt:%d: cannot draw '%s'\n", pictures[i].line, pictures[i].f[1].c_str());
+                if (!Picture(p, outs[k], pictures[i]))
+                {
+                    std::fprintf(stderr, "Pictures.txt:%d: cannot draw '%s'\n", pictures[i].line,
+                                 pictures[i].f[1].c_str());
                     ++outs[k].failures;
                 }
         });
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
     Output out{assets + "Textures/"};
-    for (const Output& o : outs) out.failures += o.failures, out.bytes += o.bytes;
+    for (const Output& o : outs)
+        out.failures += o.failures, out.bytes += o.bytes;
     Painter painter(text);
     std::vector<Frame> frames;
-    for (const Row& r : sheets) SheetFrames(painter, r, frames);
+    for (const Row& r : sheets)
+        SheetFrames(painter, r, frames);
     fs::create_directories(assets + "SpriteSheets");
-    if (!WriteSheet(out, assets + "SpriteSheets/", "Interface", frames)) {
+    if (!WriteSheet(out, assets + "SpriteSheets/", "Interface", frames))
+    {
         std::fprintf(stderr, "textures: cannot write the interface sprite sheet\n");
         ++out.failures;
     }
