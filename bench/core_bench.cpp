@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 #include "Engine/Core/Dispatcher.h"
@@ -64,4 +63,4 @@ void BM_MemoryPoolAllocateFree(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MemoryPoolAllocateFree)->Arg(24)->Arg(400)->Arg(40000);
-}
+} // namespace

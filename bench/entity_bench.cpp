@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 #include "Engine/Core/XMLHandle.h"
@@ -9,14 +8,14 @@
 
 namespace
 {
-    struct BenchEntity
-    {
-        BenchEntity() : handle(EntityPool::Allocate(1)) { handle.Get<Entity>()->handle = &handle; }
-        ~BenchEntity() { EntityPool::Free(handle); }
-        Entity* operator->() const { return handle.Get<Entity>(); }
-        Handle handle;
-    };
-}
+struct BenchEntity
+{
+    BenchEntity() : handle(EntityPool::Allocate(1)) { handle.Get<Entity>()->handle = &handle; }
+    ~BenchEntity() { EntityPool::Free(handle); }
+    Entity* operator->() const { return handle.Get<Entity>(); }
+    Handle handle;
+};
+} // namespace
 
 // A component lookup as the per-frame passes do it: index, handle, generation.
 static void BM_ResolveComponent(benchmark::State& state)

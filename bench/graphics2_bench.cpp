@@ -1,20 +1,19 @@
 // Model parsing, skinned-animation update and sprite/particle render preparation.
-#include "Engine/Entity/Entity.h"
-#include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Graphics/Components/ModelRenderer.h"
-#include "Engine/Graphics/Components/ParticleEmitter_2.h"
-#include "Engine/Graphics/Frame/ParticleRenderer.h"
-#include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Graphics/Components/UIRenderer.h"
-#include "tools/models/LmfWriter.h"
-
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/ParticleRenderer.h"
+#include "Engine/Graphics/Frame/SpriteRenderer.h"
+#include "tools/models/LmfWriter.h"
 
 namespace
 {
@@ -132,8 +131,7 @@ void BM_Prepare10000UISprites(benchmark::State& state)
             u->Update(1.0f / 60.0f);
         state.PauseTiming();
         while (SpriteRenderer::Instance().PopItem(item))
-        {
-        }
+        {}
         state.ResumeTiming();
     }
 }

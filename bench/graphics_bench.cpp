@@ -1,19 +1,19 @@
 // Frame cost of the fixture scene at 1600 x 900 and texture load time.
 // Run under a display (xvfb-run -a build/bench/bench_graphics).
-#include "Engine/Graphics/Frame/CameraManager.h"
-#include "Engine/Graphics/Assets/DdsFile.h"
-#include "Engine/Platform/FileSystem.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Frame/Light.h"
-#include "Engine/Graphics/Assets/Model.h"
-#include "Engine/Graphics/Frame/ShadowMap.h"
-#include "Engine/Graphics/Assets/TextureManager.h"
-#include "Engine/Platform/Window.h"
-
 #include <benchmark/benchmark.h>
 #include <string>
 #include <unistd.h>
+
+#include "Engine/Graphics/Assets/DdsFile.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Platform/FileSystem.h"
+#include "Engine/Platform/Window.h"
 
 namespace
 {
@@ -28,7 +28,8 @@ void AddFace(Mesh& m, Vec3 n, Vec3 u, Vec3 v)
         vx.normal = n;
         m.vertices.push_back(vx);
     }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 struct Scene
@@ -101,7 +102,8 @@ struct Scene
         };
         gs.PushModel(item(&ground, {0, -0.5f, -10}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1}));
         for (int i = 0; i < 10; ++i)
-            gs.PushModel(item(&cube, {float(i % 5) * 3 - 6, 2, -10 - float(i / 5) * 4}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1}));
+            gs.PushModel(
+                item(&cube, {float(i % 5) * 3 - 6, 2, -10 - float(i / 5) * 4}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1}));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         gs.Render();

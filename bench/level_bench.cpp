@@ -1,15 +1,13 @@
 // Level loading and the running update on a generated level of 10,000
 // entities (transform, hierarchy, script): trees of one root and nine children.
-#include <benchmark/benchmark.h>
-
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <string>
 #include <fstream>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
 #include <thread>
 
 #include "Engine/Core/Dispatcher.h"
@@ -23,85 +21,86 @@
 
 namespace
 {
-    constexpr int EntityCount = 10000;
+constexpr int EntityCount = 10000;
 
-    void Entity(std::ofstream& out, int id, int parent, int firstChild, int children)
-    {
-        out << "<Entity EntityID=\"" << id << "\" Name=\"E" << id << "\" ArchetypeID=\"\"><Tags />"
-            << "<ComponentList><Transform><trans_ x=\"" << id % 100 << ".000000\" y=\"0.000000\" z=\"" << id / 100
-            << ".000000\" />" << (parent ? "<local_ local_=\"1\" /><ltrans_ x=\"0.000000\" y=\"1.000000\" z=\"0.000000\" />" : "")
-            << "</Transform><HierarchyComponent><ParentID ParentID=\"" << parent << "\" /><ChildrenList Count=\""
-            << children << "\">";
-        for (int c = 0; c < children; ++c)
-            out << "<C" << c << " ChildID=\"" << firstChild + c << "\" />";
-        out << "</ChildrenList></HierarchyComponent><ScriptComponent><CloudBehaviour><Speed Speed=\"1.000000\" />"
-            << "</CloudBehaviour></ScriptComponent></ComponentList></Entity>\n";
-    }
-
-    // Writes Data/Levels/Bench.xml and its scene into a temporary folder
-    // and makes it the working directory (once per process).
-    void PrepareFiles()
-    {
-        static bool done = [] {
-            namespace fs = std::filesystem;
-            const fs::path dir = fs::temp_directory_path() / "hw_level_bench";
-            fs::remove_all(dir);
-            fs::create_directories(dir / "Data/Levels");
-            fs::create_directories(dir / "Data/Scenes");
-            fs::current_path(dir);
-            std::ofstream("Data/Levels/Bench.xml") << "<Level><Main /></Level>\n";
-            std::ofstream out("Data/Scenes/Bench_Main.xml");
-            out << "<Scene Name=\"Main\">\n";
-            for (int root = 1; root <= EntityCount; root += 10)
-            {
-                Entity(out, root, 0, root + 1, 9);
-                for (int c = 1; c < 10; ++c)
-                    Entity(out, root + c, root, 0, 0);
-            }
-            out << "</Scene>\n";
-            ScriptRegistry::RegisterAll();
-            Factory::Instance().RegisterComponents();
-            return true;
-        }();
-        (void)done;
-    }
-
-    Level* LoadBench()
-    {
-        XMLHandle file;
-        file.Open("Data/Levels/Bench.xml", "Level", XMLFlags::Read);
-        Level* level = Level::Create("Bench");
-        level->LoadScenes(file);
-        return level;
-    }
+void Entity(std::ofstream& out, int id, int parent, int firstChild, int children)
+{
+    out << "<Entity EntityID=\"" << id << "\" Name=\"E" << id << "\" ArchetypeID=\"\"><Tags />"
+        << "<ComponentList><Transform><trans_ x=\"" << id % 100 << ".000000\" y=\"0.000000\" z=\"" << id / 100
+        << ".000000\" />"
+        << (parent ? "<local_ local_=\"1\" /><ltrans_ x=\"0.000000\" y=\"1.000000\" z=\"0.000000\" />" : "")
+        << "</Transform><HierarchyComponent><ParentID ParentID=\"" << parent << "\" /><ChildrenList Count=\""
+        << children << "\">";
+    for (int c = 0; c < children; ++c)
+        out << "<C" << c << " ChildID=\"" << firstChild + c << "\" />";
+    out << "</ChildrenList></HierarchyComponent><ScriptComponent><CloudBehaviour><Speed Speed=\"1.000000\" />"
+        << "</CloudBehaviour></ScriptComponent></ComponentList></Entity>\n";
 }
+
+// Writes Data/Levels/Bench.xml and its scene into a temporary folder
+// and makes it the working directory (once per process).
+void PrepareFiles()
+{
+    static bool done = [] {
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::temp_directory_path() / "hw_level_bench";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Data/Levels");
+        fs::create_directories(dir / "Data/Scenes");
+        fs::current_path(dir);
+        std::ofstream("Data/Levels/Bench.xml") << "<Level><Main /></Level>\n";
+        std::ofstream out("Data/Scenes/Bench_Main.xml");
+        out << "<Scene Name=\"Main\">\n";
+        for (int root = 1; root <= EntityCount; root += 10)
+        {
+            Entity(out, root, 0, root + 1, 9);
+            for (int c = 1; c < 10; ++c)
+                Entity(out, root + c, root, 0, 0);
+        }
+        out << "</Scene>\n";
+        ScriptRegistry::RegisterAll();
+        Factory::Instance().RegisterComponents();
+        return true;
+    }();
+    (void)done;
+}
+
+Level* LoadBench()
+{
+    XMLHandle file;
+    file.Open("Data/Levels/Bench.xml", "Level", XMLFlags::Read);
+    Level* level = Level::Create("Bench");
+    level->LoadScenes(file);
+    return level;
+}
+} // namespace
 
 namespace
 {
-    std::size_t ParseAndWalk()
+std::size_t ParseAndWalk()
+{
+    std::size_t seen = 0;
+    for (const char* path : {"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"})
     {
-        std::size_t seen = 0;
-        for (const char* path : {"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"})
+        pugi::xml_document document;
+        document.load_file(path);
+        struct Walker : pugi::xml_tree_walker
         {
-            pugi::xml_document document;
-            document.load_file(path);
-            struct Walker : pugi::xml_tree_walker
+            std::size_t* seen;
+            bool for_each(pugi::xml_node& node) override
             {
-                std::size_t* seen;
-                bool for_each(pugi::xml_node& node) override
-                {
-                    *seen += std::char_traits<char>::length(node.name());
-                    for (pugi::xml_attribute a : node.attributes())
-                        *seen += static_cast<std::size_t>(a.as_float());
-                    return true;
-                }
-            } walker;
-            walker.seen = &seen;
-            document.traverse(walker);
-        }
-        return seen;
+                *seen += std::char_traits<char>::length(node.name());
+                for (pugi::xml_attribute a : node.attributes())
+                    *seen += static_cast<std::size_t>(a.as_float());
+                return true;
+            }
+        } walker;
+        walker.seen = &seen;
+        document.traverse(walker);
     }
+    return seen;
 }
+} // namespace
 
 static void BM_LoadLevel10k(benchmark::State& state)
 {
@@ -134,7 +133,9 @@ static void BM_LoadParseDestroyRatios(benchmark::State& state)
     PrepareFiles();
     using Clock = std::chrono::steady_clock;
     double parse = 1e9, load = 1e9, destroy = 1e9;
-    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     for (auto _ : state)
     {
         const auto t0 = Clock::now();
@@ -200,23 +201,23 @@ BENCHMARK(BM_RunningUpdate1000Frames)
 
 namespace
 {
-    // Time between the beginning and the end of every pass that runs on the
-    // main thread, summed per pass.
-    std::thread::id mainThread;
-    std::map<const char*, std::chrono::steady_clock::time_point> passBegins;
-    std::map<std::string, double> passSeconds;
+// Time between the beginning and the end of every pass that runs on the
+// main thread, summed per pass.
+std::thread::id mainThread;
+std::map<const char*, std::chrono::steady_clock::time_point> passBegins;
+std::map<std::string, double> passSeconds;
 
-    void TimePass(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t)
-    {
-        if (std::this_thread::get_id() != mainThread)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (phase == UpdateOrderDetails::PassPhase::Begin)
-            passBegins[name] = now;
-        else if (phase == UpdateOrderDetails::PassPhase::End)
-            passSeconds[name] += std::chrono::duration<double>(now - passBegins[name]).count();
-    }
+void TimePass(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t)
+{
+    if (std::this_thread::get_id() != mainThread)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (phase == UpdateOrderDetails::PassPhase::Begin)
+        passBegins[name] = now;
+    else if (phase == UpdateOrderDetails::PassPhase::End)
+        passSeconds[name] += std::chrono::duration<double>(now - passBegins[name]).count();
 }
+} // namespace
 
 // The running update's passes one by one (microseconds per frame, as seen
 // from the main thread); the rest of a frame is the background passes'

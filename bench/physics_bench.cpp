@@ -1,7 +1,6 @@
 // Physics frame and raycast costs, driven through the update order's pass
 // runner over a real scene.
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 
 #include "Engine/Core/Dispatcher.h"
@@ -59,13 +58,15 @@ public:
     static void Frame(unsigned chunks)
     {
         TimeStep = Dt;
-        UpdateManager<RigidBodyComponent>::Run({[](RigidBodyComponent& b, double dt) { b.IntegrateForces(dt); }, chunks});
+        UpdateManager<RigidBodyComponent>::Run(
+            {[](RigidBodyComponent& b, double dt) { b.IntegrateForces(dt); }, chunks});
         UpdateManager<ColliderComponent>::Run({[](ColliderComponent& c, double dt) { c.Update(dt); }, chunks});
         UpdateManager<ColliderComponent>::Run({[](ColliderComponent& c, double dt) { c.BroadPhase(dt); }, chunks});
         PhysicsWorld::Instance().Step();
         PhysicsWorld::Instance().Solve(Dt);
         UpdateManager<ColliderComponent>::Run({[](ColliderComponent& c, double dt) { c.DispatchEvents(dt); }, 1});
-        UpdateManager<RigidBodyComponent>::Run({[](RigidBodyComponent& b, double dt) { b.IntegrateVelocity(dt); }, chunks});
+        UpdateManager<RigidBodyComponent>::Run(
+            {[](RigidBodyComponent& b, double dt) { b.IntegrateVelocity(dt); }, chunks});
     }
 
     Level* level;
@@ -95,7 +96,12 @@ void BM_StepColliders(benchmark::State& state)
         BenchScene::Frame(chunks);
     state.counters["workers"] = chunks;
 }
-BENCHMARK(BM_StepColliders)->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepColliders)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // 500 boxes resting on one floor.
 void BM_RestingBodies(benchmark::State& state)
@@ -129,4 +135,4 @@ void BM_Raycast(benchmark::State& state)
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
-}
+} // namespace

@@ -1,6 +1,5 @@
 // Saving and loading a large game: 1,000 inventory entries and 100 cooked recipes.
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 #include "Game/FoodSystemDatabase.h"
@@ -9,55 +8,55 @@
 
 namespace
 {
-    constexpr int Foods = 200; // x 5 ratings = 1,000 inventory entries
-    constexpr int Recipes = 100;
+constexpr int Foods = 200; // x 5 ratings = 1,000 inventory entries
+constexpr int Recipes = 100;
 
-    void FillDatabase()
+void FillDatabase()
+{
+    using namespace FoodSystemDatabase;
+    FoodBases().clear();
+    FoodIDs().clear();
+    FoodIDNames().clear();
+    FoodPreps() = {"None"};
+    CookingMethods() = {"None"};
+    Dimensions() = {"Sweet", "Salty", "Spicy"};
+    for (int i = 0; i < Foods; ++i)
     {
-        using namespace FoodSystemDatabase;
-        FoodBases().clear();
-        FoodIDs().clear();
-        FoodIDNames().clear();
-        FoodPreps() = {"None"};
-        CookingMethods() = {"None"};
-        Dimensions() = {"Sweet", "Salty", "Spicy"};
-        for (int i = 0; i < Foods; ++i)
-        {
-            FoodBases().push_back("Food" + std::to_string(i));
-            FoodIDs().push_back(FoodID{i, 0, 0, "Food" + std::to_string(i), 1});
-            FoodIDNames().push_back("Food" + std::to_string(i));
-        }
-        ::FoodSystemDatabase::Recipes().clear();
-        RecipeNames().clear();
-        for (int i = 0; i < Recipes; ++i)
-        {
-            Recipe recipe;
-            recipe.Name = "Dish" + std::to_string(i);
-            ::FoodSystemDatabase::Recipes().push_back(recipe);
-            RecipeNames().push_back(recipe.Name);
-        }
+        FoodBases().push_back("Food" + std::to_string(i));
+        FoodIDs().push_back(FoodID{i, 0, 0, "Food" + std::to_string(i), 1});
+        FoodIDNames().push_back("Food" + std::to_string(i));
     }
-
-    void FillGame(GameController& game)
+    ::FoodSystemDatabase::Recipes().clear();
+    RecipeNames().clear();
+    for (int i = 0; i < Recipes; ++i)
     {
-        const auto& foods = FoodSystemDatabase::FoodIDs();
-        for (int i = 0; i < Foods; ++i)
-            for (int rating = 1; rating <= 5; ++rating)
-                game.Inventory[FIDWithRating{foods[static_cast<std::size_t>(i)], rating}] = i + rating;
-        for (int r = 0; r < Recipes; ++r)
-        {
-            UserRecipe dish;
-            dish.FinalStats = DimensionVector(3);
-            dish.FinalStats[1] = 0.5f;
-            dish.Time = 30.0f + static_cast<float>(r);
-            dish.Rating = 0.6f;
-            dish.Price = 20 + r;
-            game.UserRecipes[r] = dish;
-            game.UnlockedRecipeList.push_back(r);
-        }
-        game.ShopRecipeList = {0, 1, 2, 3, 4};
+        Recipe recipe;
+        recipe.Name = "Dish" + std::to_string(i);
+        ::FoodSystemDatabase::Recipes().push_back(recipe);
+        RecipeNames().push_back(recipe.Name);
     }
 }
+
+void FillGame(GameController& game)
+{
+    const auto& foods = FoodSystemDatabase::FoodIDs();
+    for (int i = 0; i < Foods; ++i)
+        for (int rating = 1; rating <= 5; ++rating)
+            game.Inventory[FIDWithRating{foods[static_cast<std::size_t>(i)], rating}] = i + rating;
+    for (int r = 0; r < Recipes; ++r)
+    {
+        UserRecipe dish;
+        dish.FinalStats = DimensionVector(3);
+        dish.FinalStats[1] = 0.5f;
+        dish.Time = 30.0f + static_cast<float>(r);
+        dish.Rating = 0.6f;
+        dish.Price = 20 + r;
+        game.UserRecipes[r] = dish;
+        game.UnlockedRecipeList.push_back(r);
+    }
+    game.ShopRecipeList = {0, 1, 2, 3, 4};
+}
+} // namespace
 
 static void BM_SaveLargeGame(benchmark::State& state)
 {
