@@ -17,14 +17,14 @@
 
 #include "Engine/Core/ErrorLog.h"
 
-#define FUZZ_CHECK(condition)                                                                   \
-    do                                                                                          \
-    {                                                                                           \
-        if (!(condition))                                                                       \
-        {                                                                                       \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(condition))                                                                                              \
+        {                                                                                                              \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                         \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 namespace Fuzz
@@ -33,7 +33,8 @@ namespace Fuzz
 inline void EnterTempFolder(const char* name, std::initializer_list<const char*> folders)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("hw_fuzz_" + std::string(name) + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("hw_fuzz_" + std::string(name) + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* f : folders)
@@ -44,8 +45,8 @@ inline void EnterTempFolder(const char* name, std::initializer_list<const char*>
 
 inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline std::string ReadFile(const std::string& path)
@@ -55,5 +56,8 @@ inline std::string ReadFile(const std::string& path)
 }
 
 // Drops the records an input left.
-inline void ForgetRecords() { ErrorLog::Instance().m_records.clear(); }
+inline void ForgetRecords()
+{
+    ErrorLog::Instance().m_records.clear();
 }
+} // namespace Fuzz

@@ -13,7 +13,6 @@
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-
 #include "fuzz/FuzzSupport.h"
 
 namespace Fuzz
@@ -54,12 +53,10 @@ inline void RunTwoFramesAndDestroy(Level* level)
     // Nothing draws here: the queued sprites and billboards are dropped.
     UIDrawItem sprite;
     while (SpriteRenderer::Instance().PopItem(sprite))
-    {
-    }
+    {}
     BillboardDrawItem billboard;
     while (BillboardRenderer::Instance().PopItem(billboard))
-    {
-    }
+    {}
     ForgetRecords();
 }
-}
+} // namespace Fuzz

@@ -2,7 +2,6 @@
 // window sizes it hands on are the defaults or inside the sane range, and
 // the file is never written.
 #include "Engine/Core/Application.h"
-
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the DDS reader: every level it plans must lie
 // inside the file, and the chain must halve down from the stated size.
 #include "Engine/Graphics/Assets/DdsFile.h"
-
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -3,7 +3,6 @@
 // bindings read back as they were saved, saving them again writes nothing,
 // and a file that may not be written is unchanged.
 #include "Engine/Input/InputManager.h"
-
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

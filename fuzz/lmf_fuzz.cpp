@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the model reader as the text of a model file.
-#include "Engine/Graphics/Assets/Model.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <string>
+
+#include "Engine/Graphics/Assets/Model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

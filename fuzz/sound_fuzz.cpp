@@ -7,7 +7,6 @@
 
 #include "Engine/Platform/Audio.h"
 #include "Engine/Platform/SoundFile.h"
-
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -6,7 +6,6 @@
 #include "Engine/Graphics/Frame/LoadingScreen.h"
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 #include "Engine/Graphics/Frame/UIDrawItem.h"
-
 #include "fuzz/FuzzSupport.h"
 
 namespace
@@ -25,7 +24,7 @@ void PlayEvery(SpriteSheetLibrary& library)
         animation.Reset();
     }
 }
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -50,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             screen.Tick(now += std::chrono::milliseconds(150), i == 30);
         UIDrawItem item;
         while (SpriteRenderer::Instance().PopItem(item))
-        {
-        }
+        {}
     }
     PlayEvery(library);
     Fuzz::ForgetRecords();

@@ -2,7 +2,6 @@
 // tag manager would, saves and reloads: the new name reads back, every other
 // slot reads back as it was, and a file that was not written is unchanged.
 #include "Engine/Entity/TagRegistry.h"
-
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -38,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if (name != before[static_cast<std::size_t>(slot)])
     {
         for (std::int32_t i = 0; i < TagRegistry::TagCount; ++i)
-            FUZZ_CHECK(tags.names[static_cast<std::size_t>(i)] == (i == slot ? saved : before[static_cast<std::size_t>(i)]));
+            FUZZ_CHECK(tags.names[static_cast<std::size_t>(i)] ==
+                       (i == slot ? saved : before[static_cast<std::size_t>(i)]));
         // Saving what was just read writes nothing.
         const std::string written = Fuzz::ReadFile(path);
         tags.Save();
