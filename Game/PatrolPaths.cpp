@@ -32,9 +32,16 @@ void PatrolPaths::Load(const std::string& path)
         std::vector<Vec3>& points = paths[index];
         names.emplace_back(element.Name());
 
-        // A negative size reads as no points.
-        const int size = std::max(element.Attribute("Size").as_int(), 0);
-        points.reserve(static_cast<std::size_t>(std::min(size, 4096)));
+        // A negative size reads as no points. Missing points repeat the one
+        // before, so a huge declared size would fill memory: cap it.
+        int size = std::max(element.Attribute("Size").as_int(), 0);
+        if (size > kMaxPoints)
+        {
+            HW_LOG("Patrol path " + names.back() + " declares " + std::to_string(size) + " points; only the first " +
+                   std::to_string(kMaxPoints) + " are read");
+            size = kMaxPoints;
+        }
+        points.reserve(static_cast<std::size_t>(size));
 
         // One working value per path: a missing point repeats the one before,
         // a missing coordinate keeps the previous point's.

@@ -27,6 +27,9 @@ public:
     // The name of path index; empty for an index outside the list.
     std::string NameOf(int index) const;
 
+    // Points read per path at the most; a larger declared size is capped.
+    static constexpr int kMaxPoints = 4096;
+
     std::map<int, std::vector<Vec3>> paths; // by index, in file order
     std::vector<std::string> names;         // names[i] is path i's name
 

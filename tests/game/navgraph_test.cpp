@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Game/NavGraph.h"
 #include "Game/PatrolPaths.h"
@@ -238,6 +239,13 @@ TEST(PatrolPathsTest, LoadReadsNamedPathsAndCarriesMissingPointsOver)
     EXPECT_EQ(paths.IndexOf("Nowhere"), -1);
     EXPECT_EQ(paths.NameOf(3), "Dock");
     EXPECT_EQ(paths.NameOf(-1), "");
+
+    // A declared size far beyond the points given is capped, with one record.
+    const std::size_t recordsBefore = ErrorLog::Instance().m_records.size();
+    WriteFile(path, R"(<PatrolPaths><Huge Size="2147483647"><Points><P0 x="1"/></Points></Huge></PatrolPaths>)");
+    paths.Load(path);
+    EXPECT_EQ(paths.Points(0)->size(), static_cast<std::size_t>(PatrolPaths::kMaxPoints));
+    EXPECT_EQ(ErrorLog::Instance().m_records.size(), recordsBefore + 1);
 
     // A file that cannot be opened leaves no paths.
     paths.Load((folder / "Missing.xml").string());
