@@ -46,7 +46,7 @@ protected:
         app.m_currentLevel = app.m_pendingLevel = nullptr;
         app.m_changeLevel = false;
         TagRegistry::Instance().ClearEntities();
-        ClearFoodDatabase();
+        FoodSystemDatabase::Clear();
         folder.reset();
     }
 
@@ -136,19 +136,6 @@ protected:
         RecipeNames().clear();
         for (const ::Recipe& recipe : Recipes())
             RecipeNames().push_back(recipe.Name);
-    }
-
-    static void ClearFoodDatabase()
-    {
-        using namespace FoodSystemDatabase;
-        FoodBases().clear();
-        FoodPreps().clear();
-        CookingMethods().clear();
-        Dimensions().clear();
-        FoodIDs().clear();
-        FoodIDNames().clear();
-        Recipes().clear();
-        RecipeNames().clear();
     }
 
     std::unique_ptr<TempFolder> folder;
