@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             name.push_back(static_cast<char>(data[i]));
     const auto before = tags.names;
     tags.names[static_cast<std::size_t>(slot)] = name;
-    const std::string placeholder = TagRegistry::Placeholder(slot);
-    const std::string saved = name.find(placeholder) != std::string::npos ? placeholder : name;
+    const std::string unused = TagRegistry::UnusedName(slot);
+    const std::string saved = name.find(unused) != std::string::npos ? unused : name;
     const std::string original = Fuzz::ReadFile(path);
     tags.Save();
 

@@ -41,5 +41,10 @@ public:
 
     virtual ~Script() = default;
 
+    // Called once on every new instance, before any load. The few classes that
+    // announce themselves to a game system hide this with their own; the base
+    // does nothing.
+    static void OnCreate(Script&) {}
+
     ScriptComponent* const owner;
 };

@@ -39,7 +39,7 @@ void TagRegistry::Load()
     }
     fileSlots = read;
     for (std::int32_t i = read; i < TagCount; ++i)
-        names[static_cast<std::size_t>(i)] = Placeholder(i);
+        names[static_cast<std::size_t>(i)] = UnusedName(i);
     loadedNames = names;
     RebuildCombo();
 }
@@ -47,8 +47,8 @@ void TagRegistry::Load()
 std::string TagRegistry::SavedName(std::int32_t tag) const
 {
     const std::string& name = names[static_cast<std::size_t>(tag)];
-    const std::string placeholder = Placeholder(tag);
-    return name.empty() || name.find(placeholder) != std::string::npos ? placeholder : name;
+    const std::string unused = UnusedName(tag);
+    return name.empty() || name.find(unused) != std::string::npos ? unused : name;
 }
 
 void TagRegistry::Save()
@@ -56,10 +56,10 @@ void TagRegistry::Save()
     if (names == loadedNames)
         return;
     // Slots past the file's own entries are written only up to the last one
-    // in use: the rest read back as their placeholders anyway.
+    // in use: the rest read back as their unused-slot names anyway.
     std::int32_t used = fileSlots;
     for (std::int32_t i = fileSlots; i < TagCount; ++i)
-        if (SavedName(i) != Placeholder(i))
+        if (SavedName(i) != UnusedName(i))
             used = i + 1;
 
     // Tags made in a session without a tag file start a new one.

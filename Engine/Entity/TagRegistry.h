@@ -41,12 +41,12 @@ public:
     static TagRegistry& Instance();
 
     // Reads the tag file into the names; slots the file does not reach get
-    // their placeholder. Rebuilds the combo.
+    // their unused-slot name ("Unused tag N"). Rebuilds the combo.
     void Load();
     // Writes the names back only when one differs from what was loaded, and
     // then only the changed ones and those appended past the file's entries,
     // keeping the rest of the file as it is. Empty names and names holding
-    // their own placeholder are written as the placeholder.
+    // their own unused-slot name are written as that name.
     void Save();
     void RebuildCombo();
 
@@ -68,7 +68,7 @@ public:
     // Empties the tag-to-entity index (a new level is requested).
     void ClearEntities() { tagMap.clear(); }
 
-    static std::string Placeholder(std::int32_t tag) { return "Unused tag " + std::to_string(tag + 1); }
+    static std::string UnusedName(std::int32_t tag) { return "Unused tag " + std::to_string(tag + 1); }
     static std::string FilePath();
 
     // Entities by tag, in the order they were added; entries of freed

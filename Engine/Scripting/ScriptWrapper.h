@@ -52,10 +52,8 @@ public:
     Script* Create(ScriptComponent* owner) override
     {
         T* script = new T(owner);
-        // The few classes that announce a new instance to a game system.
-        // Optional by design: most classes have no such hook.
-        if constexpr (requires { T::OnCreate(*script); })
-            T::OnCreate(*script);
+        // Script::OnCreate unless the class declares its own.
+        T::OnCreate(*script);
         return script;
     }
 };

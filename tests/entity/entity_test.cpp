@@ -155,7 +155,7 @@ protected:
     {
         TagRegistry& tags = TagRegistry::Instance();
         for (int i = 0; i < TagRegistry::TagCount; ++i)
-            tags.names[static_cast<std::size_t>(i)] = TagRegistry::Placeholder(i);
+            tags.names[static_cast<std::size_t>(i)] = TagRegistry::UnusedName(i);
         tags.names[2] = "Two";
         tags.names[7] = "Seven";
         tags.ClearEntities();

@@ -43,7 +43,7 @@ protected:
     TempFolder dir{"tags", TempFolder::Enter};
 };
 
-TEST_F(TagFile, MissingFileGivesPlaceholdersAndIsCreatedOnlyForNewTags)
+TEST_F(TagFile, MissingFileGivesUnusedNamesAndIsCreatedOnlyForNewTags)
 {
     TagRegistry& tags = TagRegistry::Instance();
     tags.Load();
@@ -80,7 +80,7 @@ TEST_F(TagFile, ChangedSlotsAreWrittenAndValuelessOnesKept)
     EXPECT_EQ(tags.GetTagIndex("Player"), 2);
     EXPECT_EQ(tags.GetTagIndex("Nobody"), TagRegistry::TagCount);
 
-    tags.names[5] = "xxUnused tag 6yy"; // holds its own placeholder
+    tags.names[5] = "xxUnused tag 6yy"; // holds its own unused-slot name
     tags.names[6] = "Player";           // duplicate: the lower index wins
     EXPECT_EQ(tags.GetTagIndex("Player"), 2);
     tags.Save();

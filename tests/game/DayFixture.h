@@ -66,7 +66,7 @@ protected:
         {
             if (tags.GetTagIndex(tag) != TagRegistry::TagCount)
                 continue;
-            while (free > i && tags.names[free - 1] != TagRegistry::Placeholder(static_cast<std::int32_t>(free - 1)) &&
+            while (free > i && tags.names[free - 1] != TagRegistry::UnusedName(static_cast<std::int32_t>(free - 1)) &&
                    !tags.names[free - 1].empty())
                 --free;
             tags.names[--free] = tag;
