@@ -8,6 +8,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Win32Types.h"
@@ -25,22 +26,24 @@ TEST(Startup, InitRunShutdownWithTheGameData)
     ASSERT_NE(app.m_currentLevel, nullptr);
     EXPECT_EQ(app.m_currentLevel->name, "");
     ASSERT_NE(app.m_pendingLevel, nullptr);
-    EXPECT_EQ(app.m_pendingLevel->name, "Homestead");
+    EXPECT_EQ(app.m_pendingLevel->name, "Splash");
     EXPECT_FALSE(app.m_levelNames.empty());
 
     app.BeginRun();
     app.RunFrame();
-    ASSERT_EQ(app.m_currentLevel->name, "Homestead");
+    ASSERT_EQ(app.m_currentLevel->name, "Splash");
     EXPECT_EQ(app.m_state, 1);
 
-    // A close request pauses (the start level has a pause menu); it never quits.
+    // A close request never quits; it pauses only a level with a pause menu,
+    // which the splash has not.
     if (GameWindow::Instance().hwnd)
     {
         Platform::PostMessage(GameWindow::Instance().hwnd, Platform::WM_CLOSE, 0, 0);
         app.RunFrame();
         EXPECT_EQ(app.m_state, 1);
-        EXPECT_TRUE(FrameClock::Instance().m_paused);
-        app.RunFrame(); // a paused frame
+        const TagRegistry& tags = TagRegistry::Instance();
+        EXPECT_EQ(FrameClock::Instance().m_paused, tags.FindFirst(tags.GetTagIndex("PauseMenu")).Get() != nullptr);
+        app.RunFrame();
     }
 
     Platform::PostQuitMessage(0);
