@@ -290,6 +290,8 @@ bool Picture(Painter& p, Output& out, const Row& r)
         p.Button(img, c, words, style == "dim");
     else if (style == "label")
         p.Label(img, c, words);
+    else if (style == "panel")
+        p.Button(img, c, "", false); // a plain backdrop; the words column is ignored
     else if (style == "badge")
         p.Badge(img, c, words, false);
     else if (style == "heart")
