@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/Device/GameWindow.h"
@@ -16,8 +15,8 @@
 
 namespace fs = std::filesystem;
 
-// The whole program once, in a copy of the game's folder: start-up, a close
-// request, the quit message, and shutdown in order.
+// The whole program once, in a copy of the game's folder: start-up at the
+// splash, a close request, and shutdown in order.
 TEST(Startup, InitRunShutdownWithTheGameData)
 {
     const GameFolder folder("startup");
@@ -34,19 +33,14 @@ TEST(Startup, InitRunShutdownWithTheGameData)
     ASSERT_EQ(app.m_currentLevel->name, "Splash");
     EXPECT_EQ(app.m_state, 1);
 
-    // A close request never quits; it pauses only a level with a pause menu,
-    // which the splash has not.
-    if (GameWindow::Instance().hwnd)
-    {
-        Platform::PostMessage(GameWindow::Instance().hwnd, Platform::WM_CLOSE, 0, 0);
-        app.RunFrame();
-        EXPECT_EQ(app.m_state, 1);
-        const TagRegistry& tags = TagRegistry::Instance();
-        EXPECT_EQ(FrameClock::Instance().m_paused, tags.FindFirst(tags.GetTagIndex("PauseMenu")).Get() != nullptr);
-        app.RunFrame();
-    }
-
-    Platform::PostQuitMessage(0);
+    // A close request asks the pause menu's or the quit confirmation's
+    // question; the splash has neither, so the request is the answer.
+    const TagRegistry& tags = TagRegistry::Instance();
+    const bool canAsk = tags.FindFirst(tags.GetTagIndex("PauseMenu")).Get() ||
+                        tags.FindFirst(tags.GetTagIndex("ConfirmMenu")).Get();
+    EXPECT_FALSE(canAsk) << "the splash asks nothing";
+    ASSERT_NE(GameWindow::Instance().hwnd, nullptr);
+    Platform::PostMessage(GameWindow::Instance().hwnd, Platform::WM_CLOSE, 0, 0);
     app.RunFrame();
     EXPECT_EQ(app.m_state, 0);
     app.EndRun();
