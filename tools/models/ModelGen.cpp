@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     }
     const fs::path assets = argv[1], modelsDir = assets / "Models";
     std::vector<NamedModel> models;
-    for (auto&& group : {CharacterModels(), FoodModels(), ToolModels()})
+    for (auto&& group : {CharacterModels(), FoodModels(), ToolModels(), StationModels(), WorldModels()})
         models.insert(models.end(), group.begin(), group.end());
 
     bool ok = true;

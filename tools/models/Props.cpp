@@ -1,15 +1,14 @@
 #include "tools/models/Props.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "tools/models/Shapes.h"
 
 namespace lmfgen
 {
-namespace
-{
 
-NamedModel Make(const std::string& file, const std::function<void(Shapes&)>& draw)
+NamedModel Make(const std::string& file, const std::function<void(Shapes&)>& draw, V3 size)
 {
     NamedModel m{file, {}};
     MeshDesc mesh;
@@ -19,15 +18,35 @@ NamedModel Make(const std::string& file, const std::function<void(Shapes&)>& dra
     m.desc.meshes.push_back(mesh);
     m.desc.materials.push_back({"Palette.dds", "", ""});
     m.desc.root = NodeDesc{"Root", Identity(), {0}, {}};
+    if (size[0] > 0)
+        FitMesh(m.desc.meshes.front(), size);
     return m;
 }
 
-// A small deterministic scatter: the n-th point of a golden-angle spiral.
+void FitMesh(MeshDesc& mesh, V3 size)
+{
+    V3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (const auto& p : mesh.positions)
+        for (int a = 0; a < 3; ++a)
+            lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+    V3 s;
+    for (int a = 0; a < 3; ++a)
+        s[a] = size[a] / (hi[a] - lo[a]);
+    for (auto& p : mesh.positions)
+        p = {p[0] * s[0], p[1] * s[1], p[2] * s[2]};
+    for (auto& n : mesh.normals)
+        n = Unit({n[0] / s[0], n[1] / s[1], n[2] / s[2]});
+}
+
 V3 Scatter(int n, float radius)
 {
     const float a = float(n) * 2.39996f, r = radius * std::sqrt((float(n) + 0.5f) / 9.0f);
     return {std::cos(a) * r, 0, std::sin(a) * r};
 }
+
+namespace
+{
+
 
 // ---- Food pieces -------------------------------------------------------
 

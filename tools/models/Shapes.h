@@ -219,6 +219,29 @@ public:
         return Cylinder(c, r0, r1 < 0 ? r0 : r1, std::sqrt(Dot(d, d)), Along(a, d), sides);
     }
 
+    // A roof-like prism: a triangle of half width hw and height h (apex over the
+    // origin, base at y = 0) drawn out along z over ±hd.
+    unsigned Prism(Colour c, float hw, float h, float hd, const Xf& x = {})
+    {
+        const unsigned first = Count();
+        const V3 a{-hw, 0, 0}, b{hw, 0, 0}, t{0, h, 0};
+        for (float z : {hd, -hd})
+        {
+            const V3 n{0, 0, z > 0 ? 1.0f : -1.0f};
+            const V3 q[4] = {a + V3{0, 0, z}, b + V3{0, 0, z}, t + V3{0, 0, z}, t + V3{0, 0, z}};
+            Quad(c, x, q, n);
+        }
+        auto side = [&](V3 p0, V3 p1) {
+            const V3 q[4] = {p0 + V3{0, 0, -hd}, p1 + V3{0, 0, -hd}, p1 + V3{0, 0, hd}, p0 + V3{0, 0, hd}};
+            const V3 edge = p1 - p0;
+            Quad(c, x, q, Unit(Cross(edge, {0, 0, 1})));
+        };
+        side(b, t);
+        side(t, a);
+        side(a, b);
+        return first;
+    }
+
     MeshDesc& mesh;
 
 private:
