@@ -74,6 +74,10 @@ void GameController::StartRecipe(Recipe recipe)
         SetFireLights(true);
 
     currentDish = UserRecipe{};
+    // The barbecue sums its pieces' errors here: each dish starts from none.
+    dishScore = 0.0f;
+    skewerCount = 0;
+    skewersFinished = 0;
     cookingActive = true;
     cookingTime = 0.0f;
     ShowRecipeTimer(true, recipe);

@@ -12,3 +12,8 @@ void ChopParticleBehaviour::Start()
 
 void ChopParticleBehaviour::Stop()
 {}
+
+void ChopParticleBehaviour::SetColor(float, float, float)
+{
+    // The station effects' own part of the kitchen fills this in.
+}

@@ -17,3 +17,13 @@ void FoodBehaviour::Start()
 
 void FoodBehaviour::Stop()
 {}
+
+void FoodBehaviour::StoreCutResult(int)
+{
+    // The food items' own part of the kitchen fills this in.
+}
+
+void FoodBehaviour::FinishCutting()
+{
+    // The food items' own part of the kitchen fills this in.
+}

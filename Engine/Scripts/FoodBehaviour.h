@@ -26,4 +26,11 @@ public:
     FoodItem foodItem;       // the food the piece stands for
     bool isCooking = false;  // in the pan or on a skewer: takes heat
     float cookedTime = 0.0f; // seconds of cooking so far
+    int sliceCount = 0;      // knife slices counted by the chopping hand
+    bool knifeUsed = false;  // a cut piece: chopper blows pass it by
+
+    // The chopping table's item becomes its chopped (0) or sliced (1) form in
+    // the player's inventory; the completion feedback follows.
+    void StoreCutResult(int cut);
+    void FinishCutting();
 };

@@ -12,3 +12,8 @@ void FryingPanBehaviour::Start()
 
 void FryingPanBehaviour::Stop()
 {}
+
+void FryingPanBehaviour::TossFood()
+{
+    // The pan's own part of the kitchen fills this in.
+}

@@ -16,4 +16,8 @@ public:
 
     // Reflected variables, saved under these names.
     float topPosition = 0.0f;
+
+    int tossState = 0; // 0 at rest, 1 rising, 2 falling
+    // Throws the pieces near the pan towards its centre.
+    void TossFood();
 };
