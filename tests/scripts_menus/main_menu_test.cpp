@@ -1,6 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "Engine/Audio/AudioManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Scripts/BtnPulse.h"
 #include "Engine/Scripts/ButtonCheck.h"
@@ -281,4 +282,44 @@ TEST_F(MainMenuTest, TheWindowsCloseRequestAsksTheQuitQuestion)
     EXPECT_TRUE(Open(quit));
     MenuManager::Instance().Confirm();
     EXPECT_EQ(Application::Instance().m_state, 0);
+}
+
+TEST_F(MainMenuTest, TheOptionsVolumesStepWithLeftAndRight)
+{
+    AudioManager& audio = AudioManager::Instance();
+    audio.soundFolder = folder->Path().string() + "/";
+    audio.Init();
+    if (!AudioManager::IsReady())
+        GTEST_SKIP() << "no audio device (run with SDL_AUDIODRIVER=dummy)";
+    Begin();
+    MenuManager& menus = MenuManager::Instance();
+    menus.SelectNext(2);
+    menus.Confirm();
+    ASSERT_EQ(Selected(), "SFX");
+    auto volume = [&](std::uint8_t group) { return audio.GetGroupVolume(group).first; };
+    audio.SetGroupVolume(AudioGroup::Effects, 1.0f);
+    Press({PadButton::LXp});
+    Frame(0.016);
+    EXPECT_FLOAT_EQ(volume(AudioGroup::Effects), 1.0f);
+    Press({PadButton::LXn});
+    Frame(0.016);
+    EXPECT_NEAR(volume(AudioGroup::Effects), 0.89f, 1e-5);
+    EXPECT_NEAR(volume(AudioGroup::Interface), 0.89f, 1e-5);
+    Press({PadButton::LXp, PadButton::LXn}); // both in one frame: raise only
+    Frame(0.016);
+    EXPECT_FLOAT_EQ(volume(AudioGroup::Effects), 1.0f);
+
+    ReleaseButtons();
+    menus.SelectNext(1);
+    Frame(0.016);
+    ASSERT_EQ(Selected(), "BGM");
+    audio.SetGroupVolume(AudioGroup::Music, 0.12f);
+    Press({PadButton::LXn});
+    Frame(0.016);
+    EXPECT_FLOAT_EQ(volume(AudioGroup::Music), 0.0f);
+    Press({PadButton::LXn});
+    Frame(0.016);
+    EXPECT_FLOAT_EQ(volume(AudioGroup::Music), 0.0f);
+    ReleaseButtons();
+    audio.Shutdown();
 }
