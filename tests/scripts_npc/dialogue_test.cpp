@@ -134,6 +134,8 @@ TEST_F(DialogueTriggerTest, ConfirmOpensQueuesOrDoesNothingWhileADialogueIsOpen)
     EXPECT_TRUE(d.isOpen);
     EXPECT_EQ(d.requester, trigger);
     EXPECT_FALSE(PromptShown());
+    EXPECT_TRUE(d.skipNextConfirm) << "the opening press also advances the dialogue";
+    d.skipNextConfirm = false;
 
     // A second trigger pressed while that dialogue is open only hides the prompt.
     DialogueBehaviour* other = MakeTrigger(1, 0);
