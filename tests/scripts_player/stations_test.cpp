@@ -360,7 +360,7 @@ TEST_F(BarbecueTest, AFullSkewerGoesOnTheFirstFreePitSpotAndAFullPitKeepsIt)
     Build(1, 1);
     Place(marker)->trans_.x = 0.0f;
     HoldPiece();
-    Entity* placed = HoldPiece(); // the last taken goes first
+    const Handle placed = HoldPiece()->GetHandle(); // the last taken goes first
     Press(PadButton::A);
     Frame(0.0);
     Release(PadButton::A);
@@ -369,7 +369,7 @@ TEST_F(BarbecueTest, AFullSkewerGoesOnTheFirstFreePitSpotAndAFullPitKeepsIt)
     ASSERT_NE(skewer, nullptr);
     EXPECT_EQ(skewer->name, "BBQSkewerFood");
     EXPECT_EQ(Game().skewerCount, 1);
-    EXPECT_FALSE(placed->GetComponent<ColliderComponent>()->active); // the table skewer was cleared
+    EXPECT_EQ(placed.Get(), nullptr); // the table skewer was cleared
 
     // The pit is full now: the next full skewer stays on the table, uncounted.
     HoldPiece();
