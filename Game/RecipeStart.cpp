@@ -73,7 +73,10 @@ void GameController::StartRecipe(Recipe recipe)
     if (bbqRecipe)
         SetFireLights(true);
 
+    // The ingredient card chose the pieces just before: the fresh record keeps them.
+    std::vector<FIDWithRating> chosen = std::move(currentDish.Ingredients);
     currentDish = UserRecipe{};
+    currentDish.Ingredients = std::move(chosen);
     cookingActive = true;
     cookingTime = 0.0f;
     ShowRecipeTimer(true, recipe);

@@ -18,4 +18,6 @@ public:
     float handSpeed = 100.0f;
     bool isBBQTLeftHand = false;
     float camspeed = 0.0f;
+
+    bool bladeDown = false; // the knife's blade is down (read by the hand's billboard)
 };
