@@ -4,7 +4,6 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Entity/Entity.h"
-#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
@@ -206,12 +205,8 @@ void FoodBehaviour::StoreCutResult(int cut)
 void FoodBehaviour::FinishCutting()
 {
     Entity* self = owner->owner;
-    if (self->scene)
-    {
-        const Handle h = Factory::Instance().CreateFromArchetype("CompletedBillboard", *self->scene);
-        if (Transform* t = ComponentOf<Transform>(EntityOf(h)))
-            t->trans_ = Vec3(-192.0f, 150.0f, -440.0f);
-    }
+    if (Transform* t = ComponentOf<Transform>(SpawnArchetype("CompletedBillboard", self->scene)))
+        t->trans_ = Vec3(-192.0f, 150.0f, -440.0f);
     if (ColliderComponent* collider = self->GetComponent<ColliderComponent>())
         collider->active = false;
     GameController::Instance().ClearKitchen();

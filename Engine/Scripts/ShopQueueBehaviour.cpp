@@ -1,7 +1,6 @@
 #include "Engine/Scripts/ShopQueueBehaviour.h"
 
 #include "Engine/Entity/Entity.h"
-#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/Transform.h"
@@ -37,17 +36,17 @@ void ShopQueueBehaviour::Start()
     // The table has four places: a higher level places no more chefs.
     const unsigned level = GameController::Instance().ShopLevels[2].Level;
     const unsigned chefs = level < 4 ? level : 4;
-    HierarchyComponent* hierarchy = GameDetail::Ensure<HierarchyComponent>(self);
     for (unsigned i = 0; i < chefs; ++i)
     {
-        Entity* chef = GameDetail::EntityOf(Factory::Instance().CreateFromArchetype("Chef", *self->scene));
+        Entity* chef = GameDetail::SpawnArchetype("Chef", self->scene);
         if (!chef)
             continue;
-        hierarchy->AddChild(chef->GetHandle());
+        GameDetail::Ensure<HierarchyComponent>(self)->AddChild(chef->GetHandle());
         if (Transform* t = chef->GetComponent<Transform>())
             t->ltrans_ = kChefOffsets[i];
     }
-    hierarchy->UpdateWorldTransform(true);
+    if (HierarchyComponent* hierarchy = self->GetComponent<HierarchyComponent>())
+        hierarchy->UpdateWorldTransform(true);
 }
 
 void ShopQueueBehaviour::Stop()

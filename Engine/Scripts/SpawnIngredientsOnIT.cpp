@@ -2,7 +2,6 @@
 
 #include "Engine/Core/Events.h"
 #include "Engine/Entity/Entity.h"
-#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
@@ -131,10 +130,13 @@ void SpawnIngredientsOnIT::BuildIngredientLines()
         if (input < 0 || input >= static_cast<int>(ids.size()))
             continue;
         const FoodID& food = ids[static_cast<std::size_t>(input)];
-        Entity* line = EntityOf(Factory::Instance().CreateFromArchetype("RecipeIngFont", *self->scene));
+        Entity* line = SpawnArchetype("RecipeIngFont", self->scene);
         FontComponent* font = ComponentOf<FontComponent>(line);
         if (!font)
+        {
+            Destroy(line ? line->GetHandle() : Handle{});
             continue;
+        }
         std::string text = food.Archetype == "SpringOnion" ? "S. Onion" : food.Archetype;
         if (g.HasFood(food, 1))
         {
