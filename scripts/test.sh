@@ -19,6 +19,13 @@ run_ctest() {
 echo "== layering (includes between modules follow the layers)"
 cmake -P cmake/CheckLayers.cmake
 
+echo "== content check (the names the code and the data ask for exist)"
+# Only the generated assets and the check are built first, so a broken
+# contract shows before the long build.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs" --target content hw_contentcheck
+build/hw_contentcheck .
+
 echo "== normal build"
 bash scripts/build.sh build
 run_ctest build

@@ -23,12 +23,12 @@ std::int64_t FrameClock::NowNanoseconds()
 
 void FrameClock::BeginFrame()
 {
-    BeginFrameAt(NowNanoseconds());
+    BeginFrameAt(timeSource ? timeSource() : NowNanoseconds());
 }
 
 void FrameClock::EndFrame()
 {
-    EndFrameAt(NowNanoseconds());
+    EndFrameAt(timeSource ? timeSource() : NowNanoseconds());
 }
 
 void FrameClock::BeginFrameAt(std::int64_t nowNs)

@@ -22,6 +22,9 @@ public:
 
     // Monotonic time in nanoseconds, converted without overflow.
     static std::int64_t NowNanoseconds();
+    // Where BeginFrame and EndFrame read the time; null is NowNanoseconds.
+    // Tests and tools that step frames by hand install their own.
+    static inline std::int64_t (*timeSource)() = nullptr;
     static std::int64_t ToNanoseconds(std::int64_t counter, std::int64_t frequency);
 
     double m_dt = 0.0;         // real step of the last frame, at most MaxFrameTime

@@ -387,16 +387,41 @@ void CustomerAI::BuyEnter(CustomerAI* self, int)
 {
     self->arrived = false;
     self->moveMode = Walk;
-    QueueRecord* record = NPCManager::Instance().PickFreeQueue();
-    if (!record)
+    self->retries = 0;
+    if (!self->JoinQueue())
     {
+        // Every queue is full: wait and look again (BuyUpdate, phase 6).
         self->phase = 6;
-        return;
+        self->StartRetryWait();
+        self->Play("Idle");
     }
-    self->phase = 0;
+}
+
+bool CustomerAI::JoinQueue()
+{
+    QueueRecord* record = NPCManager::Instance().PickFreeQueue();
+    if (!record || !record->queue)
+        return false;
+    phase = 0;
     record->queue->customerCount += 1;
-    self->target = record->queue;
-    self->PathTo(record->queue->Support);
+    target = record->queue;
+    PathTo(record->queue->Support);
+    return true;
+}
+
+void CustomerAI::StartRetryWait()
+{
+    waitTime = RetryWait;
+    phaseStart = Now();
+}
+
+bool CustomerAI::RetryDue()
+{
+    if (!(Now() - phaseStart > waitTime))
+        return false;
+    ++retries;
+    StartRetryWait();
+    return true;
 }
 
 void CustomerAI::BuyUpdate(CustomerAI* self)
@@ -483,6 +508,15 @@ void CustomerAI::BuyUpdate(CustomerAI* self)
     {
         self->phase = 7;
     }
+    else if (!queue && self->phase == 6 && self->RetryDue())
+    {
+        // No queue had room: try again, and after a few tries stroll instead,
+        // so the customer passes Idle again and counts honestly in the quota.
+        if (self->JoinQueue())
+            self->Play("Run");
+        else if (self->retries >= MaxRetries)
+            self->phase = 7;
+    }
     if (self->phase == 1 || self->phase == 2)
         self->SwitchWalkAnimation();
 }
@@ -502,7 +536,18 @@ void CustomerAI::EatEnter(CustomerAI* self, int)
     self->arrived = false;
     self->phase = 0;
     self->moveMode = Walk;
-    const Vec3 position = self->transform ? self->transform->trans_ : Vec3();
+    self->retries = 0;
+    if (!self->TakeNearestSeat())
+    {
+        // Every seat is taken: wait with the dish and look again (EatUpdate).
+        self->phase = 3;
+        self->StartRetryWait();
+    }
+}
+
+bool CustomerAI::TakeNearestSeat()
+{
+    const Vec3 position = transform ? transform->trans_ : Vec3();
     SeatRecord* nearest = nullptr;
     float best = 0.0f;
     for (auto& [handle, record] : NPCManager::Instance().seats)
@@ -517,20 +562,31 @@ void CustomerAI::EatEnter(CustomerAI* self, int)
         }
     }
     if (!nearest)
-    {
-        self->phase = 3;
-        return;
-    }
+        return false;
+    phase = 0;
     nearest->seat->isFree = false;
-    self->target = nearest;
-    self->PathTo(nearest->position);
+    target = nearest;
+    PathTo(nearest->position);
+    return true;
 }
 
 void CustomerAI::EatUpdate(CustomerAI* self)
 {
     SeatRecord* const* held = std::get_if<SeatRecord*>(&self->target);
     SeatRecord* record = held ? *held : nullptr;
-    if (self->arrived && record)
+    if (!record && self->phase == 3 && self->RetryDue())
+    {
+        // No seat was free: try again; after a few tries the dish is eaten
+        // up standing and the customer strolls on.
+        if (!self->TakeNearestSeat() && self->retries >= MaxRetries)
+        {
+            if (Entity* food = self->FoodModel(); food && food->scene)
+                food->scene->DestroyEntity(food->GetHandle());
+            self->Play("Run");
+            self->phase = 4;
+        }
+    }
+    else if (self->arrived && record)
     {
         switch (self->phase)
         {

@@ -140,6 +140,13 @@ public:
     float arriveFactor = 0.3f; // arrival radius as a fraction of speed
     bool arrived = false;
     bool activeCustomer = false; // counts as one of the NPC manager's customers
+    // Looks for a free queue or seat so far in this state (all were full).
+    int retries = 0;
+
+    // A customer finding every queue or seat full looks again this often, and
+    // gives up after this many looks.
+    static constexpr double RetryWait = 3.0;
+    static constexpr int MaxRetries = 3;
 
     // At most one character waves at the player at a time.
     static std::atomic<bool> greetLock;
@@ -153,6 +160,14 @@ private:
     const UserRecipe* BuyDish();
     // The carried food model (hierarchy child 1), or null.
     Entity* FoodModel() const;
+    // Joins a random queue with room and heads for its approach point; false
+    // when every queue is full.
+    bool JoinQueue();
+    // Takes the nearest free seat and heads for it; false when none is free.
+    bool TakeNearestSeat();
+    void StartRetryWait();
+    // Whether the retry wait is over; then counts the look and waits anew.
+    bool RetryDue();
     // Greeting step of the early update; true when it ends the update.
     bool Greet(float dt);
     void Steer(float dt);

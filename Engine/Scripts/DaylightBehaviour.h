@@ -1,7 +1,18 @@
 #pragma once
-
+// The sun of the outdoor levels: its intensity, the blue of its colour and the
+// sky box's tint follow the game clock, with a 24 s morning ramp from 06:00
+// and a 36 s evening ramp from 17:00 (12 s per game hour), each ending in a
+// snap to the day or night values. Level start places the light in the state
+// of the current hour.
+//
+// Must stay true: the ramps run on scaled time, not on the clock, so a stopped
+// clock still lets a ramp finish and a paused game holds it.
+#include "Engine/Core/Math.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+
+class LightComponent;
+class Skybox;
 
 class DaylightBehaviour : public Script
 {
@@ -13,4 +24,20 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+    float rampTime = 0.0f;
+    float intensityRate = 0.0f;
+    float blueRate = 0.0f;
+    float rampLength = 0.0f; // 24 morning, 36 evening, 0 none
+    Vec4 skyFrom;
+    Vec4 skyTo;
+
+private:
+    // Sun and sky at a fixed state.
+    void SetState(float intensity, float blue, const Vec4& sky);
+    void SetSky(const Vec4& tint);
+
+    LightComponent* light = nullptr;
+    Skybox* sky = nullptr;
 };

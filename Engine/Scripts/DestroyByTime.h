@@ -1,7 +1,13 @@
 #pragma once
-
+// Removes its entity after lifeTime seconds, optionally fading its sprite
+// (a UIRenderer or a BillboardComponent) and floating it upwards: slowly in
+// its parent's space, fast in the world.
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+
+class BillboardComponent;
+class Transform;
+class UIRenderer;
 
 class DestroyByTime : public Script
 {
@@ -13,10 +19,18 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
 
     // Reflected variables, saved under these names.
     float lifeTime = 0.7f;
     bool fadeOut = false;
     bool FloatUp = false;
     bool isUIRenderer = false;
+
+    float alphaRate = 0.0f; // alpha lost per second
+
+private:
+    Transform* transform = nullptr;
+    UIRenderer* sprite = nullptr;
+    BillboardComponent* billboard = nullptr;
 };

@@ -1,7 +1,10 @@
 #pragma once
-
+// A fisher at the river looping idle, cast, wait and reel-in animations with
+// random durations; a step's unused remainder is dropped.
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+
+class ModelRenderer;
 
 class NPCFishingBehaviour : public Script
 {
@@ -13,4 +16,9 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+    float timer = 0.0f; // seconds left in the current step
+    int step = 0;       // 0 to 3
+    ModelRenderer* renderer = nullptr;
 };

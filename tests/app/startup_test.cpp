@@ -11,7 +11,7 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Win32Types.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,21 +19,7 @@ namespace fs = std::filesystem;
 // request, the quit message, and shutdown in order.
 TEST(Startup, InitRunShutdownWithTheGameData)
 {
-    const fs::path source = HW_SOURCE_DIR;
-    const TempFolder folder("startup");
-    const fs::path dir = folder.Path();
-    fs::create_directories(dir / "Data");
-    fs::copy(source / "Config", dir / "Config", fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(source / "Data"))
-        if (entry.path().filename() == "EntityTags")
-            fs::copy(entry.path(), dir / "Data/EntityTags", fs::copy_options::recursive); // written at exit
-        else
-            fs::create_directory_symlink(entry.path(), dir / "Data" / entry.path().filename());
-    if (fs::exists(source / "Assets"))
-        fs::create_directory_symlink(source / "Assets", dir / "Assets");
-    const fs::path original = fs::current_path();
-    fs::current_path(dir);
-
+    const GameFolder folder("startup");
     Application& app = Application::Instance();
     ASSERT_TRUE(app.Init());
     ASSERT_NE(app.m_currentLevel, nullptr);
@@ -64,8 +50,6 @@ TEST(Startup, InitRunShutdownWithTheGameData)
     app.Shutdown();
     EXPECT_EQ(app.m_currentLevel, nullptr);
     EXPECT_TRUE(fs::exists("Data/EntityTags/Tags.xml"));
-
-    fs::current_path(original);
 }
 
 // Without a display there is no window or GL context: start-up says so and

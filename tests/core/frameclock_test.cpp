@@ -47,6 +47,18 @@ TEST(FrameClock, StepsCapAndPause)
     EXPECT_DOUBLE_EQ(c.m_scaledTime, beforePause + 0.010);
 }
 
+TEST(FrameClock, AnInstalledTimeSourceDrivesBeginAndEndFrame)
+{
+    static std::int64_t now = 5000 * kMs;
+    FrameClock& c = FrameClock::Instance();
+    c.m_paused = false;
+    FrameClock::timeSource = [] { return now += 25 * kMs; };
+    c.BeginFrame();
+    c.EndFrame();
+    FrameClock::timeSource = nullptr;
+    EXPECT_DOUBLE_EQ(c.m_dt, 0.025);
+}
+
 TEST(FrameClock, NanosecondConversionDoesNotOverflow)
 {
     struct Case

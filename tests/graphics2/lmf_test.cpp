@@ -262,18 +262,34 @@ TEST(ModelAnimation, BoneScaledToNothingStaysFinite)
 TEST(ModelAnimation, GeneratedCharacterAtRestHasIdentityBones)
 {
     // The generator's character is offset and scaled by the unit-cube fit; at
-    // its rest pose the fit must cancel out.
+    // its rest pose (every bone at its node's own transform) the fit must cancel out.
     const std::filesystem::path p =
-        std::filesystem::path(HW_SOURCE_DIR) / "Assets/Models/Player/Player_Animations_Test.lmf";
+        std::filesystem::path(HW_SOURCE_DIR) / "Assets/Models/Player_Animations_Test/Player_Animations_Test.lmf";
     if (!std::filesystem::exists(p))
         GTEST_SKIP() << "content not generated";
     Model m(p.string(), "Player_Animations_Test.lmf");
     m.LoadFromFile();
     EXPECT_TRUE(m.loadError.empty()) << m.loadError;
-    ASSERT_EQ(m.boneCount, 3);
-    ASSERT_GE(m.animations.size(), 5u);
-    std::vector<Mat4> bones(3, Mat4::Identity());
-    m.ComputeBoneTransforms(0.0f, m.animations[0], m.rootNode.get(), Mat4::Identity(), bones);
+    ASSERT_GE(m.boneCount, 11);
+    ASSERT_GE(m.animations.size(), 7u);
+    ModelAnimation rest;
+    std::vector<const ModelNode*> open{m.rootNode.get()};
+    while (!open.empty())
+    {
+        const ModelNode* n = open.back();
+        open.pop_back();
+        for (const auto& c : n->children)
+            open.push_back(c.get());
+        if (!m.boneMap.count(n->name))
+            continue;
+        NodeAnimation c;
+        c.nodeName = n->name;
+        c.positionKeys = {{0.0, n->transformation.GetTranslation()}};
+        rest.channels.push_back(c);
+    }
+    ASSERT_EQ(rest.channels.size(), size_t(m.boneCount));
+    std::vector<Mat4> bones(size_t(m.boneCount), Mat4::Identity());
+    m.ComputeBoneTransforms(0.0f, rest, m.rootNode.get(), Mat4::Identity(), bones);
     for (const Mat4& b : bones)
         ExpectMatrix(b, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "rest");
 }

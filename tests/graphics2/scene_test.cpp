@@ -103,7 +103,7 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
     mr->Start();
     mr->PlayAnimation("Run");
     mr->UpdateAnimation(0.0f);
-    ASSERT_EQ(mr->boneMatrices.size(), 3u);
+    ASSERT_EQ(mr->boneMatrices.size(), size_t(mr->model->boneCount));
 
     ParticleEmitter_2* pe = emitter.entity->AddComponent<ParticleEmitter_2>();
     pe->transform->trans_ = Vec3(3, 2, -9);
@@ -173,7 +173,7 @@ TEST_F(ComponentScene, ModelEmitterBillboardSpritesAndTextReachThePixels)
     prepare(0.5f);
     Draw();
 
-    auto body = PixelOfWorld({-0.45f, 1.0f, -9.2f});
+    auto body = PixelOfWorld({0.0f, 2.0f, -9.6f}); // the figure's chest
     EXPECT_GT(body[0], body[1] + 40) << "tinted model " << Rgb(body);
     EXPECT_GT(body[0], body[2] + 40) << "tinted model " << Rgb(body);
     auto particles = PixelOfWorld({3, 2, -9});

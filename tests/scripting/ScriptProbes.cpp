@@ -15,6 +15,7 @@ void RegisterScriptsForTests()
         ScriptRegistry::Register<ProbeA>();
         ScriptRegistry::Register<ProbeB>();
         ScriptRegistry::Register<ProbeC>();
+        ScriptRegistry::Register<ProbeQuiet>();
         return true;
     }();
     (void)done;

@@ -58,5 +58,16 @@ public:
     explicit ProbeC(ScriptComponent* o) : ProbeScript(o, "C") {}
 };
 
+// A script that overrides no update at all (its start and stop do nothing).
+class ProbeQuiet : public Script
+{
+public:
+    explicit ProbeQuiet(ScriptComponent* o) : Script(o) {}
+    void Serialize(XMLHandle&) override {}
+    void Deserialize(XMLHandle&) override {}
+    void Start() override {}
+    void Stop() override {}
+};
+
 // Registers the game classes, then the probes (once per process).
 void RegisterScriptsForTests();

@@ -192,7 +192,8 @@ TEST_F(ScriptComponentTest, WrappersTellWhichUpdatesAClassOverrides)
 {
     const unsigned all = Script::EarlyHook | Script::UpdateHook | Script::LateHook;
     EXPECT_EQ(ScriptRegistry::GetWrapper(Id<ProbeA>())->UpdateHooks(), all); // through its base class
-    EXPECT_EQ(ScriptRegistry::GetWrapper(ScriptRegistry::GetID("CloudBehaviour"))->UpdateHooks(), 0u);
+    EXPECT_EQ(ScriptRegistry::GetWrapper(ScriptRegistry::GetID("BenchBehaviour"))->UpdateHooks(), 0u);
+    EXPECT_EQ(ScriptRegistry::GetWrapper(Id<ProbeQuiet>())->UpdateHooks(), 0u);
 }
 
 // A table whose scripts override no update, and a settled table, skip
@@ -201,7 +202,7 @@ TEST_F(ScriptComponentTest, WrappersTellWhichUpdatesAClassOverrides)
 TEST_F(ScriptComponentTest, ScriptsAddedOrRemovedAfterQuietFramesStillRunTheirLife)
 {
     ScriptComponent c(nullptr);
-    c.AddScript("CloudBehaviour");
+    Add<ProbeQuiet>(c);
     c.StartScripts();
     Frame(c);
     Frame(c);

@@ -32,4 +32,14 @@ bool EnsureGraphics()
     }();
     return ok;
 }
+
+bool EnsureApplication()
+{
+    static const bool ok = [] {
+        ShadowMap::Instance().mapSize = 1024;
+        GameWindow::Instance().minimiseOnFocusLoss = false;
+        return Application::Instance().Init();
+    }();
+    return ok;
+}
 } // namespace GLContext

@@ -6,6 +6,10 @@ namespace GLContext
 bool EnsureWindow();
 // EnsureWindow, then GraphicsSystem::Init with a small shadow map.
 bool EnsureGraphics();
+// Application::Init in the working directory, which must hold a game
+// folder (Config/, Data/, Assets/), with the small shadow map; the window
+// takes its size from that folder's Config/Config.xml. Once per process.
+bool EnsureApplication();
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 } // namespace GLContext

@@ -242,17 +242,24 @@ bool Picture(Painter& p, Output& out, const Row& r)
         RoundRect(icon, 0, 0, 256, 256, 40, Shade(c, 0.45f));
         p.Food(icon, c, words, 128, 100, 86);
         out.Write("Recipe_" + name + ".dds", icon);
-        for (int v = 0; v < 3; ++v)
-        { // shelf slot, its greyed twin, its chosen (right-hand) twin
+        for (int v = 0; v < 4; ++v)
+        { // shelf slot, its greyed twin, its chosen (right-hand) twin, its cooked-already twin
             Image shelf(512, 128);
             Colour panel = v == 1 ? Grey(Shade(c, 0.6f)) : v == 2 ? Shade(c, 1.35f) : Shade(c, 0.6f);
             OutlinedRoundRect(shelf, 3, 3, 506, 122, 26, 4, panel);
             p.Food(shelf, v == 1 ? Grey(c) : c, "", 64, 64, 50);
-            p.t.Draw(shelf, 124, 14, v == 2 ? 320 : 372, 100, words, v == 1 ? Colour{215, 215, 210, 255} : kWhite, 2);
+            p.t.Draw(shelf, 124, 14, v >= 2 ? 320 : 372, 100, words, v == 1 ? Colour{215, 215, 210, 255} : kWhite, 2);
             if (v == 2)
                 p.t.Draw(shelf, 444, 24, 56, 80, "▶", kWhite, 3);
-            out.Write("Shelf_" + name + (v == 1 ? "_GREY" : v == 2 ? "_RIGHT" : "") + ".dds", shelf);
+            if (v == 3)
+                p.t.Draw(shelf, 440, 20, 64, 88, "✓", Colour{120, 220, 110, 255}, 3);
+            static const char* const kTwin[] = {"", "_GREY", "_RIGHT", "_DONE"};
+            out.Write("Shelf_" + name + kTwin[v] + ".dds", shelf);
         }
+        Image board(256, 256); // the menu board's slot picture
+        OutlinedRoundRect(board, 4, 4, 248, 248, 30, 5, Colour{52, 58, 54, 255});
+        p.Food(board, c, "", 128, 128, 96);
+        out.Write("MS_" + name + ".dds", board);
         Image result(512, 512);
         p.Scene(result, Shade(c, 1.1f), words);
         p.Food(result, c, "", 256, 220, 170);
@@ -290,6 +297,8 @@ bool Picture(Painter& p, Output& out, const Row& r)
         p.Button(img, c, words, style == "dim");
     else if (style == "label")
         p.Label(img, c, words);
+    else if (style == "panel")
+        p.Button(img, c, "", false); // a plain backdrop; the words column is ignored
     else if (style == "badge")
         p.Badge(img, c, words, false);
     else if (style == "heart")
