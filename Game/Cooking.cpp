@@ -209,6 +209,7 @@ void GameController::ClearBBQ()
     DestroyAll(bbqFoods, false);
     ClearInventory(bbqTable);
     skewerCount = 0;
+    skewersFinished = 0;
     if (ModelRenderer* model = ComponentOf<ModelRenderer>(skewerOnTable.First()))
         model->m_active = true;
     for (Handle child : ChildrenOf(pit.First()))

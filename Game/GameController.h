@@ -204,7 +204,8 @@ public:
     UserRecipe currentDish;
     float dishScore = 0.0f;         // the error while rating, then the score
     float ingredientPenalty = 0.0f; // 1 - mean ingredient stars / 5
-    int skewerCount = 0;
+    int skewerCount = 0;     // skewers put on the pit
+    int skewersFinished = 0; // skewers taken off the pit and scored
     bool bbqRecipe = false;
     int maxSkewerPieces = 4;
 

@@ -77,6 +77,10 @@ void GameController::StartRecipe(Recipe recipe)
     std::vector<FIDWithRating> chosen = std::move(currentDish.Ingredients);
     currentDish = UserRecipe{};
     currentDish.Ingredients = std::move(chosen);
+    // The barbecue sums its pieces' errors here: each dish starts from none.
+    dishScore = 0.0f;
+    skewerCount = 0;
+    skewersFinished = 0;
     cookingActive = true;
     cookingTime = 0.0f;
     ShowRecipeTimer(true, recipe);

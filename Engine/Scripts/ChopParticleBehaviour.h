@@ -24,4 +24,7 @@ public:
 
     // Reflected variables, saved under these names.
     float lifeTime = 0.7f;
+
+    // Tints the effect's particles from the third child on.
+    void SetColor(float r, float g, float b);
 };

@@ -3,6 +3,10 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+class Transform;
+
+// On the camera: every frame the models between the camera and the player
+// are handed an AutoTransparent, which fades them while they hide the player.
 class ClearSight : public Script
 {
     HW_REFLECTED_VARIABLES(ClearSight)
@@ -15,6 +19,7 @@ public:
     void Deserialize(XMLHandle& element) override;
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
 
     // Reflected variables, saved under these names.
     float targetTransparencyValue = 0.15f;
@@ -23,4 +28,7 @@ public:
 
     // Saved beside the table and read back through the load's entity remap.
     Handle player;
+
+    Transform* transform = nullptr;
+    Transform* playerTransform = nullptr;
 };

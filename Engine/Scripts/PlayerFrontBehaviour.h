@@ -1,8 +1,22 @@
 #pragma once
 
+#include <string>
+
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+class Entity;
+class GameController;
+class GamepadState;
+class InteriorInventory;
+class PlayerController;
+struct CEvent;
+struct FoodItem;
+
+// The trigger in front of the player: whatever it touches is an interaction
+// zone (station, recipe shelf, fridge, bed, door, farm patch, river). It shows
+// the zone's prompt, the put-down prompt, and acts on A and X: station views,
+// menus behind a fade, bed, doors, putting food down, minigames.
 class PlayerFrontBehaviour : public Script
 {
     HW_REFLECTED_VARIABLES(PlayerFrontBehaviour)
@@ -16,6 +30,44 @@ public:
     void Start() override;
     void Stop() override;
 
+    void OnCollisionEnter(const CEvent& event);
+    void OnCollisionStay(const CEvent& event);
+    void OnCollisionExit(const CEvent& event);
+
+    bool StationHasRoom() const;
+    bool PlayerHasRoom() const;
+    bool HeldFoodIsUnprepared() const;
+    // Puts the first carried item on the station: 1 chopping table, 2 stove,
+    // 3 ingredients table, 4 barbecue table.
+    void PlaceHeldFood(int mode);
+    // The cut model of the item (if any) and the entity sized to its model.
+    void SetFoodModel(const FoodItem& item, Entity* food);
+
     // Saved beside the table and read back through the load's entity remap.
     Handle player;
+
+    bool inZone = false;
+    Entity* entity = nullptr;
+    GamepadState* pad = nullptr;
+    GameController* gameController = nullptr;
+    InteriorInventory* playerInventory = nullptr;
+    Handle station;
+    InteriorInventory* stationInventory = nullptr;
+    Handle promptSprite;
+    Handle dropPrompt;
+
+private:
+    void ShowPrompt(const std::string& texture);
+    void HidePrompt();
+    void ShowDropPrompt(bool shown);
+    void ApplyDropPromptRule();
+    void RememberStation(Entity* zone);
+    void ForgetStation();
+    bool HeldFoodIsPrepared() const;
+    // Logs a message of a state that lasts, once until the contact ends.
+    void LogOnce(const char* message);
+    // Returns true when the callback ends here.
+    bool FarmZone(Entity* zone);
+    bool registered = false;
+    std::string lastLogged;
 };

@@ -153,9 +153,69 @@ const Need kNeeds[] = {
     {"MainMenu", "CreditsScreen", "CreditsScreen", "MenuCanvasBehaviour", 1},
     {"MainMenu", "CreditsBack", "Button", "CreditsScreenBehaviour", 0},
     {"MainMenu", "FadeInOut", "FadeInOut", "FadeInOutBehaviour", 0},
+    // The kitchen: the player with its children beside the stations and hands.
+    {"Interior", "Player", "Player", "PlayerController", 4},
+    {"Interior", "PlayerFront", "", "PlayerFrontBehaviour", 0},
+    {"Interior", "PlayerFrontHands", "", "PlayerFrontHandsBehaviour", 0},
+    {"Interior", "PlayerLookAtTarget", "", "", 0},
+    {"Interior", "PlayerCamera", "", "CameraController", 0},
+    {"Interior", "IngredientsTable", "IngredientsTable", "InteriorInventory", 6},
+    {"Interior", "ChoppingTable", "ChoppingTable", "InteriorInventory", 1},
+    {"Interior", "Stove", "Stove", "InteriorInventory", 1},
+    {"Interior", "BBQTable", "BBQTable", "InteriorInventory", 1},
+    {"Interior", "BBQPit", "BBQPit", "", 1},
+    {"Interior", "BBQSkewerOnTable", "BBQSkewerOnTable", "", 1},
+    {"Interior", "BBQFire", "BBQFireLight", "", 0},
+    {"Interior", "PanBase", "PanBase", "", 0},
+    {"Interior", "FryingPanCenter", "FryingPanCenter", "", 0},
+    {"Interior", "StoveFlame", "", "StoveFlameBehaviour", 0},
+    {"Interior", "IngredientsRH", "", "HandBehaviourIT", 1},
+    {"Interior", "TableRH", "", "HandBehaviour", 1},
+    {"Interior", "StoveRH", "", "HandBehaviour", 1},
+    {"Interior", "BBQTableRH", "", "HandBehaviour", 1},
+    {"Interior", "BBQTableLH", "", "HandBehaviour", 1},
+    {"Interior", "Shelf", "RecipeShelfUI", "", 0},
+    {"Interior", "Fridge", "Fridge", "", 0},
+    {"Interior", "Bed", "Bed", "", 0},
+    {"Interior", "Door", "Door", "LevelChangeTrigger", 0},
+    {"Interior", "ChoppingTableCamera", "", "", 0},
+    {"Interior", "FadeInOut", "FadeInOut", "FadeInOutBehaviour", 0},
+    {"Interior", "PauseMenu", "PauseMenu", "PauseBehaviour", 4},
+    {"Interior", "Clock", "Clock", "ClockBehaviour", 5},
+    {"Interior", "HeartBar", "HeartBar", "HeartBarBehaviour", 6},
+    {"Interior", "MoneyUI", "MoneyUI", "MoneyUIBehaviour", 1},
+    {"Interior", "Message", "Message", "PhoneBehaviour", 3},
+    {"Interior", "EndDaySummary", "EndDaySummary", "EndDaySummaryBehaviour", 0},
+    {"Interior", "EndDayNotice", "EndDayNotice", "", 1},
+    {"Interior", "EndDayNoticeImage", "", "EndDayNoticeBehaviour", 0},
+    {"Interior", "CookingResult", "CookingResult", "", 6},
+    {"Interior", "CookingResultStar", "", "CookingRatingBehaviour", 5},
+    {"Interior", "CountDown", "CountDownDisplay", "CountDownBehaviour", 0},
+    {"Interior", "RecipeTimer", "RecipeTimer", "RecipeTimerBehaviour", 2},
+    {"Interior", "RecipeTimerBG", "RecipeTimerBG", "", 1},
+    {"Interior", "RecipeShelfMenu", "RecipeShelfMenu", "MenuCanvasBehaviour", 0},
+    {"Interior", "RecipeInfo", "RecipeInfo", "MenuCanvasBehaviour", 0},
+    {"Interior", "Binder", "", "", 0},
+    {"Interior", "RecipeTimingFont", "", "", 0},
+    {"Interior", "RecipeRatingFont", "", "", 0},
+    {"Interior", "FridgeMenu", "FridgeMenu", "MenuCanvasBehaviour", 0},
+    {"Interior", "ConfirmFinishCookingPanel", "", "", 0},
+    {"Interior", "LevelChangeNotification", "", "", 0},
 };
 
-const char* const kLevels[] = {"Splash", "MainMenu"};
+// The entity references a few classes save after their variable list.
+bool SavedOutsideTheList(const std::string& script, const std::string& entry)
+{
+    static const std::set<std::pair<std::string, std::string>> entries = {
+        {"ClearSight", "player"},
+        {"CameraController", "player"},
+        {"PlayerController", "playerCamera"},
+        {"PlayerFrontBehaviour", "player"},
+    };
+    return entries.count({script, entry}) != 0;
+}
+
+const char* const kLevels[] = {"Splash", "MainMenu", "Interior"};
 } // namespace
 
 TEST_F(Levels, EachLoadsWithoutAnErrorRecord)
@@ -225,7 +285,8 @@ TEST_F(Levels, ScriptVariablesInTheDataAreDeclared)
                 {
                     for (pugi::xml_node variable : script.children())
                     {
-                        EXPECT_TRUE(variablesOf(script.name()).count(variable.name()))
+                        EXPECT_TRUE(variablesOf(script.name()).count(variable.name()) ||
+                                    SavedOutsideTheList(script.name(), variable.name()))
                             << path << ": " << entity.attribute("Name").as_string() << " sets " << script.name()
                             << "::" << variable.name() << ", which the class does not declare";
                     }
@@ -297,4 +358,128 @@ TEST_F(Levels, FadeOverlayCoversTheScreen)
             EXPECT_TRUE(other == fade || !u || u->m_depth > sprite->m_depth) << other->name << " lies over the fade";
         }
     }
+}
+
+namespace
+{
+// (level, tag): some entity of the level carries it; the code finds these by tag alone.
+const std::pair<const char*, const char*> kTagged[] = {
+    {"Interior", "AToEnter"},        {"Interior", "XToDrop"},
+    {"Interior", "BToExit"},         {"Interior", "XToFinish"},
+    {"Interior", "PrepInstructions"}, {"Interior", "ChoppingChargeBar"},
+    {"Interior", "ChoppingChargeBarBackground"}, {"Interior", "BBQChargeBar"},
+    {"Interior", "BBQChargeBarBackground"}, {"Interior", "RotateCTCamera"},
+    {"Interior", "FireBar"},         {"Interior", "FireBarArrow"},
+    {"Interior", "CTChopper"},       {"Interior", "CTKnife"},
+    {"Interior", "FryingPan"},       {"Interior", "StovePlate1"},
+    {"Interior", "StovePlate2"},     {"Interior", "StoveSpatula"},
+    {"Interior", "StoveSalt"},       {"Interior", "StovePepper"},
+    {"Interior", "StoveSugar"},      {"Interior", "BBQPlate2"},
+    {"Interior", "BBQPlate3"},       {"Interior", "Heart1"},
+    {"Interior", "Heart5"},          {"Interior", "IgnoreTransparency"},
+};
+
+// The world position of an entity once its parents have placed it.
+Vec3 WorldOf(Entity* e)
+{
+    Entity* root = e;
+    while (HierarchyComponent* h = root->GetComponent<HierarchyComponent>())
+    {
+        Entity* parent = h->parent.Get<Entity>();
+        if (!parent)
+            break;
+        root = parent;
+    }
+    if (HierarchyComponent* h = root->GetComponent<HierarchyComponent>())
+        h->UpdateWorldTransform(true);
+    return e->GetComponent<Transform>()->trans_;
+}
+
+bool Inside(const Vec3& p, const Vec3& low, const Vec3& high)
+{
+    return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y && p.z >= low.z && p.z <= high.z;
+}
+} // namespace
+
+TEST_F(Levels, TaggedEntitiesTheCodeFindsByTag)
+{
+    for (const auto& [name, tag] : kTagged)
+    {
+        bool found = false;
+        for (Entity* e : All(Get(name)))
+            found = found || HasTag(e, tag);
+        EXPECT_TRUE(found) << name << ": nothing tagged " << tag;
+    }
+}
+
+// Scripts that look names up in their own scene, references that resolve
+// only inside one file, and colliders that meet only inside one scene.
+TEST_F(Levels, KitchenSceneKeepsThePlayerWithWhatItMeets)
+{
+    Level* level = Get("Interior");
+    for (const char* name : {"Player", "PlayerFront", "PlayerCamera", "TableRH", "StoveRH", "BBQTableRH", "BBQTableLH",
+                             "IngredientsRH", "Door", "IngredientsTable", "ChoppingTable", "Stove", "BBQTable", "Bed",
+                             "Fridge", "Shelf", "Floor"})
+        EXPECT_NE(Named(level, name, "Main"), nullptr) << name << " is not in the scene \"Main\"";
+    // The overlay and the money feedback's scene.
+    EXPECT_NE(Named(level, "FadeInOut", "Scn2"), nullptr);
+    EXPECT_TRUE(HasScript(Named(level, "BBQTableLH"), "HandBehaviour"));
+    const Entity* door = Named(level, "Door");
+    ASSERT_NE(door->GetComponent<ColliderComponent>(), nullptr);
+}
+
+// The places the code puts things at are free floor, and the spots and
+// hands lie where the hands' hard-coded ranges reach.
+TEST_F(Levels, KitchenPlacesFitTheHardCodedCoordinates)
+{
+    Level* level = Get("Interior");
+    // Solid boxes of the scene (ghosts and the player's own colliders aside).
+    struct Box
+    {
+        std::string name;
+        Vec3 low, high;
+    };
+    std::vector<Box> solids;
+    for (Entity* e : All(level, "Main"))
+    {
+        ColliderComponent* c = e->GetComponent<ColliderComponent>();
+        if (!c || c->ghost || e->name.rfind("Player", 0) == 0)
+            continue;
+        const Vec3 p = WorldOf(e) + c->offset_;
+        const Vec3 s = c->scale_ * e->GetComponent<Transform>()->sca_;
+        solids.push_back({e->name, p - s * 0.5f, p + s * 0.5f});
+        // Thicker than a body at 1000 units a second moves in one capped step.
+        EXPECT_GT(std::min({s.x, s.y, s.z}), 1000.0f * 0.064f * 0.25f) << e->name;
+    }
+    // The player's box (half width 33, half height 82.5, half depth 30) at
+    // the door, the wake spot and the recipe start touches nothing solid but
+    // the floor it stands on.
+    const Vec3 half(33.25f, 82.5f, 29.64f);
+    for (const Vec3& at : {Vec3(-361.0f, 101.5f, 398.0f), Vec3(374.818f, 101.5f, 290.31f), Vec3(0.0f, 101.5f, -82.0f)})
+        for (const Box& b : solids)
+        {
+            const Vec3 low = at - half + Vec3(0, 1, 0), high = at + half;
+            const bool overlap = low.x < b.high.x && high.x > b.low.x && low.y < b.high.y && high.y > b.low.y &&
+                                 low.z < b.high.z && high.z > b.low.z;
+            EXPECT_FALSE(overlap) << "(" << at.x << ", " << at.z << ") runs into " << b.name;
+        }
+    Entity* floor = Named(level, "Floor");
+    EXPECT_NEAR(WorldOf(floor).y + 0.5f * floor->GetComponent<Transform>()->sca_.y, 101.5f - 82.5f, 0.01f);
+
+    // The ingredients hand reaches x -75..76, z -27..94.5: every spot is there.
+    const std::vector<Entity*> spots = Children(Named(level, "IngredientsTable"));
+    ASSERT_GE(spots.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_TRUE(Inside(WorldOf(spots[i]), Vec3(-75, 0, -27), Vec3(76, 200, 94.5f))) << spots[i]->name;
+    // Cut pieces fall at (-200, 113, -440): on the chopping table, within the
+    // chopping hand's x -286.2..-110.7 and z -470..-410.
+    EXPECT_TRUE(Inside(WorldOf(Named(level, "TableRH")), Vec3(-286.2f, 0, -470), Vec3(-110.7f, 300, -410)));
+    Entity* table = Named(level, "ChoppingTable");
+    const float top = WorldOf(table).y + 0.5f * table->GetComponent<Transform>()->sca_.y;
+    EXPECT_LE(top, 113.0f);
+    EXPECT_GE(top, 100.0f);
+    // The barbecue hand works along z -140..-10.
+    const Vec3 bbq = WorldOf(Named(level, "BBQTableRH"));
+    EXPECT_GE(bbq.z, -140.0f);
+    EXPECT_LE(bbq.z, -10.0f);
 }

@@ -183,7 +183,7 @@ TEST_F(ScriptVariablesTest, CreateGivesTheClassDefaults)
         {"PlayerController", "playerSpeed", TypeCode::Float, 0x2, 500.0f, {}, nullptr},
         {"CameraController", "offsetFromPlayer", TypeCode::Vector3, 0x3, 0, Vec3(-0.188385f, -35.0f, -548.894f),
          nullptr},
-        {"CameraController", "xSensitivity", TypeCode::Float, 0x3, 0.0f, {}, nullptr},
+        {"CameraController", "xSensitivity", TypeCode::Float, 0x3, 2.0f, {}, nullptr}, // data sets it; usable without
         {"FoodBehaviour", "chopCount", TypeCode::Int, 0x2, 10, {}, nullptr},
         {"ParticleBehaviour", "fadeOverTime", TypeCode::Bool, 0x3, 1, {}, nullptr},
         {"MenuCanvasBehaviour", "menuDir", TypeCode::IntEditor, 0x2, 0, {}, nullptr},

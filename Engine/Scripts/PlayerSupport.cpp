@@ -1,0 +1,95 @@
+#include "Engine/Scripts/PlayerSupport.h"
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Entity/Factory.h"
+#include "Engine/Entity/HierarchyComponent.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/Scene.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Input/InputManager.h"
+#include "Engine/Scripts/InteriorInventory.h"
+
+namespace PlayerSupport
+{
+const std::string& LevelOf(const Entity* entity)
+{
+    static const std::string none;
+    if (!entity || !entity->scene || !entity->scene->level)
+        return none;
+    return entity->scene->level->GetName();
+}
+
+bool Pressed(const GamepadState& pad, int button)
+{
+    return pad.buttons[static_cast<std::size_t>(button)] == ButtonState::Pressed;
+}
+
+bool NotUp(const GamepadState& pad, int button)
+{
+    return pad.buttons[static_cast<std::size_t>(button)] != ButtonState::Up;
+}
+
+void Play(ModelRenderer* model, const std::string& animation)
+{
+    if (model && model->m_animName != animation)
+        model->PlayAnimation(animation);
+}
+
+bool ResolveModelAndScale(Entity* entity, ModelRenderer* model)
+{
+    if (!entity || !model)
+        return false;
+    Model* found = GraphicsSystem::Instance().FindModel(model->m_modelName);
+    if (!found)
+    {
+        HW_LOG("No model named \"" + model->m_modelName + "\"; the model and size stay");
+        return false;
+    }
+    model->model = found;
+    if (Transform* t = entity->GetComponent<Transform>())
+        t->sca_ = found->boundsMax - found->boundsMin;
+    return true;
+}
+
+Entity* ChildNamed(Entity* entity, const std::string& name)
+{
+    const HierarchyComponent* h = entity ? entity->GetComponent<HierarchyComponent>() : nullptr;
+    if (!h)
+        return nullptr;
+    Entity* found = nullptr;
+    for (const Handle& child : h->children)
+        if (Entity* e = child.Get<Entity>(); e && e->name == name)
+            found = e;
+    return found;
+}
+
+Entity* Spawn(const std::string& archetype, Scene* scene)
+{
+    if (!scene)
+        return nullptr;
+    // The factory makes an empty entity for a name it does not know: ask first.
+    Factory& factory = Factory::Instance();
+    if (!factory.GetArchetypeDocument(archetype))
+    {
+        HW_LOG("No archetype named \"" + archetype + "\"; nothing spawned");
+        return nullptr;
+    }
+    return factory.CreateFromArchetype(archetype, *scene).Get<Entity>();
+}
+
+bool HasRoom(const InteriorInventory* inventory)
+{
+    return inventory && static_cast<int>(inventory->slots.size()) < inventory->maxSlots;
+}
+
+void MoveFood(InteriorInventory* from, InteriorInventory* to, const FoodItem& item)
+{
+    if (from)
+        from->Remove(item);
+    if (to)
+        to->slots.push_back(item);
+}
+} // namespace PlayerSupport

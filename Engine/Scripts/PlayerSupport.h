@@ -1,0 +1,50 @@
+#pragma once
+// Small helpers shared by the player's and the station hands' scripts: the
+// level an entity lives in, pad presses, animations that only start when they
+// change, and models sized to their bounds. Main thread.
+
+#include <string>
+
+#include "Engine/Core/Math.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Handle.h"
+
+class GamepadState;
+class InteriorInventory;
+class ModelRenderer;
+class Scene;
+struct FoodItem;
+
+namespace PlayerSupport
+{
+// Name of the level of the entity's scene; empty without one.
+const std::string& LevelOf(const Entity* entity);
+
+// The pad button went down this frame.
+bool Pressed(const GamepadState& pad, int button);
+// The pad button is down, or went up this frame (any state but up).
+bool NotUp(const GamepadState& pad, int button);
+
+// Starts the animation unless it is the current one.
+void Play(ModelRenderer* model, const std::string& animation);
+
+// Gives the renderer the model of its m_modelName directly (the animation
+// list is not taken) and the entity's world scale the model's bounds. A name
+// with no loaded model keeps the renderer's model and the scale, with one
+// record, and returns false.
+bool ResolveModelAndScale(Entity* entity, ModelRenderer* model);
+
+// The child of that name among the entity's hierarchy children; when several
+// bear it the last one counts. Null when none does.
+Entity* ChildNamed(Entity* entity, const std::string& name);
+
+// Spawns an archetype into a scene; null (with one record) when the factory
+// has no archetype of that name or there is no scene.
+Entity* Spawn(const std::string& archetype, Scene* scene);
+
+// The holder has room for one more item (an absent inventory has none).
+bool HasRoom(const InteriorInventory* inventory);
+// Moves one item of the same food from one inventory to the end of another;
+// the append happens also when the source did not hold it.
+void MoveFood(InteriorInventory* from, InteriorInventory* to, const FoodItem& item);
+} // namespace PlayerSupport
