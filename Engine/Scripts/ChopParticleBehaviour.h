@@ -24,7 +24,4 @@ public:
 
     // Reflected variables, saved under these names.
     float lifeTime = 0.7f;
-
-    // Tints the effect's particles from the third child on.
-    void SetColor(float r, float g, float b);
 };
