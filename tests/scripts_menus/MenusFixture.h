@@ -3,6 +3,7 @@
 // working folder, the tags the menu and screen scripts look up, entities
 // with scripts, and scripted pad presses. The game state the scripts read is
 // put to a known start and back afterwards.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -27,9 +28,13 @@
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/FadeInOutBehaviour.h"
+#include "Engine/Scripts/PauseBehaviour.h"
 #include "Game/GameController.h"
+#include "Game/GameControllerDetail.h"
 #include "tests/support/FakeFade.h"
 #include "tests/support/TempFolder.h"
+
+using GameDetail::ChildAt;
 
 class MenusFixture : public ::testing::Test
 {
@@ -93,11 +98,28 @@ protected:
 
     static std::vector<const char*> Tags()
     {
-        return {"Button",         "ConfirmMenu",   "NewGameConfirmMenu", "LoadGameConfirmMenu", "OptionsScreen",
-                "CreditsScreen",  "PauseMenu",     "Clock",              "HeartBar",            "Heart1",
-                "Heart2",         "Heart3",        "Heart4",             "Heart5",              "MoneyUI",
-                "FadeInOut",      "EndDaySummary", "EndDayNotice",       "RecipeInfo",          "RecipeShelfMenu",
-                "ShelfScrollBar", "Player"};
+        return {"Button",
+                "ConfirmMenu",
+                "NewGameConfirmMenu",
+                "LoadGameConfirmMenu",
+                "OptionsScreen",
+                "CreditsScreen",
+                "PauseMenu",
+                "Clock",
+                "HeartBar",
+                "Heart1",
+                "Heart2",
+                "Heart3",
+                "Heart4",
+                "Heart5",
+                "MoneyUI",
+                "FadeInOut",
+                "EndDaySummary",
+                "EndDayNotice",
+                "RecipeInfo",
+                "RecipeShelfMenu",
+                "ShelfScrollBar",
+                "Player"};
     }
 
     // A fresh current level of that name with one scene.
@@ -127,6 +149,10 @@ protected:
     // lifecycle pass that starts new entities and frees destroyed ones.
     void Frame(double dt)
     {
+        // Entities spawned meanwhile run too, after those made here.
+        for (const auto& [id, record] : scene->entities)
+            if (std::find(made.begin(), made.end(), record.handle) == made.end())
+                made.push_back(record.handle);
         auto each = [this](auto call) {
             for (Handle h : made)
                 if (Entity* e = h.Get<Entity>())
