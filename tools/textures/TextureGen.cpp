@@ -417,8 +417,8 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
                 RoundRect(img, cx - w * 0.04f, cy, w * 0.08f, h * 0.34f, 3, Shade(c, 0.7f));
                 OutlinedRoundRect(img, w * 0.16f, h * 0.16f, w * 0.68f, h * 0.42f, 8, 3, Shade(c, 1.25f));
                 for (int line = 0; line < 1 + (i % 4 == 0 ? 0 : i % 4); ++line)
-                    RoundRect(img, w * 0.24f, h * (0.24f + 0.08f * line), w * (0.52f - 0.1f * (line % 2)), h * 0.035f, 2,
-                              kOutline);
+                    RoundRect(img, w * 0.24f, h * (0.24f + 0.08f * line), w * (0.52f - 0.1f * (line % 2)), h * 0.035f,
+                              2, kOutline);
             }
             else
             {
@@ -442,8 +442,7 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
                 }
                 Disc(img, w * 0.38f, h * 0.4f, w * 0.04f, kOutline);
                 Disc(img, w * 0.62f, h * 0.4f, w * 0.04f, kOutline);
-                RoundRect(img, w * 0.42f, h * 0.56f, w * 0.16f, h * (0.02f + open[i % 4]), 4,
-                          Colour{120, 40, 36, 255});
+                RoundRect(img, w * 0.42f, h * 0.56f, w * 0.16f, h * (0.02f + open[i % 4]), 4, Colour{120, 40, 36, 255});
                 if (moustache)
                     RoundRect(img, w * 0.36f, h * 0.5f, w * 0.28f, h * 0.05f, 6, hair.a ? hair : kOutline);
             }
