@@ -17,8 +17,9 @@
 namespace KitchenTestData
 {
 // Tags the kitchen scripts look up beyond the game fixture's own.
-inline const char* const Tags[] = {"FryingPanCenter", "FireBar",   "FireBarArrow", "Button",        "ShopUI",
-                                   "ShopConfirmUI",   "ShopFeedback", "StovePlate1", "BBQPlate1", "RecipeShelfMenu"};
+inline const char* const Tags[] = {"FryingPanCenter", "FireBar",         "FireBarArrow", "Button",
+                                   "ShopUI",          "ShopConfirmUI",   "ShopFeedback", "StovePlate1",
+                                   "BBQPlate1",       "RecipeShelfMenu", "RecipeInfo"};
 } // namespace KitchenTestData
 
 class KitchenScriptTest : public GameTest
@@ -51,6 +52,13 @@ protected:
             cut.Count = 3;
             db::FoodIDs().push_back(cut);
         }
+        // Chopped raw chicken: FoodIDs 7.
+        FoodID chicken;
+        chicken.FoodBase = GameTestData::Chicken;
+        chicken.FoodPrep = GameTestData::Chopped;
+        chicken.Archetype = "ChickenChopped";
+        chicken.Count = 2;
+        db::FoodIDs().push_back(chicken);
         GameController& game = Game();
         game.player = Make("Player");
         playerInventory = AddScript<InteriorInventory>(game.player);
