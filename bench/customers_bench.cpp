@@ -28,11 +28,10 @@
 #include "Game/AIPreferences.h"
 #include "Game/GameController.h"
 #include "Game/NPCManager.h"
+#include "bench/LevelFrame.h"
 
 namespace
 {
-constexpr double Step = 1.0 / 60.0;
-
 struct Town
 {
     Town()
@@ -138,51 +137,22 @@ struct Town
         Application::Instance().m_currentLevel = nullptr;
         NPCManager::Instance().customers.clear();
     }
-    static void Tick()
-    {
-        FrameClock& clock = FrameClock::Instance();
-        clock.m_scaledDt = Step;
-        clock.m_scaledTime += Step;
-        UpdateOrderDetails::TimeStep = Step;
-    }
-    void Frame()
-    {
-        Tick();
-        UpdateOrderDetails::Update(ActiveSceneList::Instance());
-        level->ProcessLifecycle();
-    }
+    void Frame() { LevelFrame::Frame(*level); }
     const char* Label() const { return shipped ? "Exterior" : "town built in code"; }
 
     Level* level = nullptr;
     bool shipped = false;
 };
 
-unsigned Threads(const benchmark::State& state)
-{
-    const unsigned threads = static_cast<unsigned>(state.range(0));
-    UpdateOrderDetails::HardwareThreads = threads;
-    Dispatcher::Instance().Init(std::max(1u, std::thread::hardware_concurrency() - 1));
-    return threads;
-}
-
 // Script time per frame: the game controller's step, the customers' early
 // update in parallel chunks, then the state machines, start and delete pass.
 void BM_ExteriorScripts12Customers(benchmark::State& state)
 {
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
-    const unsigned threads = Threads(state);
+    const unsigned threads = LevelFrame::Threads(state);
     Town town;
     state.SetLabel(town.Label());
-    for (auto _ : state)
-    {
-        UpdateOrderDetails::ScriptPasses(threads);
-        state.PauseTiming();
-        UpdateOrderDetails::PhysicsPasses(threads);
-        UpdateOrderDetails::TransformPasses(threads);
-        town.level->ProcessLifecycle();
-        Town::Tick();
-        state.ResumeTiming();
-    }
+    LevelFrame::TimeScriptPasses(state, *town.level, threads);
     UpdateOrderDetails::HardwareThreads = saved;
 }
 BENCHMARK(BM_ExteriorScripts12Customers)
@@ -194,7 +164,7 @@ BENCHMARK(BM_ExteriorScripts12Customers)
 void BM_ExteriorFrame12Customers(benchmark::State& state)
 {
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
-    Threads(state);
+    LevelFrame::Threads(state);
     Town town;
     state.SetLabel(town.Label());
     for (auto _ : state)

@@ -8,9 +8,6 @@
 #include <thread>
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/Dispatcher.h"
-#include "Engine/Core/FrameClock.h"
-#include "Engine/Core/UpdateOrder.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Factory.h"
@@ -23,11 +20,10 @@
 #include "Engine/Scripts/StoveFlameBehaviour.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
+#include "bench/LevelFrame.h"
 
 namespace
 {
-constexpr double Step = 1.0 / 60.0;
-
 struct Kitchen
 {
     Kitchen()
@@ -125,51 +121,22 @@ struct Kitchen
         game.panPieces.clear();
         game.player = game.stove = game.leftHand = game.stoveFlame = nullptr;
     }
-    static void Tick()
-    {
-        FrameClock& clock = FrameClock::Instance();
-        clock.m_scaledDt = Step;
-        clock.m_scaledTime += Step;
-        UpdateOrderDetails::TimeStep = Step;
-    }
-    void Frame()
-    {
-        Tick();
-        UpdateOrderDetails::Update(ActiveSceneList::Instance());
-        level->ProcessLifecycle();
-    }
+    void Frame() { LevelFrame::Frame(*level); }
     const char* Label() const { return shipped ? "Interior" : "kitchen built in code"; }
 
     Level* level = nullptr;
     bool shipped = false;
 };
 
-unsigned Threads(const benchmark::State& state)
-{
-    const unsigned threads = static_cast<unsigned>(state.range(0));
-    UpdateOrderDetails::HardwareThreads = threads;
-    Dispatcher::Instance().Init(std::max(1u, std::thread::hardware_concurrency() - 1));
-    return threads;
-}
-
 // Script time per frame: the food pieces, the stove, the pan, the plates and
 // the kitchen's other scripts.
 void BM_InteriorScriptsFullPanAndSkewer(benchmark::State& state)
 {
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
-    const unsigned threads = Threads(state);
+    const unsigned threads = LevelFrame::Threads(state);
     Kitchen kitchen;
     state.SetLabel(kitchen.Label());
-    for (auto _ : state)
-    {
-        UpdateOrderDetails::ScriptPasses(threads);
-        state.PauseTiming();
-        UpdateOrderDetails::PhysicsPasses(threads);
-        UpdateOrderDetails::TransformPasses(threads);
-        kitchen.level->ProcessLifecycle();
-        Kitchen::Tick();
-        state.ResumeTiming();
-    }
+    LevelFrame::TimeScriptPasses(state, *kitchen.level, threads);
     state.counters["pan"] = static_cast<double>(GameController::Instance().panFoods.size());
     UpdateOrderDetails::HardwareThreads = saved;
 }
@@ -182,7 +149,7 @@ BENCHMARK(BM_InteriorScriptsFullPanAndSkewer)
 void BM_InteriorFrameFullPanAndSkewer(benchmark::State& state)
 {
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
-    Threads(state);
+    LevelFrame::Threads(state);
     Kitchen kitchen;
     state.SetLabel(kitchen.Label());
     for (auto _ : state)

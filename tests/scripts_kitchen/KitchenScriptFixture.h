@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripts/InteriorInventory.h"
+#include "Engine/Scripts/RecipeTimerBehaviour.h"
 #include "Game/GameControllerDetail.h"
 #include "tests/game/GameFixture.h"
 
@@ -114,6 +116,20 @@ protected:
         Entity* e = Make(name, tags);
         e->AddComponent<ColliderComponent>();
         return e;
+    }
+
+    // The cooking clock's display: seconds (child 0) and hundredths (child 1).
+    Entity* MakeTimer()
+    {
+        Entity* timer = Make("Timer");
+        for (const char* name : {"Seconds", "Hundredths"})
+        {
+            Entity* text = Make(name);
+            text->AddComponent<FontComponent>();
+            Adopt(timer, text);
+        }
+        AddScript<RecipeTimerBehaviour>(timer);
+        return timer;
     }
 
     static FoodItem ItemOf(int foodId)

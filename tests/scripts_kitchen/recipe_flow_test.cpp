@@ -50,14 +50,7 @@ protected:
         game.countDownDisplay = Make("CountDown");
         countdownImage = game.countDownDisplay->AddComponent<UIRenderer>();
         AddScript<CountDownBehaviour>(game.countDownDisplay);
-        Entity* timer = Make("Timer");
-        for (const char* name : {"Seconds", "Hundredths"})
-        {
-            Entity* text = Make(name);
-            text->AddComponent<FontComponent>();
-            Adopt(timer, text);
-        }
-        AddScript<RecipeTimerBehaviour>(timer);
+        Entity* timer = MakeTimer();
         seconds = GameDetail::ChildAt(timer, 0)->GetComponent<FontComponent>();
 
         // The results screen's stars.

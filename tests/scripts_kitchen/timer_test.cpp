@@ -62,14 +62,7 @@ TEST_F(CountDownTest, StepsLastTheirTimeAndAnOpenDialogueStopsTheClock)
         image->m_textureName = "Number3.dds";
     }
 
-    Entity* timer = Make("Timer");
-    for (const char* name : {"Seconds", "Hundredths"})
-    {
-        Entity* text = Make(name);
-        text->AddComponent<FontComponent>();
-        Adopt(timer, text);
-    }
-    AddScript<RecipeTimerBehaviour>(timer);
+    Entity* timer = MakeTimer();
     Lifecycle();
     game.cookingTime = 0.0f;
     DialogueSystem::Instance().isOpen = true;
