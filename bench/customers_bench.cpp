@@ -28,10 +28,11 @@
 #include "Game/AIPreferences.h"
 #include "Game/GameController.h"
 #include "Game/NPCManager.h"
-#include "bench/LevelFrame.h"
 
 namespace
 {
+constexpr double Step = 1.0 / 60.0;
+
 struct Town
 {
     Town()
@@ -47,7 +48,7 @@ struct Town
         (void)loaded;
         GameController& game = GameController::Instance();
         game.hour = 12;
-        game.pendingTownLevel = 3;
+        game.pendingTownLevel = 5; // a quota of 12, benches in use
         UserRecipe dish;
         dish.Price = 10;
         dish.Time = 3.0f;
@@ -91,11 +92,13 @@ struct Town
         for (const Vec3& p : {Vec3(-1000, 55, 1700), Vec3(-1350, 55, 150)})
             put("Bench", p)->AddComponent<ScriptComponent>()->AddScript("BenchBehaviour");
         game.playerRef = put("Player", Vec3(1000, 143, 3000))->GetHandle();
-        level->Start();
-
+        // No quota while the level starts: its start hook spawns none, the
+        // twelve below are the whole crowd.
         NPCManager& npcs = NPCManager::Instance();
         npcs.customers.clear();
         npcs.outsideCount = 0;
+        npcs.dailyQuota = 0;
+        level->Start();
         npcs.dailyQuota = 12;
         for (int i = 0; i < 12; ++i)
         {
@@ -137,22 +140,61 @@ struct Town
         Application::Instance().m_currentLevel = nullptr;
         NPCManager::Instance().customers.clear();
     }
-    void Frame() { LevelFrame::Frame(*level); }
+    static void Tick()
+    {
+        FrameClock& clock = FrameClock::Instance();
+        clock.m_scaledDt = Step;
+        clock.m_scaledTime += Step;
+        UpdateOrderDetails::TimeStep = Step;
+    }
+    void Frame()
+    {
+        Tick();
+        UpdateOrderDetails::Update(ActiveSceneList::Instance());
+        level->ProcessLifecycle();
+    }
+    // Customers the NPC manager counts, and those walking to a waypoint.
+    void Count(benchmark::State& state) const
+    {
+        int walking = 0;
+        for (const CustomerAI* c : NPCManager::Instance().customers)
+            walking += c->waypoints.empty() ? 0 : 1;
+        state.counters["customers"] = static_cast<double>(NPCManager::Instance().customers.size());
+        state.counters["walking"] = walking;
+    }
     const char* Label() const { return shipped ? "Exterior" : "town built in code"; }
 
     Level* level = nullptr;
     bool shipped = false;
 };
 
+unsigned Threads(const benchmark::State& state)
+{
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    UpdateOrderDetails::HardwareThreads = threads;
+    Dispatcher::Instance().Init(std::max(1u, std::thread::hardware_concurrency() - 1));
+    return threads;
+}
+
 // Script time per frame: the game controller's step, the customers' early
 // update in parallel chunks, then the state machines, start and delete pass.
 void BM_ExteriorScripts12Customers(benchmark::State& state)
 {
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
-    const unsigned threads = LevelFrame::Threads(state);
+    const unsigned threads = Threads(state);
     Town town;
     state.SetLabel(town.Label());
-    LevelFrame::TimeScriptPasses(state, *town.level, threads);
+    for (auto _ : state)
+    {
+        UpdateOrderDetails::ScriptPasses(threads);
+        state.PauseTiming();
+        UpdateOrderDetails::PhysicsPasses(threads);
+        UpdateOrderDetails::TransformPasses(threads);
+        town.level->ProcessLifecycle();
+        Town::Tick();
+        state.ResumeTiming();
+    }
+    town.Count(state);
     UpdateOrderDetails::HardwareThreads = saved;
 }
 BENCHMARK(BM_ExteriorScripts12Customers)
@@ -164,11 +206,12 @@ BENCHMARK(BM_ExteriorScripts12Customers)
 void BM_ExteriorFrame12Customers(benchmark::State& state)
 {
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
-    LevelFrame::Threads(state);
+    Threads(state);
     Town town;
     state.SetLabel(town.Label());
     for (auto _ : state)
         town.Frame();
+    town.Count(state);
     UpdateOrderDetails::HardwareThreads = saved;
 }
 BENCHMARK(BM_ExteriorFrame12Customers)
