@@ -219,6 +219,7 @@ public:
 
     // View and control.
     std::string uiState;                     // current camera or full-screen state
+    std::string viewBeforeWarning;           // the view the midnight warning interrupted
     std::vector<std::string> stationCameras; // registered camera names
     std::vector<Handle> menuCanvases;
     bool playEnabled = true;

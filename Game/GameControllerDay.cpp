@@ -118,7 +118,7 @@ void GameController::OnWakeUp(const TransitionEvent&)
     if (clock)
     {
         clock->RefreshDayCounter();
-        clock->timer = 0.0f;
+        clock->shownMinute = 0;
     }
     hour = 6;
     minute = 0;

@@ -296,7 +296,13 @@ void GameController::ShowRecipeInfo(Recipe recipe)
 
     MenuCanvasBehaviour* shelfCanvas = ScriptOf<MenuCanvasBehaviour>(Tag("RecipeShelfMenu").First());
     if (shelfCanvas)
-        shelfCanvas->rememberedSelection = MenuManager::Instance().Selection();
+    {
+        MenuManager& menus = MenuManager::Instance();
+        shelfCanvas->rememberedSelection = menus.Selection();
+        // The list comes back with the same buttons in view.
+        const auto record = menus.menus.find(shelfCanvas->menuName);
+        shelfCanvas->scrollStart = record != menus.menus.end() ? record->second.windowStart : 0;
+    }
     if (pageCanvas)
         pageCanvas->Open(false);
     if (shelfCanvas)

@@ -6,6 +6,7 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Game/GameController.h"
 
 namespace
@@ -28,8 +29,7 @@ void PlaceGuideBehindFade(GameController& game)
 {
     if (!game.guideEntity.Get<Entity>())
         return;
-    EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnPlaceGuide, &game);
-    EventHandler<FadeEvent>::Instance().Dispatch<int, float>(2, 2.0f);
+    FadeInOutBehaviour::TransitionOrCut(2.0f, &GameController::OnPlaceGuide, &game);
 }
 
 int Position(const std::vector<std::string>& names, const char* name)

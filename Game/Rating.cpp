@@ -11,6 +11,7 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Scripts/CookingRatingBehaviour.h"
+#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/IngredientManager.h"
 #include "Engine/Scripts/StoveFlameBehaviour.h"
@@ -130,8 +131,7 @@ void FinishRating(GameController& game, bool barbecue)
     game.ShowRecipeTimer(false, Recipe{});
 
     game.uiState = "RecipeResult";
-    EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnShowCookingResult, &game);
-    EventHandler<FadeEvent>::Instance().Dispatch<int, float>(2, 0.5f);
+    FadeInOutBehaviour::TransitionOrCut(0.5f, &GameController::OnShowCookingResult, &game);
 }
 } // namespace
 

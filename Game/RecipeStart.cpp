@@ -7,6 +7,7 @@
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Scripts/CountDownBehaviour.h"
+#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/InteriorInventory.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
@@ -106,6 +107,5 @@ void GameController::StartRecipe(Recipe recipe)
         if (ModelRenderer* model = e->GetComponent<ModelRenderer>())
             model->Outlined = false;
 
-    EventHandler<TransitionEvent>::Instance().Subscribe(&GameController::OnCloseRecipeShelf, this);
-    EventHandler<FadeEvent>::Instance().Dispatch<int>(2);
+    FadeInOutBehaviour::TransitionOrCut(2.0f, &GameController::OnCloseRecipeShelf, this);
 }

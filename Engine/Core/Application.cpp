@@ -62,16 +62,11 @@ void WindowFocus(bool focus)
         Pause();
 }
 
-// Closing pauses and lets the pause menu ask: its third button is the
-// quit question.
+// The close button and Alt+F4 never end the game at once: the pause menu
+// (or the main menu's quit question) asks.
 void WindowClose()
 {
-    if (FrameClock::Instance().m_paused)
-        return;
-    Pause();
-    MenuManager& menus = MenuManager::Instance();
-    menus.SelectNext(2);
-    menus.Confirm();
+    PauseBehaviour::OnCloseRequest();
 }
 
 Platform::LRESULT WindowMessage(Platform::HWND window, Platform::UINT message, Platform::WPARAM wParam,

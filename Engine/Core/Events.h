@@ -15,14 +15,19 @@ struct MenuEvent
 };
 
 // Asks the fade script for a fade: type 0 to black, 1 from black, anything
-// else to black, a TransitionEvent, and back.
+// else to black, a TransitionEvent, and back. Requesters do not dispatch it
+// themselves: they go through FadeInOutBehaviour::Request and
+// RequestTransition, which hold the rules every requester follows.
 struct FadeEvent
 {
     FadeEvent() = default;
-    explicit FadeEvent(int type_, float speed_ = 2.0f) : speed(speed_), type(type_) {}
+    explicit FadeEvent(int type_, float speed_ = 2.0f, bool* accepted_ = nullptr)
+        : speed(speed_), type(type_), accepted(accepted_)
+    {}
 
-    float speed = 2.0f; // change of opacity per second
+    float speed = 2.0f; // change of opacity per second, never a duration: 2.0 is 0.5 s to black
     int type = 0;
+    bool* accepted = nullptr; // set to true by the fade that starts on this request
 };
 
 // Raised at full black of a type-2 fade.

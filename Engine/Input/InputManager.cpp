@@ -516,9 +516,9 @@ LRESULT InputManager::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
             }
             else if (wParam == static_cast<WPARAM>(VK_F4))
             {
-                EventHandler<PauseEvent>::Instance().Dispatch(true);
-                MenuManager::Instance().SelectNext(2);
-                MenuManager::Instance().Confirm();
+                // The same request as the window's close button.
+                if (GameWindow::Instance().callbacks.close)
+                    GameWindow::Instance().callbacks.close();
             }
         }
         return 0;

@@ -3,6 +3,11 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+class HierarchyComponent;
+class UIRenderer;
+
+// A menu button's selection flag (set by the canvas's selection callbacks);
+// with hasFont, the button's texts and icons follow its own visibility.
 class ButtonCheck : public Script
 {
     HW_REFLECTED_SCRIPT(ButtonCheck)
@@ -13,8 +18,13 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
 
     // Reflected variables, saved under these names.
     bool Selected = false;
     bool hasFont = false;
+
+private:
+    UIRenderer* renderer = nullptr;
+    HierarchyComponent* hierarchy = nullptr;
 };

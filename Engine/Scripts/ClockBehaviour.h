@@ -3,6 +3,12 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+class GameController;
+
+// The game clock: advances the game's hour and minute (one minute per 0.2 s
+// of scaled time), shows them, stops in the end-of-day states and while
+// cooking in the kitchen, raises the midnight warning and, at 00:30, sends
+// the player to sleep.
 class ClockBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(ClockBehaviour)
@@ -13,9 +19,21 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+    void LateUpdate(double dt) override;
 
     // Writes DaysPassed modulo 100 as two digits into the day-counter texts.
     void RefreshDayCounter();
+    // The hour, the quarter-hour minute and the weekday texts.
+    void RefreshDisplay();
 
-    float timer = 0.0f; // the script's own minute timer; waking resets it
+    int shownMinute = 0; // the minute on display, a quarter hour; waking resets it
+
+private:
+    void Tick(double dt);
+    void CheckMidnight();
+    void SetColour(bool running);
+    void WriteTexts();
+
+    GameController* game = nullptr;
 };

@@ -2,7 +2,11 @@
 
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+#include "Engine/Scripts/ConfirmQuestion.h"
 
+struct MenuEvent;
+
+// The quit question: "yes" ends the main loop.
 class ConfirmMenuBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(ConfirmMenuBehaviour)
@@ -13,4 +17,10 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+    void OnMenuEvent(const MenuEvent& event);
+
+private:
+    ConfirmQuestion question;
 };

@@ -3,6 +3,7 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+// The end-of-day summary: confirm shows the first notice of the day, or wakes the player when there is none.
 class EndDaySummaryBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(EndDaySummaryBehaviour)
@@ -13,4 +14,5 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
 };

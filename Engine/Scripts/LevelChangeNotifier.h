@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+struct CEvent;
+class UIRenderer;
+
+// While the player's front trigger stands in the area, the level's
+// "LevelChangeNotification" sprite shows NotificationImage.
 class LevelChangeNotifier : public Script
 {
     HW_REFLECTED_SCRIPT(LevelChangeNotifier)
@@ -15,7 +21,14 @@ public:
 
     void Start() override;
     void Stop() override;
+    void DrawEditor() override;
+
+    void OnEnter(const CEvent& event);
+    void OnExit(const CEvent& event);
 
     // Reflected variables, saved under these names.
     std::string NotificationImage = "";
+
+    Handle playerFront;
+    Handle notice; // the entity drawing the notice
 };

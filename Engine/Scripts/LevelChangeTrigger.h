@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+struct CEvent;
+struct TransitionEvent;
+
+// A door: when the player's front trigger walks in, the screen fades to
+// black and the level LevelToChange is loaded.
 class LevelChangeTrigger : public Script
 {
     HW_REFLECTED_SCRIPT(LevelChangeTrigger)
@@ -16,6 +22,11 @@ public:
     void Start() override;
     void Stop() override;
 
+    void OnEnter(const CEvent& event);
+    void OnTransition(const TransitionEvent& event);
+
     // Reflected variables, saved under these names.
     std::string LevelToChange = "";
+
+    Handle playerFront;
 };

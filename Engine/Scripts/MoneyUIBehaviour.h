@@ -3,6 +3,7 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+// The money display: "$" and the amount in the first child's text.
 class MoneyUIBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(MoneyUIBehaviour)
@@ -13,4 +14,8 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+private:
+    void Refresh();
 };

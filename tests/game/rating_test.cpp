@@ -6,6 +6,7 @@
 #include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/IngredientManager.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/FakeFade.h"
 
 using namespace GameTestData;
 
@@ -14,6 +15,7 @@ namespace
 class RatingTest : public GameTest
 {
 protected:
+    FakeFade fade; // the result waits for black, as behind the level's overlay
     void SetUp() override
     {
         GameTest::SetUp();

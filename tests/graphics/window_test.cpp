@@ -61,18 +61,30 @@ TEST_F(WindowProcedure, SizeAndFullScreenWaitForTheReadyFlag)
     EXPECT_FLOAT_EQ(w.scaleX, 800.0f / 1600.0f);
 }
 
-TEST_F(WindowProcedure, CloseAndAltF4PauseButNeverQuit)
+namespace
+{
+int g_closeRequests = 0;
+void CountCloseRequest()
+{
+    ++g_closeRequests;
+}
+} // namespace
+
+TEST_F(WindowProcedure, CloseAndAltF4AreCloseRequestsThatNeverCloseTheWindow)
 {
     using namespace Platform;
-    FrameClock::Instance().m_paused = false;
+    GameWindow& w = GameWindow::Instance();
+    const GameWindow::Callbacks saved = w.callbacks;
+    w.callbacks.close = &CountCloseRequest;
+    g_closeRequests = 0;
     EXPECT_EQ(Send(WM_CLOSE), 0);
-    EXPECT_EQ(g_pauses, 1);
-    FrameClock::Instance().m_paused = true; // already paused: closing does nothing
+    EXPECT_EQ(g_closeRequests, 1);
+    FrameClock::Instance().m_paused = true; // paused or not, the request goes on
     Send(WM_CLOSE);
-    EXPECT_EQ(g_pauses, 1);
-    Send(WM_SYSKEYDOWN, 0x73, KF_ALTDOWN_BIT); // Alt+F4 pauses whatever the state
-    EXPECT_EQ(g_pauses, 2);
-    EXPECT_NE(GameWindow::Instance().hwnd, nullptr);
+    Send(WM_SYSKEYDOWN, 0x73, KF_ALTDOWN_BIT);
+    EXPECT_EQ(g_closeRequests, 3);
+    EXPECT_NE(w.hwnd, nullptr);
+    w.callbacks = saved;
 }
 
 TEST_F(WindowProcedure, FocusLossPauses)

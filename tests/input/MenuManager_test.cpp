@@ -11,6 +11,7 @@
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Input/ButtonComponent.h"
 #include "Engine/Input/MenuManager.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
@@ -385,20 +386,35 @@ TEST_F(MenuManagerTest, AskingBeforeRegistrationDoesNotBlockTheMenu)
     EXPECT_NE(mm.Top()->root, again);
 }
 
-TEST_F(MenuManagerTest, AltF4PausesAndConfirmsTheThirdButton)
+namespace
+{
+int closeRequests = 0;
+void CountCloseRequest()
+{
+    ++closeRequests;
+}
+} // namespace
+
+TEST_F(MenuManagerTest, AltF4IsTheWindowsCloseRequestAndDrivesNoMenu)
 {
     MakeMenu(4);
     MenuManager& mm = MenuManager::Instance();
     mm.OpenMenu("Menu");
     InputManager im;
     InputTest::Attach(im);
+    GameWindow::Callbacks saved = GameWindow::Instance().callbacks;
+    GameWindow::Instance().callbacks.close = &CountCloseRequest;
+    closeRequests = 0;
     im.HandleMessage(nullptr, Platform::WM_SYSKEYDOWN, Platform::VK_F4, Platform::KF_ALTDOWN_BIT);
-    EXPECT_EQ(pauses, (std::vector<bool>{true}));
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(NameOf(events[0].button), "b2");
+    EXPECT_EQ(closeRequests, 1);
+    // What the request opens is the game's choice: the menu on top is not driven.
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(mm.Selection(), 0);
     // Other system keys do nothing.
     im.HandleMessage(nullptr, Platform::WM_SYSKEYDOWN, 'X', Platform::KF_ALTDOWN_BIT);
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(closeRequests, 1);
+    GameWindow::Instance().callbacks = saved;
 }
 
 TEST(ButtonComponentTest, ManualIDIsSavedAndLoaded)

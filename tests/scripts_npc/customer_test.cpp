@@ -1,11 +1,16 @@
 // Restaurant customers: the shipped walker, full queues and seats, and a
 // crowd from the harbour to the counter, the seats and home again.
+#include <cmath>
 #include <gtest/gtest.h>
 
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
+#include "Engine/Scripts/ChefBehaviour.h"
+#include "Engine/Scripts/NPCFishingBehaviour.h"
 #include "Game/NPCManager.h"
 #include "tests/scripts_npc/CustomerFixture.h"
 
@@ -175,4 +180,55 @@ TEST_F(CustomerTownTest, ACrowdSharesAFullQueueAndOneSeatAndAllGoHomeAtClosing)
     EXPECT_EQ(npcs.outsideCount, 0);
     EXPECT_EQ(queue->customerCount, 0);
     EXPECT_TRUE(seat->isFree);
+}
+
+TEST_F(CustomerTownTest, TheShippedCookAndFisherCarryWhatTheirScriptsDrive)
+{
+    Scene* s = level->GetScene("Scn1");
+    level->Start();
+    Entity* cook = Factory::Instance().CreateFromArchetype("Chef", *s).Get<Entity>();
+    cook->StartComponents();
+    auto* chef = cook->GetComponent<ScriptComponent>()->GetScript<ChefBehaviour>();
+    ASSERT_NE(chef, nullptr);
+    EXPECT_NE(chef->sound, nullptr);
+    ASSERT_NE(chef->particles, nullptr);
+    EXPECT_FALSE(chef->particles->Spawning);
+    EXPECT_FALSE(chef->sound->enabled);
+    EXPECT_EQ(cook->GetComponent<ModelRenderer>()->m_modelName, "Chef_Animations.lmf");
+
+    Entity* fisher = Factory::Instance().CreateFromArchetype("Fisher", *s).Get<Entity>();
+    fisher->StartComponents();
+    auto* fishing = fisher->GetComponent<ScriptComponent>()->GetScript<NPCFishingBehaviour>();
+    ASSERT_NE(fishing, nullptr);
+    fishing->Update(0.1);
+    EXPECT_EQ(fisher->GetComponent<ModelRenderer>()->GetAnimationName(), "Idle");
+}
+
+TEST_F(CustomerTownTest, AFrameWithoutTimeAndARestaurantAtLevelZeroGiveNoNaN)
+{
+    ShopQueueBehaviour* queue = AddQueue(3.0f);
+    level->Start();
+    CustomerAI* c = AddWalker(queue->StartPos);
+    c->body->velocity = Vec3(100, 0, 0);
+    // A frame step of 0 (time scale 0): braking has no step to divide by.
+    FrameClock::Instance().m_scaledDt = 0.0;
+    c->ApplySteering(Vec3(-100, 0, 0), true);
+    EXPECT_TRUE(std::isfinite(c->body->force.x));
+    c->moveMode = CustomerAI::Walk;
+    c->waypoints = {queue->StartPos};
+    c->EarlyUpdate(0.0);
+    EXPECT_TRUE(std::isfinite(c->body->force.x));
+    EXPECT_TRUE(std::isfinite(c->body->force.z));
+
+    // An edited save with the restaurant at level 0 is served as level 1.
+    Game().ShopLevels[2].Level = 0;
+    c->stateMachine.SetState(CustomerState::Buy);
+    c->stateMachine.currentId = CustomerState::Buy;
+    c->target = queue;
+    queue->customerCount = 1;
+    c->phase = 2;
+    c->arrived = true;
+    Think(c, 0.1);
+    EXPECT_EQ(c->phase, 3);
+    EXPECT_DOUBLE_EQ(c->waitTime, 1.0);
 }

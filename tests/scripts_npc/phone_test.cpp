@@ -198,3 +198,30 @@ TEST_F(PhoneTest, APhoneWithoutItsChildrenSaysSoAndStillTakesTheNotification)
     Press(PadButton::Y);
     lonely->Update(0.1);
 }
+
+TEST_F(PhoneTest, APlanArrivingUnderTheDaysSummaryIsAnnouncedOnceThePlayerIsBack)
+{
+    KnowTexture("RestorationPlan_2.dds", 42);
+    TagRegistry::Instance().AddTag(TagRegistry::Instance().GetTagIndex("Message"), phone->owner->owner->GetHandle());
+    Game().uiState = "EndDaySummary";
+    Game().pendingTownLevel = 2;
+    Game().ShowRestorationPlan();
+    EXPECT_TRUE(Game().phoneNotificationDeferred);
+    EXPECT_EQ(sprites[1]->m_textureName, "RestorationPlan_2.dds");
+    // The summary's notices stay the summary's: the phone takes none.
+    const std::vector<std::string> notices = Game().popupQueue;
+
+    for (int i = 0; i < 30; ++i)
+        phone->Update(0.1);
+    EXPECT_TRUE(phone->animating);
+    EXPECT_EQ(iconTransform()->ltrans_, Vec3(650, -300, 0)) << "glided under the summary";
+    EXPECT_TRUE(Game().phoneNotification);
+
+    Game().uiState = "PlayerCamera";
+    ASSERT_GT(RunAnimation(), 0);
+    EXPECT_EQ(iconTransform()->ltrans_, Vec3(-410, 355, 0));
+    EXPECT_FALSE(Game().phoneNotification);
+    EXPECT_EQ(Game().popupQueue, notices);
+    phone->Update(0.1);
+    EXPECT_FALSE(phone->animating) << "announced twice";
+}

@@ -222,6 +222,13 @@ const std::vector<Effect>& Effects()
             {Wave::Bell, 880, 880, 0.0, 2.0, 0.002, 2.5, 0.5, 0, 0, 0},
             {Wave::Bell, 1109, 1109, 0.15, 1.85, 0.002, 2.5, 0.5, 0, 0, 0},
             {Wave::Bell, 1319, 1319, 0.3, 1.7, 0.002, 2.5, 0.5, 0, 0, 0}}},
+        // A sign has no voice: its lines come with a wooden knock and a paper rustle.
+        {"Voice_Sign1.wav", 0.45, false, 0.7, {
+            {Wave::Sine, 320, 260, 0, 0.08, 0.001, 45, 0.8, 0, 0, 0},
+            {Wave::Noise, 0, 0, 0, 0.03, 0.001, 90, 0.4, 1500, 1500, 200},
+            {Wave::Sine, 300, 240, 0.12, 0.08, 0.001, 45, 0.7, 0, 0, 0},
+            {Wave::Noise, 0, 0, 0.12, 0.03, 0.001, 90, 0.35, 1500, 1500, 200},
+            {Wave::Noise, 0, 0, 0.2, 0.24, 0.03, 10, 0.25, 6000, 3000, 1500, 22, 0.7}}},
     };
     return table;
 }
@@ -529,6 +536,115 @@ std::vector<double> RenderMusic(const Music& m)
     return mix;
 }
 
+// A speaker's babble under a dialogue line: syllables of a pitched voice shaped
+// by vowel formants, with noisy consonants. Words: syllables split by '-', each
+// an optional consonant (s, t, k: noise; m, n, l: hummed; b, d, p: a hard
+// onset) and a vowel (a, e, i, o, u).
+struct Voice
+{
+    const char* name;
+    double f0;       // speaking pitch
+    double formant;  // vowel-formant scale: above 1 for a smaller voice
+    const char* words;
+    double syllable; // seconds
+    double rise;     // pitch at the end over pitch at the start
+    double breath;   // noise in the voice
+    double peak;
+};
+
+const std::vector<Voice>& Voices()
+{
+    static const std::vector<Voice> table = {
+        {"Voice_Velmira1.wav", 245, 1.18, "he-lo-mi-ta-ne", 0.095, 1.15, 0.04, 0.7},
+        {"Voice_Velmira2.wav", 255, 1.18, "a-ma-li-so", 0.105, 0.85, 0.04, 0.7},
+        {"Voice_Velmira3.wav", 240, 1.18, "te-ni-ka-lo-mi-e", 0.09, 1.3, 0.04, 0.7},
+        {"Voice_Dolbin1.wav", 105, 0.9, "bo-ka-do-ma", 0.12, 0.9, 0.06, 0.75},
+        {"Voice_Dolbin2.wav", 112, 0.9, "ho-tu-ba-ko-de", 0.11, 1.1, 0.06, 0.75},
+        {"Voice_Harbourmaster1.wav", 135, 0.95, "a-so-ku-to-la", 0.13, 0.8, 0.18, 0.7},
+    };
+    return table;
+}
+
+std::vector<double> RenderVoice(const Voice& v)
+{
+    struct Vowel
+    {
+        char c;
+        double f[3];
+    };
+    static const Vowel kVowels[] = {{'a', {800, 1200, 2500}}, {'e', {480, 1850, 2550}}, {'i', {300, 2250, 3000}},
+                                    {'o', {500, 880, 2400}},  {'u', {350, 780, 2300}}};
+    std::vector<std::string> syllables;
+    for (std::string w = v.words, part; !w.empty();)
+    {
+        const std::size_t dash = w.find('-');
+        part = w.substr(0, dash);
+        syllables.push_back(part);
+        w = dash == std::string::npos ? "" : w.substr(dash + 1);
+    }
+    Rng rng(Hash(v.name, 3));
+    std::vector<double> mix;
+    const double gap = 0.025;
+    double phase = 0.0, noiseLo = 0.0;
+    const int count = static_cast<int>(syllables.size());
+    // A small tune over the syllables, bent by the phrase's rise.
+    static const double kTune[] = {1.0, 1.1, 0.96, 1.05, 0.92, 1.08};
+    for (int si = 0; si < count; ++si)
+    {
+        const std::string& syl = syllables[static_cast<std::size_t>(si)];
+        const char vowel = syl.back();
+        const char consonant = syl.size() > 1 ? syl.front() : '\0';
+        const Vowel* vw = &kVowels[0];
+        for (const Vowel& c : kVowels)
+            if (c.c == vowel)
+                vw = &c;
+        const double dur = v.syllable * (0.85 + 0.3 * rng.Next());
+        const double pitch =
+            v.f0 * kTune[si % 6] * std::pow(v.rise, count > 1 ? static_cast<double>(si) / (count - 1) : 0.0);
+        const std::size_t n = static_cast<std::size_t>(dur * kRate);
+        const bool hummed = consonant == 'm' || consonant == 'n' || consonant == 'l';
+        const bool noisy = consonant == 's' || consonant == 't' || consonant == 'k' || consonant == 'h';
+        const double burst = consonant == 's' ? 0.05 : consonant == 'h' ? 0.04 : 0.018;
+        const double hum = hummed ? 0.035 : 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double t = static_cast<double>(i) / kRate;
+            // Pitch drifts a little within the syllable and wobbles slightly.
+            const double f = pitch * (1.0 + 0.04 * (t / dur - 0.5)) * (1.0 + 0.012 * std::sin(2 * kPi * 5.5 * t));
+            phase += f / kRate;
+            const bool inHum = t < hum;
+            double voiced = 0.0;
+            for (int k = 1; k * f < 4800; ++k)
+            {
+                const double hk = k * f;
+                double amp = 0.0;
+                for (int j = 0; j < 3; ++j)
+                {
+                    const double fj = (inHum ? (j == 0 ? 260.0 : vw->f[j] * 1.1) : vw->f[j]) * v.formant;
+                    const double bw = (70.0 + 40.0 * j) * v.formant;
+                    const double d = (hk - fj) / bw;
+                    amp += (j == 0 ? 1.0 : j == 1 ? 0.6 : 0.25) / (1.0 + d * d);
+                }
+                voiced += amp / std::sqrt(static_cast<double>(k)) * std::sin(2 * kPi * k * phase);
+            }
+            if (inHum)
+                voiced *= 0.45;
+            const double white = rng.Signed();
+            noiseLo += Pole(consonant == 's' ? 9000 : 3500) * (white - noiseLo);
+            const double hiss = consonant == 's' ? white - noiseLo : noiseLo;
+            double s = voiced * (noisy && t < burst ? 0.2 : 1.0) + v.breath * hiss * 3.0;
+            if (noisy && t < burst)
+                s += hiss * (consonant == 's' ? 2.5 : 4.0) * (1.0 - t / burst);
+            // Hard onsets rise fast; every syllable fades out to the gap.
+            const double attack = (consonant == 'b' || consonant == 'd' || consonant == 'p') ? 0.004 : 0.012;
+            const double env = std::min(1.0, t / attack) * std::min(1.0, (dur - t) / 0.04);
+            mix.push_back(s * env);
+        }
+        mix.insert(mix.end(), static_cast<std::size_t>(gap * kRate), 0.0);
+    }
+    return mix;
+}
+
 // Scales a sound so its loudest sample sits at the recipe's peak, never above -1 dBFS.
 std::vector<float> Level(const std::vector<double>& mix, double peak)
 {
@@ -554,6 +670,9 @@ bool Synthesize(const std::string& name, std::vector<float>& pcm)
     for (const Music& m : Songs())
         if (name == m.name)
             return pcm = Level(RenderMusic(m), m.peak), true;
+    for (const Voice& v : Voices())
+        if (name == v.name)
+            return pcm = Level(RenderVoice(v), v.peak), true;
     return false;
 }
 
