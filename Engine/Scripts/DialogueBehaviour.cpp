@@ -131,6 +131,9 @@ void DialogueBehaviour::Update(double)
         dialogue.justClosed = false;
         return;
     }
+    // This press opened the dialogue: the dialogue's own step must not take
+    // it again in the same frame and skip the first line's typing.
+    dialogue.skipNextConfirm = true;
     Open();
 }
 

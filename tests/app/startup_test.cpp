@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Win32Types.h"
@@ -15,8 +15,8 @@
 
 namespace fs = std::filesystem;
 
-// The whole program once, in a copy of the game's folder: start-up, a close
-// request, the quit message, and shutdown in order.
+// The whole program once, in a copy of the game's folder: start-up at the
+// splash, a close request, and shutdown in order.
 TEST(Startup, InitRunShutdownWithTheGameData)
 {
     const GameFolder folder("startup");
@@ -25,25 +25,22 @@ TEST(Startup, InitRunShutdownWithTheGameData)
     ASSERT_NE(app.m_currentLevel, nullptr);
     EXPECT_EQ(app.m_currentLevel->name, "");
     ASSERT_NE(app.m_pendingLevel, nullptr);
-    EXPECT_EQ(app.m_pendingLevel->name, "Homestead");
+    EXPECT_EQ(app.m_pendingLevel->name, "Splash");
     EXPECT_FALSE(app.m_levelNames.empty());
 
     app.BeginRun();
     app.RunFrame();
-    ASSERT_EQ(app.m_currentLevel->name, "Homestead");
+    ASSERT_EQ(app.m_currentLevel->name, "Splash");
     EXPECT_EQ(app.m_state, 1);
 
-    // A close request pauses (the start level has a pause menu); it never quits.
-    if (GameWindow::Instance().hwnd)
-    {
-        Platform::PostMessage(GameWindow::Instance().hwnd, Platform::WM_CLOSE, 0, 0);
-        app.RunFrame();
-        EXPECT_EQ(app.m_state, 1);
-        EXPECT_TRUE(FrameClock::Instance().m_paused);
-        app.RunFrame(); // a paused frame
-    }
-
-    Platform::PostQuitMessage(0);
+    // A close request asks the pause menu's or the quit confirmation's
+    // question; the splash has neither, so the request is the answer.
+    const TagRegistry& tags = TagRegistry::Instance();
+    const bool canAsk = tags.FindFirst(tags.GetTagIndex("PauseMenu")).Get() ||
+                        tags.FindFirst(tags.GetTagIndex("ConfirmMenu")).Get();
+    EXPECT_FALSE(canAsk) << "the splash asks nothing";
+    ASSERT_NE(GameWindow::Instance().hwnd, nullptr);
+    Platform::PostMessage(GameWindow::Instance().hwnd, Platform::WM_CLOSE, 0, 0);
     app.RunFrame();
     EXPECT_EQ(app.m_state, 0);
     app.EndRun();

@@ -1,5 +1,6 @@
 // The guide in the town and the dialogue triggers around her.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
@@ -133,6 +134,8 @@ TEST_F(DialogueTriggerTest, ConfirmOpensQueuesOrDoesNothingWhileADialogueIsOpen)
     EXPECT_TRUE(d.isOpen);
     EXPECT_EQ(d.requester, trigger);
     EXPECT_FALSE(PromptShown());
+    EXPECT_TRUE(d.skipNextConfirm) << "the opening press also advances the dialogue";
+    d.skipNextConfirm = false;
 
     // A second trigger pressed while that dialogue is open only hides the prompt.
     DialogueBehaviour* other = MakeTrigger(1, 0);
@@ -193,6 +196,44 @@ TEST_F(DialogueTriggerTest, SavedIndicesOutsideTheDatabaseMeanNoDialogue)
         EXPECT_EQ(trigger->DialogueSeq, c.fittedSequence) << c.category << "/" << c.sequence;
         trigger->Stop();
     }
+}
+
+// The drawer on a CPU-only ImGui context: saved indices outside the
+// database are shown as no dialogue instead of being read out of range.
+TEST_F(DialogueTriggerTest, TheDrawerShowsIndicesOutsideTheDatabaseAsNoDialogue)
+{
+    DialogueSystem& d = DialogueSystem::Instance();
+    d.categoryNames = {"Tutorial", "Town"};
+    d.categoryNameChoices = std::string("Tutorial") + '\0' + "Town" + '\0';
+    for (DialogueCategory& c : d.categories)
+        for (const std::string& name : c.sequenceNames)
+            c.sequenceNameChoices += name + '\0';
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(800, 600);
+    unsigned char* pixels;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    struct Case
+    {
+        int category, sequence, shownCategory, shownSequence;
+    } cases[] = {{7, 0, -1, -1}, {1, 5, 1, -1}, {0, 12, 0, 12}};
+    for (const Case& c : cases)
+    {
+        DialogueBehaviour* trigger = MakeTrigger(c.category, c.sequence);
+        ImGui::NewFrame();
+        ImGui::Begin("Inspector");
+        trigger->DrawEditor();
+        ImGui::End();
+        ImGui::EndFrame();
+        EXPECT_EQ(trigger->DialogueCat, c.shownCategory);
+        EXPECT_EQ(trigger->DialogueSeq, c.shownSequence);
+        trigger->Stop();
+    }
+    ImGui::DestroyContext();
+    d.categoryNames.clear();
+    d.categoryNameChoices.clear();
 }
 
 TEST_F(DialogueTriggerTest, TheGuideAppearsWithNewsWavesAndStopsTheRunningPlayer)

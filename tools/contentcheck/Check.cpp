@@ -494,7 +494,7 @@ Report Run(const Options& options)
             ++report.foundByKind[kind];
             report.found[kind].insert(name);
             if (isPending)
-                report.stale.push_back({kind, name, "present now; remove it from the pending list", {pending[key]}});
+                report.stale.push_back({kind, name, "no longer missing; remove it from the pending list", {pending[key]}});
             return;
         }
         (isPending ? report.pending : report.missing).push_back({kind, name, detail, sites});

@@ -1,5 +1,6 @@
-// The start level is the first thing a player sees: its data must name models the
-// registry knows, give the "FPS" camera a view of them and light them.
+// A small farm scene, kept as a fixture of the engine's first drawn scene: its
+// data must name models the registry knows, give the "FPS" camera a view of
+// them and light them.
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const std::string kScene = std::string(HW_SOURCE_DIR) + "/Data/Scenes/Homestead_Main.xml";
+const std::string kScene = std::string(HW_SOURCE_DIR) + "/tests/level/homestead/Data/Scenes/Homestead_Main.xml";
 
 Vec3 ReadVec3(const pugi::xml_node& n, const Vec3& fallback)
 {
@@ -33,7 +34,7 @@ struct SceneModel
     bool placed = false;
 };
 
-class StartLevelTest : public ::testing::Test
+class HomesteadSceneTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -65,7 +66,7 @@ protected:
 } // namespace
 
 // The registry keys models by their .lmf file name, extension included.
-TEST_F(StartLevelTest, EveryModelNameIsARegistryKey)
+TEST_F(HomesteadSceneTest, EveryModelNameIsARegistryKey)
 {
     ASSERT_FALSE(models.empty());
     const fs::path modelsDir = fs::path(HW_SOURCE_DIR) / "Assets/Models";
@@ -83,7 +84,7 @@ TEST_F(StartLevelTest, EveryModelNameIsARegistryKey)
 }
 
 // The scene camera takes over the start-up "FPS" camera, whose positive pitch looks down.
-TEST_F(StartLevelTest, FpsCameraSeesEveryPlacedModel)
+TEST_F(HomesteadSceneTest, FpsCameraSeesEveryPlacedModel)
 {
     pugi::xml_node camera;
     for (pugi::xml_node e : scene.children("Entity"))
@@ -113,14 +114,14 @@ TEST_F(StartLevelTest, FpsCameraSeesEveryPlacedModel)
 
 // Models are fitted into the unit cube around their origin, so a model stands on
 // the ground when its height is half its y scale.
-TEST_F(StartLevelTest, PlacedModelsStandOnTheGround)
+TEST_F(HomesteadSceneTest, PlacedModelsStandOnTheGround)
 {
     for (const SceneModel& m : models)
         if (m.placed)
             EXPECT_NEAR(m.position.y - 0.5f * m.scale.y, 0.0f, 1e-4f) << m.entity;
 }
 
-TEST_F(StartLevelTest, HasAnActiveDirectionalLight)
+TEST_F(HomesteadSceneTest, HasAnActiveDirectionalLight)
 {
     int suns = 0;
     for (pugi::xml_node e : scene.children("Entity"))
