@@ -39,6 +39,7 @@
 #include "Engine/Scripts/LevelChangeTrigger.h"
 #include "Engine/Scripts/PlayerController.h"
 #include "Engine/Scripts/PlayerFrontBehaviour.h"
+#include "Engine/Scripts/PlayerShopBehaviour.h"
 #include "Engine/Scripts/SeatBehaviour.h"
 #include "Engine/Scripts/ShopBehaviour2.h"
 #include "Engine/Scripts/ShopQueueBehaviour.h"
@@ -355,6 +356,10 @@ TEST_F(OutdoorLevels, HoldTheEntitiesTheCodeLooksUp)
         {"Exterior", "DialogueUI", "VictoryImage", "", "UI"},
         {"Exterior", "DialogueUI", "VictoryGlow", "", "UI"},
         {"Exterior", "DialogueUI", "ContinueImage", "", "Font"},
+        {"Exterior", "DialogueUI", "DialogueText", "DialogueText", "Font"},
+        {"Exterior", "ShopUI", "ShopFeedback", "ShopFeedback", "UI"},
+        {"Exterior", "ShopUI", "MenuBoard", "", "UI"},
+        {"Exterior", "ShopUI", "EditMenu", "", "UI"},
         {"ExteriorZone1", "Scn1", "Player", "Player", "Model"},
         {"ExteriorZone1", "Scn1", "PlayerFront", "", "Collider"},
         {"ExteriorZone1", "Scn1", "ExteriorPlayerCamera", "", "Camera"},
@@ -364,6 +369,7 @@ TEST_F(OutdoorLevels, HoldTheEntitiesTheCodeLooksUp)
         {"ExteriorZone1", "Scn1", "PondFishingSpot", "River", "Collider"},
         {"ExteriorZone1", "Scn2", "FadeInOut", "FadeInOut", "UI"},
         {"ExteriorZone1", "DialogueUI", "Cutscene", "Cutscene", "UI"},
+        {"ExteriorZone1", "DialogueUI", "DialogueText", "DialogueText", "Font"},
         {"ExteriorZone4", "Scn1", "Player", "Player", "Model"},
         {"ExteriorZone4", "Scn1", "PlayerFront", "", "Collider"},
         {"ExteriorZone4", "Scn1", "ExteriorZone4PlayerCamera", "", "Camera"},
@@ -374,6 +380,7 @@ TEST_F(OutdoorLevels, HoldTheEntitiesTheCodeLooksUp)
         {"ExteriorZone4", "Scn1", "DoorMarker", "", "Billboard"},
         {"ExteriorZone4", "ShopUI", "FadeInOut", "FadeInOut", "UI"},
         {"ExteriorZone4", "DialogueUI", "Cutscene", "Cutscene", "UI"},
+        {"ExteriorZone4", "DialogueUI", "DialogueText", "DialogueText", "Font"},
     };
     for (const Need& n : needs)
     {
@@ -396,6 +403,15 @@ TEST_F(OutdoorLevels, HoldTheEntitiesTheCodeLooksUp)
         else if (c == "Collider")
             EXPECT_TRUE(e->HasComponent<ColliderComponent>());
     }
+    // The menu board: the picker, the statistics, then a slot for each of the five restaurant levels.
+    Entity* board = Find(L("Exterior"), "ShopUI", "MenuBoard");
+    ASSERT_NE(board, nullptr);
+    EXPECT_NE(ScriptOf<PlayerShopBehaviour>(board), nullptr);
+    const std::vector<std::string> boardChildren = ChildNames(board);
+    ASSERT_EQ(boardChildren.size(), 7u);
+    EXPECT_EQ(boardChildren[0], "EditMenu");
+    EXPECT_EQ(boardChildren[1], "MenuStats");
+    EXPECT_EQ(ChildNames(Find(L("Exterior"), "ShopUI", "EditMenu")).size(), 12u);
     // Money is earned in every outdoor level (customers, or sales while away).
     for (const char* name : kLevels)
         EXPECT_NE(L(name)->GetScene("Scn2"), nullptr) << name;
