@@ -354,10 +354,11 @@ void HandBehaviour::UpdateChopping(float dt)
         sx = 0.0f;
     if (tool == HandTools::Knife)
         UpdateKnifeStrokes(sy);
+    Vec3 velocity(handSpeed * sx, 0.0f, -handSpeed * sy);
+    KeepWithin(transform->trans_.x, velocity.x, -286.2f, -110.7f);
+    KeepWithin(transform->trans_.z, velocity.z, -470.0f, -410.0f);
     if (rigidBody)
-        rigidBody->velocity = Vec3(handSpeed * sx, 0.0f, -handSpeed * sy);
-    transform->trans_.x = std::clamp(transform->trans_.x, -286.2f, -110.7f);
-    transform->trans_.z = std::clamp(transform->trans_.z, -470.0f, -410.0f);
+        rigidBody->velocity = velocity;
 }
 
 void HandBehaviour::AddChopCharge()
@@ -676,10 +677,11 @@ void HandBehaviour::UpdateBarbecue(float dt)
     }
     else if (!isBBQTLeftHand)
     {
-        if (rigidBody)
-            rigidBody->velocity = Vec3(0.0f, 0.0f, handSpeed * sx);
+        Vec3 velocity(0.0f, 0.0f, handSpeed * sx);
         if (transform)
-            transform->trans_.z = std::clamp(transform->trans_.z, -140.0f, -10.0f);
+            KeepWithin(transform->trans_.z, velocity.z, -140.0f, -10.0f);
+        if (rigidBody)
+            rigidBody->velocity = velocity;
     }
     if (!shared)
         return;

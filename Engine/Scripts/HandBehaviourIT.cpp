@@ -103,10 +103,11 @@ void HandBehaviourIT::UpdateHand(float)
     }
     else
     {
+        Vec3 velocity(-handSpeed * sx, 0.0f, handSpeed * sy);
+        PlayerSupport::KeepWithin(transform->trans_.x, velocity.x, -75.0f, 76.0f);
+        PlayerSupport::KeepWithin(transform->trans_.z, velocity.z, -27.0f, 94.5f);
         if (rigidBody)
-            rigidBody->velocity = Vec3(-handSpeed * sx, 0.0f, handSpeed * sy);
-        transform->trans_.x = std::clamp(transform->trans_.x, -75.0f, 76.0f);
-        transform->trans_.z = std::clamp(transform->trans_.z, -27.0f, 94.5f);
+            rigidBody->velocity = velocity;
     }
 
     if (pad->analog[PadAnalog::RT] <= 0.15f)

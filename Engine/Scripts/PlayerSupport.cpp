@@ -1,5 +1,7 @@
 #include "Engine/Scripts/PlayerSupport.h"
 
+#include <algorithm>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
@@ -78,6 +80,20 @@ Entity* Spawn(const std::string& archetype, Scene* scene)
         return nullptr;
     }
     return factory.CreateFromArchetype(archetype, *scene).Get<Entity>();
+}
+
+void KeepWithin(float& position, float& velocity, float low, float high)
+{
+    if (position <= low)
+    {
+        position = low;
+        velocity = std::max(velocity, 0.0f);
+    }
+    else if (position >= high)
+    {
+        position = high;
+        velocity = std::min(velocity, 0.0f);
+    }
 }
 
 bool HasRoom(const InteriorInventory* inventory)

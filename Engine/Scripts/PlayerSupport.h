@@ -42,6 +42,10 @@ Entity* ChildNamed(Entity* entity, const std::string& name);
 // has no archetype of that name or there is no scene.
 Entity* Spawn(const std::string& archetype, Scene* scene);
 
+// Keeps one coordinate of a position within [low, high]; a velocity along it
+// that would carry the body out again this frame is stopped.
+void KeepWithin(float& position, float& velocity, float low, float high);
+
 // The holder has room for one more item (an absent inventory has none).
 bool HasRoom(const InteriorInventory* inventory);
 // Moves one item of the same food from one inventory to the end of another;

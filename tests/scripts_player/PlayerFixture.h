@@ -4,6 +4,7 @@
 // a test asks for another) stepped through whole running frames with the pad
 // state a test writes. Renderer components are plain data and audio is silent.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,16 @@ protected:
             return true;
         }();
         (void)tagged;
+        // The shipped archetypes (feedback, effects, cut pieces, skewers)
+        // beside the test foods, which keep their names.
+        static const bool shipped = [] {
+            const auto previous = std::filesystem::current_path();
+            std::filesystem::current_path(HW_SOURCE_DIR);
+            Factory::Instance().LoadArchetypes();
+            std::filesystem::current_path(previous);
+            return true;
+        }();
+        (void)shipped;
         PhysicsWorld::Instance().Init();
         PhysicsWorld::Instance().ClearColliders();
         InputManager::Instance().gamepad.analog.fill(0.0f);
