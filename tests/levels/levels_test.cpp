@@ -23,6 +23,7 @@
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
 
 namespace
@@ -34,16 +35,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(GLContext::EnsureWindow());
-        static bool registered = (ScriptRegistry::RegisterAll(), true);
-        (void)registered;
-        Factory& factory = Factory::Instance();
-        factory.archetypeNames.clear();
-        factory.archetypeDocuments.clear();
-        factory.RegisterComponents();
-        factory.LoadArchetypes();
-        TagRegistry::Instance().ClearEntities();
-        TagRegistry::Instance().Load();
-        HandleRemap::Instance().Clear();
+        LoadEngineTables();
     }
 
     static void TearDownTestSuite()

@@ -30,7 +30,6 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/CameraController.h"
 #include "Engine/Scripts/ClearSight.h"
 #include "Engine/Scripts/DialogueBehaviour.h"
@@ -43,6 +42,7 @@
 #include "Engine/Scripts/SeatBehaviour.h"
 #include "Engine/Scripts/ShopBehaviour2.h"
 #include "Engine/Scripts/ShopQueueBehaviour.h"
+#include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
 
 namespace
@@ -259,15 +259,7 @@ protected:
     {
         if (!GLContext::EnsureGraphics())
             return;
-        static bool scriptsRegistered = (ScriptRegistry::RegisterAll(), true);
-        (void)scriptsRegistered;
-        Factory& factory = Factory::Instance();
-        factory.archetypeNames.clear();
-        factory.archetypeDocuments.clear();
-        factory.RegisterComponents();
-        factory.LoadArchetypes();
-        TagRegistry::Instance().ClearEntities();
-        TagRegistry::Instance().Load();
+        LoadEngineTables();
         for (const char* name : kLevels)
         {
             HandleRemap::Instance().Clear();
