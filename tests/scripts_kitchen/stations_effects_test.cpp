@@ -127,9 +127,10 @@ TEST_F(StationEffectsTest, SeatsAndQueuesRegisterAndQueuesPlaceTheirChefs)
     ASSERT_EQ(GameDetail::ChildrenOf(queue).size(), 2u);
     EXPECT_EQ(GameDetail::ChildAt(queue, 0)->GetComponent<Transform>()->ltrans_, Vec3(0.25f, -0.35f, 0.3f));
     EXPECT_TRUE(NPCManager::Instance().shopQueues.count(queue->GetHandle()));
-    scene->DestroyEntity(seat->GetHandle());
+    const Handle seatHandle = seat->GetHandle();
+    scene->DestroyEntity(seatHandle);
     Lifecycle();
-    EXPECT_FALSE(NPCManager::Instance().seats.count(seat->GetHandle()));
+    EXPECT_FALSE(NPCManager::Instance().seats.count(seatHandle));
 }
 
 TEST_F(StationEffectsTest, AShelfButtonOpensTheRecipeOnlyWithEnoughEnergyAndAsAButton)
