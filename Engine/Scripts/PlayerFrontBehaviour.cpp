@@ -145,6 +145,11 @@ void PlayerFrontBehaviour::Start()
     const TagRegistry& tags = TagRegistry::Instance();
     promptSprite = tags.FindFirst(tags.GetTagIndex("AToEnter"));
     dropPrompt = tags.FindFirst(tags.GetTagIndex("XToDrop"));
+    // Missing pieces are skipped wherever they are used; say so once here.
+    if (promptSprite.IsNull() || dropPrompt.IsNull())
+        HW_LOG("The player's front has no \"AToEnter\" or \"XToDrop\" prompt; it shows none");
+    if (!player.Get<Entity>())
+        HW_LOG("The player's front has no player; it starts nothing");
     if (LevelOf(entity) == "Interior" && !playerInventory)
         playerInventory = ScriptOf<InteriorInventory>(player.Get<Entity>());
 }

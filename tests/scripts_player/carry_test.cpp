@@ -200,3 +200,24 @@ TEST_F(PlaceFoodTest, PromptsFollowTheRoomAndTheFood)
     frontScript->OnCollisionStay(Touch(stove));
     EXPECT_EQ(LogCount("Food is UnPrep!"), 2);
 }
+
+TEST_F(PlaceFoodTest, ScriptsAddedToAPlacedFoodAreStartedOnce)
+{
+    BuildPlayer(2);
+    Entity* table = AddStation("IngredientsTable", "IngredientsTable", {0, 0, 100}, 1, 4);
+    StartLevel();
+    inventory->slots.push_back(Item(1));
+    frontScript->OnCollisionStay(Touch(table));
+    frontScript->PlaceHeldFood(3);
+    Entity* food = Script<SpawnPointBehaviour>(GameDetail::ChildAt(table, 0))->placedFood.Get<Entity>();
+    ASSERT_NE(food, nullptr);
+    const auto& scripts = food->GetComponent<ScriptComponent>()->Scripts();
+    const int hover = ScriptRegistry::GetID("AlphaWhenHandsHover");
+    ASSERT_TRUE(scripts.count(hover));
+    // Started by the placement, so the start pass leaves it alone.
+    EXPECT_EQ(scripts.at(hover).state, ScriptComponent::StateLive);
+    EXPECT_TRUE(food->GetComponent<RigidBodyComponent>()->LockY);
+    Frame();
+    EXPECT_EQ(scripts.at(hover).state, ScriptComponent::StateLive);
+    EXPECT_EQ(Game().tableFoods.size(), 1u);
+}
