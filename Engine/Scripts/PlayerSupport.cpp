@@ -12,7 +12,10 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Input/InputManager.h"
+#include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/InteriorInventory.h"
+#include "Game/GameController.h"
+#include "Game/GameControllerDetail.h"
 
 namespace PlayerSupport
 {
@@ -94,6 +97,21 @@ void KeepWithin(float& position, float& velocity, float low, float high)
         position = high;
         velocity = std::min(velocity, 0.0f);
     }
+}
+
+void TakeTableFood(Entity* food)
+{
+    GameController& game = GameController::Instance();
+    if (FoodBehaviour* item = GameDetail::ScriptOf<FoodBehaviour>(food))
+        MoveFood(GameDetail::ScriptOf<InteriorInventory>(game.ingredientsTable),
+                 GameDetail::ScriptOf<InteriorInventory>(game.player), item->foodItem);
+    const Handle h = food->GetHandle();
+    auto it = std::find(game.tableFoods.begin(), game.tableFoods.end(), h);
+    if (it != game.tableFoods.end())
+        game.tableFoods.erase(it);
+    GameDetail::DestroyWithoutCollider(h);
+    static const int notification = AudioManager::Instance().GetSoundIndex("Audio_Notification.wav");
+    GameDetail::PlayOnce(notification, 0.6f);
 }
 
 bool HasRoom(const InteriorInventory* inventory)
