@@ -308,5 +308,5 @@ float UnsoldBusinessSeconds(int hour, int minute);
 // Position in Recipes of the first recipe with that name; -1 when none.
 int RecipePosition(const std::string& name);
 // A best time on the recipe information page: whole seconds, ':' and the
-// hundredths in at most two digits (12.45 gives "12:45", 12.05 "12:5").
+// hundredths in two digits (12.45 gives "12:45", 12.05 "12:05").
 std::string FormatBestTime(float seconds);

@@ -97,9 +97,16 @@ void PlayOnce(int sound, float volume, std::uint8_t group)
 
 Entity* SpawnInPlayersScene(const std::string& archetype, Entity* player)
 {
-    if (!player || !player->scene)
+    return player ? SpawnArchetype(archetype, player->scene) : nullptr;
+}
+
+Entity* SpawnArchetype(const std::string& archetype, Scene* scene)
+{
+    Factory& factory = Factory::Instance();
+    // An unknown name would give an empty entity that nothing can use.
+    if (!scene || !factory.GetArchetypeDocument(archetype))
         return nullptr;
-    return EntityOf(Factory::Instance().CreateFromArchetype(archetype, *player->scene));
+    return EntityOf(factory.CreateFromArchetype(archetype, *scene));
 }
 
 void GiveRating(FoodBehaviour* food, const FoodRating& rating)

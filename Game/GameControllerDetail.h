@@ -14,6 +14,7 @@
 #include "Engine/Entity/ScriptComponent.h"
 
 class FoodBehaviour;
+class Scene;
 struct FoodRating;
 class UIRenderer;
 
@@ -89,6 +90,9 @@ void PlayOnce(int sound, float volume, std::uint8_t group = 2);
 // without a player); a cooking piece takes the timing and colour of its
 // food base under a cooking method; the barbecue fire lights.
 Entity* SpawnInPlayersScene(const std::string& archetype, Entity* player);
+// A new entity from an archetype in the scene; null (and nothing created)
+// for a name the archetype catalogue does not hold or a missing scene.
+Entity* SpawnArchetype(const std::string& archetype, Scene* scene);
 void GiveRating(FoodBehaviour* food, const FoodRating& rating);
 void SetFireLights(bool on);
 

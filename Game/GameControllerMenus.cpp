@@ -18,6 +18,7 @@
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Scripts/ButtonCheck.h"
 #include "Engine/Scripts/MenuCanvasBehaviour.h"
+#include "Engine/Scripts/RecipeTimerBehaviour.h"
 #include "Engine/Scripts/SelectRecipeIngredient.h"
 #include "Engine/Scripts/SpawnIngredientsOnIT.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
@@ -116,13 +117,8 @@ const Recipe* RecipeAt(int position)
 
 std::string FormatBestTime(float seconds)
 {
-    const float v = std::floor(seconds * 100.0f) / 100.0f;
-    const int whole = static_cast<int>(v);
-    std::ostringstream text;
-    text << whole << ":";
-    text.precision(2);
-    text << (v - static_cast<float>(whole)) * 100.0f;
-    return text.str();
+    const int whole = static_cast<int>(std::floor(seconds * 100.0f) / 100.0f);
+    return std::to_string(whole) + ":" + RecipeTimerBehaviour::HundredthsText(seconds);
 }
 
 void GameController::OnOpenRecipeShelf(const TransitionEvent&)
@@ -146,8 +142,8 @@ void GameController::OnOpenRecipeShelf(const TransitionEvent&)
             {
                 script->recipeName = recipe->Name;
                 script->recipe = *recipe;
-                script->iconName = recipe->IconTexture;
-                script->recipePosition = RecipePosition(recipe->Name);
+                script->iconTexture = recipe->IconTexture;
+                script->recipeIndex = RecipePosition(recipe->Name);
             }
             SetPictureOf(ChildAt(button, 0), recipe->ShelfIconTexture);
             if (script)
@@ -158,7 +154,7 @@ void GameController::OnOpenRecipeShelf(const TransitionEvent&)
             for (std::size_t c = 0; c < 3; ++c)
                 RaiseLocalY(ChildAt(button, c), n * 0.762f);
             if (script)
-                script->FillIngredientLabels();
+                script->BuildIngredientLines();
             const std::vector<Entity*> children = Children(button);
             for (std::size_t c = 4; c < children.size(); ++c)
                 RaiseLocalY(children[c], n * 0.762f);
@@ -290,7 +286,7 @@ void GameController::ShowRecipeInfo(Recipe recipe)
         if (SelectRecipeIngredient* select = ScriptOf<SelectRecipeIngredient>(button))
         {
             select->recipe = recipe;
-            select->chosen = chosen;
+            select->ingredient = chosen;
         }
     }
 

@@ -74,7 +74,10 @@ void GameController::StartRecipe(Recipe recipe)
     if (bbqRecipe)
         SetFireLights(true);
 
+    // The ingredient card chose the pieces just before: the fresh record keeps them.
+    std::vector<FIDWithRating> chosen = std::move(currentDish.Ingredients);
     currentDish = UserRecipe{};
+    currentDish.Ingredients = std::move(chosen);
     // The barbecue sums its pieces' errors here: each dish starts from none.
     dishScore = 0.0f;
     skewerCount = 0;

@@ -1,15 +1,19 @@
 // One running frame of the town with 12 customers walking between the
 // counters, the seats and the benches: the script passes alone (early update
 // on the workers, state machines on the main thread) and the whole frame, on
-// one worker and on every hardware thread. The town is built in code around
-// the shipped walker archetype and customer graph.
+// one worker and on every hardware thread. The town is the shipped "Exterior"
+// level at restoration stage 5 (a quota of 12) when it is there, else one
+// built in code around the shipped walker archetype and customer graph; the
+// label says which.
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <thread>
 
+#include "Engine/Core/Application.h"
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrder.h"
+#include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
@@ -53,7 +57,14 @@ struct Town
         for (CustomerPreference& type : AIPreferences::Instance().entries)
             type.ranking = {{1, 0.0f}};
 
+        if (LoadExterior())
+        {
+            shipped = true;
+            WarmUp();
+            return;
+        }
         level = Level::Create("Exterior");
+        Application::Instance().m_currentLevel = level;
         Scene* scene = level->AddScene("Scn1");
         auto put = [&](const char* name, const Vec3& p) {
             Entity* e = scene->CreateEntity().Get<Entity>();
@@ -95,7 +106,28 @@ struct Town
             e->StartComponents();
         }
         level->ProcessLifecycle();
-        // Ten seconds on: the crowd spreads over queueing, eating and strolling.
+        WarmUp();
+    }
+    // The shipped level, whose start spawns the quota's customers.
+    bool LoadExterior()
+    {
+        XMLHandle file;
+        if (!file.Open("Data/Levels/Exterior.xml", "Level", XMLFlags::Read))
+            return false;
+        GameController::Instance().pendingTownLevel = 5;
+        NPCManager& npcs = NPCManager::Instance();
+        npcs.customers.clear();
+        npcs.ResetDay();
+        level = Level::Create("Exterior");
+        level->LoadScenes(file);
+        Application::Instance().m_currentLevel = level;
+        level->Start();
+        level->ProcessLifecycle();
+        return true;
+    }
+    // Ten seconds on: the crowd spreads over queueing, eating and strolling.
+    void WarmUp()
+    {
         for (int frame = 0; frame < 600; ++frame)
             Frame();
     }
@@ -103,6 +135,7 @@ struct Town
     {
         level->Stop();
         level->Destroy();
+        Application::Instance().m_currentLevel = nullptr;
         NPCManager::Instance().customers.clear();
     }
     static void Tick()
@@ -118,7 +151,10 @@ struct Town
         UpdateOrderDetails::Update(ActiveSceneList::Instance());
         level->ProcessLifecycle();
     }
-    Level* level;
+    const char* Label() const { return shipped ? "Exterior" : "town built in code"; }
+
+    Level* level = nullptr;
+    bool shipped = false;
 };
 
 unsigned Threads(const benchmark::State& state)
@@ -136,6 +172,7 @@ void BM_ExteriorScripts12Customers(benchmark::State& state)
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
     const unsigned threads = Threads(state);
     Town town;
+    state.SetLabel(town.Label());
     for (auto _ : state)
     {
         UpdateOrderDetails::ScriptPasses(threads);
@@ -159,6 +196,7 @@ void BM_ExteriorFrame12Customers(benchmark::State& state)
     const unsigned saved = UpdateOrderDetails::HardwareThreads;
     Threads(state);
     Town town;
+    state.SetLabel(town.Label());
     for (auto _ : state)
         town.Frame();
     UpdateOrderDetails::HardwareThreads = saved;

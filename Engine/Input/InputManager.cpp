@@ -237,10 +237,10 @@ void GamepadState::MapKeyboard()
     Transition(buttons[PadButton::RYp], ry > 0.0f);
     Transition(buttons[PadButton::RYn], ry < 0.0f);
 
-    // The keyboard does not drive the menu directions, but they must not stay
-    // down when the pad hands over in the middle of a deflection.
-    for (int b = PadButton::MenuLeft; b <= PadButton::MenuUp; ++b)
-        Transition(buttons[b], false);
+    // The stick keys drive the menu directions as the stick does, one axis
+    // at a time, so a keyboard player can move through the shop's grid; all
+    // four are released when no stick key is down (also on a pad hand-over).
+    UpdateMenuDirections(analog[PadAnalog::LX], analog[PadAnalog::LY]);
 }
 
 void GamepadState::SetVibration(float left, float right)

@@ -54,7 +54,7 @@ public:
     void MapKeyboard();
     // Transition of a bindable button from its bound key.
     void MapKey(std::uint8_t buttonIndex, std::uint8_t& state);
-    // Buttons 24 to 27 from the left stick, one direction at a time.
+    // Buttons 24 to 27 from the left stick (or its keys), one direction at a time.
     void UpdateMenuDirections(float x, float y);
 
     void SetVibration(float left, float right);

@@ -3,6 +3,12 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+class BillboardComponent;
+class GameController;
+class HandBehaviour;
+
+// The billboard on the chopping-table hand: in the chopping view with the
+// knife it follows the hand's blade; hidden otherwise.
 class CTHandBBBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(CTHandBBBehaviour)
@@ -13,4 +19,10 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+private:
+    BillboardComponent* billboard = nullptr;
+    HandBehaviour* parentHand = nullptr;
+    GameController* game = nullptr;
 };

@@ -3,6 +3,9 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+// The burst of pieces when food is chopped ("ChopParticle"): its children
+// carry the emitters. lifeTime counts the time left; when it runs out the
+// emitters stop and the effect destroys itself.
 class ChopParticleBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(ChopParticleBehaviour)
@@ -13,10 +16,12 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+    // Tints the emitters of the children from the third on (the first two
+    // keep their colours).
+    void SetColor(float r, float g, float b);
 
     // Reflected variables, saved under these names.
     float lifeTime = 0.7f;
-
-    // Tints the effect's particles from the third child on.
-    void SetColor(float r, float g, float b);
 };

@@ -3,6 +3,10 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+class ButtonCheck;
+class UIRenderer;
+
+// A fridge menu button's texture follows its ButtonCheck's selection.
 class FridgeButtonBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(FridgeButtonBehaviour)
@@ -13,4 +17,9 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+private:
+    ButtonCheck* buttonCheck = nullptr;
+    UIRenderer* buttonImage = nullptr;
 };

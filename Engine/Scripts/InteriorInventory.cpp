@@ -15,13 +15,21 @@ void InteriorInventory::Start()
 void InteriorInventory::Stop()
 {}
 
-void InteriorInventory::Remove(FoodItem item)
+bool InteriorInventory::Remove(FoodItem item)
 {
     for (auto it = slots.begin(); it != slots.end(); ++it)
         if (it->SameFood(item))
         {
             slots.erase(it);
-            return;
+            return true;
         }
     HW_LOG("Cant find food to remove in inventory");
+    return false;
+}
+
+void InteriorInventory::MoveItem(InteriorInventory* target, FoodItem item)
+{
+    // Appending what was never here would make food out of nothing.
+    if (Remove(item) && target)
+        target->slots.push_back(std::move(item));
 }

@@ -3,6 +3,12 @@
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
+class BillboardComponent;
+class GameController;
+class SpawnPointBehaviour;
+
+// The marker billboard above a stove or barbecue plate: shown in those two
+// station views exactly while the parent's spot holds something.
 class PlateBBBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(PlateBBBehaviour)
@@ -13,4 +19,10 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Update(double dt) override;
+
+private:
+    BillboardComponent* marker = nullptr;
+    GameController* game = nullptr;
+    SpawnPointBehaviour* plateSpot = nullptr;
 };

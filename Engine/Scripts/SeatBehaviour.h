@@ -13,6 +13,8 @@ public:
 
     void Start() override;
     void Stop() override;
+    // One debug point where a seated customer faces.
+    void DrawEditor() override;
 
     // Reflected variables, saved under these names.
     Vec3 direction = Vec3(0.0f, 0.0f, 0.0f);

@@ -13,6 +13,8 @@ public:
 
     void Start() override;
     void Stop() override;
+    // Debug points at StartPos, EndPos and Support.
+    void DrawEditor() override;
 
     // Reflected variables, saved under these names.
     Vec3 StartPos = Vec3(0.0f, 0.0f, 0.0f);

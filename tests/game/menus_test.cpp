@@ -141,7 +141,7 @@ TEST_F(MenusTest, ShelfLaysOutOneButtonPerUnlockedRecipe)
         EXPECT_EQ(b->tags.count(buttonTag), 1u);
         SpawnIngredientsOnIT* script = b->GetComponent<ScriptComponent>()->GetScript<SpawnIngredientsOnIT>();
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(script->recipePosition, game.UnlockedRecipeList[i]);
+        EXPECT_EQ(script->recipeIndex, game.UnlockedRecipeList[i]);
         EXPECT_EQ(script->recipeName, FoodSystemDatabase::Recipes()[game.UnlockedRecipeList[i]].Name);
     }
 
@@ -195,7 +195,7 @@ struct TimeCase
 
 TEST(RecipeInfoText, BestTimes)
 {
-    const TimeCase cases[] = {{12.45f, "12:45"}, {12.5f, "12:50"}, {12.05f, "12:5"}, {7.0f, "7:0"}, {9.999f, "9:99"}};
+    const TimeCase cases[] = {{12.45f, "12:45"}, {12.5f, "12:50"}, {12.05f, "12:05"}, {7.0f, "7:00"}, {9.999f, "9:99"}};
     for (const TimeCase& c : cases)
         EXPECT_EQ(FormatBestTime(c.seconds), c.text) << c.seconds;
 }
@@ -229,7 +229,7 @@ TEST_F(MenusTest, InformationPageShowsTheBestResultAndOneButtonPerIngredient)
     EXPECT_EQ(TextOf(ChildrenOf(buttons[1])[0]), "S.Onion");
     const SelectRecipeIngredient* first =
         buttons[0]->GetComponent<ScriptComponent>()->GetScript<SelectRecipeIngredient>();
-    EXPECT_EQ(first->chosen.Rating, 4);
+    EXPECT_EQ(first->ingredient.Rating, 4);
     EXPECT_EQ(first->recipe.Name, "GingerFish");
     EXPECT_TRUE(game.recipeInfoOpen);
     EXPECT_EQ(CanvasScript(shelf)->slideState, 1);

@@ -250,12 +250,14 @@ TEST_F(Levels, ScriptVariablesInTheDataAreDeclared)
     for (const char* name : kLevels)
     {
         // The variables of each class, as a loaded script of it saves them.
-        std::map<std::string, std::set<std::string>> declared;
-        auto variablesOf = [&](const std::string& script) -> const std::set<std::string>& {
+        // Each variable with the attributes its value is saved in (a scalar in
+        // one named after it, a vector in x, y, z, w).
+        std::map<std::string, std::map<std::string, std::set<std::string>>> declared;
+        auto variablesOf = [&](const std::string& script) -> const std::map<std::string, std::set<std::string>>& {
             auto it = declared.find(script);
             if (it != declared.end())
                 return it->second;
-            std::set<std::string>& names = declared[script];
+            auto& names = declared[script];
             for (Entity* e : All(Get(name)))
             {
                 ScriptComponent* sc = e->GetComponent<ScriptComponent>();
@@ -266,7 +268,8 @@ TEST_F(Levels, ScriptVariablesInTheDataAreDeclared)
                 saved.Open("LevelsTestSaved", "Saved", XMLFlags::InMemory);
                 s->Serialize(saved);
                 for (XMLHandle child : saved.Children())
-                    names.insert(child.Name());
+                    for (pugi::xml_attribute a = child.node.first_attribute(); a; a = a.next_attribute())
+                        names[child.Name()].insert(a.name());
                 saved.RemoveChildren();
                 break;
             }
@@ -285,10 +288,67 @@ TEST_F(Levels, ScriptVariablesInTheDataAreDeclared)
                 {
                     for (pugi::xml_node variable : script.children())
                     {
-                        EXPECT_TRUE(variablesOf(script.name()).count(variable.name()) ||
-                                    SavedOutsideTheList(script.name(), variable.name()))
-                            << path << ": " << entity.attribute("Name").as_string() << " sets " << script.name()
-                            << "::" << variable.name() << ", which the class does not declare";
+                        const auto& variables = variablesOf(script.name());
+                        auto it = variables.find(variable.name());
+                        if (it == variables.end())
+                        {
+                            EXPECT_TRUE(SavedOutsideTheList(script.name(), variable.name()))
+                                << path << ": " << entity.attribute("Name").as_string() << " sets " << script.name()
+                                << "::" << variable.name() << ", which the class does not declare";
+                            continue;
+                        }
+                        // A scalar given as a vector (or the reverse) would not be read at all.
+                        for (pugi::xml_attribute a = variable.first_attribute(); a; a = a.next_attribute())
+                            EXPECT_TRUE(it->second.count(a.name()))
+                                << path << ": " << entity.attribute("Name").as_string() << " gives " << script.name()
+                                << "::" << variable.name() << " an attribute \"" << a.name() << "\" it is not read from";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Every component variable the data sets is one the component reads, in the
+// form it reads it.
+TEST_F(Levels, ComponentVariablesInTheDataAreRead)
+{
+    for (const char* name : kLevels)
+    {
+        // Per component type, its variables and their attributes as a loaded entity saves them.
+        std::map<std::string, std::map<std::string, std::set<std::string>>> saved;
+        for (Entity* e : All(Get(name)))
+        {
+            XMLHandle document;
+            document.Open("LevelsTestEntity", "Saved", XMLFlags::InMemory);
+            XMLHandle element = document.GetOrAddChild("Entity", 1);
+            e->Serialize(element);
+            for (XMLHandle component : element.Child("ComponentList").Children())
+                for (XMLHandle variable : component.Children())
+                    for (pugi::xml_attribute a = variable.node.first_attribute(); a; a = a.next_attribute())
+                        saved[component.Name()][variable.Name()].insert(a.name());
+            document.RemoveChildren();
+        }
+        pugi::xml_document levelFile;
+        ASSERT_TRUE(levelFile.load_file((std::string("Data/Levels/") + name + ".xml").c_str())) << name;
+        for (pugi::xml_node sceneName : levelFile.child("Level").children())
+        {
+            pugi::xml_document scene;
+            const std::string path = std::string("Data/Scenes/") + name + "_" + sceneName.name() + ".xml";
+            ASSERT_TRUE(scene.load_file(path.c_str())) << path;
+            for (pugi::xml_node entity : scene.child("Scene").children())
+            {
+                for (pugi::xml_node component : entity.child("ComponentList").children())
+                {
+                    const std::string type = component.name();
+                    if (type == "ScriptComponent" || type == "HierarchyComponent" || type == "SoundComponent")
+                        continue;
+                    for (pugi::xml_node variable : component.children())
+                    {
+                        for (pugi::xml_attribute a = variable.first_attribute(); a; a = a.next_attribute())
+                            EXPECT_TRUE(saved[type][variable.name()].count(a.name()))
+                                << path << ": " << entity.attribute("Name").as_string() << " sets " << type
+                                << "::" << variable.name() << "/" << a.name() << ", which the component does not read";
                     }
                 }
             }

@@ -150,7 +150,9 @@ TEST_F(StationTest, FiveKnifeStrokesCutASliceAndTheSixthFinishesTheFood)
     stroke(6);
     EXPECT_EQ(Script<FoodBehaviour>(onion)->sliceCount, 6);
     EXPECT_FALSE(Hand(hand)->touchingFood);
-    EXPECT_EQ(Game().choppingFoods.size(), 5u); // the sixth slice spawns nothing
+    // The sixth slice spawns nothing and finishes the food, which clears the
+    // chopping table's work.
+    EXPECT_TRUE(Game().choppingFoods.empty());
 }
 
 TEST_F(StationTest, FiveChopperHitsOnAnUncutFoodMakeACube)
