@@ -667,7 +667,7 @@ void PlayerFrontBehaviour::PlaceHeldFood(int mode)
         GameDetail::GiveRating(behaviour, FoodSystemDatabase::Rating(item.FoodBase, item.CookingMethod));
         behaviour->foodItem = item;
     }
-    MoveFood(playerInventory, stationInventory, item);
+    playerInventory->MoveItem(stationInventory, item);
 
     GameController& game = *gameController;
     RigidBodyComponent* body = food->GetComponent<RigidBodyComponent>();

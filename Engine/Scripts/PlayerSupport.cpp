@@ -99,12 +99,21 @@ void KeepWithin(float& position, float& velocity, float low, float high)
     }
 }
 
-void TakeTableFood(Entity* food)
+bool TakeTableFood(Entity* food)
 {
     GameController& game = GameController::Instance();
-    if (FoodBehaviour* item = GameDetail::ScriptOf<FoodBehaviour>(food))
-        MoveFood(GameDetail::ScriptOf<InteriorInventory>(game.ingredientsTable),
-                 GameDetail::ScriptOf<InteriorInventory>(game.player), item->foodItem);
+    InteriorInventory* table = GameDetail::ScriptOf<InteriorInventory>(game.ingredientsTable);
+    InteriorInventory* hands = GameDetail::ScriptOf<InteriorInventory>(game.player);
+    const FoodBehaviour* item = GameDetail::ScriptOf<FoodBehaviour>(food);
+    const int held = hands ? hands->Count() : 0;
+    if (table && hands && item)
+        table->MoveItem(hands, item->foodItem);
+    // Destroying a food that did not reach the hands would lose it.
+    if (!hands || hands->Count() == held)
+    {
+        HW_LOG("The ingredients table does not list this food; it stays on the table");
+        return false;
+    }
     const Handle h = food->GetHandle();
     auto it = std::find(game.tableFoods.begin(), game.tableFoods.end(), h);
     if (it != game.tableFoods.end())
@@ -112,18 +121,11 @@ void TakeTableFood(Entity* food)
     GameDetail::DestroyWithoutCollider(h);
     static const int notification = AudioManager::Instance().GetSoundIndex("Audio_Notification.wav");
     GameDetail::PlayOnce(notification, 0.6f);
+    return true;
 }
 
 bool HasRoom(const InteriorInventory* inventory)
 {
-    return inventory && static_cast<int>(inventory->slots.size()) < inventory->maxSlots;
-}
-
-void MoveFood(InteriorInventory* from, InteriorInventory* to, const FoodItem& item)
-{
-    if (from)
-        from->Remove(item);
-    if (to)
-        to->slots.push_back(item);
+    return inventory && inventory->Count() < inventory->maxSlots;
 }
 } // namespace PlayerSupport

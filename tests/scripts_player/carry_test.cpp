@@ -221,3 +221,20 @@ TEST_F(PlaceFoodTest, ScriptsAddedToAPlacedFoodAreStartedOnce)
     EXPECT_EQ(scripts.at(hover).state, ScriptComponent::StateLive);
     EXPECT_EQ(Game().tableFoods.size(), 1u);
 }
+
+TEST_F(CarryTest, AFoodTheTableDoesNotListStaysOnTheTable)
+{
+    BuildPlayer(2);
+    Entity* table = AddStation("IngredientsTable", "IngredientsTable", {0, 0, 100}, 1, 4);
+    Game().ingredientsTable = table;
+    StartLevel();
+    const Handle food = Factory::Instance().CreateFromArchetype("Onion", *main);
+    Script<FoodBehaviour>(food.Get<Entity>())->foodItem = Item(0);
+    Game().tableFoods.push_back(food);
+    handsScript->TakeItem(food.Get<Entity>());
+    Frame();
+    EXPECT_NE(food.Get(), nullptr);
+    EXPECT_TRUE(inventory->slots.empty());
+    EXPECT_EQ(Game().tableFoods.size(), 1u);
+    EXPECT_EQ(LogCount("The ingredients table does not list this food; it stays on the table"), 1);
+}
