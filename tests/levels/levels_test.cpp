@@ -1,10 +1,15 @@
 // The shipped levels as the scripts find them: each loads from Data/ without
 // an error record, and holds the names, tags, scripts and child layouts the
 // code looks up.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +26,13 @@
 #include "Engine/Graphics/Components/Camera.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "tests/support/GLContext.h"
+#include "tests/support/TempFolder.h"
+#include "tools/levels/LevelGen.h"
 
 namespace
 {
@@ -301,7 +310,8 @@ TEST_F(Levels, ScriptVariablesInTheDataAreDeclared)
                         for (pugi::xml_attribute a = variable.first_attribute(); a; a = a.next_attribute())
                             EXPECT_TRUE(it->second.count(a.name()))
                                 << path << ": " << entity.attribute("Name").as_string() << " gives " << script.name()
-                                << "::" << variable.name() << " an attribute \"" << a.name() << "\" it is not read from";
+                                << "::" << variable.name() << " an attribute \"" << a.name()
+                                << "\" it is not read from";
                     }
                 }
             }
@@ -424,19 +434,32 @@ namespace
 {
 // (level, tag): some entity of the level carries it; the code finds these by tag alone.
 const std::pair<const char*, const char*> kTagged[] = {
-    {"Interior", "AToEnter"},        {"Interior", "XToDrop"},
-    {"Interior", "BToExit"},         {"Interior", "XToFinish"},
-    {"Interior", "PrepInstructions"}, {"Interior", "ChoppingChargeBar"},
-    {"Interior", "ChoppingChargeBarBackground"}, {"Interior", "BBQChargeBar"},
-    {"Interior", "BBQChargeBarBackground"}, {"Interior", "RotateCTCamera"},
-    {"Interior", "FireBar"},         {"Interior", "FireBarArrow"},
-    {"Interior", "CTChopper"},       {"Interior", "CTKnife"},
-    {"Interior", "FryingPan"},       {"Interior", "StovePlate1"},
-    {"Interior", "StovePlate2"},     {"Interior", "StoveSpatula"},
-    {"Interior", "StoveSalt"},       {"Interior", "StovePepper"},
-    {"Interior", "StoveSugar"},      {"Interior", "BBQPlate2"},
-    {"Interior", "BBQPlate3"},       {"Interior", "Heart1"},
-    {"Interior", "Heart5"},          {"Interior", "IgnoreTransparency"},
+    {"Interior", "AToEnter"},
+    {"Interior", "XToDrop"},
+    {"Interior", "BToExit"},
+    {"Interior", "XToFinish"},
+    {"Interior", "PrepInstructions"},
+    {"Interior", "ChoppingChargeBar"},
+    {"Interior", "ChoppingChargeBarBackground"},
+    {"Interior", "BBQChargeBar"},
+    {"Interior", "BBQChargeBarBackground"},
+    {"Interior", "RotateCTCamera"},
+    {"Interior", "FireBar"},
+    {"Interior", "FireBarArrow"},
+    {"Interior", "CTChopper"},
+    {"Interior", "CTKnife"},
+    {"Interior", "FryingPan"},
+    {"Interior", "StovePlate1"},
+    {"Interior", "StovePlate2"},
+    {"Interior", "StoveSpatula"},
+    {"Interior", "StoveSalt"},
+    {"Interior", "StovePepper"},
+    {"Interior", "StoveSugar"},
+    {"Interior", "BBQPlate2"},
+    {"Interior", "BBQPlate3"},
+    {"Interior", "Heart1"},
+    {"Interior", "Heart5"},
+    {"Interior", "IgnoreTransparency"},
 };
 
 // The world position of an entity once its parents have placed it.
@@ -477,9 +500,9 @@ TEST_F(Levels, TaggedEntitiesTheCodeFindsByTag)
 TEST_F(Levels, KitchenSceneKeepsThePlayerWithWhatItMeets)
 {
     Level* level = Get("Interior");
-    for (const char* name : {"Player", "PlayerFront", "PlayerCamera", "TableRH", "StoveRH", "BBQTableRH", "BBQTableLH",
-                             "IngredientsRH", "Door", "IngredientsTable", "ChoppingTable", "Stove", "BBQTable", "Bed",
-                             "Fridge", "Shelf", "Floor"})
+    for (const char* name :
+         {"Player", "PlayerFront", "PlayerCamera", "TableRH", "StoveRH", "BBQTableRH", "BBQTableLH", "IngredientsRH",
+          "Door", "IngredientsTable", "ChoppingTable", "Stove", "BBQTable", "Bed", "Fridge", "Shelf", "Floor"})
         EXPECT_NE(Named(level, name, "Main"), nullptr) << name << " is not in the scene \"Main\"";
     // The overlay and the money feedback's scene.
     EXPECT_NE(Named(level, "FadeInOut", "Scn2"), nullptr);
@@ -542,4 +565,183 @@ TEST_F(Levels, KitchenPlacesFitTheHardCodedCoordinates)
     const Vec3 bbq = WorldOf(Named(level, "BBQTableRH"));
     EXPECT_GE(bbq.z, -140.0f);
     EXPECT_LE(bbq.z, -10.0f);
+}
+
+// Each station camera sees its station, and the walking camera's start
+// looks at the player.
+TEST_F(Levels, KitchenCamerasSeeTheirStations)
+{
+    Level* level = Get("Interior");
+    const std::pair<const char*, const char*> views[] = {
+        {"IngredientsTableCamera", "IngredientsTable"},
+        {"ChoppingTableCamera", "ChoppingTable"},
+        {"StoveCamera", "FryingPan"},
+        {"BBQTableCamera", "BBQTable"},
+    };
+    for (const auto& [cameraName, stationName] : views)
+    {
+        Entity* camera = Named(level, cameraName);
+        Entity* station = Named(level, stationName);
+        ASSERT_NE(camera, nullptr) << cameraName;
+        ASSERT_NE(station, nullptr) << stationName;
+        ASSERT_NE(camera->GetComponent<Camera>(), nullptr) << cameraName;
+        EXPECT_EQ(camera->GetComponent<Camera>()->cam_name, cameraName);
+        const Transform* t = camera->GetComponent<Transform>();
+        const Mat4 clip = GraphicsSystem::Perspective(camera->GetComponent<Camera>()->fieldOfView, 16.0f / 9.0f) *
+                          CameraBase::FPSView(t->rot_.y, t->rot_.x, t->trans_);
+        const Vec4 c = clip * Vec4(WorldOf(station), 1.0f);
+        ASSERT_GT(c.w, 0.0f) << stationName << " is behind " << cameraName;
+        EXPECT_LT(std::fabs(c.x / c.w), 0.6f) << stationName << " is off centre sideways in " << cameraName;
+        EXPECT_LT(std::fabs(c.y / c.w), 0.6f) << stationName << " is off centre vertically in " << cameraName;
+    }
+}
+
+namespace
+{
+bool Has(Entity* e, bool (*check)(Entity*))
+{
+    return e && check(e);
+}
+bool Font(Entity* e)
+{
+    return e->GetComponent<FontComponent>() != nullptr;
+}
+bool Sprite(Entity* e)
+{
+    return e->GetComponent<UIRenderer>() != nullptr;
+}
+} // namespace
+
+// The shared screens levels of the town use (shop, menu board, dialogue),
+// built by the tool into a fixture level and loaded: the layouts their code
+// reads by name and child index.
+TEST(SharedScreens, ShopBoardAndDialogueLayouts)
+{
+    ASSERT_TRUE(GLContext::EnsureWindow());
+    static bool registered = (ScriptRegistry::RegisterAll(), true);
+    (void)registered;
+    std::map<std::string, std::string> sources = {{"ui.lvl", ""}};
+    {
+        std::ifstream in(std::string(HW_SOURCE_DIR) + "/tools/levels/sources/ui.lvl");
+        std::stringstream text;
+        text << in.rdbuf();
+        sources["ui.lvl"] = text.str();
+    }
+    sources["Fixture.lvl"] =
+        "import ui.lvl\nlevel Fixture\nscene ShopUI\nuse ShopUI\nuse MenuBoard\nscene DialogueUI\nuse DialogueUI\n";
+    std::map<std::string, std::string> files;
+    std::string error;
+    ASSERT_TRUE(LevelGen::Generate(sources, files, error)) << error;
+
+    TempFolder folder("shared_screens", TempFolder::Enter);
+    std::filesystem::create_directories("Data/Levels");
+    std::filesystem::create_directories("Data/Scenes");
+    std::filesystem::create_directories("Data/EntityTags");
+    std::filesystem::copy_file(std::string(HW_SOURCE_DIR) + "/Data/EntityTags/Tags.xml", "Data/EntityTags/Tags.xml");
+    for (const auto& [path, text] : files)
+        if (path.rfind("Data/Levels/Fixture", 0) == 0 || path.rfind("Data/Scenes/Fixture", 0) == 0)
+            std::ofstream(path) << text;
+    Factory::Instance().RegisterComponents();
+    TagRegistry::Instance().ClearEntities();
+    TagRegistry::Instance().Load();
+    const std::size_t before = ErrorLog::Instance().m_records.size();
+    XMLHandle file;
+    ASSERT_TRUE(file.Open("Data/Levels/Fixture.xml", "Level", XMLFlags::Read));
+    Level* level = Level::Create("Fixture");
+    level->LoadScenes(file);
+    EXPECT_EQ(ErrorLog::Instance().m_records.size(), before);
+
+    auto named = [&](const std::string& name) -> Entity* {
+        for (Scene& scene : level->scenes)
+            if (Entity* e = scene.FindEntityByName(name).Get<Entity>())
+                return e;
+        return nullptr;
+    };
+    auto children = [](Entity* e) {
+        std::vector<Entity*> out;
+        if (HierarchyComponent* h = e ? e->GetComponent<HierarchyComponent>() : nullptr)
+            for (const Handle& c : h->children)
+                out.push_back(c.Get<Entity>());
+        return out;
+    };
+    auto tagged = [](Entity* e, const char* tag) {
+        const std::int32_t index = TagRegistry::Instance().GetTagIndex(tag);
+        return e && index < TagRegistry::TagCount && e->tags.count(index) != 0;
+    };
+    auto script = [](Entity* e, const char* name) {
+        ScriptComponent* sc = e ? e->GetComponent<ScriptComponent>() : nullptr;
+        return sc && sc->GetScript(name);
+    };
+
+    // The shop: every piece shows with the "ShopUI" tag.
+    for (const char* name :
+         {"IngredientCountPanel", "PurchasingPanel", "SelectedItemImage", "ItemCountText", "TotalCostText",
+          "PlayerMoneyText", "ShopMenu", "LeftArrow", "RightArrow", "ShopScrollBarToggle"})
+        EXPECT_TRUE(tagged(named(name), "ShopUI")) << name;
+    const std::vector<Entity*> counts = children(named("IngredientCountPanel"));
+    ASSERT_GE(counts.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_TRUE(Has(counts[i], Font)) << i;
+    ASSERT_FALSE(children(named("SelectedItemImage")).empty());
+    EXPECT_TRUE(Has(children(named("SelectedItemImage"))[0], Font));
+    for (const char* name : {"ItemCountText", "TotalCostText", "PlayerMoneyText"})
+        EXPECT_TRUE(Has(named(name), Font)) << name;
+    const std::vector<Entity*> items = children(named("ShopMenu"));
+    ASSERT_EQ(items.size(), 4u);
+    for (Entity* item : items)
+    {
+        EXPECT_TRUE(script(item, "ShopItemBtn") && script(item, "BtnPulse") && Has(item, Sprite)) << item->name;
+        ASSERT_FALSE(children(item).empty()) << item->name;
+        EXPECT_TRUE(Has(children(item)[0], Font)) << item->name;
+    }
+    EXPECT_TRUE(script(named("LeftArrow"), "BtnPulse"));
+    EXPECT_TRUE(script(named("RightArrow"), "BtnPulse"));
+    // The panels swap between (500, 10) and (1200, 10), one of them shown.
+    EXPECT_EQ(named("IngredientCountPanel")->GetComponent<Transform>()->trans_, Vec3(500.0f, 10.0f, 0.0f));
+    EXPECT_EQ(named("PurchasingPanel")->GetComponent<Transform>()->trans_, Vec3(1200.0f, 10.0f, 0.0f));
+    EXPECT_TRUE(tagged(named("ConfirmTotalText"), "ShopConfirmUI"));
+    EXPECT_TRUE(Has(named("ConfirmTotalText"), Font));
+    EXPECT_TRUE(tagged(named("ShopFeedback"), "ShopFeedback"));
+
+    // The menu board: picker first, then statistics, then the four slots.
+    Entity* board = named("MenuBoard");
+    ASSERT_TRUE(script(board, "PlayerShopBehaviour"));
+    const std::vector<Entity*> parts = children(board);
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[0]->name, "EditMenu");
+    EXPECT_GE(children(parts[0]).size(), 12u); // eleven recipes and "Empty"
+    const std::vector<Entity*> stats = children(parts[1]);
+    ASSERT_GE(stats.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(Has(stats[i], Font)) << i;
+    ASSERT_TRUE(Has(stats[3], Sprite));
+    EXPECT_TRUE(stats[3]->GetComponent<UIRenderer>()->Animated);
+    const std::vector<Entity*> comparison = children(stats[3]);
+    ASSERT_GE(comparison.size(), 4u);
+    EXPECT_TRUE(Has(comparison[0], Font));
+    std::vector<Entity*> slots(parts.begin() + 2, parts.end());
+    for (Entity* entry : children(parts[0]))
+        slots.push_back(entry);
+    for (Entity* slot : slots)
+    {
+        SCOPED_TRACE(slot->name);
+        EXPECT_TRUE(Has(slot, Sprite));
+        EXPECT_TRUE(tagged(slot, "Button"));
+        const std::vector<Entity*> p = children(slot);
+        ASSERT_GE(p.size(), 7u);
+        EXPECT_TRUE(Has(p[0], Sprite) && Has(p[1], Sprite) && Has(p[2], Font) && Has(p[3], Font));
+        EXPECT_TRUE(Has(p[4], Sprite) && Has(p[5], Sprite) && Has(p[6], Sprite));
+    }
+
+    // The dialogue screen.
+    for (const char* name : {"DialogueText", "PersonText", "TalkPrompt", "Portrait", "ImageRenderer", "BlackBG"})
+        EXPECT_TRUE(tagged(named(name), "DialogueUI")) << name;
+    EXPECT_TRUE(Has(named("DialogueText"), Font) && tagged(named("DialogueText"), "DialogueText"));
+    EXPECT_TRUE(Has(named("PersonText"), Font));
+    EXPECT_TRUE(Has(named("ImageRenderer"), Sprite) && tagged(named("ImageRenderer"), "DialogueImage"));
+    EXPECT_NE(level->GetScene("DialogueUI")->FindEntityByName("Cutscene").Get<Entity>(), nullptr);
+    EXPECT_TRUE(tagged(named("Cutscene"), "Cutscene"));
+
+    level->Destroy();
+    TagRegistry::Instance().ClearEntities();
 }

@@ -543,8 +543,8 @@ std::vector<double> RenderMusic(const Music& m)
 struct Voice
 {
     const char* name;
-    double f0;       // speaking pitch
-    double formant;  // vowel-formant scale: above 1 for a smaller voice
+    double f0;      // speaking pitch
+    double formant; // vowel-formant scale: above 1 for a smaller voice
     const char* words;
     double syllable; // seconds
     double rise;     // pitch at the end over pitch at the start
@@ -572,8 +572,11 @@ std::vector<double> RenderVoice(const Voice& v)
         char c;
         double f[3];
     };
-    static const Vowel kVowels[] = {{'a', {800, 1200, 2500}}, {'e', {480, 1850, 2550}}, {'i', {300, 2250, 3000}},
-                                    {'o', {500, 880, 2400}},  {'u', {350, 780, 2300}}};
+    static const Vowel kVowels[] = {{'a', {800, 1200, 2500}},
+                                    {'e', {480, 1850, 2550}},
+                                    {'i', {300, 2250, 3000}},
+                                    {'o', {500, 880, 2400}},
+                                    {'u', {350, 780, 2300}}};
     std::vector<std::string> syllables;
     for (std::string w = v.words, part; !w.empty();)
     {

@@ -50,8 +50,7 @@ struct Pose
     float hipsYaw = 0;
     float spinePitch = 0, spineYaw = 0, spineRoll = 0;
     float headPitch = 0, headYaw = 0, headRoll = 0;
-    float armPitch[2] = {0, 0}, armRoll[2] = {8, 8}, armYaw[2] = {0, 0}, elbow[2] = {-12, -12},
-          elbowRoll[2] = {0, 0};
+    float armPitch[2] = {0, 0}, armRoll[2] = {8, 8}, armYaw[2] = {0, 0}, elbow[2] = {-12, -12}, elbowRoll[2] = {0, 0};
     float legPitch[2] = {0, 0}, knee[2] = {0, 0};
 };
 
@@ -439,7 +438,7 @@ public:
         On(Spine, [&] {
             shapes.Sphere(shirt, {19 * g, 24, 13 * g}, At(0, 116, 0), 8, 14);
             shapes.Sphere(shirt, {21 * g, 7, 11 * g}, At(0, 131, 0), 4, 12); // shoulders
-            shapes.Cylinder(look.skin, 5.5f, 5, 8, At(0, 133, 0), 10);        // neck
+            shapes.Cylinder(look.skin, 5.5f, 5, 8, At(0, 133, 0), 10);       // neck
             if (look.apron)
             {
                 shapes.Box(look.apronColour, {15 * g, 20, 1.2f}, At(0, 108, 12.2f * g));
@@ -465,7 +464,7 @@ public:
         On(Head, [&] {
             const float hy = 152;
             shapes.Sphere(look.skin, {13, 13.5f, 13}, At(0, hy, 0), 8, 14);
-            shapes.Sphere(look.skin, {2.6f, 3.2f, 2.6f}, At(12.6f, hy, 0), 3, 6);  // ears
+            shapes.Sphere(look.skin, {2.6f, 3.2f, 2.6f}, At(12.6f, hy, 0), 3, 6); // ears
             shapes.Sphere(look.skin, {2.6f, 3.2f, 2.6f}, At(-12.6f, hy, 0), 3, 6);
             shapes.Sphere(look.skin, {2.2f, 2.4f, 2.6f}, At(0, hy - 2, 13.2f), 3, 6); // nose
             shapes.Sphere(EyeDark, {1.9f, 2.3f, 1.2f}, At(4.6f, hy + 2.5f, 11.8f), 3, 6);
@@ -489,32 +488,24 @@ public:
     void Hair(float hy)
     {
         const Colour h = look.hair;
-        switch (look.hairStyle)
+        if (look.hairStyle == HairStyle::Bald)
+            return;
+        if (look.hairStyle == HairStyle::Long)
         {
-        case HairStyle::Bald:
-            break;
-        case HairStyle::Short:
-            shapes.Sphere(h, {13.8f, 9, 14}, At(0, hy + 5, -1.2f), 6, 14);
-            break;
-        case HairStyle::Spiky:
-            shapes.Sphere(h, {13.8f, 9, 14}, At(0, hy + 5, -1.2f), 6, 14);
-            for (int i = 0; i < 5; ++i)
-                shapes.Cylinder(h, 3.5f, 0, 8, At(-8 + 4 * float(i), hy + 11, 2) * TurnX(20) * TurnZ(float(i - 2) * 14), 6);
-            break;
-        case HairStyle::Long:
             shapes.Sphere(h, {14, 9.5f, 14.2f}, At(0, hy + 4.5f, -1.2f), 6, 14);
             shapes.Box(h, {13.5f, 13, 4}, At(0, hy - 8, -9.5f));
-            break;
-        case HairStyle::Bun:
-            shapes.Sphere(h, {13.8f, 9, 14}, At(0, hy + 5, -1.2f), 6, 14);
-            shapes.Sphere(h, {6.5f, 6.5f, 6.5f}, At(0, hy + 10, -11), 5, 10);
-            break;
-        case HairStyle::Pigtails:
-            shapes.Sphere(h, {13.8f, 9, 14}, At(0, hy + 5, -1.2f), 6, 14);
-            shapes.Sphere(h, {4.5f, 8, 4.5f}, At(15, hy - 3, -4), 5, 8);
-            shapes.Sphere(h, {4.5f, 8, 4.5f}, At(-15, hy - 3, -4), 5, 8);
-            break;
+            return;
         }
+        shapes.Sphere(h, {13.8f, 9, 14}, At(0, hy + 5, -1.2f), 6, 14); // the short cap every other style builds on
+        if (look.hairStyle == HairStyle::Spiky)
+            for (int i = 0; i < 5; ++i)
+                shapes.Cylinder(h, 3.5f, 0, 8, At(-8 + 4 * float(i), hy + 11, 2) * TurnX(20) * TurnZ(float(i - 2) * 14),
+                                6);
+        else if (look.hairStyle == HairStyle::Bun)
+            shapes.Sphere(h, {6.5f, 6.5f, 6.5f}, At(0, hy + 10, -11), 5, 10);
+        else if (look.hairStyle == HairStyle::Pigtails)
+            for (float side : {1.0f, -1.0f})
+                shapes.Sphere(h, {4.5f, 8, 4.5f}, At(side * 15, hy - 3, -4), 5, 8);
     }
 
     void HatParts(float hy)
@@ -621,10 +612,8 @@ public:
 
 void FitTo(Figure& f, V3 size)
 {
-    V3 lo{FLT_MAX, FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    for (const auto& p : f.mesh.positions)
-        for (int a = 0; a < 3; ++a)
-            lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+    V3 lo, hi;
+    BoxOf(f.mesh.positions, lo, hi);
     V3 s;
     for (int a = 0; a < 3; ++a)
         s[a] = size[a] / (hi[a] - lo[a]);

@@ -46,16 +46,16 @@ struct Look
     HairStyle hairStyle = HairStyle::Short;
     Hat hat = Hat::None;
     Held held = Held::Nothing;
-    float girth = 1.0f;   // body width and depth
-    float height = 1.0f;  // scales the whole figure
-    bool skirt = false;   // a skirt over the legs, in the trouser colour
-    bool apron = false;   // in `apronColour`
+    float girth = 1.0f;  // body width and depth
+    float height = 1.0f; // scales the whole figure
+    bool skirt = false;  // a skirt over the legs, in the trouser colour
+    bool apron = false;  // in `apronColour`
     Colour apronColour = White;
-    bool basket = false;  // a crop basket on the back
-    bool beard = false;   // in the hair colour
+    bool basket = false; // a crop basket on the back
+    bool beard = false;  // in the hair colour
     bool moustache = false;
     bool glasses = false;
-    bool scarf = false;   // in the hat colour
+    bool scarf = false; // in the hat colour
 };
 
 // The figure with the named animations (each a known motion; see Characters.cpp).

@@ -103,9 +103,8 @@ std::vector<NamedModel> CharacterModels()
     customers[0].shirt = ClothPink, customers[0].trousers = ClothTeal, customers[0].skirt = true;
     customers[1].skin = SkinDark, customers[1].hair = HairBlack, customers[1].hairStyle = HairStyle::Spiky,
     customers[1].shirt = ClothOrange, customers[1].trousers = Denim, customers[1].glasses = true;
-    customers[2].skin = SkinTan, customers[2].hair = HairGrey, customers[2].beard = true,
-    customers[2].hat = Hat::Straw, customers[2].shirt = ClothDarkGreen, customers[2].trousers = ClothBrown,
-    customers[2].girth = 1.2f;
+    customers[2].skin = SkinTan, customers[2].hair = HairGrey, customers[2].beard = true, customers[2].hat = Hat::Straw,
+    customers[2].shirt = ClothDarkGreen, customers[2].trousers = ClothBrown, customers[2].girth = 1.2f;
     customers[3].skin = SkinMid, customers[3].hair = HairBrown, customers[3].hairStyle = HairStyle::Bun,
     customers[3].shirt = ClothTeal, customers[3].trousers = ClothNavy, customers[3].scarf = true,
     customers[3].hatColour = ClothRed;
@@ -113,13 +112,12 @@ std::vector<NamedModel> CharacterModels()
     customers[4].hatColour = ClothBlue, customers[4].shirt = ClothYellow, customers[4].trousers = ClothGrey,
     customers[4].moustache = true;
 
-    const std::vector<std::string> customerAnimations = {"Idle",    "Run",     "CarryIdle", "CarryRun",
+    const std::vector<std::string> customerAnimations = {"Idle",   "Run",     "CarryIdle", "CarryRun",
                                                          "Eating", "Sitting", "Wave"};
     std::vector<NamedModel> out = {
         {"Player_Animations_Test.lmf",
          Humanoid(farmer, {"Idle", "Run", "CarryIdle", "CarryRun", "InteractIdle", "Plucking", "Shake"}, playerSize)},
-        {"Player_Fishing_Animations.lmf",
-         Humanoid(fishingFarmer, {"Idle", "FishingThrow", "FishingWait"}, playerSize)},
+        {"Player_Fishing_Animations.lmf", Humanoid(fishingFarmer, {"Idle", "FishingThrow", "FishingWait"}, playerSize)},
         {"Guide_Animations.lmf", Humanoid(guide, {"Idle", "Wave"})},
         {"Dolbin_Animations.lmf", Humanoid(butcher, {"Idle", "Wave"})},
         {"Chef_Animations.lmf", Humanoid(chef, {"Idle", "Cooking"})},

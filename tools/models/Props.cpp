@@ -25,10 +25,8 @@ NamedModel Make(const std::string& file, const std::function<void(Shapes&)>& dra
 
 void FitMesh(MeshDesc& mesh, V3 size)
 {
-    V3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-    for (const auto& p : mesh.positions)
-        for (int a = 0; a < 3; ++a)
-            lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+    V3 lo, hi;
+    BoxOf(mesh.positions, lo, hi);
     V3 s;
     for (int a = 0; a < 3; ++a)
         s[a] = size[a] / (hi[a] - lo[a]);
@@ -46,7 +44,6 @@ V3 Scatter(int n, float radius)
 
 namespace
 {
-
 
 // ---- Food pieces -------------------------------------------------------
 
@@ -116,9 +113,12 @@ void ChunkOf(Shapes& s, const CutLook& f, V3 at, float tilt)
 
 std::vector<CutLook> Bases()
 {
-    return {{"Onion", OnionSkin, OnionFlesh},    {"Carrot", CarrotOrange, CarrotOrange},
-            {"Chicken", ChickenSkin, ChickenRaw}, {"Beef", BeefFat, BeefRed},
-            {"SpringOnion", SpringGreen, SpringWhite}, {"Ginger", GingerSkin, GingerFlesh},
+    return {{"Onion", OnionSkin, OnionFlesh},
+            {"Carrot", CarrotOrange, CarrotOrange},
+            {"Chicken", ChickenSkin, ChickenRaw},
+            {"Beef", BeefFat, BeefRed},
+            {"SpringOnion", SpringGreen, SpringWhite},
+            {"Ginger", GingerSkin, GingerFlesh},
             {"Fish", FishBelly, FishFlesh}};
 }
 
@@ -198,13 +198,13 @@ std::vector<NamedModel> FoodModels()
         out.push_back(Make(GroupName(f.base, true), [&](Shapes& s) {
             for (int i = 0; i < 6; ++i)
             {
-                const V3 p{float(i % 3) * 4.2f - 4.2f, f.base == "Onion" || f.base == "Carrot" || f.base == "Ginger" ||
-                                                              f.base == "SpringOnion"
-                                                          ? 0.0f
-                                                          : float(i / 3) * 1.6f,
+                const V3 p{float(i % 3) * 4.2f - 4.2f,
+                           f.base == "Onion" || f.base == "Carrot" || f.base == "Ginger" || f.base == "SpringOnion"
+                               ? 0.0f
+                               : float(i / 3) * 1.6f,
                            float(i / 3) * 5 - 2.5f};
-                const bool round = f.base == "Onion" || f.base == "Carrot" || f.base == "Ginger" ||
-                                   f.base == "SpringOnion";
+                const bool round =
+                    f.base == "Onion" || f.base == "Carrot" || f.base == "Ginger" || f.base == "SpringOnion";
                 SliceOf(s, f, round ? At(p) * TurnZ(float(i) * 7) : At(p[0] * 1.3f, p[1], 0) * TurnY(float(i) * 9));
             }
         }));
@@ -260,9 +260,9 @@ std::vector<NamedModel> ToolModels()
         s.Capsule(White, {5, 0, 1}, {8, -0.6f, 4.5f}, 1.3f, 8);
         s.Cylinder(ClothRed, 5.6f, 5.6f, 3, Along({0, 0, -7.5f}, {0, 0, 1}), 12);
     }));
-    const std::tuple<const char*, Colour, Colour> shakers[] = {
-        {"CondimentSalt.lmf", SaltWhite, Steel}, {"CondimentPepper.lmf", PepperGrey, IronDark},
-        {"CondimentSugar.lmf", SugarPink, White}};
+    const std::tuple<const char*, Colour, Colour> shakers[] = {{"CondimentSalt.lmf", SaltWhite, Steel},
+                                                               {"CondimentPepper.lmf", PepperGrey, IronDark},
+                                                               {"CondimentSugar.lmf", SugarPink, White}};
     for (const auto& [file, body, cap] : shakers)
         out.push_back(Make(file, [&, body = body, cap = cap](Shapes& s) {
             s.Cylinder(body, 3.2f, 3, 8.5f, {}, 12);

@@ -29,8 +29,7 @@ void Knob(Shapes& s, V3 at)
 }
 
 // Walls of half sizes (hx, h, hz) standing on y = 0, with a door and windows on +z.
-void House(Shapes& s, Colour wall, Colour trim, Colour roof, float hx, float h, float hz, bool broken,
-           bool lit = false)
+void House(Shapes& s, Colour wall, Colour trim, Colour roof, float hx, float h, float hz, bool broken, bool lit = false)
 {
     s.Box(wall, {hx, h / 2, hz}, At(0, h / 2, 0));
     s.Box(StoneDark, {hx + 6, 12, hz + 6}, At(0, 12, 0)); // footing
@@ -99,7 +98,8 @@ NamedModel Patch(const std::string& file, V3 size, const std::function<void(Shap
             s.Box(WoodDark, {152, 7, 4}, At(0, 7, -150));
             s.Box(WoodDark, {4, 7, 152}, At(150, 7, 0));
             s.Box(WoodDark, {4, 7, 152}, At(-150, 7, 0));
-            Rows(s, 150, 5, [&](V3 p) { plant(s, p); }, 6);
+            Rows(
+                s, 150, 5, [&](V3 p) { plant(s, p); }, 6);
         },
         size);
 }
@@ -190,8 +190,8 @@ std::vector<NamedModel> StationModels()
             for (int b = 0; b < 9; ++b)
             {
                 const float h = 14 + float((b * 5 + row * 3) % 7) * 2;
-                s.Box(spines[(b + row * 2) % 7], {4.5f, h, 12}, At(-48 + float(b) * 11.5f, y + 2 + h, 2) *
-                                                                  TurnZ(b == 8 ? -12.0f : 0.0f));
+                s.Box(spines[(b + row * 2) % 7], {4.5f, h, 12},
+                      At(-48 + float(b) * 11.5f, y + 2 + h, 2) * TurnZ(b == 8 ? -12.0f : 0.0f));
             }
         }
         s.Box(WoodMid, {60, 2, 20}, At(0, 189, 0));
@@ -336,22 +336,25 @@ std::vector<NamedModel> WorldModels()
             s.Box(WoodLight, {30, 30, 30}, At(-180 + float(i) * 45, 30, -120) * TurnY(float(i) * 21));
     }));
     for (int level = 2; level <= 3; ++level)
-        out.push_back(Make("Zone4_MeatShop_Lvl" + std::to_string(level) + ".lmf", [level](Shapes& s) {
-            const bool grand = level == 3;
-            House(s, grand ? Plaster : Brick, grand ? WoodDark : WoodMid, grand ? RoofRed : RoofBlue, 300, 460, 240,
-                  false, grand);
-            Awning(s, White, grand ? ClothRed : ClothBlue, 280, 300, 241, 110);
-            Sign(s, grand ? Gold : WoodMid, grand ? ClothRed : White, {0, 400, 245}, 150, 35);
-            s.Box(WoodMid, {200, 50, 30}, At(0, 50, 300));
-            s.Box(Stone, {205, 4, 33}, At(0, 102, 300));
-            if (grand)
-            {
-                for (int i = 0; i < 4; ++i)
-                    s.Box(i % 2 ? ChickenRaw : BeefRed, {16, 8, 10}, At(-120 + float(i) * 80, 114, 300));
-                for (float x : {-280.0f, 280.0f})
-                    s.Cylinder(ClothGreen, 30, 40, 40, At(x, 0, 330), 12, Soil);
-            }
-        }, {700, 740, 560}));
+        out.push_back(
+            Make("Zone4_MeatShop_Lvl" + std::to_string(level) + ".lmf",
+                 [level](Shapes& s) {
+                     const bool grand = level == 3;
+                     House(s, grand ? Plaster : Brick, grand ? WoodDark : WoodMid, grand ? RoofRed : RoofBlue, 300, 460,
+                           240, false, grand);
+                     Awning(s, White, grand ? ClothRed : ClothBlue, 280, 300, 241, 110);
+                     Sign(s, grand ? Gold : WoodMid, grand ? ClothRed : White, {0, 400, 245}, 150, 35);
+                     s.Box(WoodMid, {200, 50, 30}, At(0, 50, 300));
+                     s.Box(Stone, {205, 4, 33}, At(0, 102, 300));
+                     if (grand)
+                     {
+                         for (int i = 0; i < 4; ++i)
+                             s.Box(i % 2 ? ChickenRaw : BeefRed, {16, 8, 10}, At(-120 + float(i) * 80, 114, 300));
+                         for (float x : {-280.0f, 280.0f})
+                             s.Cylinder(ClothGreen, 30, 40, 40, At(x, 0, 330), 12, Soil);
+                     }
+                 },
+                 {700, 740, 560}));
 
     // Town buildings at each restoration stage.
     out.push_back(Make("Town_House_Ruined.lmf", [](Shapes& s) {
@@ -359,9 +362,8 @@ std::vector<NamedModel> WorldModels()
         s.Box(Stone, {40, 20, 30}, At(150, 20, 230) * TurnY(20));
         s.Box(WoodDark, {90, 4, 8}, At(-120, 8, 230) * TurnY(-30));
     }));
-    out.push_back(Make("Town_House_Repaired.lmf", [](Shapes& s) {
-        House(s, Plaster, WoodMid, RoofGreen, 220, 300, 180, false);
-    }));
+    out.push_back(Make("Town_House_Repaired.lmf",
+                       [](Shapes& s) { House(s, Plaster, WoodMid, RoofGreen, 220, 300, 180, false); }));
     out.push_back(Make("Town_House_Flourishing.lmf", [](Shapes& s) {
         House(s, Plaster, WoodDark, RoofRed, 220, 300, 180, false, true);
         Awning(s, White, ClothGreen, 200, 200, 181, 70);
@@ -468,7 +470,8 @@ std::vector<NamedModel> WorldModels()
         s.Cylinder(WoodDark, 9, 7, 560, At(0, 142, 150), 10);
         s.Box(Canvas, {4, 180, 150}, At(0, 420, 250));
         for (int i = 0; i < 6; ++i)
-            s.Box(i % 2 ? WoodLight : ClothBlue, {45, 40, 45}, At(-90 + float(i % 3) * 90, 186, 380 - float(i / 3) * 110));
+            s.Box(i % 2 ? WoodLight : ClothBlue, {45, 40, 45},
+                  At(-90 + float(i % 3) * 90, 186, 380 - float(i / 3) * 110));
     }));
     out.push_back(Make("Dock.lmf", [](Shapes& s) {
         s.Box(Plank, {200, 8, 600}, At(0, 100, 0));

@@ -1,8 +1,10 @@
 #pragma once
 // Primitive solids (boxes, cylinders, cones, spheres, capsules) appended to a
 // model mesh, each in one palette colour and placed by a rigid transform.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "tools/models/LmfWriter.h"
 #include "tools/models/Palette.h"
@@ -36,6 +38,16 @@ inline V3 Unit(V3 a)
 {
     const float l = std::sqrt(Dot(a, a));
     return l > 0 ? a * (1.0f / l) : V3{0, 1, 0};
+}
+
+// The bounding box of a point list.
+inline void BoxOf(const std::vector<V3>& points, V3& lo, V3& hi)
+{
+    lo = {1e30f, 1e30f, 1e30f};
+    hi = {-1e30f, -1e30f, -1e30f};
+    for (const V3& p : points)
+        for (int a = 0; a < 3; ++a)
+            lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
 }
 
 constexpr float kPi = 3.14159265358979f;

@@ -388,13 +388,65 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
         }
         else if (style == "portrait")
         {
+            // Words: the caption, then ';'-separated looks: skin=RRGGBB, hair=RRGGBB,
+            // long, moustache, hat=RRGGBB, or sign (a talking notice board, no face).
+            std::vector<std::string> look;
+            std::stringstream ss(words);
+            for (std::string part; std::getline(ss, part, ';');)
+                look.push_back(Trim(part));
+            const std::string caption = look.empty() ? words : look.front();
+            Colour skin{238, 196, 160, 255}, hair{0, 0, 0, 0}, hat{0, 0, 0, 0};
+            bool longHair = false, moustache = false, sign = false;
+            for (const std::string& l : look)
+            {
+                if (l.rfind("skin=", 0) == 0)
+                    skin = FromHex(l.substr(5));
+                else if (l.rfind("hair=", 0) == 0)
+                    hair = FromHex(l.substr(5));
+                else if (l.rfind("hat=", 0) == 0)
+                    hat = FromHex(l.substr(4));
+                longHair |= l == "long";
+                moustache |= l == "moustache";
+                sign |= l == "sign";
+            }
             OutlinedRoundRect(img, 2, 2, w - 4.0f, h - 4.0f, 16, 3, Shade(c, 0.6f));
-            OutlinedDisc(img, w / 2.0f, h * 0.46f, w * 0.33f, 3, Colour{238, 196, 160, 255});
-            Disc(img, w * 0.38f, h * 0.4f, w * 0.04f, kOutline);
-            Disc(img, w * 0.62f, h * 0.4f, w * 0.04f, kOutline);
+            const float cx = w / 2.0f, cy = h * 0.46f, r = w * 0.33f;
             const float open[4] = {0.015f, 0.05f, 0.08f, 0.04f};
-            RoundRect(img, w * 0.42f, h * 0.56f, w * 0.16f, h * (0.02f + open[i % 4]), 4, Colour{120, 40, 36, 255});
-            p.t.Draw(img, 6, h * 0.8f, w - 12.0f, h * 0.18f, words, kWhite, 2);
+            if (sign)
+            { // a board on a post whose lines of writing come and go as it "speaks"
+                RoundRect(img, cx - w * 0.04f, cy, w * 0.08f, h * 0.34f, 3, Shade(c, 0.7f));
+                OutlinedRoundRect(img, w * 0.16f, h * 0.16f, w * 0.68f, h * 0.42f, 8, 3, Shade(c, 1.25f));
+                for (int line = 0; line < 1 + (i % 4 == 0 ? 0 : i % 4); ++line)
+                    RoundRect(img, w * 0.24f, h * (0.24f + 0.08f * line), w * (0.52f - 0.1f * (line % 2)), h * 0.035f,
+                              2, kOutline);
+            }
+            else
+            {
+                if (longHair && hair.a)
+                    RoundRect(img, cx - r * 1.12f, cy - r * 0.6f, r * 2.24f, r * 1.9f, r * 0.5f, hair);
+                OutlinedDisc(img, cx, cy, r, 3, skin);
+                if (hair.a)
+                {
+                    // Above the eyes, which sit at a fifth of the radius over the centre.
+                    Disc(img, cx, cy - r * 0.85f, r * 0.5f, hair);
+                    Disc(img, cx - r * 0.5f, cy - r * 0.72f, r * 0.36f, hair);
+                    Disc(img, cx + r * 0.5f, cy - r * 0.72f, r * 0.36f, hair);
+                    Disc(img, cx - r * 0.82f, cy - r * 0.4f, r * 0.28f, hair);
+                    Disc(img, cx + r * 0.82f, cy - r * 0.4f, r * 0.28f, hair);
+                }
+                if (hat.a)
+                {
+                    RoundRect(img, cx - r * 1.15f, cy - r * 0.72f, r * 2.3f, r * 0.22f, 4, hat);
+                    RoundRect(img, cx - r * 0.75f, cy - r * 1.25f, r * 1.5f, r * 0.6f, 8, hat);
+                    Disc(img, cx, cy - r * 0.98f, r * 0.14f, Colour{240, 200, 60, 255});
+                }
+                Disc(img, w * 0.38f, h * 0.4f, w * 0.04f, kOutline);
+                Disc(img, w * 0.62f, h * 0.4f, w * 0.04f, kOutline);
+                RoundRect(img, w * 0.42f, h * 0.56f, w * 0.16f, h * (0.02f + open[i % 4]), 4, Colour{120, 40, 36, 255});
+                if (moustache)
+                    RoundRect(img, w * 0.36f, h * 0.5f, w * 0.28f, h * 0.05f, 6, hair.a ? hair : kOutline);
+            }
+            p.t.Draw(img, 6, h * 0.8f, w - 12.0f, h * 0.18f, caption, kWhite, 2);
         }
         else if (style == "panel")
         {
