@@ -48,7 +48,7 @@ struct Town
         (void)loaded;
         GameController& game = GameController::Instance();
         game.hour = 12;
-        game.pendingTownLevel = 3;
+        game.pendingTownLevel = 5; // a quota of 12, benches in use
         UserRecipe dish;
         dish.Price = 10;
         dish.Time = 3.0f;
@@ -92,11 +92,13 @@ struct Town
         for (const Vec3& p : {Vec3(-1000, 55, 1700), Vec3(-1350, 55, 150)})
             put("Bench", p)->AddComponent<ScriptComponent>()->AddScript("BenchBehaviour");
         game.playerRef = put("Player", Vec3(1000, 143, 3000))->GetHandle();
-        level->Start();
-
+        // No quota while the level starts: its start hook spawns none, the
+        // twelve below are the whole crowd.
         NPCManager& npcs = NPCManager::Instance();
         npcs.customers.clear();
         npcs.outsideCount = 0;
+        npcs.dailyQuota = 0;
+        level->Start();
         npcs.dailyQuota = 12;
         for (int i = 0; i < 12; ++i)
         {
@@ -151,6 +153,15 @@ struct Town
         UpdateOrderDetails::Update(ActiveSceneList::Instance());
         level->ProcessLifecycle();
     }
+    // Customers the NPC manager counts, and those walking to a waypoint.
+    void Count(benchmark::State& state) const
+    {
+        int walking = 0;
+        for (const CustomerAI* c : NPCManager::Instance().customers)
+            walking += c->waypoints.empty() ? 0 : 1;
+        state.counters["customers"] = static_cast<double>(NPCManager::Instance().customers.size());
+        state.counters["walking"] = walking;
+    }
     const char* Label() const { return shipped ? "Exterior" : "town built in code"; }
 
     Level* level = nullptr;
@@ -183,6 +194,7 @@ void BM_ExteriorScripts12Customers(benchmark::State& state)
         Town::Tick();
         state.ResumeTiming();
     }
+    town.Count(state);
     UpdateOrderDetails::HardwareThreads = saved;
 }
 BENCHMARK(BM_ExteriorScripts12Customers)
@@ -199,6 +211,7 @@ void BM_ExteriorFrame12Customers(benchmark::State& state)
     state.SetLabel(town.Label());
     for (auto _ : state)
         town.Frame();
+    town.Count(state);
     UpdateOrderDetails::HardwareThreads = saved;
 }
 BENCHMARK(BM_ExteriorFrame12Customers)

@@ -18,10 +18,15 @@ HW_REGISTER_VARIABLES(PhoneBehaviour, HW_VARIABLE(Speed, TypeCode::Float, Variab
 
 namespace
 {
-void PlayEffect(const char* name, float volume)
+// Sound indices are looked up once, on first use.
+int SoundIndex(const char* name)
 {
-    AudioManager& audio = AudioManager::Instance();
-    audio.PlaySound(2, static_cast<std::uint8_t>(audio.GetSoundIndex(name)), volume, 0).Release();
+    return AudioManager::Instance().GetSoundIndex(name);
+}
+
+void PlayEffect(int sound, float volume)
+{
+    AudioManager::Instance().PlaySound(2, static_cast<std::uint8_t>(sound), volume, 0).Release();
 }
 
 bool Pressed(int button)
@@ -128,7 +133,8 @@ void PhoneBehaviour::ShowNotification()
     panelMode = 0;
     GameController::Instance().objectiveSeen = false;
     SetCorner();
-    PlayEffect("Audio_NewObjective.wav", 0.6f);
+    static const int newObjective = SoundIndex("Audio_NewObjective.wav");
+    PlayEffect(newObjective, 0.6f);
 }
 
 bool PhoneBehaviour::StepPlan(float dt)
@@ -235,7 +241,8 @@ void PhoneBehaviour::OpenPlan()
     if (iconRenderer)
         iconRenderer->Animated = false;
     game.objectiveSeen = true;
-    PlayEffect("Audio_OpenObjective.wav", 0.8f);
+    static const int openPlan = SoundIndex("Audio_OpenObjective.wav");
+    PlayEffect(openPlan, 0.8f);
 }
 
 void PhoneBehaviour::Update(double dt)
@@ -299,6 +306,7 @@ void PhoneBehaviour::Update(double dt)
         planOpen = false;
         animating = true;
         panelMode = 1;
-        PlayEffect("Audio_CloseObjective.wav", 0.8f);
+        static const int closePlan = SoundIndex("Audio_CloseObjective.wav");
+        PlayEffect(closePlan, 0.8f);
     }
 }

@@ -456,6 +456,29 @@ std::vector<NamedModel> WorldModels()
         }
     }));
 
+    // Blocks to lay out ground, floors and walls: 100 units a side, stretched by
+    // their entity's scale.
+    out.push_back(Make("Block.lmf", [](Shapes& s) { s.Box(White, {50, 50, 50}, At(0, 50, 0)); }));
+    out.push_back(Make("Ground.lmf", [](Shapes& s) {
+        s.Box(Soil, {50, 45, 50}, At(0, 45, 0));
+        s.Box(Grass, {50.5f, 5, 50.5f}, At(0, 95, 0));
+    }));
+    out.push_back(Make("Path.lmf", [](Shapes& s) {
+        s.Box(StoneDark, {50, 45, 50}, At(0, 45, 0));
+        for (int i = 0; i < 25; ++i)
+            s.Box(i % 3 ? Stone : StoneDark, {9, 5, 9}, At(-40 + float(i % 5) * 20, 95, -40 + float(i / 5) * 20));
+    }));
+    out.push_back(Make("Floor.lmf", [](Shapes& s) {
+        const Colour planks[] = {WoodMid, WoodLight, Plank, WoodMid, WoodLight};
+        for (int i = 0; i < 10; ++i)
+            s.Box(planks[i % 5], {4.9f, 50, 50}, At(-45 + float(i) * 10, 50, 0));
+    }));
+    out.push_back(Make("Wall.lmf", [](Shapes& s) {
+        s.Box(Plaster, {50, 50, 50}, At(0, 50, 0));
+        s.Box(WoodDark, {50.5f, 4, 50.5f}, At(0, 4, 0));  // skirting
+        s.Box(WoodDark, {50.5f, 2, 50.5f}, At(0, 94, 0)); // picture rail
+    }));
+
     // The harbour.
     out.push_back(Make("Ship.lmf", [](Shapes& s) {
         s.Box(HullRed, {200, 70, 700}, At(0, 70, 0));
