@@ -11,6 +11,7 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
+#include "Engine/Scripts/IngredientManager.h"
 #include "Engine/Scripts/InteriorInventory.h"
 #include "Engine/Scripts/SpawnPointBehaviour.h"
 #include "Engine/Scripts/StoveFlameBehaviour.h"
@@ -89,7 +90,9 @@ void FoodBehaviour::Update(double dt)
     // A flame of a level that has gone no longer heats.
     if (stoveFlame && !stoveFlameEntity.Get())
         stoveFlame = nullptr;
-    if (isCooking && stoveFlame && stoveFlame->cookingFactor != 0.0f)
+    // Only pan pieces (children of their ingredient group) take the stove's
+    // heat: a skewer piece far from the pan would lose cooked time.
+    if (isCooking && stoveFlame && stoveFlame->cookingFactor != 0.0f && InPan())
     {
         const float dx = transform->trans_.x - panCenter.x;
         const float dz = transform->trans_.z - panCenter.z;
@@ -102,6 +105,12 @@ void FoodBehaviour::Update(double dt)
         cookedTime += static_cast<float>(dt);
         TintStep(dt);
     }
+}
+
+bool FoodBehaviour::InPan() const
+{
+    const HierarchyComponent* h = entity ? entity->GetComponent<HierarchyComponent>() : nullptr;
+    return h && ScriptOf<IngredientManager>(h->GetParent());
 }
 
 void FoodBehaviour::TintStep(double dt)

@@ -60,6 +60,8 @@ public:
     Vec3 panCenter = Vec3(0.0f, 0.0f, 0.0f);
 
 private:
+    bool InPan() const;
+
     Entity* entity = nullptr;
     Transform* transform = nullptr;
     ModelRenderer* model = nullptr;

@@ -194,7 +194,7 @@ const Need kNeeds[] = {
     {"Interior", "HeartBar", "HeartBar", "HeartBarBehaviour", 6},
     {"Interior", "MoneyUI", "MoneyUI", "MoneyUIBehaviour", 1},
     {"Interior", "Message", "Message", "PhoneBehaviour", 3},
-    {"Interior", "EndDaySummary", "EndDaySummary", "EndDaySummaryBehaviour", 0},
+    {"Interior", "EndDaySummary", "EndDaySummary", "EndDaySummaryBehaviour", 1},
     {"Interior", "EndDayNotice", "EndDayNotice", "", 1},
     {"Interior", "EndDayNoticeImage", "", "EndDayNoticeBehaviour", 0},
     {"Interior", "CookingResult", "CookingResult", "", 6},
@@ -210,6 +210,7 @@ const Need kNeeds[] = {
     {"Interior", "FridgeMenu", "FridgeMenu", "MenuCanvasBehaviour", 0},
     {"Interior", "ConfirmFinishCookingPanel", "", "", 0},
     {"Interior", "LevelChangeNotification", "", "", 0},
+    {"Interior", "InteriorDoorMarker", "", "", 0},
 };
 
 // The entity references a few classes save after their variable list.

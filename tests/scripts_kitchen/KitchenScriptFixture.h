@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripts/InteriorInventory.h"
+#include "Engine/Scripts/RecipeTimerBehaviour.h"
 #include "Game/GameControllerDetail.h"
 #include "tests/game/GameFixture.h"
 
 namespace KitchenTestData
 {
 // Tags the kitchen scripts look up beyond the game fixture's own.
-inline const char* const Tags[] = {"FryingPanCenter", "FireBar",   "FireBarArrow", "Button",        "ShopUI",
-                                   "ShopConfirmUI",   "ShopFeedback", "StovePlate1", "BBQPlate1", "RecipeShelfMenu"};
+inline const char* const Tags[] = {"FryingPanCenter", "FireBar",         "FireBarArrow", "Button",
+                                   "ShopUI",          "ShopConfirmUI",   "ShopFeedback", "StovePlate1",
+                                   "BBQPlate1",       "RecipeShelfMenu", "RecipeInfo"};
 } // namespace KitchenTestData
 
 class KitchenScriptTest : public GameTest
@@ -51,6 +54,13 @@ protected:
             cut.Count = 3;
             db::FoodIDs().push_back(cut);
         }
+        // Chopped raw chicken: FoodIDs 7.
+        FoodID chicken;
+        chicken.FoodBase = GameTestData::Chicken;
+        chicken.FoodPrep = GameTestData::Chopped;
+        chicken.Archetype = "ChickenChopped";
+        chicken.Count = 2;
+        db::FoodIDs().push_back(chicken);
         GameController& game = Game();
         game.player = Make("Player");
         playerInventory = AddScript<InteriorInventory>(game.player);
@@ -106,6 +116,20 @@ protected:
         Entity* e = Make(name, tags);
         e->AddComponent<ColliderComponent>();
         return e;
+    }
+
+    // The cooking clock's display: seconds (child 0) and hundredths (child 1).
+    Entity* MakeTimer()
+    {
+        Entity* timer = Make("Timer");
+        for (const char* name : {"Seconds", "Hundredths"})
+        {
+            Entity* text = Make(name);
+            text->AddComponent<FontComponent>();
+            Adopt(timer, text);
+        }
+        AddScript<RecipeTimerBehaviour>(timer);
+        return timer;
     }
 
     static FoodItem ItemOf(int foodId)

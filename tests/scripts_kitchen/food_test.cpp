@@ -26,11 +26,17 @@ protected:
     }
 
     // A pan piece at a horizontal offset from the pan centre.
-    FoodBehaviour* Piece(float dx, float dz = 0.0f)
+    FoodBehaviour* Piece(float dx, float dz = 0.0f, bool inPan = false)
     {
         Entity* e = MakeCollider("Piece");
         e->AddComponent<ModelRenderer>();
         e->GetComponent<Transform>()->trans_ = Vec3(100.0f + dx, 25.0f, 50.0f + dz);
+        if (inPan)
+        {
+            Entity* group = Make("Group");
+            AddScript<IngredientManager>(group);
+            Adopt(group, e);
+        }
         FoodBehaviour* food = AddScript<FoodBehaviour>(e);
         Lifecycle();
         return food;
@@ -47,16 +53,23 @@ TEST_F(FoodTest, PanHeatFallsWithTheSquareOfTheDistance)
         float distance;
         float perSecond;
     };
-    const Case cases[] = {{0.0f, 2.0f}, {35.0f, 1.0f}, {35.0f * std::sqrt(2.0f), 0.0f}, {60.0f, 2.0f - 60.0f * 60.0f / 1225.0f}};
+    const Case cases[] = {
+        {0.0f, 2.0f}, {35.0f, 1.0f}, {35.0f * std::sqrt(2.0f), 0.0f}, {60.0f, 2.0f - 60.0f * 60.0f / 1225.0f}};
     for (const Case& c : cases)
     {
-        FoodBehaviour* food = Piece(c.distance * 0.6f, c.distance * 0.8f);
+        FoodBehaviour* food = Piece(c.distance * 0.6f, c.distance * 0.8f, true);
         food->isCooking = true;
         food->Update(0.5);
         EXPECT_NEAR(food->cookedTime, c.perSecond * 0.5f, 1e-4f) << c.distance;
     }
+    // A skewer piece is no pan piece: the stove does not heat it, wherever it is.
+    FoodBehaviour* skewered = Piece(200.0f);
+    skewered->isCooking = true;
+    skewered->Update(0.5);
+    EXPECT_EQ(skewered->cookedTime, 0.0f);
+
     flame->cookingFactor = 0.0f;
-    FoodBehaviour* cold = Piece(0.0f);
+    FoodBehaviour* cold = Piece(0.0f, 0.0f, true);
     cold->isCooking = true;
     const Vec4 tint = cold->owner->owner->GetComponent<ModelRenderer>()->m_tintColor;
     cold->Update(1.0);
@@ -88,7 +101,7 @@ TEST_F(FoodTest, TintEasesToThePerfectColourThenFadesToBlack)
 TEST_F(FoodTest, AMissingRatingNeverGivesNotANumber)
 {
     // A food without a rating gets times of 0: no easing, and burnt at once.
-    FoodBehaviour* food = Piece(0.0f);
+    FoodBehaviour* food = Piece(0.0f, 0.0f, true);
     ModelRenderer* model = food->owner->owner->GetComponent<ModelRenderer>();
     food->perfectCookingDuration = 0.0f;
     food->chaoTahDuration = 0.0f;
@@ -102,10 +115,10 @@ TEST_F(FoodTest, AMissingRatingNeverGivesNotANumber)
     food->TintStep(0.1);
     EXPECT_EQ(model->m_tintColor, Vec4(0.0f, 0.0f, 0.0f, 1.0f));
 
-    Entity* group = Make("Group");
-    IngredientManager* manager = AddScript<IngredientManager>(group);
+    Entity* group = GameDetail::ChildAt(nullptr, 0);
+    group = food->owner->owner->GetComponent<HierarchyComponent>()->GetParent();
+    IngredientManager* manager = Script<IngredientManager>(group);
     manager->pieceCount = 1;
-    Adopt(group, food->owner->owner);
     food->perfectCookingDuration = 0.0f;
     float deviation = -7.0f;
     ASSERT_TRUE(manager->GetCookingDeviation(&deviation));
@@ -181,7 +194,9 @@ TEST_F(FoodTest, CutResultsThatTheTableDoesNotListLogAndAddNothing)
     food->StoreCutResult(0); // an empty table: nothing to convert
     EXPECT_TRUE(playerInventory->slots.empty());
 
-    table->slots = {ItemOf(1)}; // chopped raw chicken is not a food of the table
+    FoodItem beef;
+    beef.FoodBase = Beef; // chopped raw beef is not a food of the table
+    table->slots = {beef};
     food->StoreCutResult(0);
     EXPECT_TRUE(playerInventory->slots.empty());
     EXPECT_TRUE(table->slots.empty());

@@ -256,12 +256,13 @@ TEST_F(PlateButtonTest, PlatesShowTheirFoodAndGiveItBackOnY)
     Frame();
     EXPECT_EQ(LabelOf(button), "StirFry Chopped Onion");
 
+    const Handle groupHandle = group->GetHandle();
     Press(PadButton::Y);
     Frame();
     ASSERT_EQ(playerInventory->slots.size(), 1u);
     EXPECT_EQ(playerInventory->slots[0].Archetype, "OnionPiece");
     EXPECT_TRUE(stove->slots.empty());
-    EXPECT_EQ(group->GetHandle().Get(), nullptr);
+    EXPECT_EQ(groupHandle.Get(), nullptr);
     EXPECT_EQ(game.uiState, "PlayerCamera");
 
     // A plate food without a FoodBehaviour keeps the previous item; giving
