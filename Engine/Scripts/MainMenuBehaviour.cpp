@@ -163,21 +163,5 @@ void MainMenuBehaviour::OnMenuEvent(const MenuEvent& event)
 
 void MainMenuBehaviour::ShowOptionsScreen()
 {
-    static const Tag optionsTag("OptionsScreen");
-    Entity* screen = optionsTag.First();
-    for (const Handle& childHandle : ChildrenOf(screen))
-    {
-        Entity* child = childHandle.Get<Entity>();
-        if (!child)
-            continue;
-        for (const Handle& inner : ChildrenOf(child))
-            if (Entity* e = inner.Get<Entity>())
-            {
-                SetFontActive(e, true);
-                SetUIActive(e, true);
-            }
-        SetFontActive(child, true);
-        if (OptionsScreenBehaviour* options = ScriptOf<OptionsScreenBehaviour>(child))
-            options->RefreshVolumeBar();
-    }
+    OptionsScreenBehaviour::SetTextsShown(true);
 }

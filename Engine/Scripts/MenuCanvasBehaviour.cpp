@@ -359,6 +359,16 @@ void MenuCanvasBehaviour::UpdateRecipeCardSwap(double dt)
     // Recipe buttons carry their pictures at children 0 and 3 and their
     // texts from child 4 on; a button with fewer children just has fewer.
     auto buttonChild = [](Entity* button, std::size_t i) { return ChildAt(button, i); };
+    // One step of a card's flight away (toward +x and -y, turning); false
+    // once it is far enough to be laid down.
+    auto flying = [this, t]() {
+        if (transform->ltrans_.x > 0.9f)
+            return false;
+        transform->ltrans_.x += 2.0f * t;
+        transform->ltrans_.y -= 1.6f * t;
+        transform->lrot_.z -= 80.0f * t;
+        return true;
+    };
     auto buttonTexts = [](Entity* button, float depth) {
         const std::vector<Entity*> parts = Children(button);
         for (std::size_t i = 4; i < parts.size(); ++i)
@@ -367,11 +377,8 @@ void MenuCanvasBehaviour::UpdateRecipeCardSwap(double dt)
 
     if (entity->name == "RecipeShelfMenu" && info && info->isOpen && isOpen)
     {
-        if (transform->ltrans_.x <= 0.9f)
+        if (flying())
         {
-            transform->ltrans_.x += 2.0f * t;
-            transform->ltrans_.y -= 1.6f * t;
-            transform->lrot_.z -= 80.0f * t;
             if (scrollable && ScrollBar())
                 SetScrollBarVisible(false);
         }
@@ -403,13 +410,8 @@ void MenuCanvasBehaviour::UpdateRecipeCardSwap(double dt)
             SetSpriteDepth(buttonChild(button, 3), -0.6f);
             buttonTexts(button, -0.6f);
         }
-        if (transform->ltrans_.x <= 0.9f)
-        {
-            transform->ltrans_.x += 2.0f * t;
-            transform->ltrans_.y -= 1.6f * t;
-            transform->lrot_.z -= 80.0f * t;
+        if (flying())
             return;
-        }
         SetTreeDepth(entity, -0.15f);
         SetSpriteDepth(entity, -0.1f);
         SetSpriteDepth(rating, -0.16f);

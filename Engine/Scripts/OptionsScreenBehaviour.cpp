@@ -23,25 +23,23 @@ using namespace GameDetail;
 
 namespace
 {
-const char* ColouredPicture(const std::string& name)
+struct Pictures
 {
-    if (name == "SFX")
-        return "Options_SFX.dds";
-    if (name == "BGM")
-        return "Options_BGM.dds";
-    if (name == "Fullscreen")
-        return "Options_FullScreen.dds";
-    return nullptr;
-}
+    const char* name;
+    const char* coloured;
+    const char* grey;
+};
 
-const char* GreyPicture(const std::string& name)
+const Pictures* PicturesOf(const std::string& name)
 {
-    if (name == "SFX")
-        return "Options_SFX_GREY.dds";
-    if (name == "BGM")
-        return "Options_BGM_GREY.dds";
-    if (name == "Fullscreen")
-        return "Options_FullScreen_GREY.dds";
+    static const Pictures table[] = {
+        {"SFX", "Options_SFX.dds", "Options_SFX_GREY.dds"},
+        {"BGM", "Options_BGM.dds", "Options_BGM_GREY.dds"},
+        {"Fullscreen", "Options_FullScreen.dds", "Options_FullScreen_GREY.dds"},
+    };
+    for (const Pictures& p : table)
+        if (name == p.name)
+            return &p;
     return nullptr;
 }
 } // namespace
@@ -101,8 +99,9 @@ void OptionsScreenBehaviour::Update(double)
     }
     if (!check || !entity)
         return;
-    const char* coloured = ColouredPicture(entity->name);
-    const char* grey = GreyPicture(entity->name);
+    const Pictures* pictures = PicturesOf(entity->name);
+    const char* coloured = pictures ? pictures->coloured : nullptr;
+    const char* grey = pictures ? pictures->grey : nullptr;
     if (!check->Selected)
     {
         MenuControls::ShowSelection(renderer, false, coloured, grey);
@@ -159,7 +158,7 @@ void OptionsScreenBehaviour::OnMenuEvent(const MenuEvent& event)
     MenuControls::ShowFullscreenTick(CanvasChild(5));
 }
 
-void OptionsScreenBehaviour::CloseOptionsScreen()
+void OptionsScreenBehaviour::SetTextsShown(bool shown)
 {
     static const Tag optionsTag("OptionsScreen");
     for (const Handle& childHandle : ChildrenOf(optionsTag.First()))
@@ -170,10 +169,17 @@ void OptionsScreenBehaviour::CloseOptionsScreen()
         for (const Handle& inner : ChildrenOf(child))
             if (Entity* e = inner.Get<Entity>())
             {
-                SetFontActive(e, false);
-                SetUIActive(e, false);
+                SetFontActive(e, shown);
+                SetUIActive(e, shown);
             }
-        SetFontActive(child, false);
+        SetFontActive(child, shown);
+        if (OptionsScreenBehaviour* options = shown ? ScriptOf<OptionsScreenBehaviour>(child) : nullptr)
+            options->RefreshVolumeBar();
     }
+}
+
+void OptionsScreenBehaviour::CloseOptionsScreen()
+{
+    SetTextsShown(false);
     MenuControls::HideAndClose(MenuControls::ParentCanvas(entity));
 }

@@ -28,6 +28,9 @@ public:
     void OnMenuEvent(const MenuEvent& event);
     // Draws this button's volume bar from the stored volume.
     void RefreshVolumeBar();
+    // The options screen's texts and its buttons' inner pictures; shown,
+    // each button's volume bar is drawn again too.
+    static void SetTextsShown(bool shown);
 
     bool barsRefreshed = false;
 

@@ -1,3 +1,4 @@
+#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Engine/Scripts/PlayerController.h"
 
 #include <algorithm>
@@ -68,8 +69,8 @@ void SetShown(const Tag& tag, bool shown)
 
 void FadeThen(void (GameController::*handler)(const TransitionEvent&))
 {
-    EventHandler<TransitionEvent>::Instance().Subscribe(handler, &GameController::Instance());
-    EventHandler<FadeEvent>::Instance().Dispatch<int>(2);
+    // Asked only while no fade runs: a refusal means the level has no fade.
+    FadeInOutBehaviour::TransitionOrCut(2.0f, handler, &GameController::Instance());
 }
 
 // The stock key of a raw harvested food.

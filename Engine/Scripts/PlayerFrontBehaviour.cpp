@@ -1,3 +1,4 @@
+#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Engine/Scripts/PlayerFrontBehaviour.h"
 
 #include "Engine/Core/ErrorLog.h"
@@ -73,8 +74,8 @@ bool Carries(const Entity* e, std::int32_t tag)
 
 void FadeThen(void (GameController::*handler)(const TransitionEvent&), float speed = 2.0f)
 {
-    EventHandler<TransitionEvent>::Instance().Subscribe(handler, &GameController::Instance());
-    EventHandler<FadeEvent>::Instance().Dispatch<int, float>(2, speed);
+    // Asked only while no fade runs: a refusal means the level has no fade.
+    FadeInOutBehaviour::TransitionOrCut(speed, handler, &GameController::Instance());
 }
 
 void PlaySound(const char* name, float volume)
