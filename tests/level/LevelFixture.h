@@ -14,6 +14,7 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "tests/support/EngineTables.h"
 #include "tests/support/TempFolder.h"
 
 // Runs each test in a fresh copy of tests/level/data (Data/Levels, Scenes,
@@ -27,16 +28,7 @@ protected:
         folder = std::make_unique<TempFolder>("level", TempFolder::Enter);
         fs::copy(fs::path(HW_SOURCE_DIR) / "tests/level/data", folder->Path(), fs::copy_options::recursive);
 
-        static bool scriptsRegistered = (ScriptRegistry::RegisterAll(), true);
-        (void)scriptsRegistered;
-        Factory& factory = Factory::Instance();
-        factory.archetypeNames.clear();
-        factory.archetypeDocuments.clear();
-        factory.RegisterComponents();
-        factory.LoadArchetypes();
-        TagRegistry::Instance().ClearEntities();
-        TagRegistry::Instance().Load();
-        HandleRemap::Instance().Clear();
+        LoadEngineTables();
         logStart = ErrorLog::Instance().m_records.size();
     }
 

@@ -30,6 +30,7 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
 #include "tests/support/TempFolder.h"
 #include "tools/levels/LevelGen.h"
@@ -43,16 +44,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(GLContext::EnsureWindow());
-        static bool registered = (ScriptRegistry::RegisterAll(), true);
-        (void)registered;
-        Factory& factory = Factory::Instance();
-        factory.archetypeNames.clear();
-        factory.archetypeDocuments.clear();
-        factory.RegisterComponents();
-        factory.LoadArchetypes();
-        TagRegistry::Instance().ClearEntities();
-        TagRegistry::Instance().Load();
-        HandleRemap::Instance().Clear();
+        LoadEngineTables();
     }
 
     static void TearDownTestSuite()
