@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -183,10 +182,12 @@ fs::path Player::Screenshot(const std::string& name)
     glReadBuffer(GL_BACK);
 
     const fs::path dir = PictureFolder();
+    if (pictures == 0)
+        fs::remove_all(dir); // a run's pictures only
     fs::create_directories(dir);
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d_", ++pictures);
-    const fs::path path = dir / (number + name + ".ppm");
+    ++pictures;
+    const std::string number = (pictures < 10 ? "0" : "") + std::to_string(pictures);
+    const fs::path path = dir / (number + "_" + name + ".ppm");
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
     // GL rows run bottom to top, the file's top to bottom.
