@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/ErrorLog.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/ScriptComponent.h"
@@ -67,6 +68,8 @@ void CameraController::Start()
     pad = &InputManager::Instance().gamepad;
     Entity* playerEntity = player.Get<Entity>();
     playerTransform = playerEntity ? playerEntity->GetComponent<Transform>() : nullptr;
+    if (!playerTransform)
+        HW_LOG("The follow camera has no player; it stays where it is");
     gameController = &GameController::Instance();
     yaw = 0.0f;
     pitch = 0.0f;

@@ -164,16 +164,6 @@ void HandBehaviourIT::OnHandExit(const CEvent& event)
 void HandBehaviourIT::TakeItem(Entity* food)
 {
     HW_LOG("Take Item");
-    GameController& game = *gameController;
-    if (FoodBehaviour* item = ScriptOf<FoodBehaviour>(food))
-        PlayerSupport::MoveFood(ScriptOf<InteriorInventory>(game.ingredientsTable),
-                                ScriptOf<InteriorInventory>(game.player), item->foodItem);
-    const Handle h = food->GetHandle();
-    auto it = std::find(game.tableFoods.begin(), game.tableFoods.end(), h);
-    if (it != game.tableFoods.end())
-        game.tableFoods.erase(it);
-    GameDetail::DestroyWithoutCollider(h);
+    PlayerSupport::TakeTableFood(food);
     targetFood = Handle{};
-    static const int notification = AudioManager::Instance().GetSoundIndex("Audio_Notification.wav");
-    GameDetail::PlayOnce(notification, 0.6f);
 }

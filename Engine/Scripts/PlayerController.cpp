@@ -123,6 +123,8 @@ void PlayerController::Start()
     modelRenderer = entity->GetComponent<ModelRenderer>();
     Entity* cameraEntity = playerCamera.Get<Entity>();
     cameraComponent = cameraEntity ? cameraEntity->GetComponent<Camera>() : nullptr;
+    if (!cameraComponent)
+        HW_LOG("The player has no camera to walk by; the stick moves nothing");
     if (LevelOf(entity) == "Interior")
         inventory = ScriptOf<InteriorInventory>(entity);
 

@@ -146,6 +146,11 @@ void PlayerFrontBehaviour::Start()
     const TagRegistry& tags = TagRegistry::Instance();
     promptSprite = tags.FindFirst(tags.GetTagIndex("AToEnter"));
     dropPrompt = tags.FindFirst(tags.GetTagIndex("XToDrop"));
+    // Missing pieces are skipped wherever they are used; say so once here.
+    if (promptSprite.IsNull() || dropPrompt.IsNull())
+        HW_LOG("The player's front has no \"AToEnter\" or \"XToDrop\" prompt; it shows none");
+    if (!player.Get<Entity>())
+        HW_LOG("The player's front has no player; it starts nothing");
     if (LevelOf(entity) == "Interior" && !playerInventory)
         playerInventory = ScriptOf<InteriorInventory>(player.Get<Entity>());
 }
@@ -663,7 +668,7 @@ void PlayerFrontBehaviour::PlaceHeldFood(int mode)
         GameDetail::GiveRating(behaviour, FoodSystemDatabase::Rating(item.FoodBase, item.CookingMethod));
         behaviour->foodItem = item;
     }
-    MoveFood(playerInventory, stationInventory, item);
+    playerInventory->MoveItem(stationInventory, item);
 
     GameController& game = *gameController;
     RigidBodyComponent* body = food->GetComponent<RigidBodyComponent>();

@@ -151,17 +151,7 @@ void PlayerFrontHandsBehaviour::ForgetTarget()
 void PlayerFrontHandsBehaviour::TakeItem(Entity* food)
 {
     HW_LOG("Take Item");
-    GameController& game = *gameController;
-    if (FoodBehaviour* item = ScriptOf<FoodBehaviour>(food))
-        PlayerSupport::MoveFood(ScriptOf<InteriorInventory>(game.ingredientsTable),
-                                ScriptOf<InteriorInventory>(game.player), item->foodItem);
     SetPrompt(targetSpot.Get<Entity>(), false);
-    const Handle h = food->GetHandle();
-    auto it = std::find(game.tableFoods.begin(), game.tableFoods.end(), h);
-    if (it != game.tableFoods.end())
-        game.tableFoods.erase(it);
-    DestroyWithoutCollider(h);
+    PlayerSupport::TakeTableFood(food);
     ForgetTarget();
-    static const int notification = AudioManager::Instance().GetSoundIndex("Audio_Notification.wav");
-    PlayOnce(notification, 0.6f);
 }

@@ -12,7 +12,10 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Input/InputManager.h"
+#include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/InteriorInventory.h"
+#include "Game/GameController.h"
+#include "Game/GameControllerDetail.h"
 
 namespace PlayerSupport
 {
@@ -96,16 +99,33 @@ void KeepWithin(float& position, float& velocity, float low, float high)
     }
 }
 
-bool HasRoom(const InteriorInventory* inventory)
+bool TakeTableFood(Entity* food)
 {
-    return inventory && static_cast<int>(inventory->slots.size()) < inventory->maxSlots;
+    GameController& game = GameController::Instance();
+    InteriorInventory* table = GameDetail::ScriptOf<InteriorInventory>(game.ingredientsTable);
+    InteriorInventory* hands = GameDetail::ScriptOf<InteriorInventory>(game.player);
+    const FoodBehaviour* item = GameDetail::ScriptOf<FoodBehaviour>(food);
+    const int held = hands ? hands->Count() : 0;
+    if (table && hands && item)
+        table->MoveItem(hands, item->foodItem);
+    // Destroying a food that did not reach the hands would lose it.
+    if (!hands || hands->Count() == held)
+    {
+        HW_LOG("The ingredients table does not list this food; it stays on the table");
+        return false;
+    }
+    const Handle h = food->GetHandle();
+    auto it = std::find(game.tableFoods.begin(), game.tableFoods.end(), h);
+    if (it != game.tableFoods.end())
+        game.tableFoods.erase(it);
+    GameDetail::DestroyWithoutCollider(h);
+    static const int notification = AudioManager::Instance().GetSoundIndex("Audio_Notification.wav");
+    GameDetail::PlayOnce(notification, 0.6f);
+    return true;
 }
 
-void MoveFood(InteriorInventory* from, InteriorInventory* to, const FoodItem& item)
+bool HasRoom(const InteriorInventory* inventory)
 {
-    if (from)
-        from->Remove(item);
-    if (to)
-        to->slots.push_back(item);
+    return inventory && inventory->Count() < inventory->maxSlots;
 }
 } // namespace PlayerSupport

@@ -48,7 +48,10 @@ void KeepWithin(float& position, float& velocity, float low, float high);
 
 // The holder has room for one more item (an absent inventory has none).
 bool HasRoom(const InteriorInventory* inventory);
-// Moves one item of the same food from one inventory to the end of another;
-// the append happens also when the source did not hold it.
-void MoveFood(InteriorInventory* from, InteriorInventory* to, const FoodItem& item);
+
+// Takes a food of the ingredients table into the player's inventory: its
+// item moves between the two inventories, the food leaves the table's list
+// and is destroyed, and the notification sounds. A food the table's inventory
+// does not list stays where it is (false, with one record).
+bool TakeTableFood(Entity* food);
 } // namespace PlayerSupport

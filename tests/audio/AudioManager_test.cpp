@@ -1,8 +1,6 @@
-#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/ErrorLog.h"
@@ -51,17 +49,6 @@ protected:
         if (Platform::Channel* c = h.GetChannel())
             c->GetVolume(&v);
         return v;
-    }
-
-    static bool WaitUntilEnded(const SoundHandle& h)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (h.IsPlaying() && std::chrono::steady_clock::now() < until)
-        {
-            AudioManager::Instance().Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return !h.IsPlaying();
     }
 
     std::unique_ptr<TempFolder> temp;
@@ -245,7 +232,10 @@ TEST_F(AudioManagerTest, HeldHandleOutlivesItsChannelAndDroppedOnesAreFreed)
     }
     EXPECT_EQ(held.GetRecord()->refCount.load(), 1);
 
-    ASSERT_TRUE(WaitUntilEnded(held));
+    // Both end at once, by hand: waiting for the mixer thread would tie the
+    // test to the machine's pace.
+    ASSERT_EQ(a.GetGroup(AudioGroup::Effects)->group->Stop(), Platform::AUDIO_OK);
+    ASSERT_FALSE(held.IsPlaying());
     a.Update();
     ASSERT_EQ(effects.size(), 1u); // the dropped one-shot is gone
     EXPECT_EQ(&effects.front(), held.GetRecord());

@@ -79,7 +79,9 @@ TEST_F(SoundFixture, FinishedSoundInRangeStartsAgain)
         blip->Update(0.016);
         ASSERT_TRUE(e.handle.IsPlaying()) << round;
         const ChannelRecord* record = e.handle.GetRecord();
-        WaitUntilEnded(e.handle);
+        // Ended by hand: the mixer thread's pace is the machine's, not the test's.
+        e.handle.Stop();
+        ASSERT_FALSE(e.handle.IsPlaying());
         blip->Update(0.016);
         EXPECT_TRUE(e.handle.IsPlaying());
         EXPECT_NE(e.handle.GetRecord(), record);

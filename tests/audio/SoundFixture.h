@@ -2,10 +2,8 @@
 // A sound folder, the audio manager on the dummy driver, and entities with
 // sound components placed in one scene.
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "Engine/Audio/AudioManager.h"
@@ -73,13 +71,6 @@ protected:
         if (Platform::Channel* c = h.GetChannel())
             c->GetVolume(&v);
         return v;
-    }
-
-    static void WaitUntilEnded(const SoundHandle& h)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (h.IsPlaying() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
     std::unique_ptr<TempFolder> temp;

@@ -127,6 +127,17 @@ TEST(ContentScan, FindsLiteralsInEveryCallFormAndSkipsCommentsAndBuiltNames)
     EXPECT_EQ(out.lookups[0].site.Text(), "Game/X.cpp:5");
 }
 
+TEST(ContentScan, WholeAssetNamesOutsideTheRulesAreLookedUpAsAnyAsset)
+{
+    const std::string code = "static const char* const stars[] = {\"Stars_One.dds\", \"Tune.wav\"};\n"
+                             "SetTexture(\"Face.dds\"); Picture(name, \"_GREY.dds\"); Load(\"Data/x.dds\");\n"
+                             "Model(\"Condiment\" + name + \".lmf\");\n";
+    ScanResult out;
+    ScanSource(code, "Game/X.cpp", Rules({Call("SetTexture", 0, "texture")}), out);
+    EXPECT_EQ(Names(out.lookups),
+              (std::vector<std::string>{"asset:Stars_One.dds", "asset:Tune.wav", "texture:Face.dds"}));
+}
+
 TEST(ContentScan, PatternsExpandRangesAndChoices)
 {
     EXPECT_EQ(ExpandPattern("Heart{1..3}"), (std::vector<std::string>{"Heart1", "Heart2", "Heart3"}));

@@ -68,6 +68,19 @@ TEST_F(RecipeStartTest, TooManyInputsSpawnNothingAndSkewerRecipesLightTheFire)
     EXPECT_EQ(game.tableFoods.size(), 1u) << "the earlier table foods were cleared";
 }
 
+TEST_F(RecipeStartTest, ADishStartsWithNoBarbecueErrorOrSkewersCarriedOver)
+{
+    GameController& game = Game();
+    // What a rated stir-fry leaves behind: its score, and counters of a skewer dish.
+    game.dishScore = 0.8f;
+    game.skewerCount = 2;
+    game.skewersFinished = 1;
+    game.StartRecipe(FoodSystemDatabase::Recipes()[2]); // ChickenSkewer
+    EXPECT_EQ(game.dishScore, 0.0f);
+    EXPECT_EQ(game.skewerCount, 0);
+    EXPECT_EQ(game.skewersFinished, 0);
+}
+
 TEST_F(RecipeStartTest, CountdownStartsUnlessTheTutorialIsStillExplaining)
 {
     GameController& game = Game();

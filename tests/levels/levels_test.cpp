@@ -738,3 +738,31 @@ TEST(SharedScreens, ShopBoardAndDialogueLayouts)
     level->Destroy();
     TagRegistry::Instance().ClearEntities();
 }
+
+// The buttons the code makes inside the kitchen's menus are drawn in front
+// of the panels holding them (a smaller depth lies in front).
+TEST_F(Levels, SpawnedButtonsLieInFrontOfTheirPanels)
+{
+    Level* level = Get("Interior");
+    const std::pair<const char*, const char*> menus[] = {
+        {"RecipeShelfMenu", "RecipeMenuButton"},
+        {"RecipeInfo", "RecipeIngredientButton"},
+        {"FridgeMenu", "FridgeButton"},
+    };
+    for (const auto& [canvas, archetype] : menus)
+    {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((std::string("Data/Archetypes/") + archetype + ".xml").c_str())) << archetype;
+        float deepest = -1.0f;
+        for (pugi::xpath_node n : doc.select_nodes("//m_depth"))
+            deepest = std::max(deepest, n.node().attribute("m_depth").as_float());
+        std::vector<Entity*> holders{Named(level, canvas)};
+        ASSERT_NE(holders[0], nullptr) << canvas;
+        if (HierarchyComponent* h = holders[0]->GetComponent<HierarchyComponent>())
+            if (Entity* parent = h->parent.Get<Entity>())
+                holders.push_back(parent);
+        for (Entity* holder : holders)
+            EXPECT_GT(holder->GetComponent<UIRenderer>()->m_depth, deepest)
+                << holder->name << " covers the " << archetype << " buttons";
+    }
+}

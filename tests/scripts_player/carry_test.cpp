@@ -200,3 +200,41 @@ TEST_F(PlaceFoodTest, PromptsFollowTheRoomAndTheFood)
     frontScript->OnCollisionStay(Touch(stove));
     EXPECT_EQ(LogCount("Food is UnPrep!"), 2);
 }
+
+TEST_F(PlaceFoodTest, ScriptsAddedToAPlacedFoodAreStartedOnce)
+{
+    BuildPlayer(2);
+    Entity* table = AddStation("IngredientsTable", "IngredientsTable", {0, 0, 100}, 1, 4);
+    StartLevel();
+    inventory->slots.push_back(Item(1));
+    frontScript->OnCollisionStay(Touch(table));
+    frontScript->PlaceHeldFood(3);
+    Entity* food = Script<SpawnPointBehaviour>(GameDetail::ChildAt(table, 0))->placedFood.Get<Entity>();
+    ASSERT_NE(food, nullptr);
+    const auto& scripts = food->GetComponent<ScriptComponent>()->Scripts();
+    const int hover = ScriptRegistry::GetID("AlphaWhenHandsHover");
+    ASSERT_TRUE(scripts.count(hover));
+    // Started by the placement, so the start pass leaves it alone.
+    EXPECT_EQ(scripts.at(hover).state, ScriptComponent::StateLive);
+    EXPECT_TRUE(food->GetComponent<RigidBodyComponent>()->LockY);
+    Frame();
+    EXPECT_EQ(scripts.at(hover).state, ScriptComponent::StateLive);
+    EXPECT_EQ(Game().tableFoods.size(), 1u);
+}
+
+TEST_F(CarryTest, AFoodTheTableDoesNotListStaysOnTheTable)
+{
+    BuildPlayer(2);
+    Entity* table = AddStation("IngredientsTable", "IngredientsTable", {0, 0, 100}, 1, 4);
+    Game().ingredientsTable = table;
+    StartLevel();
+    const Handle food = Factory::Instance().CreateFromArchetype("Onion", *main);
+    Script<FoodBehaviour>(food.Get<Entity>())->foodItem = Item(0);
+    Game().tableFoods.push_back(food);
+    handsScript->TakeItem(food.Get<Entity>());
+    Frame();
+    EXPECT_NE(food.Get(), nullptr);
+    EXPECT_TRUE(inventory->slots.empty());
+    EXPECT_EQ(Game().tableFoods.size(), 1u);
+    EXPECT_EQ(LogCount("The ingredients table does not list this food; it stays on the table"), 1);
+}

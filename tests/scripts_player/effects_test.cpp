@@ -6,7 +6,9 @@
 #include "Engine/Scripts/BoundingBehaviour.h"
 #include "Engine/Scripts/ClearSight.h"
 #include "Engine/Scripts/FoodBehaviour.h"
+#include "Engine/Scripts/HandBehaviour.h"
 #include "Engine/Scripts/HandBehaviourIT.h"
+#include "tests/support/TestEntity.h"
 #include "Engine/Scripts/HighlightBehaviour.h"
 #include "Engine/Scripts/InteractBehaviour.h"
 #include "tests/scripts_player/PlayerFixture.h"
@@ -216,4 +218,22 @@ TEST_F(IngredientsHandTest, HoldingTheTriggerTakesOneFoodAndTheHandStaysOverTheT
     Frames(60);
     EXPECT_EQ(hand->GetComponent<Transform>()->trans_.x, 76.0f);
     EXPECT_EQ(hand->GetComponent<Transform>()->trans_.z, 94.5f);
+}
+
+TEST_F(BoundingTest, FloatsTheDataMayLeaveOutHaveUsableDefaults)
+{
+    XMLHandle empty = MemoryRoot("Script");
+    Entity* e = Add("Defaults");
+    auto* camera = AddScript<CameraController>(e);
+    camera->Deserialize(empty);
+    EXPECT_GT(camera->xSensitivity, 0.0f);
+    EXPECT_GT(camera->ySensitivity, 0.0f);
+    EXPECT_LT(camera->yMinAngle, camera->yMaxAngle);
+    auto* hand = AddScript<HandBehaviour>(e);
+    hand->Deserialize(empty);
+    EXPECT_GT(hand->camspeed, 0.0f);
+    auto* bounds = AddScript<BoundingBehaviour>(e);
+    bounds->Deserialize(empty);
+    EXPECT_GT(bounds->Radius, 0.0f);
+    EXPECT_GT(bounds->Height, 0.0f);
 }

@@ -431,6 +431,7 @@ TEST_F(BarbecueTest, FinishedSkewersSumTheirPiecesAndTheLastRatesTheDish)
     }
     for (const Handle& h : GameDetail::ChildrenOf(skewers[1]))
         Script<FoodBehaviour>(h.Get<Entity>())->perfectCookingDuration = 0.0f;
+    const Handle first = skewers[0]->GetHandle();
     Hand(right)->FinishSkewer(skewers[0]);
     EXPECT_FLOAT_EQ(Game().dishScore, 0.0f);
     Hand(right)->FinishSkewer(skewers[1]);
@@ -438,5 +439,5 @@ TEST_F(BarbecueTest, FinishedSkewersSumTheirPiecesAndTheLastRatesTheDish)
     EXPECT_EQ(Game().skewersFinished, 2);
     EXPECT_EQ(LogCount("Current BBQ: 4.000000"), 1);
     Frame(0.0);
-    EXPECT_EQ(skewers[0]->GetHandle().Get(), nullptr);
+    EXPECT_EQ(first.Get(), nullptr);
 }

@@ -15,7 +15,7 @@ namespace
 const std::set<std::string> kKinds = {"entity",        "tag",       "archetype", "texture",  "model",
                                       "animation",     "sprite",    "sound",     "camera",   "level",
                                       "scene",         "shader",    "recipe",    "foodbase", "foodprep",
-                                      "cookingmethod", "dimension", "condiment", "layout"};
+                                      "cookingmethod", "dimension", "condiment", "layout",   "asset"};
 
 // One line of a rule file, split into words, without its comment.
 struct RuleLine
@@ -305,6 +305,8 @@ bool Present(const std::string& kind, const std::string& name, const Content& c,
         return in(c.levels, "no Data/Levels/<name>.xml");
     if (kind == "scene")
         return in(c.scenes, "no shipped level lists this scene");
+    if (kind == "asset")
+        return in(c.assetFiles, "no file of this name under Assets/");
     if (kind == "shader")
         return in(c.shaders, "not in Data/ShaderFiles/");
     auto food = c.foodNames.find(kind);
@@ -494,7 +496,8 @@ Report Run(const Options& options)
             ++report.foundByKind[kind];
             report.found[kind].insert(name);
             if (isPending)
-                report.stale.push_back({kind, name, "no longer missing; remove it from the pending list", {pending[key]}});
+                report.stale.push_back(
+                    {kind, name, "no longer missing; remove it from the pending list", {pending[key]}});
             return;
         }
         (isPending ? report.pending : report.missing).push_back({kind, name, detail, sites});

@@ -309,6 +309,7 @@ Content ReadContent(const fs::path& root)
     content.textures = FileNames(assets / "Textures", false);
     content.sounds = FileNames(assets / "Audio", false);
     content.shaders = FileNames(data / "ShaderFiles", false);
+    content.assetFiles = FileNames(assets, true);
     ReadModels(assets / "Models", content);
     for (const fs::path& sheet : Files(assets / "SpriteSheets", ".xml", false))
         ReadSpriteSheet(sheet, root, content);

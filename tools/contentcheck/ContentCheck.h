@@ -1,7 +1,8 @@
 #pragma once
 // The content check: every name the game's C++ code looks up by a literal
 // (entities, tags, archetypes, textures, models, animations, sprite-sheet
-// animations, sounds, cameras, levels, scenes, shaders, food-database names)
+// animations, sounds, cameras, levels, scenes, shaders, food-database names,
+// and any whole asset file name, in a call or in a table)
 // must exist in Data/ or in the Assets/ the build generates, the child layouts
 // the code indexes without a guard must hold, and the assets the data itself
 // names must exist. Names still being authored are listed in a pending file;
@@ -112,6 +113,7 @@ struct Content
     std::set<std::string> sounds;
     std::set<std::string> cameras;
     std::set<std::string> shaders;
+    std::set<std::string> assetFiles;                       // every file name under Assets/
     std::map<std::string, std::set<std::string>> foodNames; // "recipe", "cookingmethod", ... -> names
     // Names the data asks for (textures, models, sounds of scenes,
     // archetypes and databases; the archetype of each food id).

@@ -3,6 +3,7 @@
 // then the call forms of Calls.txt over the tokens.
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "ContentCheck.h"
 
@@ -227,39 +228,47 @@ bool Literal(const std::vector<Token>& t, std::pair<std::size_t, std::size_t> ar
     return false;
 }
 
-void Record(const CallRule& rule, const std::vector<Token>& t, std::pair<std::size_t, std::size_t> arg,
-            const std::string& file, ScanResult& out)
+// Where a file's findings go; taken holds the tokens a call rule has read,
+// which the scan for bare asset names skips.
+struct Output
 {
+    const std::string& file;
+    ScanResult& result;
+    std::set<std::size_t> taken;
+};
+
+void Record(const CallRule& rule, const std::vector<Token>& t, std::pair<std::size_t, std::size_t> arg, Output& out)
+{
+    for (std::size_t i = arg.first; i < arg.second; ++i)
+        out.taken.insert(i);
     std::string text;
     bool prefix = false;
     if (!Literal(t, arg, text, prefix))
         return;
-    const Site site{file, t[arg.first].line};
+    const Site site{out.file, t[arg.first].line};
     if (prefix)
-        out.built.push_back({rule.kind, text, site});
+        out.result.built.push_back({rule.kind, text, site});
     else if (rule.defines)
-        out.definitions.push_back({rule.kind, text, site});
+        out.result.definitions.push_back({rule.kind, text, site});
     else
-        out.lookups.push_back({rule.kind, text, site});
+        out.result.lookups.push_back({rule.kind, text, site});
 }
 
-void ApplyCall(const CallRule& rule, const std::vector<Token>& t, std::size_t open, const std::string& file,
-               ScanResult& out)
+void ApplyCall(const CallRule& rule, const std::vector<Token>& t, std::size_t open, Output& out)
 {
     std::size_t end = 0;
     const auto args = Arguments(t, open, end);
     if (rule.form == CallRule::Form::EveryArgument)
     {
         for (const auto& a : args)
-            Record(rule, t, a, file, out);
+            Record(rule, t, a, out);
         return;
     }
     if (rule.argument >= 0 && static_cast<std::size_t>(rule.argument) < args.size())
-        Record(rule, t, args[static_cast<std::size_t>(rule.argument)], file, out);
+        Record(rule, t, args[static_cast<std::size_t>(rule.argument)], out);
 }
 
-void ApplyTable(const CallRule& rule, const std::vector<Token>& t, std::size_t from, const std::string& file,
-                ScanResult& out)
+void ApplyTable(const CallRule& rule, const std::vector<Token>& t, std::size_t from, Output& out)
 {
     // `Type name[] = {` or `Type name[N]{`: the initializer is the first
     // brace before any ';' or '(' (a function taking a Type is no table).
@@ -281,24 +290,49 @@ void ApplyTable(const CallRule& rule, const std::vector<Token>& t, std::size_t f
             std::size_t inner = 0;
             const auto values = Arguments(t, element.first, inner);
             if (static_cast<std::size_t>(rule.argument) < values.size())
-                Record(rule, t, values[static_cast<std::size_t>(rule.argument)], file, out);
+                Record(rule, t, values[static_cast<std::size_t>(rule.argument)], out);
         }
         else if (rule.argument == 0)
         {
-            Record(rule, t, element, file, out);
+            Record(rule, t, element, out);
         }
     }
 }
+
+// A literal that is a whole asset file name ("Stars_One.dds"), not a suffix
+// ("_GREY.dds") or a path.
+bool IsAssetFileName(const std::string& s)
+{
+    const std::size_t dot = s.rfind('.');
+    if (dot == std::string::npos || dot == 0 || !std::isalnum(static_cast<unsigned char>(s[0])))
+        return false;
+    for (std::size_t i = 0; i < dot; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(s[i])) && s[i] != '_' && s[i] != '-')
+            return false;
+    const std::string ending = s.substr(dot);
+    return ending == ".dds" || ending == ".png" || ending == ".lmf" || ending == ".wav" || ending == ".ogg";
+}
 } // namespace
 
-void ScanSource(const std::string& text, const std::string& file, const std::vector<CallRule>& rules, ScanResult& out)
+void ScanSource(const std::string& text, const std::string& file, const std::vector<CallRule>& rules,
+                ScanResult& result)
 {
+    Output out{file, result, {}};
     std::multimap<std::string, const CallRule*> byName;
     for (const CallRule& r : rules)
         byName.emplace(r.function, &r);
     const std::vector<Token> t = Tokenize(text);
     for (std::size_t i = 0; i < t.size(); ++i)
     {
+        // A whole asset file name that no call rule took (one of a table,
+        // an initializer) must be some file under Assets/.
+        if (t[i].type == Token::Type::String)
+        {
+            const bool joined = (i > 0 && IsPunct(t, i - 1, "+")) || IsPunct(t, i + 1, "+");
+            if (!joined && !out.taken.count(i) && IsAssetFileName(t[i].text))
+                result.lookups.push_back({"asset", t[i].text, {file, t[i].line}});
+            continue;
+        }
         if (t[i].type != Token::Type::Identifier)
             continue;
         auto [first, last] = byName.equal_range(t[i].text);
@@ -314,18 +348,18 @@ void ScanSource(const std::string& text, const std::string& file, const std::vec
             case CallRule::Form::Compare:
             {
                 if ((IsPunct(t, i + 1, "==") || IsPunct(t, i + 1, "!=")) && i + 2 < t.size())
-                    Record(rule, t, {i + 2, i + 3}, file, out);
+                    Record(rule, t, {i + 2, i + 3}, out);
                 // "x" == a.b->F: step back over the member accesses first.
                 std::size_t k = i;
                 while (k >= 2 && (IsPunct(t, k - 1, ".") || (IsPunct(t, k - 1, ">") && IsPunct(t, k - 2, "-"))))
                     k -= IsPunct(t, k - 1, ".") ? 2 : 3;
                 if (k >= 2 && (IsPunct(t, k - 1, "==") || IsPunct(t, k - 1, "!=")) &&
                     t[k - 2].type == Token::Type::String)
-                    Record(rule, t, {k - 2, k - 1}, file, out);
+                    Record(rule, t, {k - 2, k - 1}, out);
                 break;
             }
             case CallRule::Form::Table:
-                ApplyTable(rule, t, i, file, out);
+                ApplyTable(rule, t, i, out);
                 break;
             case CallRule::Form::Argument:
             case CallRule::Form::EveryArgument:
@@ -336,7 +370,7 @@ void ScanSource(const std::string& text, const std::string& file, const std::vec
                     (IsPunct(t, open + 1, "(") || IsPunct(t, open + 1, "{")))
                     ++open;
                 if (IsPunct(t, open, "(") || IsPunct(t, open, "{"))
-                    ApplyCall(rule, t, open, file, out);
+                    ApplyCall(rule, t, open, out);
                 break;
             }
             }
