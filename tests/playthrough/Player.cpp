@@ -174,12 +174,12 @@ fs::path Player::Screenshot(const std::string& name)
         window->GetDrawableSize(&width, &height);
     if (width <= 0 || height <= 0)
         return {};
-    // The frame was presented at the end of RunFrame: read what is on screen.
+    // The frame was presented at the end of RunFrame; the software
+    // renderer's swap copies it and leaves the back buffer holding it.
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
     const fs::path dir = PictureFolder();
     if (pictures == 0)
