@@ -11,6 +11,7 @@
 #include "Engine/Scripts/ShopQueueBehaviour.h"
 #include "Game/AIPreferences.h"
 #include "tests/game/NpcTownFixture.h"
+#include "tests/support/EngineTables.h"
 
 class CustomerTownTest : public NpcTownTest
 {
@@ -18,15 +19,7 @@ protected:
     void SetUp() override
     {
         NpcTownTest::SetUp();
-        static const bool shipped = [] {
-            // The archetypes the game ships, read from the repository.
-            const auto previous = std::filesystem::current_path();
-            std::filesystem::current_path(HW_SOURCE_DIR);
-            Factory::Instance().LoadArchetypes();
-            std::filesystem::current_path(previous);
-            return true;
-        }();
-        (void)shipped;
+        LoadShippedArchetypesOnce();
         MakeLevel("Exterior", {"Scn1"});
         savedThreads = UpdateOrderDetails::HardwareThreads;
         UpdateOrderDetails::HardwareThreads = 2;

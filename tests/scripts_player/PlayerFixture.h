@@ -31,6 +31,7 @@
 #include "Engine/Scripts/SpawnPointBehaviour.h"
 #include "Game/GameControllerDetail.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/EngineTables.h"
 
 namespace PlayerTestData
 {
@@ -62,14 +63,7 @@ protected:
         (void)tagged;
         // The shipped archetypes (feedback, effects, cut pieces, skewers)
         // beside the test foods, which keep their names.
-        static const bool shipped = [] {
-            const auto previous = std::filesystem::current_path();
-            std::filesystem::current_path(HW_SOURCE_DIR);
-            Factory::Instance().LoadArchetypes();
-            std::filesystem::current_path(previous);
-            return true;
-        }();
-        (void)shipped;
+        LoadShippedArchetypesOnce();
         PhysicsWorld::Instance().Init();
         PhysicsWorld::Instance().ClearColliders();
         InputManager::Instance().gamepad.analog.fill(0.0f);

@@ -1,5 +1,7 @@
 #include "tests/support/EngineTables.h"
 
+#include <filesystem>
+
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/TagRegistry.h"
@@ -17,4 +19,16 @@ void LoadEngineTables()
     TagRegistry::Instance().ClearEntities();
     TagRegistry::Instance().Load();
     HandleRemap::Instance().Clear();
+}
+
+void LoadShippedArchetypesOnce()
+{
+    static const bool loaded = [] {
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(HW_SOURCE_DIR);
+        Factory::Instance().LoadArchetypes();
+        std::filesystem::current_path(previous);
+        return true;
+    }();
+    (void)loaded;
 }
