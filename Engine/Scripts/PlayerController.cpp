@@ -1,4 +1,3 @@
-#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Engine/Scripts/PlayerController.h"
 
 #include <algorithm>
@@ -65,12 +64,6 @@ void SetShown(const Tag& tag, bool shown)
 {
     if (UIRenderer* r = UIOf(tag))
         r->m_active = shown;
-}
-
-void FadeThen(void (GameController::*handler)(const TransitionEvent&))
-{
-    // Asked only while no fade runs: a refusal means the level has no fade.
-    FadeInOutBehaviour::TransitionOrCut(2.0f, handler, &GameController::Instance());
 }
 
 // The stock key of a raw harvested food.

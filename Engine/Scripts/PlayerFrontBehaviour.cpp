@@ -1,4 +1,3 @@
-#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Engine/Scripts/PlayerFrontBehaviour.h"
 
 #include "Engine/Core/ErrorLog.h"
@@ -70,12 +69,6 @@ struct Zones
 bool Carries(const Entity* e, std::int32_t tag)
 {
     return e && e->tags.count(tag) != 0;
-}
-
-void FadeThen(void (GameController::*handler)(const TransitionEvent&), float speed = 2.0f)
-{
-    // Asked only while no fade runs: a refusal means the level has no fade.
-    FadeInOutBehaviour::TransitionOrCut(speed, handler, &GameController::Instance());
 }
 
 void PlaySound(const char* name, float volume)
@@ -227,6 +220,14 @@ void PlayerFrontBehaviour::ForgetStation()
     stationInventory = nullptr;
 }
 
+void PlayerFrontBehaviour::OpenScreen(void (GameController::*open)(const TransitionEvent&))
+{
+    GameController::Instance().playEnabled = false;
+    Play(ComponentOf<ModelRenderer>(player.Get<Entity>()), "Idle");
+    PlaySound("Audio_OpenMenu.wav", 0.5f);
+    FadeThen(open);
+}
+
 void PlayerFrontBehaviour::LogOnce(const char* message)
 {
     if (lastLogged == message)
@@ -291,11 +292,8 @@ void PlayerFrontBehaviour::OnCollisionStay(const CEvent& event)
         inZone = true;
         if (a && !game.fading)
         {
-            game.playEnabled = false;
-            Play(ComponentOf<ModelRenderer>(player.Get<Entity>()), "Idle");
-            PlaySound("Audio_OpenMenu.wav", 0.5f);
             inZone = false;
-            FadeThen(&GameController::OnOpenRecipeShelf);
+            OpenScreen(&GameController::OnOpenRecipeShelf);
         }
     }
 
@@ -444,11 +442,8 @@ void PlayerFrontBehaviour::OnCollisionStay(const CEvent& event)
         inZone = true;
         if (a && !game.fading)
         {
-            game.playEnabled = false;
-            Play(ComponentOf<ModelRenderer>(player.Get<Entity>()), "Idle");
-            PlaySound("Audio_OpenMenu.wav", 0.5f);
             inZone = false;
-            FadeThen(&GameController::OnOpenFridge);
+            OpenScreen(&GameController::OnOpenFridge);
         }
     }
 

@@ -7,6 +7,7 @@
 
 class Entity;
 class GameController;
+struct TransitionEvent;
 class GamepadState;
 class InteriorInventory;
 class PlayerController;
@@ -64,6 +65,9 @@ private:
     void RememberStation(Entity* zone);
     void ForgetStation();
     bool HeldFoodIsPrepared() const;
+    // Play stops, the player stands and the game controller's screen opens
+    // behind the fade.
+    void OpenScreen(void (GameController::*open)(const TransitionEvent&));
     // Logs a message of a state that lasts, once until the contact ends.
     void LogOnce(const char* message);
     // Returns true when the callback ends here.

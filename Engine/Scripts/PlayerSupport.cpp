@@ -12,6 +12,7 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Input/InputManager.h"
+#include "Engine/Scripts/FadeInOutBehaviour.h"
 #include "Engine/Scripts/FoodBehaviour.h"
 #include "Engine/Scripts/InteriorInventory.h"
 #include "Game/GameController.h"
@@ -69,6 +70,11 @@ Entity* ChildNamed(Entity* entity, const std::string& name)
         if (Entity* e = child.Get<Entity>(); e && e->name == name)
             found = e;
     return found;
+}
+
+void FadeThen(void (GameController::*handler)(const TransitionEvent&), float speed)
+{
+    FadeInOutBehaviour::TransitionOrCut(speed, handler, &GameController::Instance());
 }
 
 Entity* Spawn(const std::string& archetype, Scene* scene)

@@ -9,11 +9,13 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Handle.h"
 
+class GameController;
 class GamepadState;
 class InteriorInventory;
 class ModelRenderer;
 class Scene;
 struct FoodItem;
+struct TransitionEvent;
 
 namespace PlayerSupport
 {
@@ -37,6 +39,10 @@ bool ResolveModelAndScale(Entity* entity, ModelRenderer* model);
 // The child of that name among the entity's hierarchy children; when several
 // bear it the last one counts. Null when none does.
 Entity* ChildNamed(Entity* entity, const std::string& name);
+
+// The game controller's handler behind a fade. Asked only while no fade
+// runs, so a refusal means the level has no fade: the handler runs at once.
+void FadeThen(void (GameController::*handler)(const TransitionEvent&), float speed = 2.0f);
 
 // Spawns an archetype into a scene; null (with one record) when the factory
 // has no archetype of that name or there is no scene.

@@ -175,6 +175,9 @@ class GameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A table case that sets up again frees the last case's entities.
+        if (scene)
+            GameTest::TearDown();
         static const bool registered = [] {
             ScriptRegistry::RegisterAll();
             Factory::Instance().RegisterComponents();
