@@ -220,6 +220,30 @@ void PlayerFrontBehaviour::ForgetStation()
     stationInventory = nullptr;
 }
 
+void PlayerFrontBehaviour::ShowRoomPrompt(const char* area, bool anyRoom)
+{
+    if (anyRoom)
+    {
+        ShowPrompt(area);
+        ApplyDropPromptRule();
+    }
+    else
+    {
+        ShowPrompt("InvalidExit_HandFull.dds");
+        ShowDropPrompt(false);
+    }
+}
+
+bool PlayerFrontBehaviour::RefuseUnpreparedFood()
+{
+    if (!GameController::Instance().cookingActive || !HeldFoodIsUnprepared())
+        return false;
+    LogOnce("Food is UnPrep!");
+    ShowPrompt("InvalidExit_FoodNotPrep.dds");
+    ShowDropPrompt(false);
+    return true;
+}
+
 void PlayerFrontBehaviour::OpenScreen(void (GameController::*open)(const TransitionEvent&))
 {
     GameController::Instance().playEnabled = false;
@@ -303,23 +327,9 @@ void PlayerFrontBehaviour::OnCollisionStay(const CEvent& event)
         RememberStation(zone);
         const bool stationRoom = StationHasRoom();
         const bool anyRoom = PlayerHasRoom() || stationRoom;
-        if (anyRoom)
-        {
-            ShowPrompt("AreaName_CookingArea.dds");
-            ApplyDropPromptRule();
-        }
-        else
-        {
-            ShowPrompt("InvalidExit_HandFull.dds");
-            ShowDropPrompt(false);
-        }
-        if (game.cookingActive && HeldFoodIsUnprepared())
-        {
-            LogOnce("Food is UnPrep!");
-            ShowPrompt("InvalidExit_FoodNotPrep.dds");
-            ShowDropPrompt(false);
+        ShowRoomPrompt("AreaName_CookingArea.dds", anyRoom);
+        if (RefuseUnpreparedFood())
             return;
-        }
         if (a && anyRoom)
         {
             game.SwitchCamera("StoveCamera");
@@ -343,19 +353,10 @@ void PlayerFrontBehaviour::OnCollisionStay(const CEvent& event)
     {
         RememberStation(zone);
         const bool anyRoom = PlayerHasRoom() || StationHasRoom();
-        if (anyRoom)
+        ShowRoomPrompt("AreaName_ChoppingArea.dds", anyRoom);
+        if (anyRoom && HeldFoodIsPrepared())
         {
-            ShowPrompt("AreaName_ChoppingArea.dds");
-            ApplyDropPromptRule();
-            if (HeldFoodIsPrepared())
-            {
-                ShowPrompt("InvalidExit_Prepared.dds");
-                ShowDropPrompt(false);
-            }
-        }
-        else
-        {
-            ShowPrompt("InvalidExit_HandFull.dds");
+            ShowPrompt("InvalidExit_Prepared.dds");
             ShowDropPrompt(false);
         }
         if (a && !anyRoom)
@@ -460,23 +461,9 @@ void PlayerFrontBehaviour::OnCollisionStay(const CEvent& event)
         else
         {
             const bool anyRoom = PlayerHasRoom() || StationHasRoom();
-            if (anyRoom)
-            {
-                ShowPrompt("AreaName_BBQ.dds");
-                ApplyDropPromptRule();
-            }
-            else
-            {
-                ShowPrompt("InvalidExit_HandFull.dds");
-                ShowDropPrompt(false);
-            }
-            if (game.cookingActive && HeldFoodIsUnprepared())
-            {
-                LogOnce("Food is UnPrep!");
-                ShowPrompt("InvalidExit_FoodNotPrep.dds");
-                ShowDropPrompt(false);
+            ShowRoomPrompt("AreaName_BBQ.dds", anyRoom);
+            if (RefuseUnpreparedFood())
                 return;
-            }
             if (a && !anyRoom)
                 HW_LOG("Player is holding something");
             else if (a)

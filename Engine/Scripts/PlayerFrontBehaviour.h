@@ -65,6 +65,11 @@ private:
     void RememberStation(Entity* zone);
     void ForgetStation();
     bool HeldFoodIsPrepared() const;
+    // A station's own prompt while there is room to put down or take up,
+    // the full-hands prompt otherwise.
+    void ShowRoomPrompt(const char* area, bool anyRoom);
+    // While a dish cooks, an unprepared held food is refused with its prompt.
+    bool RefuseUnpreparedFood();
     // Play stops, the player stands and the game controller's screen opens
     // behind the fade.
     void OpenScreen(void (GameController::*open)(const TransitionEvent&));
