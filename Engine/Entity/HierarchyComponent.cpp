@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Engine/Core/ErrorLog.h"
@@ -233,8 +232,20 @@ void HierarchyComponent::RefuseLoops(const Scene& scene)
         OnPath,
         Done
     };
-    std::unordered_map<HierarchyComponent*, char> state;
-    state.reserve(all.size());
+    // The marks live in the components, so the walk needs no lookup table;
+    // every marked component is remembered and cleared again afterwards.
+    std::vector<HierarchyComponent*> marked;
+    marked.reserve(all.size());
+    auto mark = [&marked](HierarchyComponent* h, char value) {
+        if (h->loopState == Unseen)
+            marked.push_back(h);
+        h->loopState = value;
+    };
+    auto clearMarks = [&marked] {
+        for (HierarchyComponent* h : marked)
+            h->loopState = Unseen;
+        marked.clear();
+    };
 
     // Child links: a depth-first walk of the child lists; a link back to an
     // entity on the current path closes a loop. The child's matching parent
@@ -247,16 +258,16 @@ void HierarchyComponent::RefuseLoops(const Scene& scene)
     std::vector<Step> path;
     for (HierarchyComponent* start : all)
     {
-        if (state[start] != Unseen)
+        if (start->loopState != Unseen)
             continue;
-        state[start] = OnPath;
+        mark(start, OnPath);
         path.push_back({start, start->children.begin()});
         while (!path.empty())
         {
             Step& step = path.back();
             if (step.next == step.node->children.end())
             {
-                state[step.node] = Done;
+                mark(step.node, Done);
                 path.pop_back();
                 continue;
             }
@@ -266,7 +277,7 @@ void HierarchyComponent::RefuseLoops(const Scene& scene)
                 ++step.next;
                 continue;
             }
-            char& seen = state[child];
+            const char seen = child->loopState;
             if (seen == OnPath)
             {
                 LogRefusedLink(*step.node->owner, *child->owner);
@@ -277,7 +288,7 @@ void HierarchyComponent::RefuseLoops(const Scene& scene)
             else if (seen == Unseen)
             {
                 ++step.next;
-                seen = OnPath;
+                mark(child, OnPath);
                 path.push_back({child, child->children.begin()}); // step is invalid from here
             }
             else
@@ -287,17 +298,17 @@ void HierarchyComponent::RefuseLoops(const Scene& scene)
 
     // Parent links: each chain is followed until it ends or meets an entity
     // already followed; meeting its own path closes a loop.
-    state.clear();
+    clearMarks();
     std::vector<HierarchyComponent*> chain;
     for (HierarchyComponent* start : all)
     {
         chain.clear();
-        for (HierarchyComponent* h = start; h && state[h] == Unseen;)
+        for (HierarchyComponent* h = start; h && h->loopState == Unseen;)
         {
-            state[h] = OnPath;
+            mark(h, OnPath);
             chain.push_back(h);
             HierarchyComponent* up = hierarchyOf(h->parent);
-            if (up && state[up] == OnPath)
+            if (up && up->loopState == OnPath)
             {
                 LogRefusedLink(*up->owner, *h->owner);
                 const Handle self = h->owner->GetHandle();
@@ -308,8 +319,9 @@ void HierarchyComponent::RefuseLoops(const Scene& scene)
             h = up;
         }
         for (HierarchyComponent* h : chain)
-            state[h] = Done;
+            h->loopState = Done;
     }
+    clearMarks();
 }
 
 void HierarchyComponent::AddChild(Handle child)

@@ -82,4 +82,6 @@ private:
         bool valid = false;
     };
     LastPlacement placed;
+    // The loop check's mark; Unseen (0) outside the check.
+    char loopState = 0;
 };
