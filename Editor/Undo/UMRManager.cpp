@@ -26,3 +26,17 @@ void UMRManager::RecordMainScriptAction(std::string className, int mode, Handle 
     undoStack.push_back(ScriptAction{std::move(className), mode, entity});
     redoStack.clear();
 }
+
+// Entity actions come with the undo actions; until then nothing is recorded.
+void UMRManager::RecordNewEntityAction(Handle, int) {}
+
+// The stacks hold no replayable actions yet.
+bool UMRManager::Undo()
+{
+    return false;
+}
+
+bool UMRManager::Redo()
+{
+    return false;
+}
