@@ -73,7 +73,7 @@ Editor::Editor()
 {
     UMRManager::Instance();
     widgets = &EditorWidgets::Instance();
-    editorOwnedEntity = Handle{};
+    editorEntity = Handle{};
     selection = Handle{};
     application = &Application::Instance();
     const auto& table = WindowTable();

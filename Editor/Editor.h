@@ -94,7 +94,7 @@ public:
 
     EditorWidgets* widgets = nullptr;
     Level* editedLevel = nullptr; // set by the driver; used while edit mode is on
-    Handle editorOwnedEntity;     // its scene is never recorded for undo
+    Handle editorEntity;     // its scene is never recorded for undo
     int gizmoOperation = 0;       // 0 translate, 1 rotate, 2 scale
     bool gizmoSnapping = false;
     float snapStep = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "Editor/Editor.h"
 #include "Editor/EditorWidgets.h"
+#include "Editor/Gizmo.h"
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Graphics/Device/GameWindow.h"
@@ -232,6 +233,7 @@ void EditorDriver::DrawFrame()
     Editor& editor = Editor::Instance();
     FollowCurrentLevel();
     editor.widgets->BeginFrame();
+    Gizmo::BeginFrame();
     UMRManager& undo = UMRManager::Instance();
     if (undoRequested)
         undo.Undo();
