@@ -248,7 +248,7 @@ TEST(StyleFile, BadFilesChangeNothing)
     }
 }
 
-TEST(StyleFile, MissingFileOrFolderIsReportedAndNothingIsMade)
+TEST(StyleFile, MissingFileFolderOrFullDiskIsReportedAndNothingIsMade)
 {
     TempFolder folder("style", TempFolder::Enter);
     ImGuiStyle style = DistinctStyle();
@@ -264,4 +264,10 @@ TEST(StyleFile, MissingFileOrFolderIsReportedAndNothingIsMade)
     WriteFile("Data/EditorData/EditorStyle.style", "old contents that are replaced");
     ASSERT_TRUE(SaveEditorStyle(style));
     EXPECT_EQ(ReadFile("Data/EditorData/EditorStyle.style"), before);
+
+    // A write that fails after the open (a full disk) is a failure too.
+    if (std::filesystem::exists("/dev/full"))
+    {
+        EXPECT_FALSE(SaveEditorStyle(style, "/dev/full"));
+    }
 }
