@@ -174,7 +174,7 @@ void EditorCamera::UpdateDragModes()
         {
             s.anchor = s.cursor;
             s.dragMode = 1;
-            s.orbitTarget = position - s.back * Distance();
+            s.orbitTarget = position - s.back * distance;
         }
         else if (Key(VK_MBUTTON) == ButtonState::Pressed)
         {
@@ -230,7 +230,7 @@ void EditorCamera::UpdateKeyPan()
     EditorCameraState& s = State();
     if (AnyDown(VK_LCONTROL, VK_RCONTROL))
         return;
-    const float step = Distance() * s.speedFactor * s.frameTime;
+    const float step = distance * s.speedFactor * s.frameTime;
     // Looking with the right button flies along the view; otherwise walk.
     const Vec3 along = s.dragMode == 2 ? s.back : s.groundBack;
     if (s.moveMode == 3)
@@ -260,15 +260,15 @@ void EditorCamera::WheelStep()
     const float step = 100.0f * s.speedFactor;
     if (wheel < 0.0f)
     {
-        Distance() += step;
+        distance += step;
         position += s.back * step;
     }
     else if (wheel > 0.0f)
     {
         position -= s.back * step;
         // The pivot stays put while far away and comes along once near.
-        if (Distance() - step > 500.0f)
-            Distance() -= 100.0f;
+        if (distance - step > 500.0f)
+            distance -= 100.0f;
     }
 }
 
@@ -286,8 +286,8 @@ void EditorCamera::RotationStep()
     {
         const float y = yaw * Math::DegToRad, p = pitch * Math::DegToRad;
         const Vec3 d = UnitOrZero(Vec3(std::sin(y) * std::cos(p), std::sin(p), -std::cos(y) * std::cos(p)));
-        position = Vec3(s.orbitTarget.x - Distance() * d.x, s.orbitTarget.y + Distance() * d.y,
-                        s.orbitTarget.z - Distance() * d.z);
+        position = Vec3(s.orbitTarget.x - distance * d.x, s.orbitTarget.y + distance * d.y,
+                        s.orbitTarget.z - distance * d.z);
     }
 }
 

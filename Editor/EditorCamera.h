@@ -59,10 +59,6 @@ public:
     void PickEntity();
     void UpdateKeyPan();
 
-    // Pivot distance in front of the camera (the base's speed field): sets the
-    // keyboard speed and the orbit radius.
-    float& Distance() { return speed; }
-
     static EditorCameraState& State();
     static EditorCameraInterface& Interface();
     // Back to the program-start state and the default interface (tests).

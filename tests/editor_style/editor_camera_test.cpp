@@ -224,10 +224,10 @@ TEST_F(EditorCameraTest, WheelDolliesAndMovesThePivotOnlyWhenNear)
     for (const auto& c : cases)
     {
         cam.position = Vec3();
-        cam.Distance() = c.distance;
+        cam.distance = c.distance;
         SetKeyHeld(VK_LSHIFT, c.shift);
         Frame(c.wheel);
-        EXPECT_FLOAT_EQ(cam.Distance(), c.distanceAfter) << c.distance << " " << c.wheel << " " << c.shift;
+        EXPECT_FLOAT_EQ(cam.distance, c.distanceAfter) << c.distance << " " << c.wheel << " " << c.shift;
         EXPECT_TRUE(Near(cam.position, {0, 0, c.z})) << c.distance << " " << c.wheel << " " << c.shift;
     }
     SetKeyHeld(VK_LSHIFT, false);
