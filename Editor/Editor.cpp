@@ -1,6 +1,10 @@
 #include "Editor/Editor.h"
 
+#include "Editor/EditorWidgets.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Level.h"
+#include "Engine/Entity/Scene.h"
 
 namespace
 {
@@ -18,4 +22,26 @@ Editor& Editor::Instance()
 {
     static Editor instance;
     return instance;
+}
+
+EWindow::EWindow(const std::string& windowTitle, bool isOpen)
+    : widgets(&EditorWidgets::Instance()), title(windowTitle), open(isOpen)
+{}
+
+void Editor::Select(Handle entity)
+{
+    if (entity.Get())
+        selection = entity;
+}
+
+void Editor::DeleteEntity(Handle entity)
+{
+    if (Entity* e = entity.Get<Entity>())
+    {
+        if (HierarchyComponent* h = e->GetComponent<HierarchyComponent>())
+            if (Entity* parent = h->GetParent())
+                parent->GetComponent<HierarchyComponent>()->RemoveChild(entity);
+        e->scene->DestroyEntity(entity);
+    }
+    selection = Handle{};
 }

@@ -26,3 +26,13 @@ void UMRManager::RecordMainScriptAction(std::string className, int mode, Handle 
     undoStack.push_back(ScriptAction{std::move(className), mode, entity});
     redoStack.clear();
 }
+
+void UMRManager::RecordNewEntityAction(Handle, int)
+{
+    // Nothing to record into until the entity actions exist.
+}
+
+void UMRManager::RecordParentingAction(int, Handle, Handle, Handle)
+{
+    // Nothing to record into until the parenting action exists.
+}

@@ -12,7 +12,7 @@
 #include "Engine/Registration/AssetPaths.h"
 #include "Game/LevelFunctions.h"
 
-Level::Level(const std::string& levelName) : name(levelName)
+Level::Level(const std::string& levelName) : name(levelName), fileName(levelName)
 {
     const auto& table = LevelFunctionTable();
     auto it = table.find(levelName);

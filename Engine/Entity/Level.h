@@ -63,6 +63,9 @@ public:
     bool paused = false;
     std::string sceneCombo;
     std::string name;
+    // The name the level's files are stored under: the name it was created
+    // with. Renaming the level in the editor leaves it.
+    std::string fileName;
 
 private:
     void CallHook(int slot);
