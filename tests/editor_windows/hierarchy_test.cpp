@@ -102,59 +102,38 @@ protected:
         return handle;
     }
 
+    void DrawBody()
+    {
+        EditorWidgets::Instance().widgetCounter = 0;
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 700));
+        ImGui::Begin("Level Hierarchy", nullptr, kFixed);
+        window.Draw();
+        ImGui::End();
+        window.DrawPopups();
+    }
+
     void Draw()
     {
-        imgui.Frame([this] {
-            EditorWidgets::Instance().widgetCounter = 0;
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImVec2(600, 700));
-            ImGui::Begin("Level Hierarchy", nullptr, kFixed);
-            window.Draw();
-            ImGui::End();
-            window.DrawPopups();
-        });
+        imgui.Frame([this] { DrawBody(); });
     }
 
     ImGuiWindow* Window(const char* name) const { return ImGui::FindWindowByName(name); }
 
-    // The entity list's child window of the open scene.
-    ImGuiWindow* List() const
-    {
-        for (ImGuiWindow* w : imgui.context->Windows)
-            if (w->ParentWindow == Window("Level Hierarchy") &&
-                std::string(w->Name).find("/List_") != std::string::npos)
-                return w;
-        return nullptr;
-    }
+    ImGuiWindow* List() const { return imgui.Child("Level Hierarchy", "/List_"); }
 
-    // Id of a labelled item at the top of a window's id stack, or under one int id.
-    static ImGuiID ItemId(ImGuiID seed, const char* label) { return ImHashStr(label, 0, seed); }
-    static ImGuiID Under(ImGuiID seed, int id) { return ImHashData(&id, sizeof(int), seed); }
+    static ImGuiID ItemId(ImGuiID seed, const char* label) { return HeadlessImGui::ItemId(seed, label); }
+    static ImGuiID Under(ImGuiID seed, int id) { return HeadlessImGui::Under(seed, id); }
 
-    // Where the item is hovered: a walk over the window, row by row, one
-    // frame per step.
     bool Find(ImGuiWindow* w, ImGuiID id, ImVec2& at)
     {
-        for (float y = w->Pos.y + 1; y < w->Pos.y + w->Size.y; y += 3)
-            for (float x = w->Pos.x + 1; x < w->Pos.x + w->Size.x; x += 8)
-            {
-                imgui.Mouse(ImVec2(x, y), false);
-                Draw();
-                if (imgui.context->HoveredId == id)
-                {
-                    at = ImVec2(x, y);
-                    return true;
-                }
-            }
-        return false;
+        return imgui.Find(
+            w, id, [this] { DrawBody(); }, at);
     }
 
     void Click(ImVec2 at)
     {
-        imgui.Mouse(at, true);
-        Draw();
-        imgui.Mouse(at, false);
-        Draw();
+        imgui.Click(at, [this] { DrawBody(); });
     }
 
     bool ClickItem(const char* windowName, ImGuiID id)
