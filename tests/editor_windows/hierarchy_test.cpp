@@ -7,6 +7,8 @@
 #include "Editor/Editor.h"
 #include "Editor/EditorWidgets.h"
 #include "Editor/LevelHierarchy.h"
+#include "Editor/Undo/ChangeActions.h"
+#include "Editor/Undo/UMRManager.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Level.h"
@@ -81,10 +83,12 @@ protected:
         editor.selection = Handle{};
         window.owner = &editor;
         LevelHierarchy::choices = HierarchyChoices{};
+        UMRManager::Instance().Clear();
     }
 
     void TearDown() override
     {
+        UMRManager::Instance().Clear();
         Editor::Instance().editedLevel = nullptr;
         Editor::Instance().selection = Handle{};
         level->Destroy();
@@ -274,11 +278,20 @@ TEST_F(HierarchyWindow, DropsAttachMoveDetachAndRefuseLoops)
         EXPECT_TRUE(window.m_draggedEntity.IsNull());
         EXPECT_TRUE(window.m_dropTarget.IsNull());
     };
+    // Each change is recorded before it is made; a refused drop records nothing.
+    UMRManager& undo = UMRManager::Instance();
+    auto recorded = [&undo]() -> int {
+        auto* action = dynamic_cast<UMRParentingAction*>(undo.Top());
+        return action ? action->type : -1;
+    };
     drop(c, a); // attach
     EXPECT_EQ(ParentOf(c), a.Get<Entity>());
+    EXPECT_EQ(recorded(), 0);
     drop(c, b); // move
     EXPECT_EQ(ParentOf(c), b.Get<Entity>());
-    EXPECT_TRUE(HierarchyOf(b)->children.size() == 1);
+    EXPECT_EQ(HierarchyOf(b)->children.size(), 1u);
+    EXPECT_EQ(recorded(), 2);
+    const std::size_t entries = undo.undoStack.size();
     drop(c, b); // onto its own parent: nothing changes
     EXPECT_EQ(HierarchyOf(b)->children.size(), 1u);
     drop(b, c); // onto its own child: refused
@@ -286,9 +299,11 @@ TEST_F(HierarchyWindow, DropsAttachMoveDetachAndRefuseLoops)
     EXPECT_EQ(ParentOf(c), b.Get<Entity>());
     drop(b, b); // onto itself: refused
     EXPECT_EQ(ParentOf(b), nullptr);
+    EXPECT_EQ(undo.undoStack.size(), entries);
     drop(c, Handle{}); // detach to the top level
     EXPECT_EQ(ParentOf(c), nullptr);
     EXPECT_EQ(HierarchyOf(b), nullptr);
+    EXPECT_EQ(recorded(), 1);
 
     // A dragged entity that is gone leaves the drop pending and changes nothing.
     Handle gone = c;
@@ -309,12 +324,20 @@ TEST_F(HierarchyWindow, DraggingARowOntoAnotherRowReparentsIt)
     EXPECT_EQ(ParentOf(b), a.Get<Entity>());
     EXPECT_FALSE(window.m_dragging);
     EXPECT_FALSE(window.m_dropPending);
+    // The drop is one undo step.
+    ASSERT_EQ(UMRManager::Instance().undoStack.size(), 1u);
+    EXPECT_TRUE(UMRManager::Instance().Undo());
+    EXPECT_EQ(ParentOf(b), nullptr);
+    EXPECT_TRUE(UMRManager::Instance().Redo());
+    EXPECT_EQ(ParentOf(b), a.Get<Entity>());
 
     // A plain click selects and drops the row on its own parent: no change.
     OpenList({a});
     Click(At(ChildRowId(a, b)));
     EXPECT_EQ(Editor::Instance().selection, b);
     EXPECT_EQ(ParentOf(b), a.Get<Entity>());
+    EXPECT_TRUE(UMRManager::Instance().redoStack.empty());
+    EXPECT_EQ(UMRManager::Instance().undoStack.size(), 1u);
 }
 
 TEST_F(HierarchyWindow, StaleChildHandlesAreSkipped)
