@@ -350,6 +350,11 @@ void LevelHierarchy::CompleteDrop()
     HierarchyComponent* hierarchy = EnsureHierarchy(*dragged);
     const Handle oldParent = hierarchy->parent;
     Entity* oldParentEntity = oldParent.Get<Entity>();
+    // A parent without a hierarchy of its own holds no child list to leave.
+    HierarchyComponent* oldParentHierarchy =
+        oldParentEntity ? oldParentEntity->GetComponent<HierarchyComponent>() : nullptr;
+    if (!oldParentHierarchy)
+        oldParentEntity = nullptr;
     Entity* target = m_dropTarget.Get<Entity>();
     UMRManager& undo = UMRManager::Instance();
     if (!target)
@@ -357,7 +362,7 @@ void LevelHierarchy::CompleteDrop()
         if (oldParentEntity)
         {
             undo.RecordParentingAction(1, oldParent, child, Handle{});
-            oldParentEntity->GetComponent<HierarchyComponent>()->RemoveChild(child);
+            oldParentHierarchy->RemoveChild(child);
         }
     }
     else if (!IsInsideDragged() && target != dragged)
@@ -369,7 +374,7 @@ void LevelHierarchy::CompleteDrop()
             if (oldParentEntity != target)
             {
                 undo.RecordParentingAction(2, newParent, child, oldParent);
-                oldParentEntity->GetComponent<HierarchyComponent>()->RemoveChild(child);
+                oldParentHierarchy->RemoveChild(child);
                 targetHierarchy->AddChild(child);
             }
         }
