@@ -7,6 +7,7 @@
 
 namespace
 {
+const EditorWindowType<ArchetypeEditor> archetypeEditorType(Editor::ArchetypeEditorSlot);
 // The factory deletes what the list has chosen.
 const bool choiceInstalled = [] {
     Factory::selectedArchetype = [] { return ArchetypeEditor::choice.name; };

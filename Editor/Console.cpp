@@ -9,6 +9,11 @@
 
 #include "Engine/Platform/FileSystem.h"
 
+namespace
+{
+const EditorWindowType<Console> consoleType(Editor::ConsoleSlot);
+} // namespace
+
 Console::Console(const std::string& title, bool open) : EWindow(title, open), log(&ErrorLog::Instance())
 {}
 

@@ -7,6 +7,11 @@
 #include "Engine/Input/InputManager.h"
 #include "Engine/Registration/ButtonNames.h"
 
+namespace
+{
+const EditorWindowType<KeyBindingWindow> keyBindingWindowType(Editor::KeyBindingsSlot);
+} // namespace
+
 KeyBindingWindow::KeyBindingWindow(const std::string& title, bool open) : EWindow(title, open)
 {}
 

@@ -19,6 +19,7 @@
 
 namespace
 {
+const EditorWindowType<LevelHierarchy> levelHierarchyType(Editor::LevelHierarchySlot);
 constexpr float kSlotHeight = 7.5f;
 constexpr float kMarkHeight = 2.5f;
 

@@ -3,6 +3,11 @@
 #include "Editor/MultiSeriesPlot.h"
 #include "Engine/Core/ProfilerData.h"
 
+namespace
+{
+const EditorWindowType<PerformanceVisualizer> performanceVisualizerType(Editor::PerformanceVisualizerSlot);
+} // namespace
+
 PerformanceVisualizer::PerformanceVisualizer(const std::string& title, bool open) : EWindow(title, open)
 {}
 

@@ -5,6 +5,11 @@
 #include "Editor/Console.h"
 #include "Editor/EditorWidgets.h"
 
+namespace
+{
+const EditorWindowType<SettingsWindow> settingsWindowType(Editor::SettingsSlot);
+} // namespace
+
 SettingsWindow::SettingsWindow(const std::string& title, bool open) : EWindow(title, open)
 {}
 

@@ -5,6 +5,11 @@
 #include "Editor/EditorWidgets.h"
 #include "Engine/Entity/TagRegistry.h"
 
+namespace
+{
+const EditorWindowType<TagManager> tagManagerType(Editor::TagManagerSlot);
+} // namespace
+
 TagManager::TagManager(const std::string& title, bool open) : EWindow(title, open), tags(&TagRegistry::Instance())
 {}
 

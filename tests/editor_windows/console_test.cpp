@@ -9,7 +9,8 @@
 #include "Editor/Console.h"
 #include "Editor/EditorWidgets.h"
 #include "Engine/Platform/FileSystem.h"
-#include "tests/editor_windows/Headless.h"
+#include "tests/editor_windows/ItemFinder.h"
+#include "tests/support/ImGuiHeadless.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,7 @@ protected:
                           "mv \"$out.tmp\" \"$out.txt\"\n");
         fs::permissions(script, fs::perms::owner_all);
         Console::CodeEditorCommand() = {script.string(), "--wait"};
+        ui.draw = [this] { DrawBody(); };
     }
 
     void TearDown() override
@@ -76,29 +78,20 @@ protected:
         ImGui::End();
     }
 
-    void Draw()
-    {
-        imgui.Frame([this] { DrawBody(); });
-    }
+    void Draw() { ui.Step(); }
 
     // Double-clicks the record's line in the console's list.
     void DoubleClick(int record)
     {
         Draw();
-        ImGuiWindow* list = imgui.Child("Console", "/ConsoleText_");
+        ImGuiWindow* list = ChildWindow(ui, "Console", "/ConsoleText_");
         ASSERT_NE(list, nullptr);
         ImVec2 at;
-        ASSERT_TRUE(imgui.Find(
-            list, HeadlessImGui::ItemId(HeadlessImGui::Under(list->ID, record), "##record"), [this] { DrawBody(); },
-            at));
-        imgui.Click(at, [this] { DrawBody(); });
-        imgui.Mouse(at, true);
-        Draw();
-        imgui.Mouse(at, false);
-        Draw();
+        ASSERT_TRUE(FindItem(ui, list, ItemId(Under(list->ID, record), "##record"), at));
+        ui.DoubleClick(at);
     }
 
-    HeadlessImGui imgui;
+    ImGuiHeadless ui;
     Console console{"Console", true};
     std::unique_ptr<TempFolder> folder;
     fs::path script;

@@ -14,7 +14,8 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
-#include "tests/editor_windows/Headless.h"
+#include "tests/editor_windows/ItemFinder.h"
+#include "tests/support/ImGuiHeadless.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,7 @@ protected:
         window.owner = &editor;
         LevelHierarchy::choices = HierarchyChoices{};
         UMRManager::Instance().Clear();
+        ui.draw = [this] { DrawBody(); };
     }
 
     void TearDown() override
@@ -117,28 +119,15 @@ protected:
         window.DrawPopups();
     }
 
-    void Draw()
-    {
-        imgui.Frame([this] { DrawBody(); });
-    }
+    void Draw() { ui.Step(); }
 
     ImGuiWindow* Window(const char* name) const { return ImGui::FindWindowByName(name); }
 
-    ImGuiWindow* List() const { return imgui.Child("Level Hierarchy", "/List_"); }
+    ImGuiWindow* List() { return ChildWindow(ui, "Level Hierarchy", "/List_"); }
 
-    static ImGuiID ItemId(ImGuiID seed, const char* label) { return HeadlessImGui::ItemId(seed, label); }
-    static ImGuiID Under(ImGuiID seed, int id) { return HeadlessImGui::Under(seed, id); }
+    bool Find(ImGuiWindow* w, ImGuiID id, ImVec2& at) { return FindItem(ui, w, id, at); }
 
-    bool Find(ImGuiWindow* w, ImGuiID id, ImVec2& at)
-    {
-        return imgui.Find(
-            w, id, [this] { DrawBody(); }, at);
-    }
-
-    void Click(ImVec2 at)
-    {
-        imgui.Click(at, [this] { DrawBody(); });
-    }
+    void Click(ImVec2 at) { ui.Click(at); }
 
     bool ClickItem(const char* windowName, ImGuiID id)
     {
@@ -163,8 +152,8 @@ protected:
     }
 
     // The tree node of a top-level row, and of a child row under its parent's.
-    ImGuiID RowId(Handle entity) const { return ItemId(Under(List()->ID, entity.Get<Entity>()->entityID), "Entity"); }
-    ImGuiID ChildRowId(Handle parent, Handle child) const
+    ImGuiID RowId(Handle entity) { return ItemId(Under(List()->ID, entity.Get<Entity>()->entityID), "Entity"); }
+    ImGuiID ChildRowId(Handle parent, Handle child)
     {
         const std::string id = "Child entity " + std::to_string(parent.Get<Entity>()->entityID) + " " +
                                std::to_string(child.Get<Entity>()->entityID);
@@ -178,19 +167,9 @@ protected:
         return at;
     }
 
-    void Drag(ImVec2 from, ImVec2 to)
-    {
-        imgui.Mouse(from, true);
-        Draw();
-        imgui.Mouse(to, true);
-        Draw();
-        Draw();
-        imgui.Mouse(to, false);
-        Draw();
-        Draw();
-    }
+    void Drag(ImVec2 from, ImVec2 to) { ui.Drag(from, to); }
 
-    HeadlessImGui imgui;
+    ImGuiHeadless ui;
     LevelHierarchy window{"Level Hierarchy", true};
     std::unique_ptr<TempFolder> folder;
     Level* level = nullptr;

@@ -6,7 +6,8 @@
 #include "Editor/PerformanceVisualizer.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/ProfilerData.h"
-#include "tests/editor_windows/Headless.h"
+#include "tests/editor_windows/ItemFinder.h"
+#include "tests/support/ImGuiHeadless.h"
 
 namespace
 {
@@ -80,10 +81,7 @@ protected:
         ImGui::End();
     }
 
-    void Draw()
-    {
-        imgui.Frame([this] { DrawBody(); });
-    }
+    void Draw() { ui.Step(); }
 
     ImGuiWindow* Window() const { return ImGui::FindWindowByName("Performance Visualizer"); }
 
@@ -92,19 +90,23 @@ protected:
     {
         const ProfilerData& data = ProfilerData::Instance();
         const std::string id = "Active" + std::to_string(i);
-        return HeadlessImGui::ItemId(ImHashStr(id.c_str(), 0, Window()->ID), data.names[i]->c_str());
+        return ItemId(ImHashStr(id.c_str(), 0, Window()->ID), data.names[i]->c_str());
     }
 
     void Tick(std::size_t i)
     {
         ImVec2 at;
-        ASSERT_TRUE(imgui.Find(
-            Window(), Box(i), [this] { DrawBody(); }, at));
-        imgui.Click(at, [this] { DrawBody(); });
+        ASSERT_TRUE(FindItem(ui, Window(), Box(i), at));
+        ui.Click(at);
     }
 
-    HeadlessImGui imgui;
+    ImGuiHeadless ui;
     PerformanceVisualizer window{"Performance Visualizer", true};
+
+    void SetUp() override
+    {
+        ui.draw = [this] { DrawBody(); };
+    }
 };
 
 TEST_F(VisualizerWindow, TickedSeriesArePlottedWithTheirRecordedSamples)
@@ -130,7 +132,7 @@ TEST_F(VisualizerWindow, TickedSeriesArePlottedWithTheirRecordedSamples)
     EXPECT_GT(Window()->DrawList->VtxBuffer.Size, before + 100); // the lines
 
     // Hovering the plot opens the tooltip of the hovered samples.
-    imgui.Mouse(ImVec2(300, 250), false);
+    ui.MoveMouse(ImVec2(300, 250));
     Draw();
     Draw();
     const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
