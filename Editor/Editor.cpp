@@ -32,7 +32,8 @@ constexpr float CameraDistance = 500.0f;
 
 EWindow::EWindow(std::string title, bool open)
     : widgets(&EditorWidgets::Instance()), title(std::move(title)), open(open)
-{}
+{
+}
 
 const std::array<Editor::WindowInfo, Editor::WindowCount>& Editor::WindowTable()
 {
