@@ -5,7 +5,25 @@
 #include <imgui_internal.h>
 #include <string>
 
+#include "Editor/Editor.h"
+#include "Editor/EditorWidgets.h"
 #include "tests/support/ImGuiHeadless.h"
+
+// One editor frame of one window, as the driver draws it but at a fixed
+// place and size (title as its ImGui name): the widget counter restarted,
+// the body, then the popups.
+inline void DrawWindowAt(EWindow& window, ImVec2 size)
+{
+    EditorWidgets::Instance().BeginFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(size);
+    ImGui::Begin(window.title.c_str(), nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                     ImGuiWindowFlags_NoSavedSettings);
+    window.Draw();
+    ImGui::End();
+    window.DrawPopups();
+}
 
 // Id of a labelled item under a seed (a window's id, or an id pushed on it),
 // and the seed an int id pushes.

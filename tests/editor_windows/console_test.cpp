@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                    ImGuiWindowFlags_NoSavedSettings;
-
 // Lines of a file once a child process has written it.
 std::vector<std::string> WaitForLines(const fs::path& path)
 {
@@ -68,15 +65,7 @@ protected:
         folder.reset();
     }
 
-    void DrawBody()
-    {
-        EditorWidgets::Instance().widgetCounter = 0;
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(600, 400));
-        ImGui::Begin("Console", nullptr, kFixed);
-        console.Draw();
-        ImGui::End();
-    }
+    void DrawBody() { DrawWindowAt(console, ImVec2(600, 400)); }
 
     void Draw() { ui.Step(); }
 

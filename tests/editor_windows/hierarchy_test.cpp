@@ -22,9 +22,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                    ImGuiWindowFlags_NoSavedSettings;
-
 std::vector<std::string> Names(const Level& level)
 {
     std::vector<std::string> names;
@@ -108,16 +105,7 @@ protected:
         return handle;
     }
 
-    void DrawBody()
-    {
-        EditorWidgets::Instance().widgetCounter = 0;
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(600, 700));
-        ImGui::Begin("Level Hierarchy", nullptr, kFixed);
-        window.Draw();
-        ImGui::End();
-        window.DrawPopups();
-    }
+    void DrawBody() { DrawWindowAt(window, ImVec2(600, 700)); }
 
     void Draw() { ui.Step(); }
 

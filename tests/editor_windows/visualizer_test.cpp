@@ -11,9 +11,6 @@
 
 namespace
 {
-constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                    ImGuiWindowFlags_NoSavedSettings;
-
 std::int64_t g_now = 0;
 std::int64_t FakeNow()
 {
@@ -71,15 +68,7 @@ TEST(Plot, SegmentsHoverIndicesAndClamping)
 class VisualizerWindow : public ::testing::Test
 {
 protected:
-    void DrawBody()
-    {
-        EditorWidgets::Instance().widgetCounter = 0;
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(600, 300));
-        ImGui::Begin("Performance Visualizer", nullptr, kFixed);
-        window.Draw();
-        ImGui::End();
-    }
+    void DrawBody() { DrawWindowAt(window, ImVec2(600, 300)); }
 
     void Draw() { ui.Step(); }
 
