@@ -70,6 +70,11 @@ public:
     template <class T>
     bool EditString(const std::string& name, std::string* value);
 
+    // Every shown variable of a component, one value editor each (defined in
+    // Editor/ComponentEditor.h).
+    template <class T>
+    void EditComponent(T* component);
+
     // The undo tail of the value editors, right after their widget.
     template <class T, class V>
     void RecordEdit(const std::string& name, int widgetId, bool changed, const V& before);
