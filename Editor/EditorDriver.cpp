@@ -188,6 +188,8 @@ bool EditorDriver::HandleEvent(const SDL_Event& event)
         return true;
     }
     bool keep = false;
+    if (open && context)
+        ImGui::SetCurrentContext(context);
     if (open && ImGui::GetCurrentContext())
     {
         if (context)
