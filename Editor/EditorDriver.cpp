@@ -310,9 +310,10 @@ void EditorDriver::DrawMainMenuBar()
     }
     if (ImGui::BeginMenu("Edit"))
     {
-        if (ImGui::MenuItem("Undo", "Ctrl+Z"))
+        const UMRManager& undo = UMRManager::Instance();
+        if (ImGui::MenuItem("Undo", "Ctrl+Z", false, !undo.undoStack.empty()))
             undoRequested = true;
-        if (ImGui::MenuItem("Redo", "Ctrl+Y"))
+        if (ImGui::MenuItem("Redo", "Ctrl+Y", false, !undo.redoStack.empty()))
             redoRequested = true;
         ImGui::EndMenu();
     }
