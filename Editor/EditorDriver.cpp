@@ -5,6 +5,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "Editor/Console.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorWidgets.h"
 #include "Editor/Gizmo.h"
@@ -82,6 +83,8 @@ void EditorDriver::Close()
         return;
     open = false;
     Editor::Instance().mode &= ~Editor::EditModeBit;
+    if (Console* console = Editor::Instance().Window<Console>(Editor::ConsoleSlot))
+        console->OnPlay();
     undoRequested = redoRequested = false;
     GiveCameraBack();
     if (cursorShown)
