@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Entity/Handle.h"
+
 class Level;
 
 // The editor shell. Only what the engine core reads is here: the edit mode
@@ -15,6 +17,8 @@ public:
 
     unsigned mode = EditModeBit;  // edit mode is on from the start
     Level* editedLevel = nullptr; // set by the editor's per-frame driver
+    Handle editorEntity;          // changes of entities in its scene are never recorded
+    Handle selection;
 
 private:
     Editor() = default;

@@ -153,30 +153,115 @@ inline void* GetVariable(const VariableMap& map, void* object, const std::string
     return static_cast<unsigned char*>(object) + it->second.offset;
 }
 
+// The C++ type that holds a variable of each type code. Registration checks
+// every field against it at compile time, and everything that reads a
+// variable through its untyped address (editors, undo) asks CodeHolds first,
+// so a variable is only ever read as the type it was registered with.
+template <std::uint8_t Code>
+struct CodeValue
+{
+    using Type = void; // not a type code
+};
+template <>
+struct CodeValue<TypeCode::Int>
+{
+    using Type = std::int32_t;
+};
+template <>
+struct CodeValue<TypeCode::Float>
+{
+    using Type = float;
+};
+template <>
+struct CodeValue<TypeCode::Bool>
+{
+    using Type = bool;
+};
+template <>
+struct CodeValue<TypeCode::Vector2>
+{
+    using Type = Vec2;
+};
+template <>
+struct CodeValue<TypeCode::Vector3>
+{
+    using Type = Vec3;
+};
+template <>
+struct CodeValue<TypeCode::Vector4>
+{
+    using Type = Vec4;
+};
+template <>
+struct CodeValue<TypeCode::String>
+{
+    using Type = std::string;
+};
+template <>
+struct CodeValue<TypeCode::EntityRef>
+{
+    using Type = Handle;
+};
+template <>
+struct CodeValue<TypeCode::Enum>
+{
+    using Type = std::int32_t;
+};
+template <>
+struct CodeValue<TypeCode::AssetName>
+{
+    using Type = std::string;
+};
+template <>
+struct CodeValue<TypeCode::IntEditor>
+{
+    using Type = std::int32_t;
+};
+
 // Whether a field of type F may be bound with type code Code.
 template <class F, std::uint8_t Code>
 constexpr bool FieldMatches()
 {
-    if constexpr (Code == TypeCode::Int || Code == TypeCode::IntEditor)
-        return std::is_same_v<F, std::int32_t>;
-    else if constexpr (Code == TypeCode::Enum)
-        return std::is_same_v<F, std::int32_t> || (std::is_enum_v<F> && sizeof(F) == sizeof(std::int32_t));
-    else if constexpr (Code == TypeCode::Float)
-        return std::is_same_v<F, float>;
-    else if constexpr (Code == TypeCode::Bool)
-        return std::is_same_v<F, bool>;
-    else if constexpr (Code == TypeCode::Vector2)
-        return std::is_same_v<F, Vec2>;
-    else if constexpr (Code == TypeCode::Vector3)
-        return std::is_same_v<F, Vec3>;
-    else if constexpr (Code == TypeCode::Vector4)
-        return std::is_same_v<F, Vec4>;
-    else if constexpr (Code == TypeCode::String || Code == TypeCode::AssetName)
-        return std::is_same_v<F, std::string>;
-    else if constexpr (Code == TypeCode::EntityRef)
-        return std::is_same_v<F, Handle>;
-    else
+    using Held = typename CodeValue<Code>::Type;
+    if constexpr (std::is_void_v<Held>)
         return false;
+    else if constexpr (Code == TypeCode::Enum && std::is_enum_v<F>)
+        return sizeof(F) == sizeof(std::int32_t);
+    else
+        return std::is_same_v<F, Held>;
+}
+
+// Whether a variable registered with type code `code` may be read as a V.
+template <class V>
+constexpr bool CodeHolds(std::uint8_t code)
+{
+    switch (code)
+    {
+    case TypeCode::Int:
+        return std::is_same_v<V, CodeValue<TypeCode::Int>::Type>;
+    case TypeCode::Float:
+        return std::is_same_v<V, CodeValue<TypeCode::Float>::Type>;
+    case TypeCode::Bool:
+        return std::is_same_v<V, CodeValue<TypeCode::Bool>::Type>;
+    case TypeCode::Vector2:
+        return std::is_same_v<V, CodeValue<TypeCode::Vector2>::Type>;
+    case TypeCode::Vector3:
+        return std::is_same_v<V, CodeValue<TypeCode::Vector3>::Type>;
+    case TypeCode::Vector4:
+        return std::is_same_v<V, CodeValue<TypeCode::Vector4>::Type>;
+    case TypeCode::String:
+        return std::is_same_v<V, CodeValue<TypeCode::String>::Type>;
+    case TypeCode::EntityRef:
+        return std::is_same_v<V, CodeValue<TypeCode::EntityRef>::Type>;
+    case TypeCode::Enum:
+        return std::is_same_v<V, CodeValue<TypeCode::Enum>::Type>;
+    case TypeCode::AssetName:
+        return std::is_same_v<V, CodeValue<TypeCode::AssetName>::Type>;
+    case TypeCode::IntEditor:
+        return std::is_same_v<V, CodeValue<TypeCode::IntEditor>::Type>;
+    default:
+        return false;
+    }
 }
 
 template <class F, std::uint8_t Code>
