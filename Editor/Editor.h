@@ -17,7 +17,7 @@ public:
 
     unsigned mode = EditModeBit;  // edit mode is on from the start
     Level* editedLevel = nullptr; // set by the editor's per-frame driver
-    Handle editorEntity;          // changes of entities in its scene are never recorded
+    Handle editorOwnedEntity;          // changes of entities in its scene are never recorded
     Handle selection;
 
 private:

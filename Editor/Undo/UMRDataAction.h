@@ -45,57 +45,53 @@ class LightComponent;
 class ModelRenderer;
 class UIRenderer;
 
-// What a class's data actions do besides exchanging the value. The default
-// does nothing; the classes with state derived from a variable specialise it
-// (DataActionHooks.cpp).
-//   Extra:   kept by each action next to the value.
-//   Capture: fills Extra from the live target when the action is built.
-//   Applied: after every exchange, with the action's Extra.
-template <class T>
-struct DataActionTraits
+// What a class's data actions do besides exchanging the value:
+//   Extra:   kept by each action next to the value;
+//   Capture: fills Extra from the live target when the action is built;
+//   Applied: runs after every exchange, with the action's Extra.
+// The default keeps and does nothing; the classes with state derived from a
+// variable replace Applied (and Extra and Capture where they keep something),
+// in DataActionHooks.cpp.
+struct DataActionNoSteps
 {
     struct Extra
     {};
-    static void Capture(T&, const std::string&, Extra&) {}
-    static void Applied(T&, const std::string&, Extra&) {}
+    template <class T>
+    static void Capture(T&, const std::string&, Extra&)
+    {}
+    template <class T>
+    static void Applied(T&, const std::string&, Extra&)
+    {}
 };
+
+template <class T>
+struct DataActionTraits : DataActionNoSteps
+{};
 
 // A light's "type" goes through the registry's one-directional-light rule.
 template <>
-struct DataActionTraits<LightComponent>
+struct DataActionTraits<LightComponent> : DataActionNoSteps
 {
-    struct Extra
-    {};
-    static void Capture(LightComponent&, const std::string&, Extra&) {}
     static void Applied(LightComponent& light, const std::string& name, Extra&);
 };
 
 // A model name resolves the model again and sizes the entity to it.
 template <>
-struct DataActionTraits<ModelRenderer>
+struct DataActionTraits<ModelRenderer> : DataActionNoSteps
 {
-    struct Extra
-    {};
-    static void Capture(ModelRenderer&, const std::string&, Extra&) {}
     static void Applied(ModelRenderer& renderer, const std::string& name, Extra&);
 };
 
 // Texture and animation names resolve the texture id and the sprite animation again.
 template <>
-struct DataActionTraits<UIRenderer>
+struct DataActionTraits<UIRenderer> : DataActionNoSteps
 {
-    struct Extra
-    {};
-    static void Capture(UIRenderer&, const std::string&, Extra&) {}
     static void Applied(UIRenderer& sprite, const std::string& name, Extra&);
 };
 
 template <>
-struct DataActionTraits<BillboardComponent>
+struct DataActionTraits<BillboardComponent> : DataActionNoSteps
 {
-    struct Extra
-    {};
-    static void Capture(BillboardComponent&, const std::string&, Extra&) {}
     static void Applied(BillboardComponent& billboard, const std::string& name, Extra&);
 };
 

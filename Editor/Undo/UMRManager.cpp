@@ -80,7 +80,7 @@ bool UMRManager::Refuses(const Handle& entity) const
 {
     const Entity* e = entity.Get<Entity>();
     const Editor& editor = Editor::Instance();
-    if (const Entity* own = editor.editorEntity.Get<Entity>(); own && e && own->scene == e->scene)
+    if (const Entity* own = editor.editorOwnedEntity.Get<Entity>(); own && e && own->scene == e->scene)
         return true;
     return !editor.IsEditMode();
 }

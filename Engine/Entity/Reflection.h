@@ -153,70 +153,37 @@ inline void* GetVariable(const VariableMap& map, void* object, const std::string
     return static_cast<unsigned char*>(object) + it->second.offset;
 }
 
-// The C++ type that holds a variable of each type code. Registration checks
-// every field against it at compile time, and everything that reads a
-// variable through its untyped address (editors, undo) asks CodeHolds first,
-// so a variable is only ever read as the type it was registered with.
+// The C++ type that holds a variable of each type code: the one table that
+// registration checks every field against at compile time (MakeVariable), and
+// that everything reading a variable through its untyped address (editors,
+// undo) asks through CodeHolds, so a variable is only ever read as the type it
+// was registered with.
+#define HW_TYPE_CODES(X)                                                                                               \
+    X(TypeCode::Int, std::int32_t)                                                                                     \
+    X(TypeCode::Float, float)                                                                                          \
+    X(TypeCode::Bool, bool)                                                                                            \
+    X(TypeCode::Vector2, Vec2)                                                                                         \
+    X(TypeCode::Vector3, Vec3)                                                                                         \
+    X(TypeCode::Vector4, Vec4)                                                                                         \
+    X(TypeCode::String, std::string)                                                                                   \
+    X(TypeCode::EntityRef, Handle)                                                                                     \
+    X(TypeCode::Enum, std::int32_t)                                                                                    \
+    X(TypeCode::AssetName, std::string)                                                                                \
+    X(TypeCode::IntEditor, std::int32_t)
+
 template <std::uint8_t Code>
 struct CodeValue
 {
     using Type = void; // not a type code
 };
-template <>
-struct CodeValue<TypeCode::Int>
-{
-    using Type = std::int32_t;
-};
-template <>
-struct CodeValue<TypeCode::Float>
-{
-    using Type = float;
-};
-template <>
-struct CodeValue<TypeCode::Bool>
-{
-    using Type = bool;
-};
-template <>
-struct CodeValue<TypeCode::Vector2>
-{
-    using Type = Vec2;
-};
-template <>
-struct CodeValue<TypeCode::Vector3>
-{
-    using Type = Vec3;
-};
-template <>
-struct CodeValue<TypeCode::Vector4>
-{
-    using Type = Vec4;
-};
-template <>
-struct CodeValue<TypeCode::String>
-{
-    using Type = std::string;
-};
-template <>
-struct CodeValue<TypeCode::EntityRef>
-{
-    using Type = Handle;
-};
-template <>
-struct CodeValue<TypeCode::Enum>
-{
-    using Type = std::int32_t;
-};
-template <>
-struct CodeValue<TypeCode::AssetName>
-{
-    using Type = std::string;
-};
-template <>
-struct CodeValue<TypeCode::IntEditor>
-{
-    using Type = std::int32_t;
-};
+#define HW_CODE_VALUE(code, type)                                                                                      \
+    template <>                                                                                                        \
+    struct CodeValue<code>                                                                                             \
+    {                                                                                                                  \
+        using Type = type;                                                                                             \
+    };
+HW_TYPE_CODES(HW_CODE_VALUE)
+#undef HW_CODE_VALUE
 
 // Whether a field of type F may be bound with type code Code.
 template <class F, std::uint8_t Code>
@@ -235,33 +202,16 @@ constexpr bool FieldMatches()
 template <class V>
 constexpr bool CodeHolds(std::uint8_t code)
 {
+#define HW_CODE_HOLDS(c, type)                                                                                         \
+    case c:                                                                                                            \
+        return std::is_same_v<V, type>;
     switch (code)
     {
-    case TypeCode::Int:
-        return std::is_same_v<V, CodeValue<TypeCode::Int>::Type>;
-    case TypeCode::Float:
-        return std::is_same_v<V, CodeValue<TypeCode::Float>::Type>;
-    case TypeCode::Bool:
-        return std::is_same_v<V, CodeValue<TypeCode::Bool>::Type>;
-    case TypeCode::Vector2:
-        return std::is_same_v<V, CodeValue<TypeCode::Vector2>::Type>;
-    case TypeCode::Vector3:
-        return std::is_same_v<V, CodeValue<TypeCode::Vector3>::Type>;
-    case TypeCode::Vector4:
-        return std::is_same_v<V, CodeValue<TypeCode::Vector4>::Type>;
-    case TypeCode::String:
-        return std::is_same_v<V, CodeValue<TypeCode::String>::Type>;
-    case TypeCode::EntityRef:
-        return std::is_same_v<V, CodeValue<TypeCode::EntityRef>::Type>;
-    case TypeCode::Enum:
-        return std::is_same_v<V, CodeValue<TypeCode::Enum>::Type>;
-    case TypeCode::AssetName:
-        return std::is_same_v<V, CodeValue<TypeCode::AssetName>::Type>;
-    case TypeCode::IntEditor:
-        return std::is_same_v<V, CodeValue<TypeCode::IntEditor>::Type>;
+        HW_TYPE_CODES(HW_CODE_HOLDS)
     default:
         return false;
     }
+#undef HW_CODE_HOLDS
 }
 
 template <class F, std::uint8_t Code>

@@ -309,9 +309,9 @@ TEST_F(DataActionTest, EveryRecordEmptiesTheRedoStackAndRefusalsTouchNothing)
     Undo().RecordDataAction<CloudBehaviour, float>(e, "Speed", 3.0f, true);
     Editor::Instance().mode = Editor::EditModeBit;
     Handle own = NewEntity();
-    Editor::Instance().editorEntity = own;
+    Editor::Instance().editorOwnedEntity = own;
     Undo().RecordDataAction<CloudBehaviour, float>(e, "Speed", 3.0f, true);
-    Editor::Instance().editorEntity = Handle{};
+    Editor::Instance().editorOwnedEntity = Handle{};
     Undo().RecordDataAction<CloudBehaviour, float>(Handle{}, "Speed", 3.0f, true);
     Undo().RecordDataAction<CloudBehaviour, int>(e, "Speed", 3, true);
     Undo().RecordDataAction<CloudBehaviour, float>(e, "speed", 3.0f, true);
