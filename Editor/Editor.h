@@ -17,8 +17,9 @@ public:
 
     unsigned mode = EditModeBit;  // edit mode is on from the start
     Level* editedLevel = nullptr; // set by the editor's per-frame driver
-    Handle editorOwnedEntity;          // changes of entities in its scene are never recorded
-    Handle selection;
+    // An entity of the editor's own: changes in its scene are never recorded
+    // for undo. While it does not resolve, no scene is the editor's.
+    Handle editorEntity;
 
 private:
     Editor() = default;

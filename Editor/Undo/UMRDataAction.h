@@ -28,8 +28,8 @@
 #include <utility>
 
 #include "Editor/Editor.h"
+#include "Editor/Undo/UMRAction.h"
 #include "Editor/Undo/UMRManager.h"
-#include "Engine/Core/Application.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Entity/Entity.h"
@@ -133,13 +133,6 @@ V* DataVariable(T& target, const std::string& name)
     return static_cast<V*>(target.GetVariable(name));
 }
 
-// The level the actions work on: the edited one in edit mode, else the running one.
-inline Level* DataActionLevel()
-{
-    const Editor& editor = Editor::Instance();
-    return editor.IsEditMode() ? editor.editedLevel : Application::Instance().m_currentLevel;
-}
-
 // Exchanges two values exactly: floats move as their bits, so -0 and every NaN survive.
 inline void ExchangeValue(float& a, float& b)
 {
@@ -176,7 +169,7 @@ public:
     UMRDataAction(Handle entity, const std::string& name, const V& value) : storedValue(value), variableName(name)
     {
         Entity* e = entity.Get<Entity>();
-        sceneName = e->scene ? e->scene->name : std::string();
+        sceneName = UndoLookup::SceneName(*e);
         entityID = e->entityID;
         if (T* target = DataTarget<T>(entity))
             Traits::Capture(*target, variableName, extra);
@@ -185,16 +178,13 @@ public:
 
     bool Execute() override
     {
-        Level* level = DataActionLevel();
-        Scene* scene = level ? level->GetScene(sceneName) : nullptr;
+        Scene* scene = UndoLookup::FindScene(sceneName);
         if (!scene)
             return false;
-        const std::int32_t before = entityID;
+        const EntityID before = entityID;
         entityID = manager->ResolveEntityID(entityID);
-        auto record = scene->entities.find(entityID);
-        if (record == scene->entities.end() || !record->second.handle.Get())
-            return false;
-        T* target = DataTarget<T>(record->second.handle);
+        Entity* entity = UndoLookup::FindEntity(*scene, entityID);
+        T* target = entity ? DataTarget<T>(entity->GetHandle()) : nullptr;
         V* live = target ? DataVariable<T, V>(*target, variableName) : nullptr;
         if (!live)
             return false;
@@ -204,7 +194,7 @@ public:
         return true;
     }
 
-    std::string GetType() override
+    std::string GetType() const override
     {
         static const std::string type = "DataAction";
         return type;
@@ -213,7 +203,7 @@ public:
     V storedValue;
     std::string sceneName;
     std::string variableName;
-    std::int32_t entityID = 0;
+    EntityID entityID = 0;
     typename Traits::Extra extra;
 };
 
@@ -224,7 +214,9 @@ UMRDataAction<T, V>* UMRManager::NewDataAction(Handle entity, const std::string&
     void* block = MemoryPool::Instance().Allocate(sizeof(Action));
     try
     {
-        return new (block) Action(entity, name, value);
+        auto* action = new (block) Action(entity, name, value);
+        action->blockSize = sizeof(Action);
+        return action;
     }
     catch (...)
     {
@@ -237,37 +229,33 @@ template <class T, class V>
 void UMRManager::RecordDataAction(Handle entity, const std::string& name, const V& before, bool merge)
 {
     using Action = UMRDataAction<T, V>;
-    Entity* e = entity.Get<Entity>();
-    if (!e || Refuses(entity))
+    if (Refuses(entity))
         return;
     // A name the class does not register with a type code holding V would
     // make every later Execute read the wrong bytes: record nothing.
     T* target = DataTarget<T>(entity);
     if (!target || !DataVariable<T, V>(*target, name))
         return;
+    const EntityID id = entity.Get<Entity>()->entityID;
 
     Action* action = nullptr;
     if constexpr (!std::is_same_v<V, bool>)
     {
-        if (merge && !undoStack.empty() && undoStack.back()->GetType() == "DataAction")
+        if (merge && Top() && Top()->GetType() == "DataAction")
         {
-            auto* top = dynamic_cast<Action*>(undoStack.back());
-            if (top && top->variableName == name &&
-                (top->entityID == e->entityID || top->entityID == ResolveEntityID(e->entityID)))
+            auto* top = dynamic_cast<Action*>(Top());
+            if (top && top->variableName == name && (top->entityID == id || top->entityID == ResolveEntityID(id)))
             {
                 // Built before the old one goes: it copies the old one's value.
                 action = NewDataAction<T, V>(entity, name, top->storedValue);
                 action->extra = top->extra;
-                undoStack.pop_back();
-                DestroyAction(top);
+                DestroyTop();
             }
         }
     }
     if (!action)
         action = NewDataAction<T, V>(entity, name, before);
-    undoStack.push_back(action);
-    TrackAction(e->entityID, action);
-    ClearActions(redoStack);
+    Push(action, id);
 }
 
 // Explicit instantiation of the whole family for one class and value type.

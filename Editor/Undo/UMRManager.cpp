@@ -1,61 +1,76 @@
 #include "Editor/Undo/UMRManager.h"
 
 #include "Editor/Editor.h"
-#include "Engine/Core/MemoryPool.h"
+#include "Editor/Undo/ChangeActions.h"
+#include "Editor/Undo/EntityActions.h"
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/ScriptComponent.h"
 
-UMRAction::UMRAction() : manager(&UMRManager::Instance())
-{}
+namespace
+{
+// A script closed in the inspector is recorded as a removal.
+const bool scriptRecordingInstalled = [] {
+    ScriptComponent::onScriptClosed = [](const std::string& className, Handle entity) {
+        UMRManager::Instance().RecordMainScriptAction(className, 1, entity);
+    };
+    return true;
+}();
+} // namespace
 
 UMRManager& UMRManager::Instance()
 {
+    // The pool and the document cache hold the actions and their snapshots:
+    // made first, they are destroyed after the manager.
+    MemoryPool::Instance();
+    ResourceManager::Instance();
     static UMRManager instance;
     return instance;
 }
+
+UMRManager::UMRManager() = default;
 
 UMRManager::~UMRManager()
 {
     Clear();
 }
 
-std::int32_t UMRManager::ResolveEntityID(std::int32_t id) const
+// ---- ids ----
+
+EntityID UMRManager::ResolveEntityID(EntityID id) const
 {
     for (auto it = remap.find(id); it != remap.end(); it = remap.find(id))
         id = it->second;
     return id;
 }
 
-std::int32_t UMRManager::LinkEntityID(std::int32_t oldId, std::int32_t newId)
+EntityID UMRManager::LinkEntityID(EntityID oldId, EntityID newId)
 {
-    return remap.emplace(oldId, newId).first->second;
+    return remap.try_emplace(oldId, newId).first->second;
 }
 
-void UMRManager::RegisterAction(std::int32_t id, UMRAction* action)
+void UMRManager::RegisterAction(EntityID id, const UMRAction* action)
 {
-    firstAction.emplace(id, action);
+    firstAction.try_emplace(id, action->Serial());
 }
 
-void UMRManager::TrackAction(std::int32_t id, UMRAction* action)
-{
-    firstAction.emplace(id, action);
-}
-
-void UMRManager::ReleaseAction(std::int32_t id, UMRAction* action)
+void UMRManager::ReleaseAction(EntityID id, const UMRAction* action)
 {
     auto it = firstAction.find(id);
-    if (it == firstAction.end() || it->second != action)
+    if (it == firstAction.end() || it->second != action->Serial())
         return;
     firstAction.erase(it);
     remap.erase(id);
 }
 
-void UMRManager::DestroyAction(UMRAction* action)
+// ---- stacks ----
+
+void UMRManager::Destroy(UMRAction* action)
 {
-    // A destroyed action must never match an action built later in its block.
-    for (auto it = firstAction.begin(); it != firstAction.end();)
-        it = it->second == action ? firstAction.erase(it) : std::next(it);
+    void* block = dynamic_cast<void*>(action);
+    const unsigned size = action->blockSize;
     action->~UMRAction();
-    MemoryPool::Instance().Free(action, 8);
+    MemoryPool::Instance().Free(block, size);
 }
 
 void UMRManager::ClearActions(Stack& stack)
@@ -64,7 +79,7 @@ void UMRManager::ClearActions(Stack& stack)
     {
         UMRAction* action = stack.back();
         stack.pop_back();
-        DestroyAction(action);
+        Destroy(action);
     }
 }
 
@@ -76,38 +91,116 @@ void UMRManager::Clear()
     firstAction.clear();
 }
 
-bool UMRManager::Refuses(const Handle& entity) const
+bool UMRManager::Replay(Stack& from, Stack& to)
 {
-    const Entity* e = entity.Get<Entity>();
-    const Editor& editor = Editor::Instance();
-    if (const Entity* own = editor.editorOwnedEntity.Get<Entity>(); own && e && own->scene == e->scene)
-        return true;
-    return !editor.IsEditMode();
+    // Outside edit mode the actions would look in the running level.
+    if (!Editor::Instance().IsEditMode() || from.empty())
+        return false;
+    UMRAction* action = from.back();
+    from.pop_back();
+    if (!action->Execute())
+    {
+        Destroy(action);
+        return false;
+    }
+    to.push_back(action);
+    return true;
 }
 
 bool UMRManager::Undo()
 {
-    if (undoStack.empty())
-        return false;
-    UMRAction* action = undoStack.back();
-    if (!action->Execute())
-        return false;
-    undoStack.pop_back();
-    redoStack.push_back(action);
-    return true;
+    return Replay(undoStack, redoStack);
 }
 
 bool UMRManager::Redo()
 {
-    if (redoStack.empty())
-        return false;
-    UMRAction* action = redoStack.back();
-    if (!action->Execute())
-        return false;
-    redoStack.pop_back();
-    undoStack.push_back(action);
-    return true;
+    return Replay(redoStack, undoStack);
 }
 
-void UMRManager::RecordMainScriptAction(std::string, int, Handle)
-{}
+// ---- what the record operations share ----
+
+bool UMRManager::Refuses(Handle entityHandle) const
+{
+    const Editor& editor = Editor::Instance();
+    const Entity* entity = entityHandle.Get<Entity>();
+    if (!entity || !editor.IsEditMode())
+        return true;
+    const Entity* own = editor.editorEntity.Get<Entity>();
+    return own && own->scene == entity->scene;
+}
+
+void UMRManager::Push(UMRAction* action, EntityID id)
+{
+    undoStack.push_back(action);
+    TrackAction(id, action);
+    ClearActions(redoStack);
+}
+
+void UMRManager::DestroyTop()
+{
+    if (undoStack.empty())
+        return;
+    UMRAction* top = undoStack.back();
+    undoStack.pop_back();
+    Destroy(top);
+}
+
+// ---- records ----
+
+void UMRManager::RecordEntityNameAction(Handle entity, const std::string& nameBefore, bool merge)
+{
+    if (Refuses(entity))
+        return;
+    const EntityID id = entity.Get<Entity>()->entityID;
+    // A series of renames of one entity keeps the name from before the first.
+    const UMREntityNameAction* series = nullptr;
+    if (merge && !undoStack.empty() && undoStack.back()->GetType() == "EntityNameAction")
+        if (const auto* top = dynamic_cast<const UMREntityNameAction*>(undoStack.back()))
+            if (top->entityId == id || ResolveEntityID(top->entityId) == id)
+                series = top;
+    UMRAction* action = Create<UMREntityNameAction>(entity, series ? series->storedName : nameBefore);
+    if (series)
+        DestroyTop();
+    Push(action, id);
+}
+
+void UMRManager::RecordNewEntityAction(Handle entity, int mode)
+{
+    if (Refuses(entity))
+        return;
+    Push(Create<NewUMREntityAction>(mode, entity), entity.Get<Entity>()->entityID);
+}
+
+void UMRManager::RecordMainScriptAction(const std::string& className, int mode, Handle entity)
+{
+    if (Refuses(entity))
+        return;
+    Push(Create<UMRMainScriptAction>(className, mode, entity), entity.Get<Entity>()->entityID);
+}
+
+void UMRManager::RecordTagAction(Handle entity, std::int32_t tag, int state)
+{
+    if (Refuses(entity))
+        return;
+    Push(Create<UMRTagAction>(entity, tag, state), entity.Get<Entity>()->entityID);
+}
+
+void UMRManager::RecordParentingAction(int type, Handle parent, Handle child, Handle otherParent)
+{
+    if (Refuses(parent) || Refuses(child))
+        return;
+    UMRAction* action = Create<UMRParentingAction>(type, parent, child, otherParent);
+    Push(action, parent.Get<Entity>()->entityID);
+    TrackAction(child.Get<Entity>()->entityID, action);
+}
+
+void UMRManager::RecordSoundAction(SoundComponent& component, int mode, const std::string& soundName,
+                                   const std::string& valueName, float value)
+{
+    if (!component.owner)
+        return;
+    const Handle entity = component.owner->GetHandle();
+    if (Refuses(entity))
+        return;
+    Push(Create<UMRSoundAction>(component, mode, soundName, valueName, value, entity), component.owner->entityID);
+}

@@ -38,7 +38,7 @@ protected:
         Editor& editor = Editor::Instance();
         editor.mode = savedMode;
         editor.editedLevel = savedLevel;
-        editor.editorOwnedEntity = Handle{};
+        editor.editorEntity = Handle{};
         level->Destroy();
     }
 

@@ -8,6 +8,7 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/LightComponent.h"
@@ -309,9 +310,9 @@ TEST_F(DataActionTest, EveryRecordEmptiesTheRedoStackAndRefusalsTouchNothing)
     Undo().RecordDataAction<CloudBehaviour, float>(e, "Speed", 3.0f, true);
     Editor::Instance().mode = Editor::EditModeBit;
     Handle own = NewEntity();
-    Editor::Instance().editorOwnedEntity = own;
+    Editor::Instance().editorEntity = own;
     Undo().RecordDataAction<CloudBehaviour, float>(e, "Speed", 3.0f, true);
-    Editor::Instance().editorOwnedEntity = Handle{};
+    Editor::Instance().editorEntity = Handle{};
     Undo().RecordDataAction<CloudBehaviour, float>(Handle{}, "Speed", 3.0f, true);
     Undo().RecordDataAction<CloudBehaviour, int>(e, "Speed", 3, true);
     Undo().RecordDataAction<CloudBehaviour, float>(e, "speed", 3.0f, true);
@@ -349,6 +350,20 @@ TEST_F(DataActionTest, AssetNamesBringTheirDerivedRenderStateBack)
     Undo().RecordDataAction<UIRenderer, std::string>(e, "m_animationName", "", false);
     ASSERT_TRUE(Undo().Undo());
     EXPECT_EQ(sprite->texture, 902u);
+
+    // An animation name arms the animation of that name again.
+    SpriteSheetLibrary& sheets = SpriteSheetLibrary::Instance();
+    if (!sheets.Find("UndoWave"))
+        sheets.RegisterAnimation(64, 64, "UndoWave", 903);
+    sprite->Animated = true;
+    sprite->m_animationName = "Missing";
+    sprite->animation.SetAnimation("Missing");
+    Undo().RecordDataAction<UIRenderer, std::string>(e, "m_animationName", "UndoWave", false);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(sprite->animation.animation, sheets.Find("UndoWave"));
+    EXPECT_TRUE(sprite->animation.playing);
+    ASSERT_TRUE(Undo().Redo());
+    EXPECT_EQ(sprite->animation.animation, nullptr);
 
     auto* billboard = entity->AddComponent<BillboardComponent>();
     billboard->m_textureName = "UndoB.dds";

@@ -192,7 +192,7 @@ TEST_F(ScriptGroupsTest, AClassWithoutTheVariableFailsEveryAction)
     // An action built by hand for a name the class lacks fails cleanly.
     UMRDataAction<MovingBackground, Vec2>* action = Undo().NewDataAction<MovingBackground, Vec2>(e, "anything", {});
     EXPECT_FALSE(action->Execute());
-    Undo().DestroyAction(action);
+    UMRManager::Destroy(action);
 }
 
 TEST_F(ScriptGroupsTest, ADialogueCategoryComesBackWithItsSequence)
