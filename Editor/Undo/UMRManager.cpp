@@ -5,6 +5,7 @@
 #include "Editor/Undo/EntityActions.h"
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Level.h"
 #include "Engine/Entity/ScriptComponent.h"
 
 namespace
@@ -89,12 +90,28 @@ void UMRManager::Clear()
     ClearActions(redoStack);
     remap.clear();
     firstAction.clear();
+    levelSerial = 0;
+}
+
+bool UMRManager::FollowLevel(const UMRAction* keep)
+{
+    const Level* level = UndoLookup::LevelInUse();
+    if (!level || level->serial == levelSerial)
+        return true;
+    const bool hadHistory = levelSerial != 0;
+    ClearActions(undoStack);
+    ClearActions(redoStack);
+    remap.clear();
+    std::erase_if(firstAction, [keep](const auto& entry) { return !keep || entry.second != keep->Serial(); });
+    levelSerial = level->serial;
+    return !hadHistory;
 }
 
 bool UMRManager::Replay(Stack& from, Stack& to)
 {
-    // Outside edit mode the actions would look in the running level.
-    if (!Editor::Instance().IsEditMode() || from.empty())
+    // Outside edit mode the actions would look in the running level; with
+    // no level to work on they could only fail.
+    if (!Editor::Instance().IsEditMode() || !UndoLookup::LevelInUse() || !FollowLevel() || from.empty())
         return false;
     UMRAction* action = from.back();
     from.pop_back();
@@ -131,6 +148,7 @@ bool UMRManager::Refuses(Handle entityHandle) const
 
 void UMRManager::Push(UMRAction* action, EntityID id)
 {
+    FollowLevel(action);
     undoStack.push_back(action);
     TrackAction(id, action);
     ClearActions(redoStack);

@@ -64,6 +64,9 @@ public:
     // stack. An action that fails is dropped: it may already have turned
     // around, so replaying it later could apply the wrong direction. False,
     // with nothing changed, outside edit mode or with nothing to replay.
+    // The history belongs to the level it was recorded on: once another
+    // level (or a reload of it) is in use, both stacks are emptied, as the
+    // recorded ids name entities of the old one.
     bool Undo();
     bool Redo();
 
@@ -109,7 +112,8 @@ public:
     }
     // Destroys an action and gives its block back.
     static void Destroy(UMRAction* action);
-    // Pushes an accepted action, tracks id and empties the redo stack.
+    // Pushes an accepted action, tracks id and empties the redo stack (both
+    // stacks when the level in use is not the one they were recorded on).
     void Push(UMRAction* action, EntityID id);
     // The newest action of the undo stack, or null.
     UMRAction* Top() const { return undoStack.empty() ? nullptr : undoStack.back(); }
@@ -120,8 +124,13 @@ public:
     Stack redoStack;
     std::unordered_map<EntityID, EntityID> remap;
     std::unordered_map<EntityID, std::uint64_t> firstAction;
+    // Serial of the level the stacks were recorded on (0: none yet).
+    std::uint64_t levelSerial = 0;
 
 private:
     UMRManager();
     bool Replay(Stack& from, Stack& to);
+    // Empties the history of another level than the one in use; false when
+    // it did. keep, an action just built for the level in use, keeps its ids.
+    bool FollowLevel(const UMRAction* keep = nullptr);
 };

@@ -162,6 +162,8 @@ protected:
             if (HierarchyComponent* h = record.handle.Get<Entity>()->GetComponent<HierarchyComponent>())
                 if (!h->GetParent())
                     h->UpdateWorldTransform(true);
+        // The editor edits a running level.
+        level->Start();
     }
 
     Entity* Find(const std::string& name, Scene* scene = nullptr) const

@@ -106,7 +106,10 @@ const ActionCase kCases[] = {
      [](UndoFixture&, Scene& s) {
          Entity* e = Named(s, "Vice");
          UMRManager::Instance().RecordMainScriptAction("CloudBehaviour", 1, e->GetHandle());
-         e->GetComponent<ScriptComponent>()->RemoveScript(ScriptRegistry::GetID("CloudBehaviour"));
+         // The inspector stops and deletes a closed script at once.
+         ScriptComponent* scripts = e->GetComponent<ScriptComponent>();
+         scripts->RemoveScript(ScriptRegistry::GetID("CloudBehaviour"));
+         scripts->StartAndDeleteScripts(0.0);
      }},
     {"AddTag",
      [](UndoFixture&, Scene& s) {
@@ -201,3 +204,32 @@ TEST_P(ActionKinds, UndoRestoresTheLevelAndRedoTheEdit)
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ActionKinds, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+TEST_P(ActionKinds, FailsWithNothingChangedWithoutItsLevelOrScene)
+{
+    const std::string before = LevelText();
+    GetParam().edit(*this, *main);
+    const std::string after = LevelText();
+    UMRAction* action = Manager().Top();
+    Editor& editor = Editor::Instance();
+
+    // Edit mode with no edited level, and play mode with no running level.
+    editor.editedLevel = nullptr;
+    EXPECT_FALSE(action->Execute());
+    EXPECT_FALSE(Manager().Undo());
+    editor.mode = 0;
+    EXPECT_FALSE(action->Execute());
+    editor.mode = Editor::EditModeBit;
+    editor.editedLevel = level;
+
+    // The scene renamed away.
+    main->name = "Elsewhere";
+    EXPECT_FALSE(action->Execute());
+    main->name = "Main";
+    EXPECT_EQ(LevelText(), after);
+
+    // Nothing turned around: the next execution still undoes.
+    ASSERT_EQ(Manager().undoStack.size(), 1u);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(LevelText(), before);
+}
