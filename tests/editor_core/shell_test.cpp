@@ -86,7 +86,7 @@ TEST_F(Shell, SelectingPutsTheEditorCameraFiveHundredUnitsBehindTheEntity)
     ASSERT_NE(camera, nullptr);
     camera->yaw = 30.0f;
     camera->pitch = -20.0f;
-    camera->speed = 20.0f;
+    camera->distance = 20.0f;
     camera->UpdateView();
     const Mat4 view = camera->view;
     Handle crate = Make("Crate", {10, 2, -4});
@@ -94,7 +94,7 @@ TEST_F(Shell, SelectingPutsTheEditorCameraFiveHundredUnitsBehindTheEntity)
     Editor& editor = Editor::Instance();
     editor.Select(crate);
     EXPECT_EQ(editor.selection, crate);
-    EXPECT_FLOAT_EQ(camera->speed, 500.0f) << "its distance";
+    EXPECT_FLOAT_EQ(camera->distance, 500.0f);
     const Vec3 back(view(2, 0), view(2, 1), view(2, 2));
     EXPECT_NEAR(camera->position.x, 10 + 500 * back.x, 1e-3);
     EXPECT_NEAR(camera->position.y, 2 + 500 * back.y, 1e-3);
@@ -257,8 +257,9 @@ TEST_F(Driver, ClicksOnAnEditorWindowStayFromTheGame)
     ASSERT_TRUE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_TRUE(driver.HandleEvent(Button(true)));
     EXPECT_TRUE(driver.HandleEvent(Button(false)));
-    // Over the game's picture the click is the game's.
-    ui.MoveMouse(ImVec2(640, 690));
+    // Over the game's picture the click is the game's (the middle of the
+    // display: the console and the performance plot fill the bottom).
+    ui.MoveMouse(ImVec2(640, 300));
     ui.Step(2);
     ASSERT_FALSE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_FALSE(driver.HandleEvent(Button(true)));
