@@ -86,6 +86,7 @@ TEST_F(Shell, SelectingPutsTheEditorCameraFiveHundredUnitsBehindTheEntity)
     ASSERT_NE(camera, nullptr);
     camera->yaw = 30.0f;
     camera->pitch = -20.0f;
+    camera->distance = 20.0f;
     camera->UpdateView();
     const Mat4 view = camera->view;
     Handle crate = Make("Crate", {10, 2, -4});
