@@ -219,3 +219,54 @@ TEST_F(EntityActionsTest, AnActionOfAGoneEntityFailsAndKeepsTheResolvedId)
     EXPECT_EQ(static_cast<UMREntityNameAction*>(rename)->entityId, 999999);
     EXPECT_EQ(Find("Fence"), wall);
 }
+
+TEST_F(EntityActionsTest, ParentingUndoAddsAndDropsHierarchyComponentsAsLinksComeAndGo)
+{
+    Entity* lamp = Find("Lamp");
+    Entity* wall = Find("Wall");
+    Manager().RecordParentingAction(0, lamp->GetHandle(), wall->GetHandle(), Handle{});
+    lamp->AddComponent<HierarchyComponent>()->AddChild(wall->GetHandle());
+    Manager().RecordParentingAction(1, lamp->GetHandle(), wall->GetHandle(), Handle{});
+    lamp->GetComponent<HierarchyComponent>()->RemoveChild(wall->GetHandle());
+    ASSERT_FALSE(lamp->HasComponent<HierarchyComponent>());
+
+    ASSERT_TRUE(Manager().Undo()); // the detach: the parent gets a hierarchy again
+    ASSERT_TRUE(lamp->HasComponent<HierarchyComponent>());
+    EXPECT_EQ(wall->GetComponent<HierarchyComponent>()->GetParent(), lamp);
+    ASSERT_TRUE(Manager().Undo()); // the attach: both are left without relation
+    EXPECT_FALSE(lamp->HasComponent<HierarchyComponent>());
+    EXPECT_FALSE(wall->HasComponent<HierarchyComponent>());
+    EXPECT_FALSE(wall->GetComponent<Transform>()->local_);
+}
+
+TEST_F(EntityActionsTest, MovingAMemberOutOfItsInstanceCutsItAndMovingBackRelinksIt)
+{
+    Entity* crate = Find("Crate");
+    Entity* lid = Find("Lid");
+    Entity* latch = Find("Latch");
+    Entity* drawer = Find("Drawer");
+    Manager().RecordParentingAction(2, drawer->GetHandle(), lid->GetHandle(), crate->GetHandle());
+    crate->GetComponent<HierarchyComponent>()->RemoveChild(lid->GetHandle());
+    drawer->GetComponent<HierarchyComponent>()->AddChild(lid->GetHandle());
+    for (Entity* e : {crate, lid, latch})
+        EXPECT_EQ(e->archetypeIndex, -1);
+
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(lid->GetComponent<HierarchyComponent>()->GetParent(), crate);
+    for (Entity* e : {crate, lid, latch})
+        EXPECT_EQ(e->archetypeIndex, 0);
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(lid->GetComponent<HierarchyComponent>()->GetParent(), drawer);
+    for (Entity* e : {crate, lid, latch})
+        EXPECT_EQ(e->archetypeIndex, -1);
+}
+
+TEST_F(EntityActionsTest, DetachingAChildOfAnotherArchetypeIndexCutsNothing)
+{
+    Entity* lid = Find("Lid");
+    Entity* latch = Find("Latch");
+    latch->archetypeIndex = -1;
+    Manager().RecordParentingAction(1, lid->GetHandle(), latch->GetHandle(), Handle{});
+    EXPECT_EQ(lid->archetypeIndex, 0);
+    EXPECT_EQ(Find("Crate")->archetypeIndex, 0);
+}
