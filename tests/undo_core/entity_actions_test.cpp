@@ -4,6 +4,7 @@
 
 #include "Editor/Undo/ChangeActions.h"
 #include "Editor/Undo/EntityActions.h"
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/LightComponent.h"
@@ -269,4 +270,30 @@ TEST_F(EntityActionsTest, DetachingAChildOfAnotherArchetypeIndexCutsNothing)
     Manager().RecordParentingAction(1, lid->GetHandle(), latch->GetHandle(), Handle{});
     EXPECT_EQ(lid->archetypeIndex, 0);
     EXPECT_EQ(Find("Crate")->archetypeIndex, 0);
+}
+
+// Sounds this run lacks all get the index past the list; they are told apart
+// by the name they are saved under.
+TEST_F(EntityActionsTest, SoundActionsFindTheirSoundByNameNotByAnAliasedIndex)
+{
+    SoundComponent* sound = Find("Lamp")->GetComponent<SoundComponent>();
+    sound->AddSound("Gone1.wav").outerdist = 1.0f;
+    sound->AddSound("Gone2.wav").outerdist = 2.0f;
+    ASSERT_EQ(sound->sounds[1].soundIndex, sound->sounds[2].soundIndex);
+
+    sound->sounds[2].outerdist = 20.0f;
+    Manager().RecordSoundAction(*sound, 2, "Gone2.wav", "outerdist", 2.0f);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(sound->sounds[1].outerdist, 1.0f);
+    EXPECT_EQ(sound->sounds[2].outerdist, 2.0f);
+
+    Manager().RecordSoundAction(*sound, 1, "Gone2.wav", "", 0.0f);
+    sound->sounds.pop_back();
+    ASSERT_TRUE(Manager().Undo());
+    ASSERT_EQ(sound->sounds.size(), 3u);
+    EXPECT_EQ(sound->EntryName(sound->sounds[2]), "Gone2.wav");
+    EXPECT_EQ(sound->sounds[2].outerdist, 2.0f);
+    ASSERT_TRUE(Manager().Redo());
+    ASSERT_EQ(sound->sounds.size(), 2u);
+    EXPECT_EQ(sound->EntryName(sound->sounds[1]), "Gone1.wav");
 }
