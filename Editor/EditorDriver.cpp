@@ -191,6 +191,8 @@ bool EditorDriver::HandleEvent(const SDL_Event& event)
         return true;
     }
     bool keep = false;
+    if (open && context)
+        ImGui::SetCurrentContext(context);
     if (open && ImGui::GetCurrentContext())
     {
         if (context)
@@ -311,9 +313,10 @@ void EditorDriver::DrawMainMenuBar()
     }
     if (ImGui::BeginMenu("Edit"))
     {
-        if (ImGui::MenuItem("Undo", "Ctrl+Z"))
+        const UMRManager& undo = UMRManager::Instance();
+        if (ImGui::MenuItem("Undo", "Ctrl+Z", false, !undo.undoStack.empty()))
             undoRequested = true;
-        if (ImGui::MenuItem("Redo", "Ctrl+Y"))
+        if (ImGui::MenuItem("Redo", "Ctrl+Y", false, !undo.redoStack.empty()))
             redoRequested = true;
         ImGui::EndMenu();
     }
