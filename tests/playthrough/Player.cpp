@@ -178,11 +178,10 @@ void Player::KeyUp(int virtualKey)
 
 void Player::Tap(int virtualKey)
 {
-    // Down and up between two frames, as a quick press comes: the next frame
-    // reads it pressed, the one after held, the third released.
     KeyDown(virtualKey);
+    Frames(2);
     KeyUp(virtualKey);
-    Frames(3);
+    Frames(2);
 }
 
 void Player::Stick(int x, int y)

@@ -35,7 +35,7 @@ public:
     // Frames until `done` holds, at most `seconds` of game time; whether it held.
     bool RunUntil(const std::function<bool()>& done, double seconds);
 
-    // A key pressed and let go before the next frame, then three frames.
+    // A key pressed and let go: down, two frames, up, two frames.
     void Tap(int virtualKey);
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);

@@ -334,6 +334,32 @@ TEST(Playthrough, FromTheSplashThroughTheTutorial)
     player.Screenshot("recipe_shelf");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the recipe shelf";
 
+    // The first recipe is the stir-fried onion chicken: A opens its card with
+    // the stock's onion and chicken chosen, A again cooks it for one heart.
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return game.recipeInfoOpen; }, 3.0)) << player.State();
+    player.Seconds(1.0);
+    player.Screenshot("recipe_card");
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return game.cookingActive; }, 3.0)) << player.State();
+    EXPECT_EQ(game.hearts, 2.0f);
+    EXPECT_EQ(Stock("Onion"), 0) << player.State();
+    EXPECT_EQ(Stock("Chicken"), 0) << player.State();
+    ASSERT_EQ(player.NewErrorRecords(), "") << "the recipe started";
+
+    // Back in the kitchen the guide explains the ingredients table, and the
+    // countdown then gives the player the kitchen.
+    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
+    EXPECT_EQ(game.uiState, "PlayerCamera");
+    player.Seconds(1.0);
+    player.Screenshot("ingredients_ready");
+    ASSERT_TRUE(ReadDialogue(player));
+    EXPECT_EQ(game.Progression, 9u) << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return game.playEnabled && game.cookingTimerRunning; }, 8.0))
+        << player.State();
+    player.Screenshot("countdown_over");
+    ASSERT_EQ(player.NewErrorRecords(), "") << "the countdown";
+
     EXPECT_EQ(Player::ErrorFileText(), "");
     player.EndRun();
 }
