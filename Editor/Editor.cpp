@@ -115,7 +115,7 @@ void Editor::Select(Handle entity)
     CameraBase* camera = CameraManager::Instance().GetCamera("Editor");
     if (!camera)
         return;
-    camera->speed = CameraDistance; // the camera's distance to what it looks at
+    camera->distance = CameraDistance;
     // The view's third row is the camera's back vector: stepping back along it
     // leaves the entity straight ahead.
     const Mat4& view = camera->view;

@@ -86,7 +86,7 @@ TEST_F(Shell, SelectingPutsTheEditorCameraFiveHundredUnitsBehindTheEntity)
     ASSERT_NE(camera, nullptr);
     camera->yaw = 30.0f;
     camera->pitch = -20.0f;
-    camera->speed = 20.0f;
+    camera->distance = 20.0f;
     camera->UpdateView();
     const Mat4 view = camera->view;
     Handle crate = Make("Crate", {10, 2, -4});
@@ -94,7 +94,7 @@ TEST_F(Shell, SelectingPutsTheEditorCameraFiveHundredUnitsBehindTheEntity)
     Editor& editor = Editor::Instance();
     editor.Select(crate);
     EXPECT_EQ(editor.selection, crate);
-    EXPECT_FLOAT_EQ(camera->speed, 500.0f) << "its distance";
+    EXPECT_FLOAT_EQ(camera->distance, 500.0f);
     const Vec3 back(view(2, 0), view(2, 1), view(2, 2));
     EXPECT_NEAR(camera->position.x, 10 + 500 * back.x, 1e-3);
     EXPECT_NEAR(camera->position.y, 2 + 500 * back.y, 1e-3);
