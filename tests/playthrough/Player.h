@@ -4,7 +4,8 @@
 // hand, and every input is a key going down and up, turned into the window
 // messages a keyboard delivers and posted to the platform's message queue.
 // After each step the test reads what a player would see and keeps a picture
-// of the window in the build folder.
+// of the window in the build folder. With PLAYTHROUGH_TRACE set in the
+// environment it reports each picture and each walking step on stderr.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
