@@ -518,6 +518,27 @@ TEST_F(Levels, TutorialDialoguesHaveTheirTriggers)
             << "the door's entry point lies outside the zone on axis " << axis;
 }
 
+// Text is drawn in a shipped font: the engine's default font is not one, so
+// every text of the scenes and of the spawned templates names its font.
+TEST(ShippedText, EveryTextNamesAShippedFont)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"Data/Scenes", "Data/Archetypes"})
+        for (const auto& file : fs::directory_iterator(folder))
+        {
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(file.path().c_str())) << file.path();
+            for (const pugi::xpath_node& node : doc.select_nodes("//FontComponent"))
+            {
+                const std::string font =
+                    node.node().child("m_fontName").attribute("m_fontName").as_string();
+                EXPECT_FALSE(font.empty()) << file.path() << ": a text without its font";
+                EXPECT_TRUE(font.empty() || fs::exists(fs::path("Data/Font") / font))
+                    << file.path() << ": no font " << font;
+            }
+        }
+}
+
 // Scripts that look names up in their own scene, references that resolve
 // only inside one file, and colliders that meet only inside one scene.
 TEST_F(Levels, KitchenSceneKeepsThePlayerWithWhatItMeets)

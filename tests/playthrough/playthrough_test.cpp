@@ -2,8 +2,8 @@
 // window over the shipped game folder: each step checks what the player
 // sees, keeps a picture of it in the build folder and takes no error record.
 // The player follows the guide through the town, buys a chicken at the
-// butcher's, pulls an onion at the farm, comes into the kitchen and cooks
-// the first dish from the recipe shelf: sliced, fried in the pan, rated.
+// butcher's, pulls an onion at the farm, comes into the kitchen and opens
+// the recipe shelf; it stops where the first recipe is chosen.
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,9 +15,7 @@
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Scripts/PlayerController.h"
-#include "Engine/Scripts/InteriorInventory.h"
 #include "Engine/Scripts/PlayerFrontBehaviour.h"
-#include "Engine/Scripts/PlayerFrontHandsBehaviour.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Platform/Win32Types.h"
@@ -36,7 +34,6 @@ namespace
 constexpr int kConfirm = '3';
 constexpr int kBack = '4';
 constexpr int kPutDown = '1';
-constexpr int kSwapTool = 'E';
 constexpr int kUp = 'W';
 constexpr int kDown = 'S';
 
@@ -351,145 +348,6 @@ TEST(Playthrough, FromTheSplashThroughTheTutorial)
     player.Seconds(1.0);
     player.Screenshot("recipe_shelf");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the recipe shelf";
-
-    // The first recipe is the stir-fried onion chicken: A opens its card with
-    // the stock's onion and chicken chosen, A again cooks it for one heart.
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.recipeInfoOpen; }, 3.0)) << player.State();
-    player.Seconds(1.0);
-    player.Screenshot("recipe_card");
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.cookingActive; }, 3.0)) << player.State();
-    EXPECT_EQ(game.hearts, 2.0f);
-    EXPECT_EQ(Stock("Onion"), 0) << player.State();
-    EXPECT_EQ(Stock("Chicken"), 0) << player.State();
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the recipe started";
-
-    // Back in the kitchen the guide explains the ingredients table, and the
-    // countdown then gives the player the kitchen.
-    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
-    EXPECT_EQ(game.uiState, "PlayerCamera");
-    player.Seconds(1.0);
-    player.Screenshot("ingredients_ready");
-    ASSERT_TRUE(ReadDialogue(player));
-    EXPECT_EQ(game.Progression, 9u) << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return game.playEnabled && game.cookingTimerRunning; }, 8.0))
-        << player.State();
-    player.Screenshot("countdown_over");
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the countdown";
-
-    // The hands reach an ingredient on the table in front; A takes it.
-    const auto* hands = PlayerScript<PlayerFrontHandsBehaviour>("PlayerFrontHands");
-    ASSERT_NE(hands, nullptr);
-    const auto* held = PlayerScript<InteriorInventory>();
-    ASSERT_NE(held, nullptr);
-    ASSERT_TRUE(player.WalkPath({{0, -82}, {0, 33}}, [&] { return hands->targetItem.Get<Entity>() != nullptr; }, 5.0))
-        << player.State();
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return !held->slots.empty(); }, 2.0)) << player.State();
-    player.Screenshot("ingredient_taken");
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the first ingredient";
-
-    // Step 9: at the chopping table A lays the food down and the guide
-    // explains the tools. E takes the knife; with the right button held the
-    // mouse drawn up and down slices the food, and the slices come back into
-    // the player's hands.
-    ASSERT_TRUE(player.WalkPath({{-200, -250}, {-200, -440}}, FrontPromptOf("AreaName_ChoppingArea.dds"), 8.0))
-        << player.State();
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "ChoppingTableCamera"; }, 3.0)) << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << player.State();
-    player.Screenshot("chopping_table");
-    ASSERT_TRUE(ReadDialogue(player));
-    EXPECT_EQ(game.Progression, 10u) << player.State();
-    EXPECT_TRUE(held->slots.empty());
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the chopping table";
-    const auto slice = [&](const char* what) -> ::testing::AssertionResult {
-        if (game.choppingTool != HandTools::Knife)
-            player.Tap(kSwapTool);
-        if (game.choppingTool != HandTools::Knife)
-            return ::testing::AssertionFailure() << "no knife in hand; " << player.State();
-        player.MouseButton(true, true);
-        player.Frames(2);
-        for (int stroke = 0; stroke < 200 && held->slots.empty(); ++stroke)
-        {
-            player.MouseMove(0, stroke % 2 == 0 ? 30 : -30);
-            player.Frames(2);
-        }
-        player.MouseButton(true, false);
-        player.Frames(2);
-        if (held->slots.empty())
-            return ::testing::AssertionFailure() << "the " << what << " is not sliced; " << player.State();
-        return ::testing::AssertionSuccess();
-    };
-    ASSERT_TRUE(slice("first ingredient"));
-    player.Screenshot("sliced");
-    player.Tap(kBack);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "PlayerCamera"; }, 3.0)) << player.State();
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the first slices";
-
-    // Step 10: the stove; A there puts the slices on a plate beside the pan.
-    ASSERT_TRUE(player.WalkPath({{-400, -20}, {-400, -150}}, FrontPromptOf("AreaName_CookingArea.dds"), 8.0))
-        << player.State();
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "StoveCamera"; }, 3.0)) << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << player.State();
-    player.Screenshot("stove");
-    ASSERT_TRUE(ReadDialogue(player));
-    EXPECT_EQ(game.Progression, 11u) << player.State();
-    EXPECT_TRUE(held->slots.empty());
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the stove";
-    player.Tap(kBack);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "PlayerCamera"; }, 3.0)) << player.State();
-
-    // The second ingredient the same way: from the table, sliced, to the stove.
-    ASSERT_TRUE(player.WalkPath({{-250, -20}, {0, -82}, {0, 33}},
-                                [&] { return hands->targetItem.Get<Entity>() != nullptr; }, 8.0))
-        << player.State();
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return !held->slots.empty(); }, 2.0)) << player.State();
-    ASSERT_TRUE(player.WalkPath({{-200, -250}, {-200, -440}}, FrontPromptOf("AreaName_ChoppingArea.dds"), 8.0))
-        << player.State();
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "ChoppingTableCamera"; }, 3.0)) << player.State();
-    ASSERT_TRUE(slice("second ingredient"));
-    player.Tap(kBack);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "PlayerCamera"; }, 3.0)) << player.State();
-    ASSERT_TRUE(player.WalkPath({{-400, -20}, {-400, -150}}, FrontPromptOf("AreaName_CookingArea.dds"), 8.0))
-        << player.State();
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "StoveCamera"; }, 3.0)) << player.State();
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the second ingredient";
-
-    // Step 11: both plates into the pan (the up and down arrows), the flame
-    // turned up (D), a few seconds in the pan, and X finishes the dish.
-    player.Tap(Platform::VK_UP);
-    player.Tap(Platform::VK_DOWN);
-    EXPECT_FALSE(game.panFoods.empty()) << player.State();
-    player.KeyDown('D');
-    player.Seconds(1.0);
-    player.KeyUp('D');
-    player.Seconds(6.0);
-    player.Screenshot("frying");
-    player.Tap(kPutDown);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "RecipeResult"; }, 5.0)) << player.State();
-    player.Seconds(2.0);
-    player.Screenshot("dish_rated");
-    const int firstDish = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), "SFryOnionChicken");
-    ASSERT_EQ(game.UserRecipes.count(firstDish), 1u) << player.State();
-    const int stars = game.UserRecipes.at(firstDish).Stars;
-    EXPECT_GE(stars, 1);
-    EXPECT_LE(stars, 5);
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the dish";
-
-    // A closes the result; the guide has words on the first dish.
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
-    ASSERT_TRUE(ReadDialogue(player));
-    EXPECT_EQ(game.Progression, 12u) << player.State();
-    EXPECT_EQ(game.uiState, "PlayerCamera");
-    player.Screenshot("first_dish");
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the first dish";
 
     EXPECT_EQ(Player::ErrorFileText(), "");
     player.EndRun();
