@@ -82,14 +82,29 @@ TEST_F(RecipeStartTest, ADishStartsWithNoBarbecueErrorOrSkewersCarriedOver)
     EXPECT_EQ(game.skewersFinished, 0);
 }
 
-TEST_F(RecipeStartTest, CountdownStartsUnlessTheTutorialIsStillExplaining)
+// The countdown panel a recipe start drives, hidden until it counts.
+class RecipeCountDownTest : public CookingTest
+{
+protected:
+    void SetUp() override
+    {
+        CookingTest::SetUp();
+        GameController& game = Game();
+        game.countDownDisplay = Make("CountDown");
+        panel = game.countDownDisplay->AddComponent<UIRenderer>();
+        panel->m_active = false;
+        countDown = AddScript<CountDownBehaviour>(game.countDownDisplay);
+        countDown->Start();
+        KnowTexture("Number3.dds", 3);
+    }
+
+    UIRenderer* panel = nullptr;
+    CountDownBehaviour* countDown = nullptr;
+};
+
+TEST_F(RecipeCountDownTest, CountdownStartsUnlessTheTutorialIsStillExplaining)
 {
     GameController& game = Game();
-    game.countDownDisplay = Make("CountDown");
-    UIRenderer* panel = game.countDownDisplay->AddComponent<UIRenderer>();
-    panel->m_active = false;
-    CountDownBehaviour* countDown = AddScript<CountDownBehaviour>(game.countDownDisplay);
-    KnowTexture("Number3.dds", 3);
 
     game.Progression = 8;
     game.StartRecipe(FoodSystemDatabase::Recipes()[4]);
@@ -110,15 +125,9 @@ TEST_F(RecipeStartTest, CountdownStartsUnlessTheTutorialIsStillExplaining)
 // A recipe begun while the tutorial explains the kitchen holds its countdown
 // back; once the words on the ingredients table are over the tutorial counts
 // down, and only the countdown's end lets the player walk again.
-TEST_F(RecipeStartTest, TheTutorialsWordsOverTheCountdownGivesThePlayerBack)
+TEST_F(RecipeCountDownTest, TheTutorialsWordsOverTheCountdownGivesThePlayerBack)
 {
     GameController& game = Game();
-    game.countDownDisplay = Make("CountDown");
-    UIRenderer* panel = game.countDownDisplay->AddComponent<UIRenderer>();
-    panel->m_active = false;
-    CountDownBehaviour* countDown = AddScript<CountDownBehaviour>(game.countDownDisplay);
-    countDown->Start();
-    KnowTexture("Number3.dds", 3);
 
     game.Progression = 8;
     game.StartRecipe(FoodSystemDatabase::Recipes()[4]);
