@@ -9,6 +9,7 @@
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
+#include "Engine/Core/ProfilerData.h"
 #include "Engine/Core/UpdateOrder.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
@@ -264,6 +265,8 @@ void Application::PerformLevelChange()
     m_currentLevel = m_pendingLevel;
     m_pendingLevel = nullptr;
     m_changeLevel = false;
+    if (hooks.currentLevelChanged)
+        hooks.currentLevelChanged(m_currentLevel);
     if (!m_currentLevel)
         return;
     m_currentLevel->OnLoad();
@@ -288,21 +291,35 @@ void Application::RunFrame()
         glClearColor(graphics.clearColor.x, graphics.clearColor.y, graphics.clearColor.z, graphics.clearColor.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    if (m_currentLevel)
-        m_currentLevel->CallUpdateHooks();
-    if (clock.m_paused)
-        UpdateOrderDetails::PausedUpdate(ActiveSceneList::Instance());
-    else
-        UpdateOrderDetails::Update(ActiveSceneList::Instance());
-    LifecyclePass();
+    // The editor's performance plot shows these phases of the frame.
+    static ProfilerData::Series& updateSeries = ProfilerData::Instance().GetSeries("Update");
+    static ProfilerData::Series& lifecycleSeries = ProfilerData::Instance().GetSeries("Lifecycle");
+    static ProfilerData::Series& renderSeries = ProfilerData::Instance().GetSeries("Render");
+    static ProfilerData::Series& frameSeries = ProfilerData::Instance().GetSeries("Frame");
+    {
+        ProfileScope timed(updateSeries);
+        if (m_currentLevel)
+            m_currentLevel->CallUpdateHooks();
+        if (clock.m_paused)
+            UpdateOrderDetails::PausedUpdate(ActiveSceneList::Instance());
+        else
+            UpdateOrderDetails::Update(ActiveSceneList::Instance());
+    }
+    {
+        ProfileScope timed(lifecycleSeries);
+        LifecyclePass();
+    }
     UpdateAudio();
     // A quit signal taken during the frame ends the loop at the next pump:
     // what is left of this frame is never seen, so it is not drawn.
     const bool drawn = HasContext() && !Platform::QuitSignalPending();
     if (drawn)
     {
+        ProfileScope timed(renderSeries);
         graphics.UpdateCamera();
         graphics.Render();
+        if (hooks.drawOverlay)
+            hooks.drawOverlay();
     }
     DialogueSystem::Instance().Update();
     Progression::Update();
@@ -310,6 +327,7 @@ void Application::RunFrame()
         if (Platform::Window* window = GameWindow::Instance().hwnd)
             window->SwapBuffers();
     clock.EndFrame();
+    ProfilerData::Record(frameSeries, static_cast<float>(clock.m_dt));
 }
 
 void Application::EndRun()
@@ -359,6 +377,8 @@ void Application::SetPaused(bool paused)
 
 void Application::Shutdown()
 {
+    if (hooks.shutdown)
+        hooks.shutdown();
     if (m_pauseSubscribed)
         EventHandler<PauseEvent>::Instance().Unsubscribe(&Application::OnPause);
     m_pauseSubscribed = false;

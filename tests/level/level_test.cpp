@@ -190,6 +190,13 @@ TEST_F(LevelLoad, MissingLevelFileGivesLevelWithoutScenes)
     EXPECT_EQ(level->name, "Nowhere");
 }
 
+TEST_F(LevelLoad, RenamedLevelKeepsTheNameItsFilesAreStoredUnder)
+{
+    Level* level = Load("Farm");
+    level->name = "Renamed";
+    EXPECT_EQ(level->fileName, "Farm");
+}
+
 TEST_F(LevelLoad, SceneListedTwiceIsReadTwiceAndGetSceneFindsTheFirst)
 {
     std::ofstream("Data/Levels/Twice.xml") << "<Level><Main/><Main/></Level>\n";
@@ -226,4 +233,18 @@ TEST_F(LevelLoad, DestroyFreesNeverStartedEntities)
     EXPECT_EQ(EntityPool::Instance().Pool().Live(), before + 6);
     level->Destroy();
     EXPECT_EQ(EntityPool::Instance().Pool().Live(), before);
+}
+
+// Undo history is kept per level: a reload, which usually builds the new level
+// where the old one lived, must still read as another level.
+TEST_F(LevelLoad, ALevelBuiltWhereADestroyedOneLivedIsToldApart)
+{
+    Level* first = Level::Create("Farm");
+    const void* memory = first;
+    const std::uint64_t serial = first->serial;
+    first->Destroy();
+    Level* second = Level::Create("Farm");
+    EXPECT_EQ(static_cast<void*>(second), memory);
+    EXPECT_NE(second->serial, serial);
+    second->Destroy();
 }
