@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/GameFolder.h"
 
@@ -54,6 +55,10 @@ public:
     static std::string ErrorFileText();
 
     const GameFolder& Folder() const { return folder; }
+
+    // When set, each frame's real duration in seconds is appended (for a
+    // benchmark; the game itself runs on the stepped clock).
+    std::vector<double>* frameSeconds = nullptr;
 
 private:
     void PostKey(int virtualKey, bool down);
