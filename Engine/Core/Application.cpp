@@ -264,6 +264,8 @@ void Application::PerformLevelChange()
     m_currentLevel = m_pendingLevel;
     m_pendingLevel = nullptr;
     m_changeLevel = false;
+    if (hooks.currentLevelChanged)
+        hooks.currentLevelChanged(m_currentLevel);
     if (!m_currentLevel)
         return;
     m_currentLevel->OnLoad();
@@ -303,6 +305,8 @@ void Application::RunFrame()
     {
         graphics.UpdateCamera();
         graphics.Render();
+        if (hooks.drawOverlay)
+            hooks.drawOverlay();
     }
     DialogueSystem::Instance().Update();
     Progression::Update();
@@ -359,6 +363,8 @@ void Application::SetPaused(bool paused)
 
 void Application::Shutdown()
 {
+    if (hooks.shutdown)
+        hooks.shutdown();
     if (m_pauseSubscribed)
         EventHandler<PauseEvent>::Instance().Unsubscribe(&Application::OnPause);
     m_pauseSubscribed = false;

@@ -6,6 +6,18 @@
 class Level;
 struct PauseEvent;
 
+// What a tool drawn over the game adds to the frame (the editor installs
+// them); a null hook does nothing.
+struct ApplicationHooks
+{
+    // The current level was replaced, before the new one's load hooks run.
+    void (*currentLevelChanged)(Level* level) = nullptr;
+    // After the game's picture is drawn, before it is shown.
+    void (*drawOverlay)() = nullptr;
+    // First thing at shutdown, while the window and its context exist.
+    void (*shutdown)() = nullptr;
+};
+
 // The program's spine: start-up, the frame loop with its level change and
 // lifecycle pass, pause handling and shutdown. Main thread only.
 class Application
@@ -55,6 +67,8 @@ public:
     // Builds a level by name from its level file, unstarted (a missing file
     // gives a level without scenes).
     static Level* BuildLevel(const std::string& name);
+
+    static inline ApplicationHooks hooks;
 
     int m_state = 0; // 0 quit, 1 running
     Level* m_currentLevel = nullptr;

@@ -12,7 +12,16 @@
 #include "Engine/Registration/AssetPaths.h"
 #include "Game/LevelFunctions.h"
 
-Level::Level(const std::string& levelName) : name(levelName)
+namespace
+{
+std::uint64_t NextLevelSerial()
+{
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+} // namespace
+
+Level::Level(const std::string& levelName) : name(levelName), serial(NextLevelSerial())
 {
     const auto& table = LevelFunctionTable();
     auto it = table.find(levelName);

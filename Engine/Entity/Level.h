@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
@@ -63,6 +64,9 @@ public:
     bool paused = false;
     std::string sceneCombo;
     std::string name;
+    // Unique over the run: a level built where a destroyed one lived (a
+    // reload) is still told apart from it.
+    std::uint64_t serial;
 
 private:
     void CallHook(int slot);

@@ -34,6 +34,10 @@ Script* ScriptComponent::AddScriptByID(int id)
             it->second.state = StateNew;
             unsettled = true;
         }
+        // A live script marked for removal and added again stays: it was
+        // never stopped, so it simply goes on running.
+        else if (it->second.state == StateRemoved)
+            it->second.state = StateLive;
         return it->second.script;
     }
     Script* script = wrapper->Create(this);

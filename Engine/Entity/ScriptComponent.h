@@ -39,7 +39,8 @@ public:
     ScriptComponent& operator=(const ScriptComponent&) = delete;
 
     // The component's script of that class, created (new) when missing;
-    // null for a class that is not registered.
+    // null for a class that is not registered. A live script marked for
+    // removal is taken back and goes on running.
     Script* AddScript(const std::string& name);
     Script* AddScriptByID(int id);
 

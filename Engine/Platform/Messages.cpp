@@ -20,6 +20,7 @@ namespace
 std::mutex g_queueMutex;
 std::deque<MSG> g_queue;
 volatile std::sig_atomic_t g_quitSignal = 0;
+EventFilter g_eventFilter = nullptr;
 
 extern "C" void OnQuitSignal(int sig)
 {
@@ -292,6 +293,8 @@ void FillQueue()
         default:
             break;
         }
+        if (g_eventFilter && g_eventFilter(e))
+            continue;
         int n = TranslateEvent(e, buf, MAX_MESSAGES_PER_EVENT);
         if (n == 0)
             continue;
@@ -313,6 +316,11 @@ void InstallSignalHandlers()
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+}
+
+void SetEventFilter(EventFilter filter)
+{
+    g_eventFilter = filter;
 }
 
 bool QuitSignalPending()

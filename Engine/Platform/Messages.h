@@ -20,6 +20,11 @@ LRESULT DispatchMessage(const MSG& msg);
 // Returns true when WM_QUIT was taken (later messages stay queued).
 bool PumpMessages();
 
+// Sees every SDL event the pump takes, before it is translated; true keeps
+// the event from the game. One filter at a time (the editor's); null for none.
+using EventFilter = bool (*)(const SDL_Event& event);
+void SetEventFilter(EventFilter filter);
+
 // Queues WM_QUIT (wParam = exit code) behind the messages already queued.
 void PostQuitMessage(int exitCode);
 // Queues any message at the end of the queue.

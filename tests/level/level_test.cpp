@@ -227,3 +227,17 @@ TEST_F(LevelLoad, DestroyFreesNeverStartedEntities)
     level->Destroy();
     EXPECT_EQ(EntityPool::Instance().Pool().Live(), before);
 }
+
+// Undo history is kept per level: a reload, which usually builds the new level
+// where the old one lived, must still read as another level.
+TEST_F(LevelLoad, ALevelBuiltWhereADestroyedOneLivedIsToldApart)
+{
+    Level* first = Level::Create("Farm");
+    const void* memory = first;
+    const std::uint64_t serial = first->serial;
+    first->Destroy();
+    Level* second = Level::Create("Farm");
+    EXPECT_EQ(static_cast<void*>(second), memory);
+    EXPECT_NE(second->serial, serial);
+    second->Destroy();
+}

@@ -61,10 +61,16 @@ TEST_F(ScriptComponentTest, ScriptsRunInIdOrderThroughTheirLife)
     Calls().clear();
 
     c.RemoveScript(Id<ProbeA>());
-    // Marked, not gone: still found, and adding the class gives the marked one.
+    // Marked, not gone: still found, and adding the class again takes the
+    // marked one back: it goes on running and is never stopped.
     ProbeScript* a = static_cast<ProbeScript*>(c.GetScriptByID(Id<ProbeA>()));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(c.AddScriptByID(Id<ProbeA>()), a);
+    Frame(c);
+    EXPECT_EQ(Calls(), (Log{"A:Early", "B:Early", "A:Update", "B:Update", "A:Late", "B:Late"}));
+    Calls().clear();
+
+    c.RemoveScript(Id<ProbeA>());
     Frame(c);
     EXPECT_EQ(Calls(), (Log{"B:Early", "B:Update", "B:Late", "A:Stop", "A:Delete"}));
     EXPECT_EQ(c.GetScriptByID(Id<ProbeA>()), nullptr);

@@ -35,6 +35,7 @@ public:
     static Mat4 FPSView(float yaw, float pitch, const Vec3& position);
 
     float fov = 60.0f;
+    float distance = 500.0f; // how far an orbiting camera stays from what it looks at
     float speed = 500.0f;
     float yaw = 0.0f, pitch = 0.0f, roll = 0.0f;
     Vec3 position;

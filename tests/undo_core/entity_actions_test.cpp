@@ -1,0 +1,221 @@
+// Entity re-creation through the remap, archetype links, empty names, scripts
+// that never started, and the history across a level reload.
+#include <gtest/gtest.h>
+
+#include "Editor/Undo/ChangeActions.h"
+#include "Editor/Undo/EntityActions.h"
+#include "Engine/Entity/TagRegistry.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/LightComponent.h"
+#include "Engine/Scripting/ScriptRegistry.h"
+#include "Engine/Scripts/BtnPulse.h"
+#include "tests/undo_core/UndoFixture.h"
+
+class EntityActionsTest : public UndoFixture
+{
+protected:
+    // As the editor deletes: record, detach from the parent, destroy.
+    void Delete(Entity* e)
+    {
+        Manager().RecordNewEntityAction(e->GetHandle(), 1);
+        if (HierarchyComponent* h = e->GetComponent<HierarchyComponent>())
+            if (Entity* parent = h->GetParent())
+                parent->GetComponent<HierarchyComponent>()->RemoveChild(e->GetHandle());
+        main->DestroyEntity(e->GetHandle());
+    }
+
+    static bool HasTag(const Entity* e, std::int32_t tag) { return e && e->tags.count(tag) == 1; }
+};
+
+TEST_F(EntityActionsTest, DeletedTreeComesBackAndEarlierActionsReachItThroughTheRemap)
+{
+    const std::string start = LevelText();
+    Entity* jaw = Find("Jaw");
+    const EntityID jawId = jaw->entityID;
+    ASSERT_TRUE(TagRegistry::Instance().AddTag(0, jaw->GetHandle()));
+    Manager().RecordTagAction(jaw->GetHandle(), 0, 0);
+    Find("Vice")->name = "Clamp";
+    Manager().RecordEntityNameAction(HandleOf("Clamp"), "Vice", false);
+    const std::string edited = LevelText();
+    Delete(Find("Workbench"));
+    Settle();
+    ASSERT_EQ(Find("Jaw"), nullptr);
+
+    ASSERT_TRUE(Manager().Undo()); // the tree comes back, with new ids
+    EXPECT_EQ(LevelText(), edited);
+    Entity* newJaw = Find("Jaw");
+    ASSERT_NE(newJaw, nullptr);
+    EXPECT_NE(newJaw->entityID, jawId);
+    EXPECT_EQ(Manager().ResolveEntityID(jawId), newJaw->entityID);
+    EXPECT_TRUE(HasTag(newJaw, 0));
+    const EntityID firstJawId = newJaw->entityID;
+
+    ASSERT_TRUE(Manager().Undo()); // the rename, on the re-created Vice
+    ASSERT_TRUE(Manager().Undo()); // the tag, on the re-created Jaw
+    EXPECT_EQ(LevelText(), start);
+    EXPECT_FALSE(HasTag(Find("Jaw"), 0));
+    EXPECT_TRUE(TagRegistry::Instance().FindFirst(0).IsNull());
+
+    ASSERT_TRUE(Manager().Redo());
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(LevelText(), edited);
+    ASSERT_TRUE(Manager().Redo());
+    Settle();
+    EXPECT_EQ(Find("Jaw"), nullptr);
+
+    // A second re-creation links the first one's ids to the newest.
+    ASSERT_TRUE(Manager().Undo());
+    Entity* newestJaw = Find("Jaw");
+    ASSERT_NE(newestJaw, nullptr);
+    EXPECT_EQ(Manager().ResolveEntityID(firstJawId), newestJaw->entityID);
+    EXPECT_EQ(LevelText(), edited);
+    ASSERT_TRUE(Manager().Undo());
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(LevelText(), start);
+}
+
+TEST_F(EntityActionsTest, EntitiesWithAnEmptyNameComeBackWithTheirComponents)
+{
+    Handle handle = main->CreateEntity();
+    Entity* nameless = handle.Get<Entity>();
+    nameless->scene = main;
+    nameless->AddComponent<Transform>()->trans_ = Vec3(4, 5, 6);
+    nameless->AddComponent<LightComponent>()->light.intensity = 3.0f;
+    Handle childHandle = main->CreateEntity();
+    Entity* child = childHandle.Get<Entity>();
+    child->scene = main;
+    child->AddComponent<Transform>()->trans_ = Vec3(4, 5, 7);
+    nameless->AddComponent<HierarchyComponent>()->AddChild(childHandle);
+    const std::string before = LevelText();
+
+    Delete(nameless);
+    Settle();
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(LevelText(), before);
+    Entity* back = Find("");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetComponent<LightComponent>(), nullptr);
+    EXPECT_EQ(back->GetComponent<LightComponent>()->light.intensity, 3.0f);
+    HierarchyComponent* h = back->GetComponent<HierarchyComponent>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->children.size(), 1u);
+    EXPECT_EQ(h->children.front().Get<Entity>()->GetComponent<Transform>()->trans_, Vec3(4, 5, 7));
+}
+
+TEST_F(EntityActionsTest, DeletingAnArchetypeMemberCutsTheInstanceAtOnceAndUndoGivesTheLinkBack)
+{
+    Entity* crate = Find("Crate");
+    Entity* lid = Find("Lid");
+    Delete(Find("Latch"));
+    EXPECT_EQ(crate->archetypeIndex, -1);
+    EXPECT_EQ(lid->archetypeIndex, -1);
+
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(crate->archetypeIndex, 0);
+    EXPECT_EQ(lid->archetypeIndex, 0);
+    EXPECT_EQ(Find("Latch")->archetypeIndex, 0);
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(crate->archetypeIndex, -1);
+    EXPECT_EQ(lid->archetypeIndex, -1);
+}
+
+TEST_F(EntityActionsTest, ARecreatedEntityKeepsItsPlaceAmongItsSiblings)
+{
+    Delete(Find("Vice"));
+    ASSERT_TRUE(Manager().Undo());
+    const std::list<Handle>& children = Find("Workbench")->GetComponent<HierarchyComponent>()->children;
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children.front().Get<Entity>()->name, "Vice");
+}
+
+TEST_F(EntityActionsTest, UndoingAnAddedScriptThatNeverStartedRemovesItAndRedoBringsItBackLive)
+{
+    ScriptComponent* scripts = Find("Vice")->GetComponent<ScriptComponent>();
+    const int id = ScriptRegistry::GetID("BtnPulse");
+    static_cast<BtnPulse*>(scripts->AddScript("BtnPulse"))->HalfDuration = 2.5f;
+    Manager().RecordMainScriptAction("BtnPulse", 0, HandleOf("Vice"));
+
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(scripts->GetScriptByID(id), nullptr); // gone at once, before any pass
+
+    ASSERT_TRUE(Manager().Redo());
+    auto* script = dynamic_cast<BtnPulse*>(scripts->GetScriptByID(id));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->HalfDuration, 2.5f);
+    Settle();
+    EXPECT_EQ(scripts->Scripts().at(id).state, ScriptComponent::StateLive);
+}
+
+TEST_F(EntityActionsTest, RedoingAnAddedScriptStillMarkedForRemovalKeepsItLive)
+{
+    ScriptComponent* scripts = Find("Vice")->GetComponent<ScriptComponent>();
+    const int id = ScriptRegistry::GetID("BtnPulse");
+    scripts->AddScript("BtnPulse");
+    Manager().RecordMainScriptAction("BtnPulse", 0, HandleOf("Vice"));
+    Settle();
+    Script* live = scripts->GetScriptByID(id);
+
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(scripts->Scripts().at(id).state, ScriptComponent::StateRemoved);
+    ASSERT_TRUE(Manager().Redo()); // before the pass that would delete it
+    Settle();
+    ASSERT_EQ(scripts->GetScriptByID(id), live);
+    EXPECT_EQ(scripts->Scripts().at(id).state, ScriptComponent::StateLive);
+}
+
+TEST_F(EntityActionsTest, ScriptSnapshotIsNamedByTheScriptIdInDigits)
+{
+    Manager().RecordMainScriptAction("CloudBehaviour", 1, HandleOf("Vice"));
+    auto* action = dynamic_cast<UMRMainScriptAction*>(Manager().Top());
+    ASSERT_NE(action, nullptr);
+    const int id = ScriptRegistry::GetID("CloudBehaviour");
+    EXPECT_EQ(action->scriptId, id);
+    EXPECT_EQ(std::string(action->snapshot.root.node.first_child().name()), std::to_string(id));
+    EXPECT_EQ(std::string(action->snapshot.root.node.first_child().child("Speed").attribute("Speed").value()),
+              "4.000000");
+}
+
+TEST_F(EntityActionsTest, ScriptActionWithoutAScriptComponentFailsTurnedAround)
+{
+    Manager().RecordMainScriptAction("CloudBehaviour", 0, HandleOf("Vice"));
+    auto* action = dynamic_cast<UMRMainScriptAction*>(Manager().Top());
+    Find("Vice")->RemoveComponent<ScriptComponent>();
+    EXPECT_FALSE(action->Execute());
+    EXPECT_EQ(action->mode, 1);
+}
+
+TEST_F(EntityActionsTest, HistoryOfALevelIsDroppedOnceItIsReloaded)
+{
+    Find("Wall")->name = "Fence";
+    Manager().RecordEntityNameAction(HandleOf("Fence"), "Wall", false);
+    Delete(Find("Drawer"));
+    Settle();
+    Load(); // the same files again, very likely in the same memory
+    const std::string reloaded = LevelText();
+
+    EXPECT_FALSE(Manager().Undo());
+    EXPECT_FALSE(Manager().Redo());
+    EXPECT_TRUE(Manager().undoStack.empty());
+    EXPECT_TRUE(Manager().firstAction.empty());
+    EXPECT_TRUE(Manager().remap.empty());
+    EXPECT_EQ(LevelText(), reloaded);
+
+    // The reloaded level records and undoes as any other.
+    Find("Wall")->name = "Gate";
+    Manager().RecordEntityNameAction(HandleOf("Gate"), "Wall", false);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(LevelText(), reloaded);
+}
+
+TEST_F(EntityActionsTest, AnActionOfAGoneEntityFailsAndKeepsTheResolvedId)
+{
+    Entity* wall = Find("Wall");
+    const EntityID id = wall->entityID;
+    wall->name = "Fence";
+    Manager().RecordEntityNameAction(wall->GetHandle(), "Wall", false);
+    UMRAction* rename = Manager().Top();
+    Manager().LinkEntityID(id, 999999);
+    EXPECT_FALSE(rename->Execute());
+    EXPECT_EQ(static_cast<UMREntityNameAction*>(rename)->entityId, 999999);
+    EXPECT_EQ(Find("Fence"), wall);
+}
