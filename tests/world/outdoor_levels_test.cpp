@@ -330,7 +330,7 @@ TEST_F(OutdoorLevels, HoldTheEntitiesTheCodeLooksUp)
         {"Exterior", "Scn1", "PlayerLookAtTarget", "", ""},
         {"Exterior", "Scn1", "ExteriorPlayerCamera", "", "Camera"},
         {"Exterior", "Scn1", "Guide", "", "Model"},
-        {"Exterior", "Scn1", "GuideBillboard", "", "Billboard"},
+        {"Exterior", "Scn1", "GuideMarker", "", "Billboard"},
         {"Exterior", "Scn1", "MeatShopDolbin", "", "Model"},
         {"Exterior", "Scn1", "Ship", "", "Model"},
         {"Exterior", "Scn1", "MeatShopMarker", "", "Billboard"},
