@@ -6,8 +6,8 @@
 // measured around the program's frame; the game itself runs on the stepped
 // clock, so the route is the same at any speed.
 //
-//     LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-//       xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_playthrough
+//     LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_playthrough
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>

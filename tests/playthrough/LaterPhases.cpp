@@ -77,6 +77,16 @@ std::string ExpectedRecords(const std::string& records, const std::vector<std::s
 }
 } // namespace
 
+Faster::Faster(double scale) : before(FrameClock::Instance().m_timeScale)
+{
+    FrameClock::Instance().m_timeScale = scale;
+}
+
+Faster::~Faster()
+{
+    FrameClock::Instance().m_timeScale = before;
+}
+
 std::string Progress()
 {
     const GameController& game = GameController::Instance();
@@ -236,6 +246,7 @@ void RaiseTheTownToTheCredits(Player& player)
         << player.State();
     player.Screenshot("the_farm");
     {
+        const Faster faster(2.0);
         Walk walk(player);
         ASSERT_TRUE(walk.Through({{1200.0f, 100.0f}, {-1300.0f, 100.0f}, {-1500.0f, 0.0f}}, 20.0, 30.0f) ||
                     player.LevelName() != "ExteriorZone1" || !player.PendingLevelName().empty())
@@ -261,8 +272,10 @@ void RaiseTheTownToTheCredits(Player& player)
     // Up to the guide; her prompt shows, A opens her news. From here on the
     // game runs three times as fast: nothing needs walking until the end.
     FrameClock& clock = FrameClock::Instance();
+    const Faster faster(1.0); // puts the clock back however the phase ends
     DialogueSystem& dialogue = DialogueSystem::Instance();
     {
+        const Faster faster(2.0);
         Walk walk(player);
         ASSERT_TRUE(walk.To(at.x - 120.0f, at.z - 40.0f, 10.0f)) << Walk::Where();
     }
@@ -296,6 +309,8 @@ void RaiseTheTownToTheCredits(Player& player)
     ASSERT_TRUE(player.RunUntil([&] { return game.victoryScreen == 1 && game.victoryPhase == 1; }, 10.0));
     ASSERT_NE(game.creditsTransform, nullptr);
     const float creditsStart = game.creditsTransform->trans_.y;
+    // They take the same time at any frame rate: twice as fast again.
+    clock.m_timeScale = 6.0;
     player.Seconds(game.creditsDuration / 2.0 / clock.m_timeScale);
     EXPECT_GT(game.creditsTransform->trans_.y, creditsStart);
     player.Screenshot("credits");

@@ -21,6 +21,20 @@ constexpr int kStickRight = 'D';
 constexpr int kStageKey = 0x08;  // Backspace: the pad's Back, the developer stage key
 constexpr int kPauseKey = 0x1B;  // Escape
 
+// The game's clock runs `scale` times as fast while it lives (the test's
+// own time scale: fewer frames for the same game time).
+class Faster
+{
+public:
+    explicit Faster(double scale);
+    ~Faster();
+    Faster(const Faster&) = delete;
+    Faster& operator=(const Faster&) = delete;
+
+private:
+    double before;
+};
+
 // What the save game holds, as the game shows it, in one line: the day, the
 // money, the tutorial step, the stage, the hearts, the inventory, the menu,
 // the unlocked recipes and objects, the best dishes and the shop levels.

@@ -24,7 +24,9 @@ void ToTheTown(Player& player)
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 10.0)) << player.State();
 
-    // The intro's pictures, each taken away once fully shown.
+    // The intro's pictures, each taken away once fully shown, and the
+    // guide's words, at three times the speed.
+    const LaterPhases::Faster faster(3.0);
     ASSERT_TRUE(player.RunUntil([&] { return LevelSteps::CutsceneImage() != nullptr; }, 5.0));
     UIRenderer* image = LevelSteps::CutsceneImage();
     for (int slide = 0; slide < 3; ++slide)
@@ -48,6 +50,7 @@ void IntoTheKitchen(Player& player)
 {
     // The walkways from the harbour road through the square to the
     // restaurant's door, at the town's south-west corner.
+    const LaterPhases::Faster faster(2.0);
     Walk walk(player);
     ASSERT_TRUE(walk.Through({{900.0f, 3800.0f},
                               {600.0f, 2800.0f},

@@ -5,6 +5,7 @@
 // error records that refused actions make, and with a save that loads.
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <random>
 #include <set>
@@ -15,7 +16,11 @@
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Platform/Win32Types.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "Engine/Input/InputManager.h"
+#include "Engine/Scripts/HandBehaviour.h"
+#include "Engine/Scripts/PlayerController.h"
 #include "Game/FoodSystemDatabase.h"
+#include "Game/GameControllerDetail.h"
 #include "Game/GameController.h"
 #include "Game/ShopSystem/ShopSystem.h"
 #include "tests/playthrough/LaterPhases.h"
@@ -111,13 +116,18 @@ public:
     void Act()
     {
         const int what = Pick(100);
+        std::fprintf(stderr, "[act] %d at %s %s %s\n", what, Walk::Where().c_str(), GameController::Instance().uiState.c_str(), player.State().c_str());
         if (what < 25)
             WalkSomewhere();
         else if (what < 40)
             TurnToAStation();
         else if (what < 80)
             for (int n = 1 + Pick(4); n > 0; --n)
-                player.Tap(kAnyKey[Pick(static_cast<int>(std::size(kAnyKey)))]);
+            {
+                const int k = kAnyKey[Pick(static_cast<int>(std::size(kAnyKey)))];
+                std::fprintf(stderr, "[key] %d -> %s\n", k, GameController::Instance().uiState.c_str());
+                player.Tap(k);
+            }
         else if (what < 92)
             HoldStick();
         else if (what < 97)
@@ -248,6 +258,25 @@ void Settle(Player& player)
     }
 }
 
+// What keeps a player from walking, for failure messages.
+std::string Stuck()
+{
+    const GameController& game = GameController::Instance();
+    std::ostringstream s;
+    s << "; fading " << game.fading << ", dialogue " << DialogueSystem::Instance().isOpen << ", paused "
+      << FrameClock::Instance().m_paused << ", play " << game.playEnabled << ", cooking " << game.cookingActive
+      << ", shop " << ShopSystem::Instance().isOpen << ", right hand "
+      << (game.rightHand ? game.rightHand->name : std::string("none"));
+    if (const auto* hand = GameDetail::ScriptOf<HandBehaviour>(game.rightHand))
+        s << " stunned " << hand->stunTime;
+    if (const auto* p = GameDetail::ScriptOf<PlayerController>(game.player))
+        s << ", controller minigame " << p->minigameState << " pauses " << p->harvestPause << "/" << p->failPause;
+    else
+        s << ", no player controller (player " << game.player << ")";
+    s << ", B state " << static_cast<int>(InputManager::Instance().gamepad.buttons[PadButton::B]);
+    return s.str();
+}
+
 // From walking in the kitchen: to bed, through the night's screens to the
 // next morning.
 void ToBed(Player& player)
@@ -268,7 +297,7 @@ void ToBed(Player& player)
         player.Tap(kConfirm);
         player.Seconds(0.5);
     }
-    ASSERT_TRUE(NightShowing() || game.DaysPassed > day) << Walk::Where() << "; " << player.State();
+    ASSERT_TRUE(NightShowing() || game.DaysPassed > day) << Walk::Where() << "; " << player.State() << Stuck();
     for (int i = 0; i < 20 && (NightShowing() || game.fading || !player.PendingLevelName().empty()); ++i)
     {
         player.Seconds(0.5);
@@ -297,9 +326,8 @@ TEST(PlaythroughRandom, TenDaysOfRandomValidKeysEndWithoutFaultsAndWithASaveThat
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
     player.Seconds(1.0);
     ASSERT_EQ(player.NewErrorRecords(), "") << "loading";
-    FrameClock::Instance().m_timeScale = kTimeScale;
-
     RandomPlayer random(player);
+    auto faster = std::make_unique<Faster>(kTimeScale);
     std::string records;
     const int firstDay = game.DaysPassed;
     for (int night = 0; game.DaysPassed < firstDay + kDays && night < 2 * kDays; ++night)
@@ -318,7 +346,7 @@ TEST(PlaythroughRandom, TenDaysOfRandomValidKeysEndWithoutFaultsAndWithASaveThat
         EXPECT_GT(game.DaysPassed, day);
         std::fprintf(stderr, "[day] %d done at game %.1f s: %s\n", game.DaysPassed, FrameClock::Instance().m_scaledTime, player.State().c_str());
     }
-    FrameClock::Instance().m_timeScale = 1.0;
+    faster.reset();
     EXPECT_GE(game.DaysPassed, firstDay + kDays);
     player.Screenshot("random_days_end");
 
