@@ -1,15 +1,23 @@
 #pragma once
-
+// The "Archetype Editor" window: chooses an archetype and deletes it. The
+// factory deletes the archetype this window's choice names.
 #include <string>
 
-// The archetype editor window; the core reads only its selection.
-class ArchetypeEditor
+#include "Editor/Editor.h"
+
+// The window's choice, one copy for the program, kept across frames.
+struct ArchetypeChoice
+{
+    int index = -1;
+    std::string name;
+};
+
+class ArchetypeEditor : public EWindow
 {
 public:
-    static ArchetypeEditor& Instance();
+    ArchetypeEditor(const std::string& title, bool open);
 
-    std::string selection; // name selected in the "Archetypes" list, or empty
+    void Draw() override;
 
-private:
-    ArchetypeEditor() = default;
+    static inline ArchetypeChoice choice;
 };

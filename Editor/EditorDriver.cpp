@@ -11,6 +11,7 @@
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Window.h"
 
@@ -67,6 +68,7 @@ void EditorDriver::Open()
     open = true;
     FollowCurrentLevel();
     editor.mode |= Editor::EditModeBit;
+    TakeCamera();
     if (context && !cursorShown)
     {
         Platform::ShowCursor(true);
@@ -81,6 +83,7 @@ void EditorDriver::Close()
     open = false;
     Editor::Instance().mode &= ~Editor::EditModeBit;
     undoRequested = redoRequested = false;
+    GiveCameraBack();
     if (cursorShown)
     {
         Platform::ShowCursor(false);
@@ -132,6 +135,34 @@ void EditorDriver::Shutdown()
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context);
     context = nullptr;
+}
+
+void EditorDriver::TakeCamera()
+{
+    CameraManager& cameras = CameraManager::Instance();
+    CameraBase* editorCamera = cameras.GetCamera("Editor");
+    CameraBase* active = cameras.GetActiveCamera();
+    if (!editorCamera || active == editorCamera)
+        return;
+    gameCamera = cameras.GetActiveName();
+    // The first time, the editor looks from where the game looked.
+    if (active && !editorCamera->input)
+    {
+        editorCamera->position = active->position;
+        editorCamera->yaw = active->yaw;
+        editorCamera->pitch = active->pitch;
+    }
+    if (!editorCamera->input)
+        editorCamera->Init();
+    cameras.SetActiveCamera("Editor");
+}
+
+void EditorDriver::GiveCameraBack()
+{
+    CameraManager& cameras = CameraManager::Instance();
+    if (!gameCamera.empty() && cameras.GetActiveCamera() == cameras.GetCamera("Editor"))
+        cameras.SetActiveCamera(gameCamera);
+    gameCamera.clear();
 }
 
 void EditorDriver::FollowCurrentLevel()
@@ -232,6 +263,7 @@ void EditorDriver::DrawFrame()
 {
     Editor& editor = Editor::Instance();
     FollowCurrentLevel();
+    TakeCamera(); // the game may have switched cameras meanwhile
     editor.widgets->BeginFrame();
     Gizmo::BeginFrame();
     UMRManager& undo = UMRManager::Instance();

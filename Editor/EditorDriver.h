@@ -12,7 +12,8 @@ class Level;
 // every frame draws the main menu bar, the top bar and the open windows over
 // the game's picture, the edited level follows the current level, and input
 // that an editor widget takes (ImGui wants the keyboard or the mouse) never
-// reaches the game. Ctrl+Z and Ctrl+Y undo and redo. With the editor closed
+// reaches the game. The "Editor" camera shows the level while it is open.
+// Ctrl+Z and Ctrl+Y undo and redo. With the editor closed
 // the game sees every event, as without the editor. Main thread only.
 class EditorDriver
 {
@@ -56,9 +57,14 @@ private:
     void DrawMainMenuBar();
     void DrawTopBar();
     void FollowCurrentLevel();
+    // While open the "Editor" camera is the active one; the game's camera
+    // (its latest choice) comes back on closing.
+    void TakeCamera();
+    void GiveCameraBack();
 
     bool open = false;
     bool cursorShown = false;
+    std::string gameCamera;
     ImGuiContext* context = nullptr; // ours, on the game window
     std::array<bool, 512> gameSawKey{};
     std::uint32_t gameSawButtons = 0;

@@ -9,6 +9,7 @@
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
+#include "Engine/Core/ProfilerData.h"
 #include "Engine/Core/UpdateOrder.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Entity.h"
@@ -290,19 +291,31 @@ void Application::RunFrame()
         glClearColor(graphics.clearColor.x, graphics.clearColor.y, graphics.clearColor.z, graphics.clearColor.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    if (m_currentLevel)
-        m_currentLevel->CallUpdateHooks();
-    if (clock.m_paused)
-        UpdateOrderDetails::PausedUpdate(ActiveSceneList::Instance());
-    else
-        UpdateOrderDetails::Update(ActiveSceneList::Instance());
-    LifecyclePass();
+    // The editor's performance plot shows these phases of the frame.
+    static ProfilerData::Series& updateSeries = ProfilerData::Instance().GetSeries("Update");
+    static ProfilerData::Series& lifecycleSeries = ProfilerData::Instance().GetSeries("Lifecycle");
+    static ProfilerData::Series& renderSeries = ProfilerData::Instance().GetSeries("Render");
+    static ProfilerData::Series& frameSeries = ProfilerData::Instance().GetSeries("Frame");
+    {
+        ProfileScope timed(updateSeries);
+        if (m_currentLevel)
+            m_currentLevel->CallUpdateHooks();
+        if (clock.m_paused)
+            UpdateOrderDetails::PausedUpdate(ActiveSceneList::Instance());
+        else
+            UpdateOrderDetails::Update(ActiveSceneList::Instance());
+    }
+    {
+        ProfileScope timed(lifecycleSeries);
+        LifecyclePass();
+    }
     UpdateAudio();
     // A quit signal taken during the frame ends the loop at the next pump:
     // what is left of this frame is never seen, so it is not drawn.
     const bool drawn = HasContext() && !Platform::QuitSignalPending();
     if (drawn)
     {
+        ProfileScope timed(renderSeries);
         graphics.UpdateCamera();
         graphics.Render();
         if (hooks.drawOverlay)
@@ -314,6 +327,7 @@ void Application::RunFrame()
         if (Platform::Window* window = GameWindow::Instance().hwnd)
             window->SwapBuffers();
     clock.EndFrame();
+    ProfilerData::Record(frameSeries, static_cast<float>(clock.m_dt));
 }
 
 void Application::EndRun()

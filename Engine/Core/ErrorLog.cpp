@@ -8,6 +8,13 @@ ErrorLog::Record::Record(const std::string& message, const std::string& sourcePa
     m_fileName = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
 }
 
+std::string ErrorLog::Record::GetText() const
+{
+    if (m_line == 0)
+        return m_message;
+    return "[" + m_fileName + " " + std::to_string(m_line) + "] " + m_message;
+}
+
 ErrorLog::ErrorLog()
 {
     // Never creates the folder: without Log/ the stream stays closed.

@@ -14,6 +14,9 @@ public:
     {
         Record(const std::string& message, const std::string& sourcePath, int line);
 
+        // "[file line] message", or the message alone for a record without a line.
+        std::string GetText() const;
+
         std::string m_message;
         std::string m_fileName;   // m_sourcePath after its last backslash
         std::string m_sourcePath; // e.g. "Game\\GameController.cpp"; empty for Print

@@ -21,7 +21,7 @@ std::uint64_t NextLevelSerial()
 }
 } // namespace
 
-Level::Level(const std::string& levelName) : name(levelName), serial(NextLevelSerial())
+Level::Level(const std::string& levelName) : name(levelName), fileName(levelName), serial(NextLevelSerial())
 {
     const auto& table = LevelFunctionTable();
     auto it = table.find(levelName);

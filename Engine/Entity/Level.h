@@ -64,6 +64,9 @@ public:
     bool paused = false;
     std::string sceneCombo;
     std::string name;
+    // The name the level's files are stored under: the name it was created
+    // with. Renaming the level in the editor leaves it.
+    std::string fileName;
     // Unique over the run: a level built where a destroyed one lived (a
     // reload) is still told apart from it.
     std::uint64_t serial;

@@ -37,6 +37,7 @@ void SetContextAttributes(int alphaBits)
 
 constexpr std::int64_t kFramePeriodNs = 1000000000LL / 60;
 int g_cursorCount = 0;
+CursorFunctions g_cursor;
 
 } // namespace
 
@@ -395,7 +396,9 @@ int ShowCursor(bool show)
 void GetCursorPos(int* x, int* y)
 {
     int gx = 0, gy = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (g_cursor.get)
+        g_cursor.get(&gx, &gy);
+    else if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_GetGlobalMouseState(&gx, &gy);
     if (x)
         *x = gx;
@@ -405,8 +408,15 @@ void GetCursorPos(int* x, int* y)
 
 void SetCursorPos(int x, int y)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (g_cursor.set)
+        g_cursor.set(x, y);
+    else if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_WarpMouseGlobal(x, y);
+}
+
+void SetCursorFunctions(const CursorFunctions& functions)
+{
+    g_cursor = functions;
 }
 
 } // namespace Platform

@@ -113,4 +113,13 @@ int ShowCursor(bool show);
 void GetCursorPos(int* x, int* y);
 void SetCursorPos(int x, int y);
 
+// Where GetCursorPos and SetCursorPos go: the system cursor unless replaced
+// (tests move a cursor of their own by hand). Null members restore the system's.
+struct CursorFunctions
+{
+    void (*get)(int* x, int* y) = nullptr;
+    void (*set)(int x, int y) = nullptr;
+};
+void SetCursorFunctions(const CursorFunctions& functions);
+
 } // namespace Platform

@@ -32,6 +32,14 @@ TEST(ErrorLog, RecordFileNameIsAfterLastBackslash)
     }
 }
 
+TEST(ErrorLog, RecordTextNamesFileAndLineOnlyWhenThereIsALine)
+{
+    EXPECT_EQ(ErrorLog::Record("Take Item", "Engine\\Scripts\\Foo.cpp", 42).GetText(), "[Foo.cpp 42] Take Item");
+    EXPECT_EQ(ErrorLog::Record("Saved", "", 0).GetText(), "Saved");
+    // A message is shown as it is, never read as a format.
+    EXPECT_EQ(ErrorLog::Record("100% %s", "A.cpp", 1).GetText(), "[A.cpp 1] 100% %s");
+}
+
 // The log macro names its caller relative to the repository, in the record's
 // backslash form, so the file name is split off as for any other record.
 TEST(ErrorLog, LogMacroNamesTheCallerRelativeToTheRepository)

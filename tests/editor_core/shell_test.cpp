@@ -86,6 +86,7 @@ TEST_F(Shell, SelectingPutsTheEditorCameraFiveHundredUnitsBehindTheEntity)
     ASSERT_NE(camera, nullptr);
     camera->yaw = 30.0f;
     camera->pitch = -20.0f;
+    camera->distance = 20.0f;
     camera->UpdateView();
     const Mat4 view = camera->view;
     Handle crate = Make("Crate", {10, 2, -4});
@@ -256,8 +257,9 @@ TEST_F(Driver, ClicksOnAnEditorWindowStayFromTheGame)
     ASSERT_TRUE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_TRUE(driver.HandleEvent(Button(true)));
     EXPECT_TRUE(driver.HandleEvent(Button(false)));
-    // Over the game's picture the click is the game's.
-    ui.MoveMouse(ImVec2(640, 690));
+    // Over the game's picture the click is the game's (the middle of the
+    // display: the console and the performance plot fill the bottom).
+    ui.MoveMouse(ImVec2(640, 300));
     ui.Step(2);
     ASSERT_FALSE(ImGui::GetIO().WantCaptureMouse);
     EXPECT_FALSE(driver.HandleEvent(Button(true)));

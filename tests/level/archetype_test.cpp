@@ -203,7 +203,7 @@ TEST_F(ArchetypeTest, DeleteClearsInstancesShiftsLaterIndicesAndCleansSceneFiles
     EXPECT_EQ(sun->archetypeIndex, 1);
     (void)barn;
 
-    ArchetypeEditor::Instance().selection = "Crate";
+    ArchetypeEditor::choice.name = "Crate";
     factory.DeleteArchetype();
     EXPECT_EQ(factory.archetypeNames, (std::vector<std::string>{"Box"}));
     EXPECT_EQ(factory.archetypeCombo, std::string("Box\0", 4));

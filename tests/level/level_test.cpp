@@ -190,6 +190,13 @@ TEST_F(LevelLoad, MissingLevelFileGivesLevelWithoutScenes)
     EXPECT_EQ(level->name, "Nowhere");
 }
 
+TEST_F(LevelLoad, RenamedLevelKeepsTheNameItsFilesAreStoredUnder)
+{
+    Level* level = Load("Farm");
+    level->name = "Renamed";
+    EXPECT_EQ(level->fileName, "Farm");
+}
+
 TEST_F(LevelLoad, SceneListedTwiceIsReadTwiceAndGetSceneFindsTheFirst)
 {
     std::ofstream("Data/Levels/Twice.xml") << "<Level><Main/><Main/></Level>\n";

@@ -129,3 +129,29 @@ TEST(MessageBoxOutput, WithoutADisplayTheTextGoesToStandardError)
     EXPECT_NE(err.find("SHUTDOWN ERROR"), std::string::npos);
     EXPECT_NE(err.find("Could Not Release hWnd."), std::string::npos);
 }
+
+// The editor camera warps the cursor back to its drag anchor; tests drive it
+// through a cursor of their own, and clearing the functions brings back the
+// system's.
+TEST(CursorFunctions, ReplacedCursorIsReadAndMovedUntilRestored)
+{
+    static int cx = 0, cy = 0;
+    Platform::SetCursorFunctions({[](int* x, int* y) {
+                                      *x = cx;
+                                      *y = cy;
+                                  },
+                                  [](int x, int y) {
+                                      cx = x;
+                                      cy = y;
+                                  }});
+    Platform::SetCursorPos(120, 45);
+    int x = 0, y = 0;
+    Platform::GetCursorPos(&x, &y);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 45);
+
+    Platform::SetCursorFunctions({});
+    Platform::SetCursorPos(7, 8); // the system's again: the replaced one is left alone
+    EXPECT_EQ(cx, 120);
+    EXPECT_EQ(cy, 45);
+}

@@ -114,6 +114,7 @@ void CameraManager::SetActiveCamera(const std::string& name)
         return;
     }
     m_active = cam;
+    m_activeName = name;
 }
 
 Mat4 CameraManager::GetActiveView() const
@@ -129,5 +130,6 @@ Mat4 CameraManager::GetReflectedView(float height) const
 void CameraManager::Clear()
 {
     m_active = nullptr;
+    m_activeName.clear();
     m_cameras.clear();
 }

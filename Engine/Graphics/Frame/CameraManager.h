@@ -19,6 +19,8 @@ public:
     CameraBase* CreateCamera(const std::string& name, int type);
     CameraBase* GetCamera(const std::string& name);
     CameraBase* GetActiveCamera() const { return m_active; }
+    // The name the active camera was made active by ("" before any).
+    const std::string& GetActiveName() const { return m_activeName; }
     // An unknown name keeps the current camera (and is logged once per name),
     // so the drawing path always has one once the start-up camera exists.
     void SetActiveCamera(const std::string& name);
@@ -34,4 +36,5 @@ private:
     CameraManager() = default;
     std::unordered_map<std::string, std::unique_ptr<CameraBase>, Fnv1a> m_cameras;
     CameraBase* m_active = nullptr;
+    std::string m_activeName;
 };
