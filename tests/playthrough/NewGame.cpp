@@ -1,10 +1,12 @@
 #include "tests/playthrough/NewGame.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/MenuManager.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
 #include "Game/LevelSteps.h"
 #include "tests/playthrough/LaterPhases.h"
@@ -104,5 +106,48 @@ void ToBedAndTheNextMorning(Player& player)
     EXPECT_EQ(game.hour, 6);
     player.Screenshot("next_morning");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the night";
+}
+void WriteSecondDaySave()
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("GameLocalData");
+    auto value = [&](const char* name, const std::string& v) {
+        root.append_child(name).append_attribute("Value").set_value(v.c_str());
+    };
+    value("DaysPassed", "2");
+    value("dayText", "");
+    value("Money", "120");
+    value("Progression", "15");
+    value("townLevel", "1");
+    root.append_child("Inventory");
+    root.append_child("UserRecipes");
+    root.append_child("ShopRecipeList");
+    pugi::xml_node levels = root.append_child("ShopLevels");
+    for (int i = 0; i < 3; ++i)
+    {
+        pugi::xml_node shop = levels.append_child("Shop");
+        shop.append_attribute("Level").set_value(1);
+        shop.append_attribute("Exp").set_value(0);
+    }
+    pugi::xml_node unlocked = root.append_child("UnlockedRecipeList");
+    for (const char* name : {"SFryOnionChicken", "MincedChickenWithOnions"})
+        unlocked.append_child("UnlockedRecipeID")
+            .append_attribute("Value")
+            .set_value(NameList::IndexOf(FoodSystemDatabase::RecipeNames(), name));
+    pugi::xml_node objects = root.append_child("UnlockedObjectList");
+    for (int i = 0; i < 3; ++i)
+        objects.append_child("UnlockedObject").append_attribute("Value").set_value(0);
+    ASSERT_TRUE(doc.save_file("Data/GameData/GameLocalData.xml"));
+}
+
+void LoadFromTheMainMenu(Player& player)
+{
+    ASSERT_TRUE(player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 10.0));
+    player.Seconds(0.5);
+    player.Tap(LaterPhases::kStickDown);
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
+    player.Seconds(1.0);
+    ASSERT_EQ(player.NewErrorRecords(), "") << "loading";
 }
 } // namespace NewGame

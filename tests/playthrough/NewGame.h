@@ -13,4 +13,11 @@ void ToTheTown(Player& player);
 void IntoTheKitchen(Player& player);
 // From the kitchen: to bed, through the end-of-day screens to the morning.
 void ToBedAndTheNextMorning(Player& player);
+
+// A saved game with the tutorial's first day behind it, on day 2 with the
+// two first recipes, written where the game keeps its save (after Start:
+// the recipe positions come from the food database).
+void WriteSecondDaySave();
+// From the main menu: "Load Game" and the kitchen it opens.
+void LoadFromTheMainMenu(Player& player);
 } // namespace NewGame

@@ -1,6 +1,6 @@
-// The game's later part played through the keyboard from a new game: the
-// first night comes early (the player goes to bed at once), then the game is
-// kept, left for the main menu and loaded, and the town raised to its ending.
+// The game's later part played through the keyboard from a saved game on
+// its second day: a night, then the game kept, left for the main menu and
+// loaded, and the town raised to its ending and the credits.
 #include <gtest/gtest.h>
 
 #include "Engine/Platform/Win32Types.h"
@@ -10,19 +10,19 @@
 
 using namespace LaterPhases;
 
-TEST(PlaythroughLater, FromANewGamesFirstNightThroughSavingLoadingAndTheTownsStagesToTheCredits)
+TEST(PlaythroughLater, FromASecondDayThroughANightSavingLoadingAndTheTownsStagesToTheCredits)
 {
     Player player;
     player.Folder().Configure("MainMenu", 800, 450);
     ASSERT_TRUE(player.Start());
+    ASSERT_NO_FATAL_FAILURE(NewGame::WriteSecondDaySave());
     player.BeginRun();
-    ASSERT_NO_FATAL_FAILURE(NewGame::ToTheTown(player));
+    ASSERT_NO_FATAL_FAILURE(NewGame::LoadFromTheMainMenu(player));
     // The developer stock key: some of every raw food, to be kept overnight.
     player.KeyDown(Platform::VK_LSHIFT);
     player.Tap(Platform::VK_LCONTROL);
     player.KeyUp(Platform::VK_LSHIFT);
     ASSERT_FALSE(GameController::Instance().Inventory.empty());
-    ASSERT_NO_FATAL_FAILURE(NewGame::IntoTheKitchen(player));
     ASSERT_NO_FATAL_FAILURE(NewGame::ToBedAndTheNextMorning(player));
 
     ASSERT_NO_FATAL_FAILURE(SaveQuitAndLoad(player));
