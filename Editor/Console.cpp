@@ -66,6 +66,12 @@ std::string Console::SourceFilePath(const std::string& recordPath)
     return error ? path : absolute.lexically_normal().string();
 }
 
+void Console::OnPlay()
+{
+    if (m_clearOnPlay)
+        log->m_records.clear();
+}
+
 bool Console::OpenInCodeEditor(const ErrorLog::Record& record)
 {
     const std::vector<std::string>& command = CodeEditorCommand();

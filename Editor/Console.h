@@ -19,6 +19,10 @@ public:
 
     void Draw() override;
 
+    // The game resumes from the editor: with "Clear on play" ticked the
+    // records go, so the console then shows what the play added.
+    void OnPlay();
+
     // Starts the code editor command with the record's source file appended.
     // On failure adds a record saying so (in memory only) and returns false.
     bool OpenInCodeEditor(const ErrorLog::Record& record);

@@ -5,6 +5,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "Editor/Console.h"
 #include "Editor/Editor.h"
 #include "Editor/EditorWidgets.h"
 #include "Editor/Gizmo.h"
@@ -82,6 +83,8 @@ void EditorDriver::Close()
         return;
     open = false;
     Editor::Instance().mode &= ~Editor::EditModeBit;
+    if (Console* console = Editor::Instance().Window<Console>(Editor::ConsoleSlot))
+        console->OnPlay();
     undoRequested = redoRequested = false;
     GiveCameraBack();
     if (cursorShown)
@@ -188,6 +191,8 @@ bool EditorDriver::HandleEvent(const SDL_Event& event)
         return true;
     }
     bool keep = false;
+    if (open && context)
+        ImGui::SetCurrentContext(context);
     if (open && ImGui::GetCurrentContext())
     {
         if (context)
@@ -308,9 +313,10 @@ void EditorDriver::DrawMainMenuBar()
     }
     if (ImGui::BeginMenu("Edit"))
     {
-        if (ImGui::MenuItem("Undo", "Ctrl+Z"))
+        const UMRManager& undo = UMRManager::Instance();
+        if (ImGui::MenuItem("Undo", "Ctrl+Z", false, !undo.undoStack.empty()))
             undoRequested = true;
-        if (ImGui::MenuItem("Redo", "Ctrl+Y"))
+        if (ImGui::MenuItem("Redo", "Ctrl+Y", false, !undo.redoStack.empty()))
             redoRequested = true;
         ImGui::EndMenu();
     }

@@ -33,7 +33,7 @@ UMRManager::UMRManager() = default;
 
 UMRManager::~UMRManager()
 {
-    Clear();
+    Shutdown();
 }
 
 // ---- ids ----

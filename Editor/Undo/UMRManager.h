@@ -57,6 +57,8 @@ public:
     void ClearActions(Stack& stack);
     // Both stacks and both maps emptied (exit, and tests).
     void Clear();
+    // Run at exit by the manager's destruction: Clear.
+    void Shutdown() { Clear(); }
 
     // Executes the top of the undo (redo) stack and moves it onto the other
     // stack. An action that fails is dropped: it may already have turned

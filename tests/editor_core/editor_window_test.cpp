@@ -17,6 +17,7 @@
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Level.h"
+#include "Engine/Entity/Scene.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Input/InputManager.h"
@@ -162,6 +163,26 @@ TEST_F(EditorWindow, TheToggleKeyPutsTheEditorOverTheLevelAndTakesItAwayAgain)
             ImGuiWindow* shown = ImGui::FindWindowByName(w->title.c_str());
             EXPECT_TRUE(shown && shown->Active) << w->title << " is open but was not drawn";
         }
+
+    // Every window at once over the running level, with an entity selected.
+    for (int slot = 0; slot < Editor::WindowCount; ++slot)
+        if (EWindow* w = editor.Window(slot))
+            w->open = true;
+    for (Scene& scene : app.m_currentLevel->scenes)
+        if (!scene.entities.empty())
+        {
+            editor.Select(scene.entities.begin()->second.handle);
+            break;
+        }
+    Frames(3);
+    for (int slot = 0; slot < Editor::WindowCount; ++slot)
+        if (EWindow* w = editor.Window(slot))
+        {
+            ImGuiWindow* shown = ImGui::FindWindowByName(w->title.c_str());
+            EXPECT_TRUE(shown && shown->Active) << w->title;
+            w->open = Editor::WindowTable()[size_t(slot)].open;
+        }
+    EXPECT_EQ(NewRecords(), "");
 
     Tap(SDL_SCANCODE_F1);
     EXPECT_FALSE(driver.IsOpen());

@@ -8,6 +8,7 @@
 #include "Editor/Editor.h"
 #include "Editor/EditorDriver.h"
 #include "Editor/EditorWidgets.h"
+#include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/HierarchyComponent.h"
@@ -282,6 +283,32 @@ TEST_F(Driver, CtrlZAndCtrlYAreTheEditorsUnlessTextIsBeingTyped)
     ASSERT_TRUE(ImGui::GetIO().WantTextInput);
     driver.HandleEvent(KeyEvent(SDL_SCANCODE_Z, true, KMOD_LCTRL));
     EXPECT_FALSE(driver.undoRequested) << "the field's own undo";
+}
+
+TEST_F(Driver, CtrlZUndoesTheLastEditInTheNextFrameAndCtrlYRedoesIt)
+{
+    Scene* scene = app.m_currentLevel->AddScene("Main");
+    Handle h = scene->CreateEntity();
+    Entity* e = h.Get<Entity>();
+    e->scene = scene;
+    e->name = "Crate";
+    driver.Open();
+    UMRManager& undo = UMRManager::Instance();
+    undo.Clear();
+    e->name = "Barrel";
+    undo.RecordEntityNameAction(h, "Crate", false);
+    ASSERT_EQ(undo.undoStack.size(), 1u);
+
+    driver.HandleEvent(KeyEvent(SDL_SCANCODE_Z, true, KMOD_LCTRL));
+    EXPECT_EQ(e->name, "Barrel") << "nothing runs before the editor's frame";
+    ui.Step();
+    EXPECT_EQ(e->name, "Crate");
+    driver.HandleEvent(KeyEvent(SDL_SCANCODE_Y, true, KMOD_RCTRL));
+    ui.Step();
+    EXPECT_EQ(e->name, "Barrel");
+    EXPECT_EQ(undo.undoStack.size(), 1u);
+    EXPECT_TRUE(undo.redoStack.empty());
+    undo.Clear();
 }
 
 TEST_F(Driver, AFrameDrawsTheMenuBarTheTopBarBelowItAndEveryOpenWindow)

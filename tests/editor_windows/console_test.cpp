@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "Editor/Console.h"
+#include "Editor/EditorDriver.h"
 #include "Editor/EditorWidgets.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Entity/Level.h"
 #include "Engine/Platform/FileSystem.h"
 #include "tests/editor_windows/ItemFinder.h"
 #include "tests/support/ImGuiHeadless.h"
@@ -131,4 +134,26 @@ TEST(ConsoleCommand, SplitsAtBlanksAndJoinsBack)
     EXPECT_EQ(Console::SplitCommand("  gedit   --new-window "), (std::vector<std::string>{"gedit", "--new-window"}));
     EXPECT_TRUE(Console::SplitCommand("   ").empty());
     EXPECT_EQ(Console::JoinCommand({"gedit", "--new-window"}), "gedit --new-window");
+}
+
+TEST_F(ConsoleWindow, ClearOnPlayEmptiesTheLogWhenTheGameResumes)
+{
+    Console* shown = Editor::Instance().Window<Console>(Editor::ConsoleSlot);
+    ASSERT_NE(shown, nullptr);
+    Application& app = Application::Instance();
+    app.m_currentLevel = Level::Create("ConsoleTest");
+    EditorDriver& driver = EditorDriver::Instance();
+    ErrorLog::Instance().Print("before");
+    driver.Open();
+    driver.Close(); // unticked: the records stay
+    EXPECT_EQ(ErrorLog::Instance().m_records.size(), 1u);
+    shown->m_clearOnPlay = true;
+    driver.Open();
+    driver.Close();
+    EXPECT_TRUE(ErrorLog::Instance().m_records.empty());
+    shown->m_clearOnPlay = false;
+    app.m_currentLevel->Destroy();
+    app.m_currentLevel = nullptr;
+    Editor::Instance().editedLevel = nullptr;
+    Editor::Instance().mode |= Editor::EditModeBit;
 }

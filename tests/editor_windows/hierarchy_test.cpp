@@ -335,3 +335,34 @@ TEST_F(HierarchyWindow, NoLevelDrawsANoteAndChangesNothing)
     EXPECT_TRUE(fs::exists("Data/Scenes/Farm_Main.xml"));
     EXPECT_EQ(level->sceneNames, (std::vector<std::string>{"Main"}));
 }
+
+TEST_F(HierarchyWindow, CreatedEntitiesAreRecordedAndTheRowsXDeletesThem)
+{
+    LevelHierarchy::choices.sceneIndex = 0;
+    LevelHierarchy::choices.sceneName = "Main";
+    Draw();
+    ASSERT_TRUE(ClickItem("Level Hierarchy", ItemId(Window("Level Hierarchy")->ID, "Create entity")));
+    ASSERT_EQ(main->EntityCount(), 1u);
+    const Handle created = main->entities.begin()->second.handle;
+    EXPECT_EQ(created.Get<Entity>()->scene, main);
+    EXPECT_TRUE(Editor::Instance().selection.IsNull()); // not selected
+    UMRManager& undo = UMRManager::Instance();
+    ASSERT_EQ(undo.undoStack.size(), 1u);
+    EXPECT_EQ(undo.Top()->GetType(), "NewEntityAction");
+
+    // Archetype mode with a name that is no archetype creates nothing.
+    LevelHierarchy::choices.creationMode = 1;
+    LevelHierarchy::choices.archetypeName = "NoSuchArchetype";
+    ASSERT_TRUE(ClickItem("Level Hierarchy", ItemId(Window("Level Hierarchy")->ID, "Create entity")));
+    EXPECT_EQ(main->EntityCount(), 1u);
+    LevelHierarchy::choices.creationMode = 0;
+
+    OpenList();
+    Editor::Instance().selection = created;
+    ImVec2 at;
+    ASSERT_TRUE(Find(List(), ItemId(Under(List()->ID, created.Get<Entity>()->entityID), "X"), at));
+    Click(at);
+    EXPECT_EQ(main->entities.begin()->second.state, EntityRecord::ToBeRemoved);
+    EXPECT_TRUE(Editor::Instance().selection.IsNull());
+    EXPECT_EQ(undo.undoStack.size(), 2u);
+}

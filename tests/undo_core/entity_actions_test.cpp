@@ -4,6 +4,7 @@
 
 #include "Editor/Undo/ChangeActions.h"
 #include "Editor/Undo/EntityActions.h"
+#include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/LightComponent.h"
@@ -218,4 +219,81 @@ TEST_F(EntityActionsTest, AnActionOfAGoneEntityFailsAndKeepsTheResolvedId)
     EXPECT_FALSE(rename->Execute());
     EXPECT_EQ(static_cast<UMREntityNameAction*>(rename)->entityId, 999999);
     EXPECT_EQ(Find("Fence"), wall);
+}
+
+TEST_F(EntityActionsTest, ParentingUndoAddsAndDropsHierarchyComponentsAsLinksComeAndGo)
+{
+    Entity* lamp = Find("Lamp");
+    Entity* wall = Find("Wall");
+    Manager().RecordParentingAction(0, lamp->GetHandle(), wall->GetHandle(), Handle{});
+    lamp->AddComponent<HierarchyComponent>()->AddChild(wall->GetHandle());
+    Manager().RecordParentingAction(1, lamp->GetHandle(), wall->GetHandle(), Handle{});
+    lamp->GetComponent<HierarchyComponent>()->RemoveChild(wall->GetHandle());
+    ASSERT_FALSE(lamp->HasComponent<HierarchyComponent>());
+
+    ASSERT_TRUE(Manager().Undo()); // the detach: the parent gets a hierarchy again
+    ASSERT_TRUE(lamp->HasComponent<HierarchyComponent>());
+    EXPECT_EQ(wall->GetComponent<HierarchyComponent>()->GetParent(), lamp);
+    ASSERT_TRUE(Manager().Undo()); // the attach: both are left without relation
+    EXPECT_FALSE(lamp->HasComponent<HierarchyComponent>());
+    EXPECT_FALSE(wall->HasComponent<HierarchyComponent>());
+    EXPECT_FALSE(wall->GetComponent<Transform>()->local_);
+}
+
+TEST_F(EntityActionsTest, MovingAMemberOutOfItsInstanceCutsItAndMovingBackRelinksIt)
+{
+    Entity* crate = Find("Crate");
+    Entity* lid = Find("Lid");
+    Entity* latch = Find("Latch");
+    Entity* drawer = Find("Drawer");
+    Manager().RecordParentingAction(2, drawer->GetHandle(), lid->GetHandle(), crate->GetHandle());
+    crate->GetComponent<HierarchyComponent>()->RemoveChild(lid->GetHandle());
+    drawer->GetComponent<HierarchyComponent>()->AddChild(lid->GetHandle());
+    for (Entity* e : {crate, lid, latch})
+        EXPECT_EQ(e->archetypeIndex, -1);
+
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(lid->GetComponent<HierarchyComponent>()->GetParent(), crate);
+    for (Entity* e : {crate, lid, latch})
+        EXPECT_EQ(e->archetypeIndex, 0);
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(lid->GetComponent<HierarchyComponent>()->GetParent(), drawer);
+    for (Entity* e : {crate, lid, latch})
+        EXPECT_EQ(e->archetypeIndex, -1);
+}
+
+TEST_F(EntityActionsTest, DetachingAChildOfAnotherArchetypeIndexCutsNothing)
+{
+    Entity* lid = Find("Lid");
+    Entity* latch = Find("Latch");
+    latch->archetypeIndex = -1;
+    Manager().RecordParentingAction(1, lid->GetHandle(), latch->GetHandle(), Handle{});
+    EXPECT_EQ(lid->archetypeIndex, 0);
+    EXPECT_EQ(Find("Crate")->archetypeIndex, 0);
+}
+
+// Sounds this run lacks all get the index past the list; they are told apart
+// by the name they are saved under.
+TEST_F(EntityActionsTest, SoundActionsFindTheirSoundByNameNotByAnAliasedIndex)
+{
+    SoundComponent* sound = Find("Lamp")->GetComponent<SoundComponent>();
+    sound->AddSound("Gone1.wav").outerdist = 1.0f;
+    sound->AddSound("Gone2.wav").outerdist = 2.0f;
+    ASSERT_EQ(sound->sounds[1].soundIndex, sound->sounds[2].soundIndex);
+
+    sound->sounds[2].outerdist = 20.0f;
+    Manager().RecordSoundAction(*sound, 2, "Gone2.wav", "outerdist", 2.0f);
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(sound->sounds[1].outerdist, 1.0f);
+    EXPECT_EQ(sound->sounds[2].outerdist, 2.0f);
+
+    Manager().RecordSoundAction(*sound, 1, "Gone2.wav", "", 0.0f);
+    sound->sounds.pop_back();
+    ASSERT_TRUE(Manager().Undo());
+    ASSERT_EQ(sound->sounds.size(), 3u);
+    EXPECT_EQ(sound->EntryName(sound->sounds[2]), "Gone2.wav");
+    EXPECT_EQ(sound->sounds[2].outerdist, 2.0f);
+    ASSERT_TRUE(Manager().Redo());
+    ASSERT_EQ(sound->sounds.size(), 2u);
+    EXPECT_EQ(sound->EntryName(sound->sounds[1]), "Gone1.wav");
 }
