@@ -26,8 +26,9 @@ using namespace LevelSteps;
 
 namespace
 {
-// Where the guide waits in the town for the tutorial step of day 1.
-void PlaceGuide(Transform& t)
+// Where the guide waits in the town for the tutorial step of day 1; true
+// when she waits with news of the town's stage (her marker is to be lit).
+bool PlaceGuide(Transform& t)
 {
     GameController& game = GameController::Instance();
     const unsigned step = game.Progression;
@@ -36,6 +37,7 @@ void PlaceGuide(Transform& t)
         t.trans_.z = z;
         t.rot_.y = yaw;
     };
+    bool news = false;
     if (game.DaysPassed == 1)
     {
         if (step == 1)
@@ -51,8 +53,7 @@ void PlaceGuide(Transform& t)
     {
         // The guide brings news of the town's next stage.
         place(-407.0f, -1069.0f, 270.0f);
-        if (game.guideMarker)
-            game.guideMarker->m_active = true;
+        news = true;
     }
     else
     {
@@ -60,6 +61,7 @@ void PlaceGuide(Transform& t)
     }
     t.rot_.x = 0.0f;
     t.rot_.z = 0.0f;
+    return news;
 }
 
 bool EndingFound(const GameController& game)
@@ -361,6 +363,7 @@ void ExteriorInit(Level& level)
     game.playerShopMarker = nullptr;
 
     const bool intro = Intro();
+    bool guideHasNews = false;
     for (Scene& scene : level.scenes)
     {
         if (EndingFound(game))
@@ -387,7 +390,7 @@ void ExteriorInit(Level& level)
         {
             game.guideEntity = guide->GetHandle();
             if (Transform* t = guide->GetComponent<Transform>())
-                PlaceGuide(*t);
+                guideHasNews = PlaceGuide(*t);
         }
         if (Entity* player = Find(scene, "Player"))
         {
@@ -418,6 +421,11 @@ void ExteriorInit(Level& level)
         ApplyMarker(game.doorMarker, Find(scene, "DoorMarker"), 7);
         ApplyMarker(game.playerShopMarker, Find(scene, "PlayerShopMarker"), 13);
     }
+
+    // Her marker ("GuideMarker", a child of hers) is found after her: lit
+    // once the search is over.
+    if (guideHasNews && game.guideMarker)
+        game.guideMarker->m_active = true;
 
     game.ApplyTownLevel();
 }

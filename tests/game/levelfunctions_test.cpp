@@ -187,6 +187,20 @@ TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)
         level->Stop();
     }
 
+    // The shipped town names the guide's marker "GuideMarker": it is found
+    // after the guide and still lit for her news.
+    MakeTown("Exterior");
+    level->GetScene("Scn1")->FindEntityByName("GuideBillboard").Get<Entity>()->name = "OtherBillboard";
+    BillboardComponent* marker = Put("Scn1", "GuideMarker")->AddComponent<BillboardComponent>();
+    marker->m_active = false;
+    Game().DaysPassed = 2;
+    Game().Progression = 15;
+    Game().stageNewsPending = true;
+    level->Start();
+    EXPECT_EQ(Game().guideMarker, marker);
+    EXPECT_TRUE(marker->m_active);
+    level->Stop();
+
     // A new game begins at the harbour.
     MakeTown("Exterior");
     Game().DaysPassed = 1;

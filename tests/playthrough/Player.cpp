@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,8 +93,11 @@ void Player::EndRun()
 
 void Player::Frame()
 {
+    const auto start = std::chrono::steady_clock::now();
     ++framesRun;
     Application::Instance().RunFrame();
+    if (frameSeconds)
+        frameSeconds->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 void Player::Frames(int n)

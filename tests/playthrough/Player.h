@@ -85,6 +85,10 @@ public:
 
     const GameFolder& Folder() const { return folder; }
 
+    // When set, each frame's real duration in seconds is appended (for a
+    // benchmark; the game itself runs on the stepped clock).
+    std::vector<double>* frameSeconds = nullptr;
+
 private:
     void PostKey(int virtualKey, bool down);
     // Holds the keys that walk towards (x, z); false when already there.

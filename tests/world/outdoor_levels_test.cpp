@@ -705,4 +705,30 @@ TEST_F(OutdoorLevels, MeatShopStandsOnTheGroundAtEveryStage)
         EXPECT_NEAR(425.0f - (model->boundsMax.y - model->boundsMin.y) * 0.5f, floor->top, 5.0f) << name;
     }
 }
+// The final cutscene turns the fade overlay black for good and shows its
+// picture and then the ending over it: both must be drawn in front of the
+// overlay (a smaller depth is nearer), which itself covers the rest.
+TEST_F(OutdoorLevels, EndingAndCutsceneAreDrawnInFrontOfTheBlackOverlay)
+{
+    Level* town = L("Exterior");
+    Entity* overlay = Find(town, "ShopUI", "FadeInOut");
+    ASSERT_NE(overlay, nullptr);
+    const float fade = overlay->GetComponent<UIRenderer>()->m_depth;
+    float nearestOther = 1.0f;
+    std::set<std::string> front = {"Cutscene", "VictoryGlow", "VictoryImage", "CreditsImage", "Credits", "ContinueImage"};
+    ForEachEntity(town, [&](Scene&, Entity& e) {
+        float depth = 0.0f;
+        if (const UIRenderer* r = e.GetComponent<UIRenderer>())
+            depth = r->m_depth;
+        else if (const FontComponent* f = e.GetComponent<FontComponent>())
+            depth = f->m_depth;
+        else
+            return;
+        if (front.count(e.name))
+            EXPECT_LT(depth, fade) << e.name << " is behind the overlay";
+        else if (&e != overlay)
+            nearestOther = std::min(nearestOther, depth);
+    });
+    EXPECT_LT(fade, nearestOther) << "the overlay must cover the HUD, the menus and the dialogue";
+}
 } // namespace

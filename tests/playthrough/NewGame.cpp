@@ -1,0 +1,153 @@
+#include "tests/playthrough/NewGame.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Input/MenuManager.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/FoodSystemDatabase.h"
+#include "Game/GameController.h"
+#include "Game/LevelSteps.h"
+#include "tests/playthrough/LaterPhases.h"
+#include "tests/playthrough/Walk.h"
+
+namespace NewGame
+{
+using LaterPhases::ConfirmUntil;
+using LaterPhases::kConfirm;
+
+void ToTheTown(Player& player)
+{
+    const GameController& game = GameController::Instance();
+    ASSERT_TRUE(player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 20.0))
+        << player.State();
+    player.Seconds(0.5);
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 10.0)) << player.State();
+
+    // The intro's pictures, each taken away once fully shown, and the
+    // guide's words, at three times the speed.
+    const LaterPhases::Faster faster(3.0);
+    ASSERT_TRUE(player.RunUntil([&] { return LevelSteps::CutsceneImage() != nullptr; }, 5.0));
+    UIRenderer* image = LevelSteps::CutsceneImage();
+    for (int slide = 0; slide < 3; ++slide)
+    {
+        ASSERT_TRUE(player.RunUntil([&] { return image->m_alpha == 1.0f; }, 10.0)) << "slide " << slide;
+        player.Tap(kConfirm);
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return !game.cutsceneShowing; }, 10.0)) << player.State();
+
+    // The guide's first words, to their end.
+    DialogueSystem& dialogue = DialogueSystem::Instance();
+    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
+    ASSERT_TRUE(ConfirmUntil(player, [&] { return !dialogue.isOpen; }, 40)) << "line " << dialogue.currentLine;
+    player.Seconds(1.0);
+    ASSERT_EQ(game.Progression, 1u) << player.State();
+    ASSERT_TRUE(game.playEnabled);
+    ASSERT_EQ(player.NewErrorRecords(), "") << "the town";
+}
+
+void IntoTheKitchen(Player& player)
+{
+    // The walkways from the harbour road through the square to the
+    // restaurant's door, at the town's south-west corner.
+    const LaterPhases::Faster faster(2.0);
+    Walk walk(player);
+    ASSERT_TRUE(walk.Through({{900.0f, 3800.0f},
+                              {600.0f, 2800.0f},
+                              {300.0f, 1900.0f},
+                              {0.0f, 600.0f},
+                              {-400.0f, -600.0f},
+                              {-700.0f, -1100.0f},
+                              {-1189.0f, -1166.0f},
+                              {-1250.0f, -1250.0f}},
+                             60.0))
+        << Walk::Where();
+    player.Seconds(0.3);
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0))
+        << Walk::Where() << "; " << player.State();
+    player.Seconds(1.0);
+    ASSERT_EQ(player.NewErrorRecords(), "") << "into the kitchen";
+}
+
+void ToBedAndTheNextMorning(Player& player)
+{
+    GameController& game = GameController::Instance();
+    const int day = game.DaysPassed;
+    {
+        Walk walk(player);
+        ASSERT_TRUE(walk.To(380.0f, 380.0f, 10.0f)) << Walk::Where();
+        // Face the bed.
+        player.KeyDown(LaterPhases::kStickRight);
+        player.Frames(3);
+        player.KeyUp(LaterPhases::kStickRight);
+        player.Frames(2);
+    }
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "EndDaySummary"; }, 3.0))
+        << Walk::Where() << "; " << player.State();
+    EXPECT_EQ(game.DaysPassed, day + 1);
+    player.Seconds(2.0);
+    player.Screenshot("end_of_day");
+    // Confirm on each screen of the night, and not once more: the player
+    // wakes beside the bed.
+    for (int i = 0; i < 20 && (game.uiState != "PlayerCamera" || game.fading); ++i)
+    {
+        player.Seconds(1.0);
+        if (game.uiState == "EndDaySummary" || game.uiState == "EndDayNotice")
+            player.Tap(kConfirm);
+    }
+    ASSERT_EQ(game.uiState, "PlayerCamera") << player.State();
+    ASSERT_EQ(game.DaysPassed, day + 1);
+    player.Seconds(1.0);
+    ASSERT_EQ(player.LevelName(), "Interior");
+    EXPECT_EQ(game.hour, 6);
+    player.Screenshot("next_morning");
+    ASSERT_EQ(player.NewErrorRecords(), "") << "the night";
+}
+void WriteSecondDaySave()
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("GameLocalData");
+    auto value = [&](const char* name, const std::string& v) {
+        root.append_child(name).append_attribute("Value").set_value(v.c_str());
+    };
+    value("DaysPassed", "2");
+    value("dayText", "");
+    value("Money", "120");
+    value("Progression", "15");
+    value("townLevel", "1");
+    root.append_child("Inventory");
+    root.append_child("UserRecipes");
+    root.append_child("ShopRecipeList");
+    pugi::xml_node levels = root.append_child("ShopLevels");
+    for (int i = 0; i < 3; ++i)
+    {
+        pugi::xml_node shop = levels.append_child("Shop");
+        shop.append_attribute("Level").set_value(1);
+        shop.append_attribute("Exp").set_value(0);
+    }
+    pugi::xml_node unlocked = root.append_child("UnlockedRecipeList");
+    for (const char* name : {"SFryOnionChicken", "MincedChickenWithOnions"})
+        unlocked.append_child("UnlockedRecipeID")
+            .append_attribute("Value")
+            .set_value(NameList::IndexOf(FoodSystemDatabase::RecipeNames(), name));
+    pugi::xml_node objects = root.append_child("UnlockedObjectList");
+    for (int i = 0; i < 3; ++i)
+        objects.append_child("UnlockedObject").append_attribute("Value").set_value(0);
+    ASSERT_TRUE(doc.save_file("Data/GameData/GameLocalData.xml"));
+}
+
+void LoadFromTheMainMenu(Player& player)
+{
+    ASSERT_TRUE(player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 10.0));
+    player.Seconds(0.5);
+    player.Tap(LaterPhases::kStickDown);
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
+    player.Seconds(1.0);
+    ASSERT_EQ(player.NewErrorRecords(), "") << "loading";
+}
+} // namespace NewGame
