@@ -24,6 +24,7 @@
 #include "Game/GameController.h"
 #include "Game/ShopSystem/ShopSystem.h"
 #include "tests/playthrough/LaterPhases.h"
+#include "tests/playthrough/NewGame.h"
 #include "tests/playthrough/Walk.h"
 
 using namespace LaterPhases;
@@ -70,40 +71,6 @@ const Vec2 kStations[] = {
     {150.0f, -580.0f},  // recipe shelf
     {-30.0f, -580.0f},  // fridge
 };
-
-// A game with the tutorial's first day behind it, on the morning of day 2.
-void WriteSave(const std::string& path)
-{
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("GameLocalData");
-    auto value = [&](const char* name, const std::string& v) {
-        root.append_child(name).append_attribute("Value").set_value(v.c_str());
-    };
-    value("DaysPassed", "2");
-    value("dayText", "");
-    value("Money", "120");
-    value("Progression", "15");
-    value("townLevel", "1");
-    root.append_child("Inventory");
-    root.append_child("UserRecipes");
-    root.append_child("ShopRecipeList");
-    pugi::xml_node levels = root.append_child("ShopLevels");
-    for (int i = 0; i < 3; ++i)
-    {
-        pugi::xml_node shop = levels.append_child("Shop");
-        shop.append_attribute("Level").set_value(1);
-        shop.append_attribute("Exp").set_value(0);
-    }
-    pugi::xml_node unlocked = root.append_child("UnlockedRecipeList");
-    for (const char* name : {"SFryOnionChicken", "MincedChickenWithOnions"})
-        unlocked.append_child("UnlockedRecipeID")
-            .append_attribute("Value")
-            .set_value(NameList::IndexOf(FoodSystemDatabase::RecipeNames(), name));
-    pugi::xml_node objects = root.append_child("UnlockedObjectList");
-    for (int i = 0; i < 3; ++i)
-        objects.append_child("UnlockedObject").append_attribute("Value").set_value(0);
-    ASSERT_TRUE(doc.save_file(path.c_str()));
-}
 
 class RandomPlayer
 {
@@ -311,7 +278,7 @@ TEST(PlaythroughRandom, DISABLED_TenDaysOfRandomValidKeysEndWithoutFaultsAndWith
     Player player;
     player.Folder().Configure("MainMenu", 480, 270);
     ASSERT_TRUE(player.Start());
-    ASSERT_NO_FATAL_FAILURE(WriteSave("Data/GameData/GameLocalData.xml"));
+    ASSERT_NO_FATAL_FAILURE(NewGame::WriteSecondDaySave());
     player.BeginRun();
     GameController& game = GameController::Instance();
 
