@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <imgui.h>
+#include <utility>
 
 #include "Editor/Editor.h"
 #include "Editor/Gizmo.h"
@@ -99,6 +100,16 @@ void EditorCamera::Reset()
     Interface() = kDefaultInterface;
 }
 
+int EditorCamera::FirstHeldMode(std::initializer_list<std::pair<int, int>> keyModes) const
+{
+    for (const auto& [key, mode] : keyModes)
+    {
+        if (Held(Key(key)))
+            return mode;
+    }
+    return 0;
+}
+
 int EditorCamera::Key(int virtualKey) const
 {
     return input ? int(input->keyStates[std::size_t(virtualKey)]) : 0;
@@ -147,27 +158,9 @@ void EditorCamera::UpdateDragModes()
     EditorCameraState& s = State();
     const bool busy = ImGuiBusy();
     if (s.moveMode == 0 && !busy)
-    {
-        if (Held(Key(VK_UP)))
-            s.moveMode = 3;
-        else if (Held(Key(VK_DOWN)))
-            s.moveMode = 4;
-        else if (Held(Key('W')))
-            s.moveMode = 3;
-        else if (Held(Key('S')))
-            s.moveMode = 4;
-    }
+        s.moveMode = FirstHeldMode({{VK_UP, 3}, {VK_DOWN, 4}, {'W', 3}, {'S', 4}});
     if (s.strafeMode == 0 && !busy)
-    {
-        if (Held(Key(VK_LEFT)))
-            s.strafeMode = 1;
-        else if (Held(Key(VK_RIGHT)))
-            s.strafeMode = 2;
-        else if (Held(Key('A')))
-            s.strafeMode = 1;
-        else if (Held(Key('D')))
-            s.strafeMode = 2;
-    }
+        s.strafeMode = FirstHeldMode({{VK_LEFT, 1}, {VK_RIGHT, 2}, {'A', 1}, {'D', 2}});
     if (s.dragMode == 0 && !busy && !GizmoUsing())
     {
         if (Key(VK_LBUTTON) == ButtonState::Pressed)
@@ -286,8 +279,8 @@ void EditorCamera::RotationStep()
     {
         const float y = yaw * Math::DegToRad, p = pitch * Math::DegToRad;
         const Vec3 d = UnitOrZero(Vec3(std::sin(y) * std::cos(p), std::sin(p), -std::cos(y) * std::cos(p)));
-        position = Vec3(s.orbitTarget.x - distance * d.x, s.orbitTarget.y + distance * d.y,
-                        s.orbitTarget.z - distance * d.z);
+        position =
+            Vec3(s.orbitTarget.x - distance * d.x, s.orbitTarget.y + distance * d.y, s.orbitTarget.z - distance * d.z);
     }
 }
 

@@ -12,6 +12,9 @@
 //   first update when nobody did.
 // - Nothing moves or picks while the editor's interface has the mouse or an
 //   active item, or while the gizmo is dragged; no pick while it is hovered.
+#include <initializer_list>
+#include <utility>
+
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Frame/CameraBase.h"
 
@@ -66,6 +69,8 @@ public:
 
 private:
     int Key(int virtualKey) const;
+    // The mode paired with the first held key of the list, or 0.
+    int FirstHeldMode(std::initializer_list<std::pair<int, int>> keyModes) const;
     bool ImGuiHasMouse() const;
     bool ImGuiBusy() const;
     bool GizmoUsing() const;

@@ -9,9 +9,10 @@ namespace
 
 using PresetColours = std::array<ImVec4, 43>;
 
-// Colours of presets 1 to 9, in the style file's colour order (StyleFileColours).
-// Gray's TitleBg and TitleBgActive are replaced by blends when applied.
-const PresetColours kPresetColours[9] = {
+// Colours of presets 1 to 9 in the style file's colour order (StyleFileColours).
+// Preset 4 is preset 3 made opaque (SetColours); Gray's TitleBg and
+// TitleBgActive are replaced by blends when applied.
+const PresetColours kPresetColours[8] = {
     // 1 "Gray"
     {{
         {0.9f, 0.9f, 0.92f, 1.0f},       // Text
@@ -138,52 +139,6 @@ const PresetColours kPresetColours[9] = {
         {0.26f, 0.59f, 0.98f, 0.78f},    // SeparatorHovered
         {0.26f, 0.59f, 0.98f, 1.0f},     // SeparatorActive
         {1.0f, 1.0f, 1.0f, 0.0f},        // ResizeGrip
-        {0.26f, 0.59f, 0.98f, 0.67f},    // ResizeGripHovered
-        {0.26f, 0.59f, 0.98f, 0.95f},    // ResizeGripActive
-        {0.47f, 0.47f, 0.47f, 0.5f},     // CloseButton
-        {0.282f, 0.282f, 0.282f, 0.6f},  // CloseButtonHovered
-        {0.141f, 0.141f, 0.141f, 1.0f},  // CloseButtonActive
-        {0.329f, 0.329f, 0.329f, 1.0f},  // PlotLines
-        {1.0f, 0.6f, 0.0f, 1.0f},        // PlotLinesHovered
-        {0.9f, 0.7f, 0.0f, 1.0f},        // PlotHistogram
-        {1.0f, 0.6f, 0.0f, 1.0f},        // PlotHistogramHovered
-        {0.26f, 0.59f, 0.98f, 0.35f},    // TextSelectedBg
-        {0.2f, 0.2f, 0.2f, 0.35f},       // ModalWindowDarkening
-    }},
-    // 4 "LightBlueOpaque"
-    {{
-        {0.0f, 0.0f, 0.0f, 1.0f},        // Text
-        {0.517f, 0.517f, 0.517f, 1.0f},  // TextDisabled
-        {0.94f, 0.94f, 0.94f, 1.0f},     // WindowBg
-        {0.0f, 0.0f, 0.0f, 0.0f},        // ChildWindowBg
-        {1.0f, 1.0f, 1.0f, 0.94f},       // PopupBg
-        {0.611f, 0.611f, 0.611f, 0.5f},  // Border
-        {0.0f, 0.0f, 0.0f, 0.0f},        // BorderShadow
-        {1.0f, 1.0f, 1.0f, 0.94f},       // FrameBg
-        {0.26f, 0.59f, 0.98f, 0.4f},     // FrameBgHovered
-        {0.26f, 0.59f, 0.98f, 0.67f},    // FrameBgActive
-        {0.846f, 0.846f, 0.846f, 1.0f},  // TitleBg
-        {0.846f, 0.846f, 0.846f, 0.6f},  // TitleBgCollapsed
-        {0.582f, 0.731f, 0.906f, 1.0f},  // TitleBgActive
-        {0.884f, 0.884f, 0.884f, 1.0f},  // MenuBarBg
-        {0.912f, 0.912f, 0.912f, 0.6f},  // ScrollbarBg
-        {0.611f, 0.611f, 0.611f, 0.8f},  // ScrollbarGrab
-        {0.519f, 0.519f, 0.519f, 0.8f},  // ScrollbarGrabHovered
-        {0.428f, 0.428f, 0.428f, 1.0f},  // ScrollbarGrabActive
-        {0.902f, 0.902f, 0.902f, 0.99f}, // ComboBg
-        {0.26f, 0.59f, 0.98f, 1.0f},     // CheckMark
-        {0.26f, 0.59f, 0.98f, 0.78f},    // SliderGrab
-        {0.26f, 0.59f, 0.98f, 0.92f},    // SliderGrabActive
-        {0.26f, 0.59f, 0.98f, 0.4f},     // Button
-        {0.26f, 0.59f, 0.98f, 1.0f},     // ButtonHovered
-        {0.26f, 0.59f, 0.98f, 0.88f},    // ButtonActive
-        {0.26f, 0.59f, 0.98f, 0.31f},    // Header
-        {0.26f, 0.59f, 0.98f, 0.8f},     // HeaderHovered
-        {0.26f, 0.59f, 0.98f, 1.0f},     // HeaderActive
-        {0.564f, 0.564f, 0.564f, 1.0f},  // Separator
-        {0.26f, 0.59f, 0.98f, 0.78f},    // SeparatorHovered
-        {0.26f, 0.59f, 0.98f, 1.0f},     // SeparatorActive
-        {1.0f, 1.0f, 1.0f, 0.5f},        // ResizeGrip
         {0.26f, 0.59f, 0.98f, 0.67f},    // ResizeGripHovered
         {0.26f, 0.59f, 0.98f, 0.95f},    // ResizeGripActive
         {0.47f, 0.47f, 0.47f, 0.5f},     // CloseButton
@@ -527,12 +482,17 @@ ImVec4 WithAlpha(ImVec4 c, float factor)
 // they follow the headers, which they resemble.
 void SetColours(ImGuiStyle& s, int preset)
 {
-    const PresetColours& colours = kPresetColours[preset - 1];
+    const PresetColours& colours = kPresetColours[preset <= 3 ? preset - 1 : preset - 2];
     const auto& names = StyleFileColours();
     for (std::size_t i = 0; i < names.size(); ++i)
     {
         if (names[i].ownColour)
             SetColour(s, names[i].imguiName, colours[i]);
+    }
+    if (preset == 4)
+    {
+        s.Colors[ImGuiCol_WindowBg].w = 1.0f;
+        s.Colors[ImGuiCol_ResizeGrip].w = 0.5f;
     }
     if (preset == 1)
     {

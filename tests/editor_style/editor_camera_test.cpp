@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "Editor/Editor.h"
 #include "Editor/EditorCamera.h"
@@ -316,6 +317,12 @@ TEST_F(EditorCameraTest, UpdatingWithoutInitTakesTheInputItself)
     EXPECT_EQ(lonely.input, &input);
     EXPECT_TRUE(Near(lonely.position, {0, 0, -50}));
     CameraBase::inputSource = saved;
+
+    // The real interface queries without an ImGui context: nothing is busy.
+    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    EditorCamera::Reset();
+    lonely.Update();
+    EXPECT_TRUE(Near(lonely.position, {0, 0, -100}));
 
     // The renderer's "Editor" camera is this type.
     CameraManager& cams = CameraManager::Instance();
