@@ -30,6 +30,8 @@
 
 class Entity;
 class SoundComponent;
+template <class T, class V>
+class UMRDataAction;
 
 class UMRManager
 {
@@ -93,6 +95,9 @@ public:
     // the value from before the edit. Defined with the data actions.
     template <class T, class V>
     void RecordDataAction(Handle entity, const std::string& variableName, const V& before, bool merge);
+    // The data action of one edit, built in a MemoryPool block.
+    template <class T, class V>
+    UMRDataAction<T, V>* NewDataAction(Handle entity, const std::string& variableName, const V& value);
 
     // ---- what the record operations share ----
     // True when a record of this entity must be refused: edit mode off, the

@@ -107,6 +107,17 @@ public:
     void Serialize(XMLHandle& element);
     void Deserialize(XMLHandle& element);
 
+    // The script of class T of the entity behind the handle, in any state
+    // (one marked for removal too); null for a stale handle, no script
+    // component or no script of that class. Defined in EntityScripts.h.
+    template <class T>
+    static T* GetScript(Handle entity);
+    template <class T>
+    static bool HasScript(Handle entity)
+    {
+        return GetScript<T>(entity) != nullptr;
+    }
+
     // The entity's own handle (null when it has no scene record).
     Handle GetHandle() const { return handle ? *handle : Handle{}; }
     std::size_t ComponentCount() const;

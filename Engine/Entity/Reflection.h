@@ -153,30 +153,65 @@ inline void* GetVariable(const VariableMap& map, void* object, const std::string
     return static_cast<unsigned char*>(object) + it->second.offset;
 }
 
+// The C++ type that holds a variable of each type code: the one table that
+// registration checks every field against at compile time (MakeVariable), and
+// that everything reading a variable through its untyped address (editors,
+// undo) asks through CodeHolds, so a variable is only ever read as the type it
+// was registered with.
+#define HW_TYPE_CODES(X)                                                                                               \
+    X(TypeCode::Int, std::int32_t)                                                                                     \
+    X(TypeCode::Float, float)                                                                                          \
+    X(TypeCode::Bool, bool)                                                                                            \
+    X(TypeCode::Vector2, Vec2)                                                                                         \
+    X(TypeCode::Vector3, Vec3)                                                                                         \
+    X(TypeCode::Vector4, Vec4)                                                                                         \
+    X(TypeCode::String, std::string)                                                                                   \
+    X(TypeCode::EntityRef, Handle)                                                                                     \
+    X(TypeCode::Enum, std::int32_t)                                                                                    \
+    X(TypeCode::AssetName, std::string)                                                                                \
+    X(TypeCode::IntEditor, std::int32_t)
+
+template <std::uint8_t Code>
+struct CodeValue
+{
+    using Type = void; // not a type code
+};
+#define HW_CODE_VALUE(code, type)                                                                                      \
+    template <>                                                                                                        \
+    struct CodeValue<code>                                                                                             \
+    {                                                                                                                  \
+        using Type = type;                                                                                             \
+    };
+HW_TYPE_CODES(HW_CODE_VALUE)
+#undef HW_CODE_VALUE
+
 // Whether a field of type F may be bound with type code Code.
 template <class F, std::uint8_t Code>
 constexpr bool FieldMatches()
 {
-    if constexpr (Code == TypeCode::Int || Code == TypeCode::IntEditor)
-        return std::is_same_v<F, std::int32_t>;
-    else if constexpr (Code == TypeCode::Enum)
-        return std::is_same_v<F, std::int32_t> || (std::is_enum_v<F> && sizeof(F) == sizeof(std::int32_t));
-    else if constexpr (Code == TypeCode::Float)
-        return std::is_same_v<F, float>;
-    else if constexpr (Code == TypeCode::Bool)
-        return std::is_same_v<F, bool>;
-    else if constexpr (Code == TypeCode::Vector2)
-        return std::is_same_v<F, Vec2>;
-    else if constexpr (Code == TypeCode::Vector3)
-        return std::is_same_v<F, Vec3>;
-    else if constexpr (Code == TypeCode::Vector4)
-        return std::is_same_v<F, Vec4>;
-    else if constexpr (Code == TypeCode::String || Code == TypeCode::AssetName)
-        return std::is_same_v<F, std::string>;
-    else if constexpr (Code == TypeCode::EntityRef)
-        return std::is_same_v<F, Handle>;
-    else
+    using Held = typename CodeValue<Code>::Type;
+    if constexpr (std::is_void_v<Held>)
         return false;
+    else if constexpr (Code == TypeCode::Enum && std::is_enum_v<F>)
+        return sizeof(F) == sizeof(std::int32_t);
+    else
+        return std::is_same_v<F, Held>;
+}
+
+// Whether a variable registered with type code `code` may be read as a V.
+template <class V>
+constexpr bool CodeHolds(std::uint8_t code)
+{
+#define HW_CODE_HOLDS(c, type)                                                                                         \
+    case c:                                                                                                            \
+        return std::is_same_v<V, type>;
+    switch (code)
+    {
+        HW_TYPE_CODES(HW_CODE_HOLDS)
+    default:
+        return false;
+    }
+#undef HW_CODE_HOLDS
 }
 
 template <class F, std::uint8_t Code>

@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Physics/ColliderComponent.h"
@@ -154,15 +156,20 @@ void DialogueBehaviour::FitToDatabase()
 
 void DialogueBehaviour::DrawEditor()
 {
-    // The editor's undo records for script variables are not built yet: edits
-    // here are plain assignments.
-    ImGui::Checkbox("Delay", &Delay);
+    const Handle entity = owner && owner->owner ? owner->owner->GetHandle() : Handle{};
+    const bool delayBefore = Delay;
+    if (ImGui::Checkbox("Delay", &Delay) && Delay != delayBefore && onFlagEdited)
+        onFlagEdited(entity, "Delay", delayBefore);
     const DialogueSystem& dialogue = DialogueSystem::Instance();
     FitToDatabase();
     int category = DialogueCat;
     if (!dialogue.categoryNames.empty() &&
-        ImGui::Combo("Dialogue Category", &category, dialogue.categoryNameChoices.c_str()) && category != DialogueCat)
+        ImGui::Combo("Dialogue Category", &category, dialogue.categoryNameChoices.c_str()) && category != DialogueCat &&
+        category >= 0)
     {
+        // Told before the change, while the sequence still belongs to the old category.
+        if (onIndexEdited)
+            onIndexEdited(entity, "DialogueCat", DialogueCat);
         DialogueCat = category;
         FitToDatabase();
     }
@@ -171,6 +178,11 @@ void DialogueBehaviour::DrawEditor()
     const DialogueCategory& chosen = dialogue.categories[static_cast<std::size_t>(DialogueCat)];
     int sequence = DialogueSeq;
     if (!chosen.sequenceNames.empty() &&
-        ImGui::Combo("Dialogue Sequence", &sequence, chosen.sequenceNameChoices.c_str()))
+        ImGui::Combo("Dialogue Sequence", &sequence, chosen.sequenceNameChoices.c_str()) && sequence != DialogueSeq &&
+        sequence >= 0)
+    {
+        if (onIndexEdited)
+            onIndexEdited(entity, "DialogueSeq", DialogueSeq);
         DialogueSeq = sequence;
+    }
 }

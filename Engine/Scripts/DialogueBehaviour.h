@@ -7,6 +7,8 @@
 //
 // Must stay true: a category or sequence outside the database means no
 // dialogue: the trigger never asks for it and the drawer shows none.
+#include <string>
+
 #include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
@@ -35,6 +37,12 @@ public:
     // -1 for a sequence that no longer fits the category; both -1 for a
     // category the database lacks.
     void FitToDatabase();
+
+    // Told when the inspector changes Delay (onFlagEdited) or DialogueCat or
+    // DialogueSeq (onIndexEdited), with the entity, the variable's name and
+    // its value before; the editor's undo installs them.
+    static inline void (*onFlagEdited)(Handle entity, const std::string& name, bool before) = nullptr;
+    static inline void (*onIndexEdited)(Handle entity, const std::string& name, int before) = nullptr;
 
     // Reflected variables, saved under these names.
     bool Delay = false;

@@ -7,6 +7,7 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
+#include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
@@ -102,7 +103,11 @@ void LevelChangeNotifier::DrawEditor()
     const std::string& joined = TextureManager::Instance().JoinedNames();
     if (names.empty())
         return;
-    if (ImGui::Combo("Notification", &chosen, joined.c_str()) && chosen != shown && chosen >= 0 &&
-        chosen < static_cast<int>(names.size()))
-        NotificationImage = names[static_cast<std::size_t>(chosen)];
+    if (!ImGui::Combo("Notification", &chosen, joined.c_str()) || chosen == shown || chosen < 0 ||
+        chosen >= static_cast<int>(names.size()))
+        return;
+    const std::string before = NotificationImage;
+    NotificationImage = names[static_cast<std::size_t>(chosen)];
+    if (onNotificationEdited && owner && owner->owner)
+        onNotificationEdited(owner->owner->GetHandle(), before);
 }

@@ -26,6 +26,11 @@ public:
     void OnEnter(const CEvent& event);
     void OnExit(const CEvent& event);
 
+    // Told when the inspector's "Notification" combo changes
+    // NotificationImage, with the entity and the name before; the editor's
+    // undo installs it.
+    static inline void (*onNotificationEdited)(Handle entity, const std::string& before) = nullptr;
+
     // Reflected variables, saved under these names.
     std::string NotificationImage = "";
 

@@ -8,6 +8,7 @@
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Core/FrameClock.h"
+#include "Engine/Core/ProfilerData.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
@@ -218,6 +219,28 @@ TEST_F(AppTest, QuitMessageEndsTheFrameBeforeItsWork)
     // The lifecycle pass of that frame did not run.
     EXPECT_EQ(main->entities.at(late.Get<Entity>()->entityID).state, EntityRecord::New);
     app.EndRun();
+}
+
+TEST_F(AppTest, AFrameRecordsItsPhasesForThePerformancePlot)
+{
+    Application& app = Application::Instance();
+    app.m_currentLevel = Level::Create("");
+    // Every reading of the clock is a millisecond after the one before.
+    FrameClock::timeSource = [] {
+        static std::int64_t now = 0;
+        return now += 1000000;
+    };
+    app.RunFrame();
+    FrameClock::timeSource = nullptr;
+    const ProfilerData& data = ProfilerData::Instance();
+    for (const char* name : {"Update", "Lifecycle", "Frame"})
+    {
+        ASSERT_EQ(data.series.count(name), 1u) << name;
+        EXPECT_GT(data.series.at(name).samples.back(), 0.0f) << name;
+        EXPECT_LT(data.series.at(name).samples.back(), 0.064f) << name;
+    }
+    app.m_currentLevel->Destroy();
+    app.m_currentLevel = nullptr;
 }
 
 TEST_F(AppTest, ReplacedPendingLevelWithdrawsItsRegistrations)

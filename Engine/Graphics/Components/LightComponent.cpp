@@ -25,22 +25,22 @@ void LightComponent::Update(double)
 }
 
 // The variables address the fields of the component's light record.
-#define HW_LIGHT_VARIABLE(name, field, type, code, flags)                                                              \
-    ::Reflection::MakeVariable<type, code>(name, HW_OFFSETOF(LightComponent, light.field), flags)
+#define HW_LIGHT_VARIABLE(name, field, code, flags) HW_VARIABLE_NAMED(name, light.field, code, flags)
 
 namespace
 {
 const bool lightVariablesRegistered = [] {
+    using Self = LightComponent;
     LightComponent::RegisterVariables(VariableList{
-        HW_LIGHT_VARIABLE("type", type, std::int32_t, TypeCode::Enum, 0x0),
-        HW_LIGHT_VARIABLE("isActive", isActive, bool, TypeCode::Bool, 0x202),
-        HW_LIGHT_VARIABLE("intensity", intensity, float, TypeCode::Float, 0x202),
-        HW_LIGHT_VARIABLE("color", color, Vec3, TypeCode::Vector3, 0x202),
-        HW_LIGHT_VARIABLE("direction", direction, Vec3, TypeCode::Vector3, 0xD2),
-        HW_LIGHT_VARIABLE("innerCone", innerCone, float, TypeCode::Float, 0x82),
-        HW_LIGHT_VARIABLE("outerCone", outerCone, float, TypeCode::Float, 0x82),
-        HW_LIGHT_VARIABLE("linear", linear, float, TypeCode::Float, 0x182),
-        HW_LIGHT_VARIABLE("quadratic", quadratic, float, TypeCode::Float, 0x182),
+        HW_LIGHT_VARIABLE("type", type, TypeCode::Enum, 0x0),
+        HW_LIGHT_VARIABLE("isActive", isActive, TypeCode::Bool, 0x202),
+        HW_LIGHT_VARIABLE("intensity", intensity, TypeCode::Float, 0x202),
+        HW_LIGHT_VARIABLE("color", color, TypeCode::Vector3, 0x202),
+        HW_LIGHT_VARIABLE("direction", direction, TypeCode::Vector3, 0xD2),
+        HW_LIGHT_VARIABLE("innerCone", innerCone, TypeCode::Float, 0x82),
+        HW_LIGHT_VARIABLE("outerCone", outerCone, TypeCode::Float, 0x82),
+        HW_LIGHT_VARIABLE("linear", linear, TypeCode::Float, 0x182),
+        HW_LIGHT_VARIABLE("quadratic", quadratic, TypeCode::Float, 0x182),
     });
     return true;
 }();
