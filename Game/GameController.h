@@ -98,6 +98,9 @@ public:
 
     // --- Recipe start and cooking stations.
     void StartRecipe(Recipe recipe);
+    // The "3, 2, 1, start" that gives the player the kitchen back and starts
+    // the cooking timer (CountDownBehaviour on countDownDisplay).
+    void StartCountDown();
     bool AddFoodToPan(FoodItem item, Entity* holder);
     bool AddFoodToSkewer(FoodItem item);
     void ClearKitchen();

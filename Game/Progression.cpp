@@ -102,6 +102,13 @@ void Progression::RunStep()
         SetMarker(game.doorMarker, true);
         break;
     case 9:
+        game.playEnabled = false;
+        game.clockRunning = false;
+        // The recipe began without its countdown, kept for after the words on
+        // the ingredients table: only the countdown gives the player back.
+        if (game.cookingActive)
+            game.StartCountDown();
+        break;
     case 10:
     case 11:
         game.playEnabled = false;

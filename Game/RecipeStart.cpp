@@ -88,22 +88,10 @@ void GameController::StartRecipe(Recipe recipe)
     ShowClock(false);
     clockRunning = false;
 
-    // The early tutorial steps explain the kitchen in dialogue first.
+    // The early tutorial steps explain the kitchen in dialogue first; the
+    // tutorial counts down once that is over.
     if (!(Progression <= 8 && DialogueSystem::Instance().enabled))
-    {
-        if (CountDownBehaviour* countDown = ScriptOf<CountDownBehaviour>(countDownDisplay))
-        {
-            countDown->running = true;
-            countDown->digit = 3;
-            countDown->stepTimer = 0.0f;
-            countDown->longFirstStep = true;
-        }
-        if (UIRenderer* panel = ComponentOf<UIRenderer>(countDownDisplay))
-        {
-            panel->m_active = true;
-            SetPicture(panel, "Number3.dds");
-        }
-    }
+        StartCountDown();
 
     static const Tag shelf("RecipeShelfUI");
     for (Entity* e : shelf.All())
@@ -111,4 +99,20 @@ void GameController::StartRecipe(Recipe recipe)
             model->Outlined = false;
 
     FadeInOutBehaviour::TransitionOrCut(2.0f, &GameController::OnCloseRecipeShelf, this);
+}
+
+void GameController::StartCountDown()
+{
+    if (CountDownBehaviour* countDown = ScriptOf<CountDownBehaviour>(countDownDisplay))
+    {
+        countDown->running = true;
+        countDown->digit = 3;
+        countDown->stepTimer = 0.0f;
+        countDown->longFirstStep = true;
+    }
+    if (UIRenderer* panel = ComponentOf<UIRenderer>(countDownDisplay))
+    {
+        panel->m_active = true;
+        SetPicture(panel, "Number3.dds");
+    }
 }

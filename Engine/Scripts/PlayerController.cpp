@@ -325,7 +325,9 @@ void PlayerController::Move()
         if (rigidBody)
             rigidBody->velocity = velocity;
         animation = interior && carrying ? "CarryRun" : "Run";
-        float yaw = std::atan2(velocity.z, velocity.x) * 57.2957763671875f + 90.0f;
+        // A yaw turns the model's +z (its face, and the front trigger's side)
+        // towards (sin yaw, cos yaw): that is the way it runs.
+        float yaw = std::atan2(velocity.x, velocity.z) * 57.2957763671875f;
         if (yaw >= 180.0f)
             yaw -= 360.0f;
         if (transform)

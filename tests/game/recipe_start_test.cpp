@@ -3,6 +3,7 @@
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Scripts/CountDownBehaviour.h"
 #include "Engine/Scripts/FoodBehaviour.h"
+#include "Game/Progression.h"
 #include "tests/game/KitchenFixture.h"
 
 namespace
@@ -81,14 +82,29 @@ TEST_F(RecipeStartTest, ADishStartsWithNoBarbecueErrorOrSkewersCarriedOver)
     EXPECT_EQ(game.skewersFinished, 0);
 }
 
-TEST_F(RecipeStartTest, CountdownStartsUnlessTheTutorialIsStillExplaining)
+// The countdown panel a recipe start drives, hidden until it counts.
+class RecipeCountDownTest : public CookingTest
+{
+protected:
+    void SetUp() override
+    {
+        CookingTest::SetUp();
+        GameController& game = Game();
+        game.countDownDisplay = Make("CountDown");
+        panel = game.countDownDisplay->AddComponent<UIRenderer>();
+        panel->m_active = false;
+        countDown = AddScript<CountDownBehaviour>(game.countDownDisplay);
+        countDown->Start();
+        KnowTexture("Number3.dds", 3);
+    }
+
+    UIRenderer* panel = nullptr;
+    CountDownBehaviour* countDown = nullptr;
+};
+
+TEST_F(RecipeCountDownTest, CountdownStartsUnlessTheTutorialIsStillExplaining)
 {
     GameController& game = Game();
-    game.countDownDisplay = Make("CountDown");
-    UIRenderer* panel = game.countDownDisplay->AddComponent<UIRenderer>();
-    panel->m_active = false;
-    CountDownBehaviour* countDown = AddScript<CountDownBehaviour>(game.countDownDisplay);
-    KnowTexture("Number3.dds", 3);
 
     game.Progression = 8;
     game.StartRecipe(FoodSystemDatabase::Recipes()[4]);
@@ -104,6 +120,33 @@ TEST_F(RecipeStartTest, CountdownStartsUnlessTheTutorialIsStillExplaining)
     EXPECT_FLOAT_EQ(countDown->stepTimer, 0.0f);
     EXPECT_TRUE(panel->m_active);
     EXPECT_EQ(panel->m_textureName, "Number3.dds");
+}
+
+// A recipe begun while the tutorial explains the kitchen holds its countdown
+// back; once the words on the ingredients table are over the tutorial counts
+// down, and only the countdown's end lets the player walk again.
+TEST_F(RecipeCountDownTest, TheTutorialsWordsOverTheCountdownGivesThePlayerBack)
+{
+    GameController& game = Game();
+
+    game.Progression = 8;
+    game.StartRecipe(FoodSystemDatabase::Recipes()[4]);
+    ASSERT_FALSE(countDown->running);
+    game.Progression = 9; // the dialogue on the ingredients table closed
+    Progression::RunStep();
+    EXPECT_FALSE(game.playEnabled);
+    EXPECT_TRUE(countDown->running);
+    EXPECT_TRUE(panel->m_active);
+    for (int step = 0; step < 20 && countDown->running; ++step)
+        countDown->Update(0.5);
+    EXPECT_TRUE(game.playEnabled);
+    EXPECT_TRUE(game.cookingTimerRunning);
+
+    // Without a recipe under way the step has nothing to count down.
+    countDown->running = false;
+    game.cookingActive = false;
+    Progression::RunStep();
+    EXPECT_FALSE(countDown->running);
 }
 
 // Fewer table slots than inputs, or no table at all: nothing is read past them.

@@ -29,6 +29,7 @@
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
+#include "Engine/Scripts/DialogueBehaviour.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
@@ -486,6 +487,56 @@ TEST_F(Levels, TaggedEntitiesTheCodeFindsByTag)
             found = found || HasTag(e, tag);
         EXPECT_TRUE(found) << name << ": nothing tagged " << tag;
     }
+}
+
+// The tutorial goes on only through its dialogues: each the code does not
+// open itself needs a trigger the player can walk into, and the butcher's
+// (after which the walk is stopped) plays over his shop screen, so it sits
+// on the zone that opens the shop.
+TEST_F(Levels, TutorialDialoguesHaveTheirTriggers)
+{
+    constexpr int openedByTheKitchen[] = {8, 9, 10, 11};
+    std::map<int, std::vector<Entity*>> triggers;
+    for (const char* name : {"Exterior", "ExteriorZone1", "Interior"})
+        for (Entity* e : All(Get(name)))
+            if (ScriptComponent* sc = e->GetComponent<ScriptComponent>())
+                if (auto* talk = sc->GetScript<DialogueBehaviour>(); talk && talk->DialogueCat == 0)
+                    triggers[talk->DialogueSeq].push_back(e);
+    for (int sequence = 0; sequence <= 18; ++sequence)
+        if (std::find(std::begin(openedByTheKitchen), std::end(openedByTheKitchen), sequence) ==
+            std::end(openedByTheKitchen))
+            EXPECT_FALSE(triggers[sequence].empty()) << "nothing opens tutorial dialogue " << sequence;
+    for (Entity* butcher : triggers[3])
+        EXPECT_TRUE(HasScript(butcher, "ShopBehaviour2")) << butcher->name;
+    // The kitchen's first words start as the player comes in at the door.
+    ASSERT_FALSE(triggers[7].empty());
+    Entity* welcome = triggers[7].front();
+    EXPECT_TRUE(welcome->GetComponent<ScriptComponent>()->GetScript<DialogueBehaviour>()->ForceStart);
+    const Transform* zone = welcome->GetComponent<Transform>();
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_LT(std::abs(zone->trans_[axis] - Vec3(-361.0f, 101.5f, 398.0f)[axis]), zone->sca_[axis] * 0.5f)
+            << "the door's entry point lies outside the zone on axis " << axis;
+}
+
+// Text is drawn in a shipped font: the engine's default font is not one, so
+// every text of the scenes and of the spawned templates names its font.
+TEST(ShippedText, EveryTextNamesAShippedFont)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"Data/Scenes", "Data/Archetypes"})
+        for (const auto& file : fs::directory_iterator(folder))
+        {
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(file.path().c_str())) << file.path();
+            for (const pugi::xpath_node& node : doc.select_nodes("//FontComponent"))
+            {
+                const std::string font =
+                    node.node().child("m_fontName").attribute("m_fontName").as_string();
+                EXPECT_FALSE(font.empty()) << file.path() << ": a text without its font";
+                EXPECT_TRUE(font.empty() || fs::exists(fs::path("Data/Font") / font))
+                    << file.path() << ": no font " << font;
+            }
+        }
 }
 
 // Scripts that look names up in their own scene, references that resolve

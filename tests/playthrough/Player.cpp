@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -9,6 +12,12 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/FrameClock.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Frame/CameraBase.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Graphics/Components/Camera.h"
+#include "Engine/Scripts/PlayerController.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Platform/Keyboard.h"
@@ -83,6 +92,7 @@ void Player::EndRun()
 
 void Player::Frame()
 {
+    ++framesRun;
     Application::Instance().RunFrame();
 }
 
@@ -114,10 +124,46 @@ void Player::PostKey(int virtualKey, bool down)
     event.key.windowID = window ? window->GetId() : 0;
     event.key.keysym.scancode = ScancodeOf(virtualKey);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    Post(event);
+}
+
+void Player::Post(const SDL_Event& event)
+{
     Platform::MSG messages[Platform::MAX_MESSAGES_PER_EVENT];
     const int n = Platform::TranslateEvent(event, messages, Platform::MAX_MESSAGES_PER_EVENT);
     for (int i = 0; i < n; ++i)
         Platform::PostMessage(messages[i].hwnd, messages[i].message, messages[i].wParam, messages[i].lParam);
+}
+
+void Player::MouseMove(int dx, int dy)
+{
+    Platform::Window* window = GameWindow::Instance().hwnd;
+    mouseX += dx;
+    mouseY += dy;
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.windowID = window ? window->GetId() : 0;
+    event.motion.x = mouseX;
+    event.motion.y = mouseY;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    Post(event);
+}
+
+void Player::MouseButton(bool right, bool down)
+{
+    Platform::Window* window = GameWindow::Instance().hwnd;
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.windowID = window ? window->GetId() : 0;
+    event.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = mouseX;
+    event.button.y = mouseY;
+    Post(event);
 }
 
 void Player::KeyDown(int virtualKey)
@@ -136,6 +182,169 @@ void Player::Tap(int virtualKey)
     Frames(2);
     KeyUp(virtualKey);
     Frames(2);
+}
+
+void Player::Stick(int x, int y)
+{
+    // The shipped bindings: the left stick's right, left, up and down.
+    constexpr int right = 'D', left = 'A', up = 'W', down = 'S';
+    if (x != stickX)
+    {
+        if (stickX != 0)
+            KeyUp(stickX > 0 ? right : left);
+        if (x != 0)
+            KeyDown(x > 0 ? right : left);
+        stickX = x;
+    }
+    if (y != stickY)
+    {
+        if (stickY != 0)
+            KeyUp(stickY > 0 ? up : down);
+        if (y != 0)
+            KeyDown(y > 0 ? up : down);
+        stickY = y;
+    }
+}
+
+std::pair<float, float> Player::Where() const
+{
+    Entity* player = GameController::Instance().player;
+    const Transform* t = player ? player->GetComponent<Transform>() : nullptr;
+    return t ? std::pair{t->trans_.x, t->trans_.z} : std::pair{0.0f, 0.0f};
+}
+
+bool Player::Steer(float x, float z, float within)
+{
+    const auto [px, pz] = Where();
+    const float dx = x - px;
+    const float dz = z - pz;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    // The view the player's stick follows.
+    const PlayerController* controller = nullptr;
+    if (Entity* player = GameController::Instance().player)
+        if (auto* scripts = player->GetComponent<ScriptComponent>())
+            controller = scripts->GetScript<PlayerController>();
+    const CameraBase* view =
+        controller && controller->cameraComponent ? controller->cameraComponent->camera : nullptr;
+    if (distance <= within || !view)
+    {
+        Stick(0, 0);
+        return false;
+    }
+    // The stick moves along the view's right and front on the ground.
+    int bestX = 0;
+    int bestY = 0;
+    float best = -2.0f;
+    for (int sx = -1; sx <= 1; ++sx)
+        for (int sy = -1; sy <= 1; ++sy)
+        {
+            const float mx = view->right.x * static_cast<float>(sx) + view->front.x * static_cast<float>(sy);
+            const float mz = view->right.z * static_cast<float>(sx) + view->front.z * static_cast<float>(sy);
+            const float length = std::sqrt(mx * mx + mz * mz);
+            if (length < 1e-6f)
+                continue;
+            const float along = (mx * dx + mz * dz) / (length * distance);
+            if (along > best)
+            {
+                best = along;
+                bestX = sx;
+                bestY = sy;
+            }
+        }
+    Stick(bestX, bestY);
+    if (std::getenv("PLAYTHROUGH_TRACE"))
+        std::fprintf(stderr, "at %.0f %.0f to %.0f %.0f front %.2f %.2f right %.2f %.2f keys %d %d\n", px, pz, x, z,
+                     view->front.x, view->front.z, view->right.x, view->right.z, bestX, bestY);
+    return true;
+}
+
+bool Player::WalkTo(float x, float z, float within, double seconds)
+{
+    const int frames = static_cast<int>(seconds * kFramesPerSecond);
+    for (int i = 0; i < frames && Running(); ++i)
+    {
+        if (!Steer(x, z, within))
+            return true;
+        Frame();
+    }
+    Stick(0, 0);
+    Frames(2);
+    const auto [px, pz] = Where();
+    return std::hypot(x - px, z - pz) <= within;
+}
+
+bool Player::WalkUntil(float x, float z, const std::function<bool()>& arrived, double seconds)
+{
+    const int frames = static_cast<int>(seconds * kFramesPerSecond);
+    for (int i = 0; i < frames && Running(); ++i)
+    {
+        if (arrived())
+        {
+            Stick(0, 0);
+            Frames(2);
+            return true;
+        }
+        Steer(x, z, 0.0f);
+        Frame();
+    }
+    Stick(0, 0);
+    Frames(2);
+    return arrived();
+}
+
+bool Player::Follow(const std::vector<Point>& points, std::size_t& next, float within)
+{
+    const auto [px, pz] = Where();
+    while (next + 1 < points.size() &&
+           std::hypot(points[next].first - px, points[next].second - pz) <= within)
+        ++next;
+    if (asideFrames > 0)
+    {
+        --asideFrames;
+        Stick(asideX, asideY);
+        return true;
+    }
+    const float moved = std::hypot(px - lastSpot.first, pz - lastSpot.second);
+    lastSpot = {px, pz};
+    stillFrames = moved < 1.0f && (stickX != 0 || stickY != 0) ? stillFrames + 1 : 0;
+    if (stillFrames > 4)
+    {
+        // Blocked: a few steps to one side of the way (the other side the
+        // next time), then on again.
+        stillFrames = 0;
+        const int side = (asideTurns++ % 2 == 0) ? 1 : -1;
+        asideX = -stickY * side;
+        asideY = stickX * side;
+        if (asideX == 0 && asideY == 0)
+            asideX = side;
+        asideFrames = kFramesPerSecond / 2;
+        Stick(asideX, asideY);
+        return true;
+    }
+    Steer(points[next].first, points[next].second, 0.0f);
+    return true;
+}
+
+bool Player::WalkPath(const std::vector<Point>& points, const std::function<bool()>& arrived, double seconds,
+                      float within)
+{
+    if (points.empty())
+        return arrived();
+    std::size_t next = 0;
+    stillFrames = 0;
+    asideFrames = 0;
+    lastSpot = Where();
+    const int frames = static_cast<int>(seconds * kFramesPerSecond);
+    for (int i = 0; i < frames && Running(); ++i)
+    {
+        if (arrived())
+            break;
+        Follow(points, next, within);
+        Frame();
+    }
+    Stick(0, 0);
+    Frames(2);
+    return arrived();
 }
 
 std::string Player::LevelName() const
@@ -162,6 +371,7 @@ std::string Player::State() const
     s << "level \"" << LevelName() << "\" (pending \"" << PendingLevelName() << "\"), uiState \"" << game.uiState
       << "\", tutorial step " << game.Progression << ", money " << game.Money << ", hearts " << game.hearts << "/"
       << game.maxHearts << ", " << game.Inventory.size() << " kinds in the inventory, town stage " << game.townLevel
+      << ", at (" << Where().first << ", " << Where().second << ")"
       << ", day " << game.DaysPassed << " " << game.hour << ":" << game.minute;
     return s.str();
 }
@@ -188,6 +398,8 @@ fs::path Player::Screenshot(const std::string& name)
     ++pictures;
     const std::string number = (pictures < 10 ? "0" : "") + std::to_string(pictures);
     const fs::path path = dir / (number + "_" + name + ".ppm");
+    if (std::getenv("PLAYTHROUGH_TRACE"))
+        std::fprintf(stderr, "picture %s after %d frames\n", path.filename().c_str(), framesRun);
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
     // GL rows run bottom to top, the file's top to bottom.

@@ -4,18 +4,21 @@
 // hand, and every input is a key going down and up, turned into the window
 // messages a keyboard delivers and posted to the platform's message queue.
 // After each step the test reads what a player would see and keeps a picture
-// of the window in the build folder.
+// of the window in the build folder. With PLAYTHROUGH_TRACE set in the
+// environment it reports each picture and each walking step on stderr.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/GameFolder.h"
 
 class Player
 {
 public:
-    static constexpr int kFramesPerSecond = 30;
+    static constexpr int kFramesPerSecond = 16;
 
     Player();
     ~Player();
@@ -38,10 +41,37 @@ public:
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
 
+    // The mouse: the keyboard player's right stick (its movement) and
+    // triggers (its buttons), posted to the same queue. MouseMove moves the
+    // pointer by (dx, dy) pixels, one message.
+    void MouseMove(int dx, int dy);
+    void MouseButton(bool right, bool down);
+
+    // The movement keys (W, A, S, D) held for a stick at (x, y), each -1, 0
+    // or 1; (0, 0) lets them all go.
+    void Stick(int x, int y);
+    // Walks like a player watching the screen: each frame the W/A/S/D
+    // combination whose direction in the current view comes nearest the
+    // way to the point. Stops within `within` of it (keys let go) or when
+    // the game gives no control for `seconds`; whether it got there.
+    bool WalkTo(float x, float z, float within, double seconds);
+    // Walks until `arrived` holds, aiming at the point; whether it held.
+    bool WalkUntil(float x, float z, const std::function<bool()>& arrived, double seconds);
+    // Along the points (x, z) in turn, passing each within `within`, then on
+    // towards the last until `arrived` holds. Blocked by something, the player
+    // steps aside for a moment and goes on.
+    using Point = std::pair<float, float>;
+    bool WalkPath(const std::vector<Point>& points, const std::function<bool()>& arrived, double seconds,
+                  float within = 80.0f);
+    // The player entity's ground position (x, z); {0, 0} without one.
+    std::pair<float, float> Where() const;
+
     // What the player sees.
     std::string LevelName() const;
     std::string PendingLevelName() const;
     bool Running() const;
+    // Whether the level is on its way (pending) or already there.
+    bool Entering(const std::string& level) const { return PendingLevelName() == level || LevelName() == level; }
     // A one-line account of the game's state for failure messages.
     std::string State() const;
 
@@ -57,8 +87,28 @@ public:
 
 private:
     void PostKey(int virtualKey, bool down);
+    // Holds the keys that walk towards (x, z); false when already there.
+    bool Steer(float x, float z, float within);
+    // The keys for one frame along the points; false once past the last.
+    bool Follow(const std::vector<Point>& points, std::size_t& next, float within);
+
+    // Stuck-detection state of the walk.
+    Point lastSpot{0.0f, 0.0f};
+    int stillFrames = 0;
+    int asideFrames = 0;
+    int asideX = 0;
+    int asideY = 0;
+    int asideTurns = 0;
+
+    void Post(const union SDL_Event& event);
+
+    int mouseX = 400;
+    int mouseY = 225;
+    int stickX = 0;
+    int stickY = 0;
 
     GameFolder folder;
     std::size_t recordsSeen = 0;
     int pictures = 0;
+    int framesRun = 0;
 };

@@ -43,6 +43,25 @@ TEST_F(PlayerMovementTest, WalksAtFullSpeedFacingItsMotionAndStopsAtAWall)
     EXPECT_EQ(player->GetComponent<ModelRenderer>()->m_animName, "Idle");
 }
 
+// The player turns its face, and with it the front trigger that meets the
+// stations, the patches and the doors, the way it runs: in every direction.
+TEST_F(PlayerMovementTest, TheFrontLeadsTheWayInEveryDirection)
+{
+    BuildPlayer();
+    StartLevel();
+    const RigidBodyComponent* body = player->GetComponent<RigidBodyComponent>();
+    const float sticks[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    for (const auto& s : sticks)
+    {
+        Stick(s[0], s[1]);
+        Frames(2);
+        const Vec3 v = body->velocity;
+        const Vec3 ahead = Position(front) - Position(player);
+        const float along = (v.x * ahead.x + v.z * ahead.z) / (std::hypot(v.x, v.z) * std::hypot(ahead.x, ahead.z));
+        EXPECT_GT(along, 0.99f) << "stick " << s[0] << ", " << s[1] << ": the front is not ahead";
+    }
+}
+
 TEST_F(PlayerMovementTest, StandsStillWhilePlayIsOffAndKeepsItsVelocity)
 {
     BuildPlayer();
