@@ -7,6 +7,7 @@
 
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Math.h"
+#include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Handle.h"
 
 class Editor;
@@ -74,6 +75,12 @@ public:
     // Editor/ComponentEditor.h).
     template <class T>
     void EditComponent(T* component);
+
+    // A value editor for every shown variable (flag 0x2) of a script, by
+    // its type code: int (1 and 12), float, bool, the vectors and text; the
+    // other codes draw nothing.
+    template <class T>
+    void EditScript(T& script);
 
     // The undo tail of the value editors, right after their widget.
     template <class T, class V>
@@ -222,4 +229,42 @@ bool EditorWidgets::EditString(const std::string& name, std::string* value)
     const bool changed = InputText(name, value);
     RecordEdit<T, std::string>(name, id, changed, before);
     return changed;
+}
+
+template <class T>
+void EditorWidgets::EditScript(T& script)
+{
+    for (const auto& [name, info] : T::Variables())
+    {
+        if (!(info.flags & VariableFlags::Shown))
+            continue;
+        void* field = script.GetVariable(name);
+        switch (info.typeCode)
+        {
+        case TypeCode::Int:
+        case TypeCode::IntEditor:
+            EditInt<T>(name, static_cast<std::int32_t*>(field), info.flags);
+            break;
+        case TypeCode::Float:
+            EditFloat<T>(name, static_cast<float*>(field), info.flags);
+            break;
+        case TypeCode::Bool:
+            EditBool<T>(name, static_cast<bool*>(field), info.flags);
+            break;
+        case TypeCode::Vector2:
+            EditVec2<T>(name, static_cast<Vec2*>(field), info.flags);
+            break;
+        case TypeCode::Vector3:
+            EditVec3<T>(name, static_cast<Vec3*>(field), info.flags);
+            break;
+        case TypeCode::Vector4:
+            EditVec4<T>(name, static_cast<Vec4*>(field), info.flags);
+            break;
+        case TypeCode::String:
+            EditString<T>(name, static_cast<std::string*>(field));
+            break;
+        default: // entity references, enumerations, asset names: no generic editor
+            break;
+        }
+    }
 }

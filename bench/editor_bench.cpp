@@ -1,5 +1,8 @@
 // A frame of the "Interior" level under the real window at 1600 x 900 with
-// the editor closed, and with it open showing every one of its windows.
+// the editor closed, and with it open showing every one of its windows (the
+// editor's camera then shows the level, from where the game's looked at
+// first); and the editor's part of a frame alone: its ImGui frame with every
+// window, drawn over the picture.
 //
 //     LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_editor
 #include <benchmark/benchmark.h>
@@ -88,12 +91,10 @@ void BM_InteriorFrameEditorClosed(benchmark::State& state)
 }
 BENCHMARK(BM_InteriorFrameEditorClosed)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-void BM_InteriorFrameEditorOpenAllWindows(benchmark::State& state)
+// Opens the editor with every window shown and the level's first entity selected.
+int OpenAllWindows()
 {
-    if (!Start(state))
-        return;
-    EditorDriver& driver = EditorDriver::Instance();
-    driver.Open();
+    EditorDriver::Instance().Open();
     Editor& editor = Editor::Instance();
     int shown = 0;
     for (int slot = 0; slot < Editor::WindowCount; ++slot)
@@ -111,9 +112,28 @@ void BM_InteriorFrameEditorOpenAllWindows(benchmark::State& state)
                 break;
             }
     Application::Instance().RunFrame(); // the windows' first layout
+    return shown;
+}
+
+void BM_InteriorFrameEditorOpenAllWindows(benchmark::State& state)
+{
+    if (!Start(state))
+        return;
+    state.counters["windows"] = OpenAllWindows();
     Frames(state);
-    state.counters["windows"] = shown;
-    driver.Close();
+    EditorDriver::Instance().Close();
 }
 BENCHMARK(BM_InteriorFrameEditorOpenAllWindows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_EditorPartOfAFrameAllWindows(benchmark::State& state)
+{
+    if (!Start(state))
+        return;
+    state.counters["windows"] = OpenAllWindows();
+    EditorDriver& driver = EditorDriver::Instance();
+    for (auto _ : state)
+        driver.Overlay();
+    driver.Close();
+}
+BENCHMARK(BM_EditorPartOfAFrameAllWindows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 } // namespace

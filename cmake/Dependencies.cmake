@@ -32,7 +32,11 @@ add_library(hw_imgui_backends STATIC
   ${HW_IMGUI_BACKENDS}/imgui_impl_sdl.cpp
   ${HW_IMGUI_BACKENDS}/imgui_impl_opengl3.cpp)
 target_include_directories(hw_imgui_backends SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
-target_link_libraries(hw_imgui_backends PUBLIC PkgConfig::IMGUI PkgConfig::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+target_link_libraries(hw_imgui_backends PUBLIC PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::GLEW OpenGL::GL ${CMAKE_DL_LIBS})
+# The renderer backend reaches GL through GLEW, which the game has started on
+# its context: the loader shipped with it fills one entry past its table.
+target_compile_definitions(hw_imgui_backends PRIVATE IMGUI_IMPL_OPENGL_LOADER_CUSTOM)
+target_compile_options(hw_imgui_backends PRIVATE -include GL/glew.h)
 
 add_library(hw_deps INTERFACE)
 target_include_directories(hw_deps INTERFACE ${CMAKE_SOURCE_DIR})

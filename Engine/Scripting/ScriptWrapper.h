@@ -14,6 +14,12 @@ namespace ScriptWrapper
 template <class MemberPointer>
 inline constexpr bool Overridden = !std::is_same_v<MemberPointer, void (Script::*)(double)>;
 
+// The value editors of the reflected variables of class T. The editor sits
+// above scripting and installs them; without the editor a script's inspector
+// body is only its class's own extras.
+template <class T>
+inline void (*variableEditor)(T& script) = nullptr;
+
 class Concept
 {
 public:
@@ -32,12 +38,13 @@ template <class T>
 class Model final : public Concept
 {
 public:
-    // Draws the inspector body of a script of class T. The variable
-    // editors join once the editor's property widgets exist; the
-    // class's own extra widgets are always drawn.
+    // Draws the inspector body of a script of class T: a value editor per
+    // shown variable, then the class's own extra widgets.
     void Edit(Script* script) override
     {
         T* typed = static_cast<T*>(script);
+        if (variableEditor<T>)
+            variableEditor<T>(*typed);
         typed->DrawEditor();
     }
 
