@@ -99,12 +99,8 @@ UMRMainScriptAction::UMRMainScriptAction(const std::string& className, int mode,
 
 bool UMRMainScriptAction::Execute()
 {
-    Scene* scene = FindScene(sceneName);
-    if (!scene)
-        return false;
-    const EntityID kept = entityId;
-    entityId = manager->ResolveEntityID(entityId);
-    Entity* entity = FindEntity(*scene, entityId);
+    EntityID kept = 0;
+    Entity* entity = LocateEntity(sceneName, entityId, kept);
     if (!entity)
         return false;
     const int current = mode;
@@ -149,12 +145,8 @@ UMRTagAction::UMRTagAction(Handle entityHandle, std::int32_t tag, int state) : t
 
 bool UMRTagAction::Execute()
 {
-    Scene* scene = FindScene(sceneName);
-    if (!scene)
-        return false;
-    const EntityID kept = entityId;
-    entityId = manager->ResolveEntityID(entityId);
-    Entity* entity = FindEntity(*scene, entityId);
+    EntityID kept = 0;
+    Entity* entity = LocateEntity(sceneName, entityId, kept);
     if (!entity)
         return false;
     TagRegistry& registry = TagRegistry::Instance();
@@ -305,12 +297,8 @@ UMRSoundAction::UMRSoundAction(SoundComponent& component, int mode, const std::s
 
 bool UMRSoundAction::Execute()
 {
-    Scene* scene = FindScene(sceneName);
-    if (!scene)
-        return false;
-    const EntityID kept = entityId;
-    entityId = manager->ResolveEntityID(entityId);
-    Entity* entity = FindEntity(*scene, entityId);
+    EntityID kept = 0;
+    Entity* entity = LocateEntity(sceneName, entityId, kept);
     SoundComponent* component = entity ? entity->GetComponent<SoundComponent>() : nullptr;
     if (!component)
         return false;

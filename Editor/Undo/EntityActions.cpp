@@ -238,12 +238,8 @@ UMREntityNameAction::UMREntityNameAction(Handle entityHandle, const std::string&
 
 bool UMREntityNameAction::Execute()
 {
-    Scene* scene = FindScene(sceneName);
-    if (!scene)
-        return false;
-    const EntityID kept = entityId;
-    entityId = manager->ResolveEntityID(entityId);
-    Entity* entity = FindEntity(*scene, entityId);
+    EntityID kept = 0;
+    Entity* entity = LocateEntity(sceneName, entityId, kept);
     if (!entity)
         return false;
     std::swap(storedName, entity->name);

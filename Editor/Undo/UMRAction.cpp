@@ -23,6 +23,16 @@ std::uint64_t& SerialCounter()
 UMRAction::UMRAction() : manager(&UMRManager::Instance()), serial(++SerialCounter())
 {}
 
+Entity* UMRAction::LocateEntity(const std::string& sceneName, EntityID& id, EntityID& recorded) const
+{
+    recorded = id;
+    Scene* scene = UndoLookup::FindScene(sceneName);
+    if (!scene)
+        return nullptr;
+    id = manager->ResolveEntityID(id);
+    return UndoLookup::FindEntity(*scene, id);
+}
+
 namespace UndoLookup
 {
 Level* LevelInUse()

@@ -49,6 +49,12 @@ public:
     // action can never match one built later in the same memory.
     std::uint64_t Serial() const { return serial; }
 
+    // The recorded entity as it stands now: its scene by name, then its id
+    // followed through the manager's remap and stored back resolved;
+    // `recorded` receives the id from before, for ReleaseAction. Null when
+    // the scene or the entity is gone (the id is resolved only with a scene).
+    Entity* LocateEntity(const std::string& sceneName, EntityID& id, EntityID& recorded) const;
+
     UMRManager* manager;
     // Size of the MemoryPool block the action lives in (set by its builder).
     unsigned blockSize = 0;

@@ -45,12 +45,8 @@ public:
 
     bool Execute() override
     {
-        Scene* scene = UndoLookup::FindScene(sceneName);
-        if (!scene)
-            return false;
-        const EntityID kept = entityId;
-        entityId = manager->ResolveEntityID(entityId);
-        Entity* entity = UndoLookup::FindEntity(*scene, entityId);
+        EntityID kept = 0;
+        Entity* entity = LocateEntity(sceneName, entityId, kept);
         if (!entity)
             return false;
         if (kind == 0)

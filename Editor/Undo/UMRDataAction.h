@@ -178,12 +178,8 @@ public:
 
     bool Execute() override
     {
-        Scene* scene = UndoLookup::FindScene(sceneName);
-        if (!scene)
-            return false;
-        const EntityID before = entityID;
-        entityID = manager->ResolveEntityID(entityID);
-        Entity* entity = UndoLookup::FindEntity(*scene, entityID);
+        EntityID before = 0;
+        Entity* entity = LocateEntity(sceneName, entityID, before);
         T* target = entity ? DataTarget<T>(entity->GetHandle()) : nullptr;
         V* live = target ? DataVariable<T, V>(*target, variableName) : nullptr;
         if (!live)
