@@ -259,3 +259,11 @@ void UMRManager::RecordDataAction(Handle entity, const std::string& name, const 
     template class UMRDataAction<T, V>;                                                                                \
     template UMRDataAction<T, V>* UMRManager::NewDataAction<T, V>(Handle, const std::string&, const V&);               \
     template void UMRManager::RecordDataAction<T, V>(Handle, const std::string&, const V&, bool);
+
+// The matching declarations, for a file that includes this header (to build
+// or inspect actions itself) but should use the instances of the
+// DataActions*.cpp files rather than compile its own.
+#define HW_EXTERN_DATA_ACTION(T, V)                                                                                    \
+    extern template class UMRDataAction<T, V>;                                                                         \
+    extern template UMRDataAction<T, V>* UMRManager::NewDataAction<T, V>(Handle, const std::string&, const V&);        \
+    extern template void UMRManager::RecordDataAction<T, V>(Handle, const std::string&, const V&, bool);

@@ -1,118 +1,16 @@
-#include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Editor/Undo/DataActionClasses.h"
-#include "Editor/Undo/UMRDataAction.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/AllScripts.h"
-#include "tests/undo_data/UndoDataFixture.h"
+#include "tests/undo_data/ScriptGroups.h"
+
+HW_DATA_SCRIPTS(HW_EXTERN_SCRIPT_ACTIONS)
 
 namespace
 {
-// A value of V that differs from `v`.
-template <class V>
-V Other(const V& v)
-{
-    if constexpr (std::is_same_v<V, bool>)
-        return !v;
-    else if constexpr (std::is_same_v<V, int>)
-        return v + 17;
-    else if constexpr (std::is_same_v<V, float>)
-        return v + 1.5f;
-    else if constexpr (std::is_same_v<V, std::string>)
-        return v + "_edited";
-    else
-    {
-        V o = v;
-        o.x += 2.0f;
-        return o;
-    }
-}
-
-template <class V>
-bool Same(const V& a, const V& b)
-{
-    if constexpr (std::is_same_v<V, std::string>)
-        return a == b;
-    else
-        return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-
-struct Tally
-{
-    int classes = 0;
-    int variables = 0;
-};
-
-class ScriptGroupsTest : public UndoDataFixture
-{
-protected:
-    // One variable: change it, record, undo, redo.
-    template <class T, class V>
-    void RoundTrip(Handle entity, T& script, const std::string& name)
-    {
-        SCOPED_TRACE(TypeName<T>() + "::" + name);
-        V* live = static_cast<V*>(script.GetVariable(name));
-        ASSERT_NE(live, nullptr);
-        const V before = *live;
-        const V after = Other(before);
-        *live = after;
-        Undo().RecordDataAction<T, V>(entity, name, before, false);
-        ASSERT_EQ(Undo().undoStack.size(), 1u);
-        ASSERT_TRUE(Undo().Undo());
-        EXPECT_TRUE(Same(*live, before));
-        ASSERT_TRUE(Undo().Redo());
-        EXPECT_TRUE(Same(*live, after));
-        Undo().Clear();
-    }
-
-    // Every variable of class T that an editor can record, through the
-    // instance of its registered value type.
-    template <class T>
-    void RoundTripClass(Tally& tally)
-    {
-        Handle entity = NewEntity();
-        T* script = AddScript<T>(entity);
-        ASSERT_NE(script, nullptr) << TypeName<T>();
-        ++tally.classes;
-        for (const auto& [name, info] : T::Variables())
-        {
-            ++tally.variables;
-            switch (info.typeCode)
-            {
-            case TypeCode::Int:
-            case TypeCode::Enum:
-            case TypeCode::IntEditor:
-                RoundTrip<T, int>(entity, *script, name);
-                break;
-            case TypeCode::Float:
-                RoundTrip<T, float>(entity, *script, name);
-                break;
-            case TypeCode::Bool:
-                RoundTrip<T, bool>(entity, *script, name);
-                break;
-            case TypeCode::Vector2:
-                RoundTrip<T, Vec2>(entity, *script, name);
-                break;
-            case TypeCode::Vector3:
-                RoundTrip<T, Vec3>(entity, *script, name);
-                break;
-            case TypeCode::Vector4:
-                RoundTrip<T, Vec4>(entity, *script, name);
-                break;
-            case TypeCode::String:
-            case TypeCode::AssetName:
-                RoundTrip<T, std::string>(entity, *script, name);
-                break;
-            default:
-                --tally.variables; // entity references have no data action
-            }
-        }
-    }
-};
+using script_groups::ScriptGroupsTest;
 
 #define HW_NAME_OF(T) #T,
 const std::vector<std::string> groupA = {HW_DATA_SCRIPTS_A(HW_NAME_OF)};
@@ -143,43 +41,6 @@ TEST_F(ScriptGroupsTest, TheFourGroupsHoldEveryScriptClassOnceByScriptId)
     }
     EXPECT_EQ(seen.size(), 78u);
 }
-
-// Each group's classes, every recordable variable: one test per group, so a
-// failure names its group.
-#define HW_ROUND_TRIP(T) RoundTripClass<T>(tally);
-
-TEST_F(ScriptGroupsTest, GroupAVariablesUndoAndRedo)
-{
-    Tally tally;
-    HW_DATA_SCRIPTS_A(HW_ROUND_TRIP)
-    EXPECT_EQ(tally.classes, 20);
-    EXPECT_EQ(tally.variables, 11); // CloudBehaviour, CookingRating, BtnPulse, FarmPatch, Bounding
-}
-
-TEST_F(ScriptGroupsTest, GroupBVariablesUndoAndRedo)
-{
-    Tally tally;
-    HW_DATA_SCRIPTS_B(HW_ROUND_TRIP)
-    EXPECT_EQ(tally.classes, 19);
-    EXPECT_EQ(tally.variables, 22);
-}
-
-TEST_F(ScriptGroupsTest, GroupCVariablesUndoAndRedo)
-{
-    Tally tally;
-    HW_DATA_SCRIPTS_C(HW_ROUND_TRIP)
-    EXPECT_EQ(tally.classes, 19);
-    EXPECT_EQ(tally.variables, 19);
-}
-
-TEST_F(ScriptGroupsTest, GroupDVariablesUndoAndRedo)
-{
-    Tally tally;
-    HW_DATA_SCRIPTS_D(HW_ROUND_TRIP)
-    EXPECT_EQ(tally.classes, 20);
-    EXPECT_EQ(tally.variables, 40);
-}
-#undef HW_ROUND_TRIP
 
 TEST_F(ScriptGroupsTest, AClassWithoutTheVariableFailsEveryAction)
 {

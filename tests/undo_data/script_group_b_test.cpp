@@ -1,0 +1,21 @@
+// The script classes of group B, one file per group so the groups build in
+// parallel.
+#include "tests/undo_data/ScriptGroups.h"
+
+HW_DATA_SCRIPTS_B(HW_EXTERN_SCRIPT_ACTIONS)
+
+namespace
+{
+using script_groups::ScriptGroupsTest;
+using script_groups::Tally;
+
+#define HW_ROUND_TRIP(T) RoundTripClass<T>(tally);
+
+TEST_F(ScriptGroupsTest, GroupBVariablesUndoAndRedo)
+{
+    Tally tally;
+    HW_DATA_SCRIPTS_B(HW_ROUND_TRIP)
+    EXPECT_EQ(tally.classes, 19);
+    EXPECT_EQ(tally.variables, 22);
+}
+} // namespace
