@@ -611,6 +611,56 @@ TEST_F(Levels, KitchenPlacesFitTheHardCodedCoordinates)
     EXPECT_LE(bbq.z, -10.0f);
 }
 
+// The chopping and stove hands touch food only with the tool lowered: a
+// collider on at rest meets the food as it is put down, which takes the
+// knife's first touch and counts a chopper blow that was never struck. The
+// barbecue hands find their skewers by touch and keep theirs on.
+TEST_F(Levels, KitchenToolHandsTouchOnlyWithTheToolDown)
+{
+    Level* level = Get("Interior");
+    for (const auto& [name, on] : {std::pair{"TableRH", false}, std::pair{"StoveRH", false},
+                                   std::pair{"BBQTableRH", true}, std::pair{"BBQTableLH", true}})
+    {
+        const Entity* hand = Named(level, name);
+        ASSERT_NE(hand, nullptr) << name;
+        const ColliderComponent* collider = hand->GetComponent<ColliderComponent>();
+        ASSERT_NE(collider, nullptr) << name;
+        EXPECT_EQ(collider->active, on) << name;
+    }
+}
+
+// The pieces put into the pan are held in a cylinder around the pan's
+// middle; without one they are pulled towards the world's origin, out of
+// the pan and onto the plate beside it.
+TEST_F(Levels, PanPiecesAreHeldAroundThePan)
+{
+    Level* level = Get("Interior");
+    const Entity* centre = Named(level, "FryingPanCenter");
+    ASSERT_NE(centre, nullptr);
+    const Vec3 middle = WorldOf(const_cast<Entity*>(centre));
+    int pieces = 0;
+    for (const auto& file : std::filesystem::directory_iterator("Data/Archetypes"))
+    {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(file.path().c_str())) << file.path();
+        const pugi::xml_node bounding = doc.select_node("//ScriptComponent/BoundingBehaviour").node();
+        if (!bounding)
+            continue;
+        ++pieces;
+        const std::string name = file.path().filename().string();
+        const pugi::xml_node c = bounding.child("Center");
+        EXPECT_NEAR(c.attribute("x").as_float(1e9f), middle.x, 5.0f) << name;
+        EXPECT_NEAR(c.attribute("z").as_float(1e9f), middle.z, 5.0f) << name;
+        // The floor lies below the stove's top, where the pieces come to rest.
+        EXPECT_LT(c.attribute("y").as_float(1e9f), 113.0f) << name;
+        const float radius = bounding.child("Radius").attribute("Radius").as_float(0.0f);
+        EXPECT_GE(radius, 24.0f) << name << ": the pieces fall up to 24 from the middle";
+        EXPECT_LE(radius, 40.0f) << name;
+        EXPECT_GT(bounding.child("Height").attribute("Height").as_float(0.0f), 20.0f) << name;
+    }
+    EXPECT_GE(pieces, 14);
+}
+
 // Each station camera sees its station, and the walking camera's start
 // looks at the player.
 TEST_F(Levels, KitchenCamerasSeeTheirStations)

@@ -1,21 +1,36 @@
 // The game played from its start through the keyboard alone, in a real
 // window over the shipped game folder: each step checks what the player
-// sees, keeps a picture of it in the build folder and takes no error record.
-// The player follows the guide through the town, buys a chicken at the
-// butcher's, pulls an onion at the farm, comes into the kitchen and opens
-// the recipe shelf; it stops where the first recipe is chosen.
+// sees, keeps a picture of it in the build folder and takes no error record
+// but those that note what the player did. The player follows the guide
+// through the town, buys a chicken at the butcher's, pulls an onion at the
+// farm, and in the kitchen picks the first recipe on the shelf, slices its
+// onion and chicken, fries them and has the dish rated; out through the farm
+// to the town, the dish goes on the restaurant's menu board and the guide
+// ends the first day. On the second morning the game is kept, left and
+// loaded again, and the town raised stage by stage to the credits.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
+#include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Level.h"
+#include "Engine/Entity/Scene.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Scripts/InteriorInventory.h"
 #include "Engine/Scripts/PlayerController.h"
+#include "Engine/Scripts/PlayerFrontHandsBehaviour.h"
+#include "Engine/Scripts/PlayerShopBehaviour.h"
+#include "Engine/Scripts/SpawnPointBehaviour.h"
 #include "Engine/Scripts/PlayerFrontBehaviour.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Platform/Win32Types.h"
@@ -25,6 +40,7 @@
 #include "Game/ShopSystem/ShopSystem.h"
 #include "Game/LevelSteps.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/Player.h"
 
 namespace
@@ -36,6 +52,7 @@ constexpr int kBack = '4';
 constexpr int kPutDown = '1';
 constexpr int kUp = 'W';
 constexpr int kDown = 'S';
+constexpr int kR1 = 'E';
 
 // Through the dialogue to its end: a line still appearing is shown whole by
 // a first A, and the next A goes on.
@@ -53,6 +70,18 @@ std::pair<float, float> GuideAt()
     Entity* guide = GameController::Instance().guideEntity.Get<Entity>();
     const Transform* t = guide ? guide->GetComponent<Transform>() : nullptr;
     return t ? std::pair{t->trans_.x, t->trans_.z} : std::pair{0.0f, 0.0f};
+}
+
+// The entity of that name in the level on screen, or null.
+Entity* Named(const std::string& name)
+{
+    const Level* level = Application::Instance().m_currentLevel;
+    if (!level)
+        return nullptr;
+    for (const Scene& scene : level->scenes)
+        if (Entity* e = scene.FindEntityByName(name).Get<Entity>())
+            return e;
+    return nullptr;
 }
 
 using Path = std::vector<Player::Point>;
@@ -99,6 +128,13 @@ int Stock(const char* base)
             bases[static_cast<std::size_t>(key.FID.FoodBase)] == base)
             count += n;
     return count;
+}
+
+template <class T>
+T* ScriptOn(Entity* entity)
+{
+    ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
+    return scripts ? scripts->GetScript<T>() : nullptr;
 }
 
 template <class T>
@@ -151,9 +187,343 @@ std::string SelectedButton()
     Entity* button = std::next(h->children.begin(), i)->Get<Entity>();
     return button ? button->name : "";
 }
+
+// The records the game keeps of what the player did, not of faults: each
+// taken ingredient, the chopping table's tutorial words and the dish's score.
+std::string UnexpectedRecords(Player& player)
+{
+    static const char* const kNoted[] = {"Take Item", "Progressing to seq 9", "Dish Rating: "};
+    std::istringstream in(player.NewErrorRecords());
+    std::string line, rest;
+    while (std::getline(in, line))
+    {
+        bool noted = line.empty();
+        for (const char* n : kNoted)
+            noted = noted || line.find(std::string(": ") + n) != std::string::npos;
+        if (!noted)
+            rest += "\n" + line;
+    }
+    return rest;
+}
+
+InteriorInventory* Carried()
+{
+    return PlayerScript<InteriorInventory>();
+}
+
+// The name of what the player carries, "" with empty hands.
+std::string CarriedFood()
+{
+    const InteriorInventory* held = Carried();
+    return held && !held->slots.empty() ? held->slots.front().GetName() : "";
+}
+
+// The front hands over an ingredient on the table, A takes it.
+::testing::AssertionResult TakeFromTheTable(Player& player)
+{
+    const auto* hands = PlayerScript<PlayerFrontHandsBehaviour>("PlayerFrontHands");
+    if (!hands)
+        return ::testing::AssertionFailure() << "no front hands";
+    // Where the next ingredient lies (the near row of the table).
+    float x = 1e9f;
+    for (const Handle& h : GameController::Instance().tableFoods)
+        if (const Entity* food = h.Get<Entity>())
+            x = std::min(x, food->GetComponent<Transform>()->trans_.x);
+    if (x == 1e9f)
+        return ::testing::AssertionFailure() << "nothing on the table";
+    // Up to the table's near side, then still: the food under the hands lights up.
+    const auto near = [&] {
+        const auto [px, pz] = player.Where();
+        return !hands->targetItem.IsNull() || (pz > -68.0f && std::abs(px - x) < 12.0f);
+    };
+    player.WalkPath({{x, -120}, {x, 33}}, near, 10.0, 30.0f);
+    if (!player.RunUntil([&] { return !hands->targetItem.IsNull(); }, 1.0))
+        return ::testing::AssertionFailure() << "no ingredient under the hands; " << player.State();
+    player.Tap(kConfirm);
+    if (!player.RunUntil([] { return !CarriedFood().empty(); }, 2.0))
+        return ::testing::AssertionFailure() << "A took nothing; " << player.State();
+    return ::testing::AssertionSuccess();
+}
+
+// At the chopping table with an uncut food: A puts it on the board; E takes
+// the knife, and with the right button held the mouse saws up and down
+// until the food lies in slices, which the player carries off with B.
+::testing::AssertionResult SliceAtTheChoppingTable(Player& player, bool firstTime)
+{
+    const GameController& game = GameController::Instance();
+    DialogueSystem& dialogue = DialogueSystem::Instance();
+    const std::string raw = CarriedFood();
+    if (!player.WalkPath({{-120, -250}, {-200, -300}, {-200, -440}}, FrontPromptOf("AreaName_ChoppingArea.dds"),
+                         15.0, 40.0f))
+        return ::testing::AssertionFailure() << "no chopping table prompt; " << player.State();
+    player.Tap(kConfirm);
+    if (!player.RunUntil([&] { return game.uiState == "ChoppingTableCamera"; }, 2.0))
+        return ::testing::AssertionFailure() << "A did not open the chopping table; " << player.State();
+    if (firstTime)
+    {
+        if (!player.RunUntil([&] { return dialogue.isOpen; }, 3.0))
+            return ::testing::AssertionFailure() << "no words at the chopping table; " << player.State();
+        player.Seconds(1.0);
+        player.Screenshot("chopping_table");
+        if (!ReadDialogue(player))
+            return ::testing::AssertionFailure() << "the chopping table's words stay open";
+    }
+    if (!CarriedFood().empty())
+        return ::testing::AssertionFailure() << "still carrying " << CarriedFood();
+    if (game.choppingTool != HandTools::Knife)
+        player.Tap(kR1);
+    if (game.choppingTool != HandTools::Knife)
+        return ::testing::AssertionFailure() << "E gave no knife";
+    player.MouseButton(true, true);
+    for (int frame = 0; frame < 400 && CarriedFood().empty(); ++frame)
+    {
+        player.MouseMove(0, (frame / 2) % 2 == 0 ? 40 : -40);
+        player.Frame();
+        if (frame == 40)
+            player.Screenshot("slicing");
+    }
+    player.MouseButton(true, false);
+    player.Frames(2);
+    if (CarriedFood() != "Sliced " + raw)
+        return ::testing::AssertionFailure() << "the " << raw << " became \"" << CarriedFood() << "\"; "
+                                             << player.State();
+    player.Seconds(1.0);
+    player.Tap(kBack);
+    if (!player.RunUntil([&] { return game.uiState == "PlayerCamera"; }, 2.0))
+        return ::testing::AssertionFailure() << "B did not leave the chopping table; " << player.State();
+    return ::testing::AssertionSuccess();
+}
+
+// To the stove with a sliced food: A puts it on a plate beside the pan.
+::testing::AssertionResult ToTheStove(Player& player)
+{
+    const GameController& game = GameController::Instance();
+    const auto stovePrompt = FrontPromptOf("AreaName_CookingArea.dds");
+    if (!player.WalkPath({{-150, -250}, {-330, -20}, {-400, -150}},
+                         [&] { return stovePrompt() && player.Where().first < -250.0f; }, 15.0, 40.0f))
+        return ::testing::AssertionFailure() << "no stove prompt; " << player.State();
+    player.Tap(kConfirm);
+    if (!player.RunUntil([&] { return game.uiState == "StoveCamera"; }, 2.0))
+        return ::testing::AssertionFailure() << "A did not open the stove; " << player.State();
+    if (!CarriedFood().empty())
+        return ::testing::AssertionFailure() << "still carrying " << CarriedFood();
+    return ::testing::AssertionSuccess();
+}
+
+// The first day's kitchen from the open recipe shelf: the recipe and its
+// ingredients chosen, the ingredients taken, sliced, fried and rated.
+void CookTheFirstDish(Player& player)
+{
+    const GameController& game = GameController::Instance();
+    DialogueSystem& dialogue = DialogueSystem::Instance();
+
+    // A on the first recipe opens its card, A on the card starts it with
+    // the ingredients shown there; it costs a heart.
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return game.recipeInfoOpen; }, 3.0)) << player.State();
+    player.Seconds(1.0);
+    player.Screenshot("recipe_card");
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return game.cookingActive; }, 3.0)) << player.State();
+    EXPECT_EQ(game.currentRecipe.Name, "SFryOnionChicken");
+    EXPECT_EQ(game.hearts, 2.0f);
+    EXPECT_EQ(Stock("Onion"), 0);
+    EXPECT_EQ(Stock("Chicken"), 0);
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the recipe chosen";
+
+    // Back in the kitchen the guide explains the ingredients table; the
+    // countdown follows her words and gives the player back.
+    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
+    EXPECT_EQ(game.uiState, "PlayerCamera");
+    player.Seconds(1.0);
+    player.Screenshot("ingredients_ready");
+    ASSERT_TRUE(ReadDialogue(player));
+    EXPECT_EQ(game.Progression, 9u) << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled; }, 8.0))
+        << player.State();
+    player.Screenshot("countdown_over");
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the countdown";
+
+    // One ingredient at a time (the hands hold one): the first to the
+    // chopping table, where the guide explains the knife, then to the stove,
+    // where she explains the pan.
+    ASSERT_TRUE(TakeFromTheTable(player));
+    const std::string first = CarriedFood();
+    EXPECT_TRUE(first == "Onion" || first == "Chicken") << first;
+    player.Screenshot("ingredient_taken");
+    ASSERT_TRUE(SliceAtTheChoppingTable(player, true));
+    EXPECT_EQ(game.Progression, 10u) << player.State();
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the first slices";
+    ASSERT_TRUE(ToTheStove(player));
+    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << "no words at the stove; " << player.State();
+    player.Seconds(1.0);
+    player.Screenshot("stove");
+    ASSERT_TRUE(ReadDialogue(player));
+    EXPECT_EQ(game.Progression, 11u) << player.State();
+    player.Tap(kBack);
+    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "PlayerCamera"; }, 2.0)) << player.State();
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the stove's words";
+
+    // The other ingredient the same way.
+    ASSERT_TRUE(TakeFromTheTable(player));
+    EXPECT_NE(CarriedFood(), first);
+    ASSERT_TRUE(SliceAtTheChoppingTable(player, false));
+    ASSERT_TRUE(ToTheStove(player));
+    ASSERT_EQ(UnexpectedRecords(player), "") << "both ingredients sliced";
+
+    // Up and down put the plates' food in the pan; D turns the flame up;
+    // with the right button held the mouse stirs; X serves.
+    player.Tap(Platform::VK_UP);
+    player.Tap(Platform::VK_DOWN);
+    ASSERT_EQ(game.panFoods.size(), 6u) << player.State();
+    player.KeyDown('D');
+    player.Seconds(1.0);
+    player.KeyUp('D');
+    player.MouseButton(true, true);
+    for (int frame = 0; frame < 2 * Player::kFramesPerSecond; ++frame)
+    {
+        const int turn = frame % 16;
+        player.MouseMove(turn < 4 ? 2 : turn < 8 ? 0 : turn < 12 ? -2 : 0, turn < 4 ? 0 : turn < 8 ? 2 : turn < 12 ? 0 : -2);
+        player.Frame();
+        if (frame == 16)
+            player.Screenshot("stir_fry");
+    }
+    player.MouseButton(true, false);
+    player.Frames(2);
+    player.Tap(kPutDown);
+    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "RecipeResult" && !game.fading; }, 5.0))
+        << player.State();
+    player.Seconds(3.0);
+    player.Screenshot("cooking_result");
+    const int recipe = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), "SFryOnionChicken");
+    const auto best = game.UserRecipes.find(recipe);
+    ASSERT_NE(best, game.UserRecipes.end());
+    EXPECT_GE(best->second.Stars, 2) << "rating " << best->second.Rating;
+    EXPECT_FALSE(game.cookingActive);
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the cooking result";
+
+    // A closes the result; the guide's words on the first dish follow, and
+    // then the kitchen door is the way on.
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
+    EXPECT_EQ(game.uiState, "PlayerCamera");
+    player.Seconds(1.0);
+    player.Screenshot("first_dish");
+    ASSERT_TRUE(ReadDialogue(player));
+    EXPECT_EQ(game.Progression, 12u) << player.State();
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the first dish";
+}
+
+
+// Through the kitchen door to the farm and the farm's gate to the town; the
+// guide's words on the restaurant by the market; her words on the menu board
+// at its counter; a dish on the board; her words on the day done, which end
+// it: the end-of-day summary, the notice and the morning of day 2.
+void TheFirstEvening(Player& player)
+{
+    // Walking and talking at twice the speed: fewer frames for the way.
+    const LaterPhases::Faster faster(2.0);
+    const GameController& game = GameController::Instance();
+    DialogueSystem& dialogue = DialogueSystem::Instance();
+
+    // Step 12: the marker over the kitchen door, which leads to the farm.
+    ASSERT_NE(game.interiorDoorMarker, nullptr);
+    EXPECT_TRUE(game.interiorDoorMarker->m_active);
+    ASSERT_TRUE(player.WalkPath({{-361, 300}, {-361, 505}}, [&] { return player.Entering("ExteriorZone1"); }, 20.0))
+        << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1"; }, 10.0)) << player.State();
+    player.Seconds(1.0);
+    player.Screenshot("farm_again");
+    ASSERT_EQ(UnexpectedRecords(player), "") << "out of the kitchen";
+    ASSERT_TRUE(player.WalkPath({{1200, 300}, {600, 100}, {-800, 100}, {-1300, 0}, {-1700, 0}},
+                                [&] { return player.Entering("Exterior"); }, 40.0))
+        << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 10.0)) << player.State();
+    player.Seconds(2.0);
+    player.Screenshot("town_again");
+    ASSERT_EQ(UnexpectedRecords(player), "") << "back in the town";
+
+    // The guide waits by the market's south side.
+    ASSERT_TRUE(Talk(player, ToGuide({WestRoad, ShopCorner})));
+    EXPECT_EQ(game.Progression, 13u) << player.State();
+    ASSERT_NE(game.playerShopMarker, nullptr);
+    EXPECT_TRUE(game.playerShopMarker->m_active);
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the restaurant";
+
+    // Step 13: at the take-away counter A opens the board behind a fade,
+    // and the guide's words on it play over the board.
+    Entity* board = Named("MenuBoard");
+    ASSERT_NE(board, nullptr);
+    const auto* shop = ScriptOn<PlayerShopBehaviour>(board);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(player.WalkPath({{-720, -1200}}, [&] { return shop->menuState == 0; }, 20.0)) << player.State();
+    player.Seconds(0.5);
+    player.Screenshot("restaurant_counter");
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading; },
+                                5.0))
+        << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << player.State();
+    player.Seconds(1.0);
+    player.Screenshot("menu_board");
+    ASSERT_TRUE(ReadDialogue(player));
+    EXPECT_EQ(game.Progression, 14u) << player.State();
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the menu board's words";
+
+    // A on the first slot opens the picker, A there puts the dish on the
+    // menu, B closes the board.
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return shop->menuState == 2; }, 2.0)) << player.State();
+    player.Seconds(0.5);
+    player.Screenshot("menu_picker");
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return shop->menuState == 1; }, 2.0)) << player.State();
+    const int recipe = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), "SFryOnionChicken");
+    ASSERT_FALSE(game.ShopRecipeList.empty());
+    EXPECT_EQ(game.ShopRecipeList.front(), recipe);
+    player.Seconds(0.5);
+    player.Screenshot("menu_with_dish");
+    player.Tap(kBack);
+    ASSERT_TRUE(player.RunUntil([&] { return !MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading; },
+                                5.0))
+        << player.State();
+    player.Seconds(1.0);
+    EXPECT_TRUE(game.playEnabled);
+    ASSERT_NE(game.guideMarker, nullptr);
+    EXPECT_TRUE(game.guideMarker->m_active);
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the menu board";
+
+    // Step 14: the guide's words on the day done end it.
+    ASSERT_TRUE(Talk(player, ToGuide({{-600, -1150}})));
+    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "EndDaySummary"; }, 5.0)) << player.State();
+    EXPECT_EQ(game.Progression, 15u);
+    EXPECT_EQ(game.DaysPassed, 2);
+    player.Seconds(2.0);
+    player.Screenshot("first_day_summary");
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the end of the first day";
+
+    // Each screen of the night takes A; the player wakes in the kitchen.
+    for (int i = 0; i < 20 && (game.uiState != "PlayerCamera" || game.fading); ++i)
+    {
+        player.Seconds(1.0);
+        if (game.uiState == "EndDaySummary" || game.uiState == "EndDayNotice")
+        {
+            player.Screenshot(game.uiState == "EndDaySummary" ? "summary" : "notice");
+            player.Tap(kConfirm);
+        }
+    }
+    ASSERT_EQ(game.uiState, "PlayerCamera") << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
+    player.Seconds(1.0);
+    EXPECT_EQ(game.DaysPassed, 2);
+    EXPECT_EQ(game.hour, 6);
+    EXPECT_TRUE(game.playEnabled);
+    player.Screenshot("second_morning");
+    ASSERT_EQ(UnexpectedRecords(player), "") << "the first night";
+}
 } // namespace
 
-TEST(Playthrough, FromTheSplashThroughTheTutorial)
+TEST(Playthrough, FromTheSplashToTheCredits)
 {
     Player player;
     player.Folder().Configure("Splash", 800, 450);
@@ -349,6 +719,15 @@ TEST(Playthrough, FromTheSplashThroughTheTutorial)
     player.Screenshot("recipe_shelf");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the recipe shelf";
 
+    ASSERT_NO_FATAL_FAILURE(CookTheFirstDish(player));
+    ASSERT_NO_FATAL_FAILURE(TheFirstEvening(player));
+
+    // The morning of day 2: the game kept, left for the main menu and taken
+    // up again; the town raised stage by stage to the ending and its credits.
+    ASSERT_NO_FATAL_FAILURE(LaterPhases::SaveQuitAndLoad(player));
+    ASSERT_NO_FATAL_FAILURE(LaterPhases::RaiseTheTownToTheCredits(player));
+
     EXPECT_EQ(Player::ErrorFileText(), "");
     player.EndRun();
 }
+
