@@ -24,7 +24,7 @@ class EditorWidgets
 public:
     static EditorWidgets& Instance();
 
-    // Counter and tracking ids back to 0, and the Editor they read the
+    // Counter back to 0, tracking ids to none, and the Editor they read the
     // selection from (the Editor does this when it is built).
     void ResetIds(Editor* owner);
     // The start of an editor frame, before any window draws.
@@ -89,9 +89,11 @@ public:
     // The entity whose variables are shown: the Editor's selection.
     Handle Selection() const;
 
+    // Widget ids start at 0, so "no widget" is -1.
+    static constexpr int kNoWidget = -1;
     int widgetCounter = 0;
-    int lastRecordedId = 0;
-    int activeEditId = 0;
+    int lastRecordedId = kNoWidget;
+    int activeEditId = kNoWidget;
     Editor* editor = nullptr;
     std::int32_t intScratch = 0;
     float floatScratch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -115,7 +117,7 @@ void EditorWidgets::RecordEdit(const std::string& name, int widgetId, bool chang
         return;
     if (!changed)
         return;
-    UMRManager::Instance().RecordDataAction<T, V>(Selection(), name, before, lastRecordedId != 0);
+    UMRManager::Instance().RecordDataAction<T, V>(Selection(), name, before, lastRecordedId != kNoWidget);
     lastRecordedId = activeEditId;
 }
 
