@@ -82,6 +82,12 @@ public:
     template <class T>
     void EditScript(T& script);
 
+    // The walk both of them make: a value editor for every variable of the
+    // table (name and VariableInfo pairs, in their order) that is shown
+    // (flag 0x2) and passes shown(info), by its type code.
+    template <class T, class Table, class Shown>
+    void EditVariables(T& object, const Table& table, Shown shown);
+
     // The undo tail of the value editors, right after their widget.
     template <class T, class V>
     void RecordEdit(const std::string& name, int widgetId, bool changed, const V& before);
@@ -233,14 +239,16 @@ bool EditorWidgets::EditString(const std::string& name, std::string* value)
     return changed;
 }
 
-template <class T>
-void EditorWidgets::EditScript(T& script)
+template <class T, class Table, class Shown>
+void EditorWidgets::EditVariables(T& object, const Table& table, Shown shown)
 {
-    for (const auto& [name, info] : T::Variables())
+    for (const auto& [name, info] : table)
     {
-        if (!(info.flags & VariableFlags::Shown))
+        if (!(info.flags & VariableFlags::Shown) || !shown(info))
             continue;
-        void* field = script.GetVariable(name);
+        void* field = object.GetVariable(name);
+        if (!field)
+            continue;
         switch (info.typeCode)
         {
         case TypeCode::Int:
@@ -269,4 +277,10 @@ void EditorWidgets::EditScript(T& script)
             break;
         }
     }
+}
+
+template <class T>
+void EditorWidgets::EditScript(T& script)
+{
+    EditVariables(script, T::Variables(), [](const VariableInfo&) { return true; });
 }
