@@ -33,6 +33,17 @@ Entity* UMRAction::LocateEntity(const std::string& sceneName, EntityID& id, Enti
     return UndoLookup::FindEntity(*scene, id);
 }
 
+Entity* UMRAction::RecordEntity(Handle handle, std::string& sceneName, EntityID& id)
+{
+    Entity* entity = handle.Get<Entity>();
+    if (entity)
+    {
+        sceneName = UndoLookup::SceneName(*entity);
+        id = entity->entityID;
+    }
+    return entity;
+}
+
 namespace UndoLookup
 {
 Level* LevelInUse()
