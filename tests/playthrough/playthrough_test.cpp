@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -494,7 +495,9 @@ void TheFirstEvening(Player& player)
     ASSERT_EQ(UnexpectedRecords(player), "") << "the menu board";
 
     // Step 14: the guide's words on the day done end it.
-    ASSERT_TRUE(Talk(player, ToGuide({{-600, -1150}})));
+    // Her talk starts on coming near her, and the counter lies at the edge of
+    // where she hears: away from both first, then back to her.
+    ASSERT_TRUE(Talk(player, ToGuide({{-700, -700}, {-407, -600}})));
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "EndDaySummary"; }, 5.0)) << player.State();
     EXPECT_EQ(game.Progression, 15u);
     EXPECT_EQ(game.DaysPassed, 2);
@@ -597,6 +600,10 @@ TEST(Playthrough, FromTheSplashToTheCredits)
     ASSERT_EQ(player.NewErrorRecords(), "") << "the guide's first words";
     player.Screenshot("tutorial_first_step");
 
+    // The walks through the town at twice the speed: fewer frames to draw.
+    std::optional<LaterPhases::Faster> faster;
+    faster.emplace(2.0);
+
     // Step 1: the guide waits by the restaurant; her talk is the harbour.
     player.Seconds(1.5);
     ASSERT_TRUE(Talk(player, ToGuide({HarbourRoad, NorthRoad, NorthBend, Crossing, SquareNorth, SquareWest, WestRoad})));
@@ -616,6 +623,7 @@ TEST(Playthrough, FromTheSplashToTheCredits)
     ASSERT_TRUE(player.WalkPath({{1760, -750}}, [&] { return shop.shopFeedback && shop.shopFeedback->m_active; },
                                 20.0))
         << player.State();
+    faster.reset();
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
     EXPECT_TRUE(shop.isOpen);
@@ -645,6 +653,7 @@ TEST(Playthrough, FromTheSplashToTheCredits)
 
     // Step 4: back to the guide with the chicken; step 5: she goes ahead to
     // the farm's gate.
+    faster.emplace(2.0);
     player.Seconds(1.0);
     ASSERT_TRUE(Talk(player, ToGuide({})));
     EXPECT_EQ(game.Progression, 5u) << player.State();
@@ -654,7 +663,9 @@ TEST(Playthrough, FromTheSplashToTheCredits)
     EXPECT_EQ(game.Progression, 6u) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the way to the farm";
 
-    // Step 6: through the west gate to the farm.
+    // Step 6: through the west gate to the farm, at the game's own pace:
+    // faster, the player would come out of the farm's gate walking on.
+    faster.reset();
     ASSERT_TRUE(player.WalkPath({{-1700, -331}, {-2100, -331}},
                                 [&] { return player.Entering("ExteriorZone1"); }, 20.0))
         << player.State();
