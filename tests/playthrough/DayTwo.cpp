@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <cstdlib>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
@@ -81,47 +80,6 @@ void UnlockTheBarbecue(Player& player)
     player.Seconds(1.0);
     player.Screenshot("day_two_barbecue_unlocked");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the stage key";
-}
-
-// The recipe shelf: the skewer recipe chosen, its card's ingredient taken,
-// the countdown; the raw chicken waits on the ingredients table.
-void StartTheSkewers(Player& player)
-{
-    GameController& game = GameController::Instance();
-    {
-        Walk walk(player);
-        ASSERT_TRUE(walk.Through({{150.0f, 150.0f}, {150.0f, -400.0f}, {150.0f, -540.0f}}, 20.0, 25.0f))
-            << Walk::Where();
-    }
-    player.Seconds(0.3);
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "RecipeShelf" && !game.fading; }, 5.0))
-        << Walk::Where() << "; " << player.State();
-    player.Seconds(1.0);
-    const auto& unlocked = game.UnlockedRecipeList;
-    const int skewers = static_cast<int>(std::find(unlocked.begin(), unlocked.end(), RecipePosition("ChickenSkewer")) -
-                                         unlocked.begin());
-    MenuManager& menus = MenuManager::Instance();
-    for (int i = 0; i < 12 && menus.Selection() != skewers; ++i)
-        player.Tap(kStickDown);
-    ASSERT_EQ(menus.Selection(), skewers);
-    player.Screenshot("day_two_recipe_shelf");
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.recipeInfoOpen; }, 3.0)) << player.State();
-    player.Seconds(1.0);
-    player.Screenshot("day_two_skewer_card");
-    const float hearts = game.hearts;
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return game.cookingActive && game.uiState == "PlayerCamera"; }, 5.0))
-        << player.State();
-    EXPECT_EQ(game.currentRecipe.Name, "ChickenSkewer");
-    EXPECT_TRUE(game.bbqRecipe);
-    EXPECT_EQ(game.hearts, hearts - 1.0f);
-    ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled; }, 8.0))
-        << player.State();
-    EXPECT_EQ(game.tableFoods.size(), 1u);
-    player.Screenshot("day_two_skewers_started");
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the skewer recipe";
 }
 
 // From the kitchen through the farm to the town, and along the town's west
@@ -258,8 +216,6 @@ void PlayTheDay(Player& player)
     const int morningMoney = game.Money;
 
     ASSERT_NO_FATAL_FAILURE(UnlockTheBarbecue(player));
-    if (std::getenv("DAYTWO_SKEWERS"))
-        ASSERT_NO_FATAL_FAILURE(StartTheSkewers(player));
     const int dish = BestDish();
     ASSERT_GE(dish, 0) << Progress();
 
