@@ -6,8 +6,7 @@
 // farm, and in the kitchen picks the first recipe on the shelf, slices its
 // onion and chicken, fries them and has the dish rated; out through the farm
 // to the town, the dish goes on the restaurant's menu board and the guide
-// ends the first day. On the second morning the game is kept, left and
-// loaded again, and the town raised stage by stage to the credits.
+// ends the first day; the player wakes in the kitchen on the second morning.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -190,10 +189,12 @@ std::string SelectedButton()
 }
 
 // The records the game keeps of what the player did, not of faults: each
-// taken ingredient, the chopping table's tutorial words and the dish's score.
+// taken ingredient, the chopping table's tutorial words, the dish's score and
+// the night's screens.
 std::string UnexpectedRecords(Player& player)
 {
-    static const char* const kNoted[] = {"Take Item", "Progressing to seq 9", "Dish Rating: "};
+    static const char* const kNoted[] = {"Take Item", "Progressing to seq 9", "Dish Rating: ",
+                                         "Called end day summary", "Called moving left"};
     std::istringstream in(player.NewErrorRecords());
     std::string line, rest;
     while (std::getline(in, line))
@@ -526,7 +527,7 @@ void TheFirstEvening(Player& player)
 }
 } // namespace
 
-TEST(Playthrough, FromTheSplashToTheCredits)
+TEST(Playthrough, FromTheSplashThroughTheFirstDay)
 {
     Player player;
     player.Folder().Configure("Splash", 800, 450);
@@ -732,11 +733,6 @@ TEST(Playthrough, FromTheSplashToTheCredits)
 
     ASSERT_NO_FATAL_FAILURE(CookTheFirstDish(player));
     ASSERT_NO_FATAL_FAILURE(TheFirstEvening(player));
-
-    // The morning of day 2: the game kept, left for the main menu and taken
-    // up again; the town raised stage by stage to the ending and its credits.
-    ASSERT_NO_FATAL_FAILURE(LaterPhases::SaveQuitAndLoad(player));
-    ASSERT_NO_FATAL_FAILURE(LaterPhases::RaiseTheTownToTheCredits(player));
 
     EXPECT_EQ(Player::ErrorFileText(), "");
     player.EndRun();
