@@ -9,7 +9,8 @@
 // What stays true:
 // - Only the type codes with a value editor are drawn (int, float, bool,
 //   Vec2, Vec3, Vec4, string); entity references, enumerations and asset
-//   names get their own widgets in their sections or none.
+//   names get their own widgets in their sections or none. The walk is the
+//   script editors' one (EditorWidgets::EditVariables).
 // - Every record names the class T itself.
 
 #include <algorithm>
@@ -48,41 +49,7 @@ const VariableList& Ordered()
 template <class T, class Shown>
 void EditVariables(EditorWidgets& widgets, T* object, Shown shown)
 {
-    for (const auto& [name, info] : Ordered<T>())
-    {
-        if (!(info.flags & VariableFlags::Shown) || !shown(info))
-            continue;
-        void* address = object->GetVariable(name);
-        if (!address)
-            continue;
-        const std::uint32_t flags = info.flags;
-        switch (info.typeCode)
-        {
-        case TypeCode::Int:
-            widgets.EditInt<T>(name, static_cast<std::int32_t*>(address), flags);
-            break;
-        case TypeCode::Float:
-            widgets.EditFloat<T>(name, static_cast<float*>(address), flags);
-            break;
-        case TypeCode::Bool:
-            widgets.EditBool<T>(name, static_cast<bool*>(address), flags);
-            break;
-        case TypeCode::Vector2:
-            widgets.EditVec2<T>(name, static_cast<Vec2*>(address), flags);
-            break;
-        case TypeCode::Vector3:
-            widgets.EditVec3<T>(name, static_cast<Vec3*>(address), flags);
-            break;
-        case TypeCode::Vector4:
-            widgets.EditVec4<T>(name, static_cast<Vec4*>(address), flags);
-            break;
-        case TypeCode::String:
-            widgets.EditString<T>(name, static_cast<std::string*>(address));
-            break;
-        default:
-            break; // entity references, enumerations, asset names: not here
-        }
-    }
+    widgets.EditVariables(*object, Ordered<T>(), shown);
 }
 } // namespace ComponentEditor
 

@@ -15,8 +15,8 @@ EditorWidgets& EditorWidgets::Instance()
 void EditorWidgets::ResetIds(Editor* owner)
 {
     widgetCounter = 0;
-    lastRecordedId = 0;
-    activeEditId = 0;
+    lastRecordedId = kNoWidget;
+    activeEditId = kNoWidget;
     editor = owner;
 }
 

@@ -24,7 +24,7 @@ class EditorWidgets
 public:
     static EditorWidgets& Instance();
 
-    // Counter and tracking ids back to 0, and the Editor they read the
+    // Counter back to 0, tracking ids to none, and the Editor they read the
     // selection from (the Editor does this when it is built).
     void ResetIds(Editor* owner);
     // The start of an editor frame, before any window draws.
@@ -82,6 +82,12 @@ public:
     template <class T>
     void EditScript(T& script);
 
+    // The walk both of them make: a value editor for every variable of the
+    // table (name and VariableInfo pairs, in their order) that is shown
+    // (flag 0x2) and passes shown(info), by its type code.
+    template <class T, class Table, class Shown>
+    void EditVariables(T& object, const Table& table, Shown shown);
+
     // The undo tail of the value editors, right after their widget.
     template <class T, class V>
     void RecordEdit(const std::string& name, int widgetId, bool changed, const V& before);
@@ -89,9 +95,11 @@ public:
     // The entity whose variables are shown: the Editor's selection.
     Handle Selection() const;
 
+    // Widget ids start at 0, so "no widget" is -1.
+    static constexpr int kNoWidget = -1;
     int widgetCounter = 0;
-    int lastRecordedId = 0;
-    int activeEditId = 0;
+    int lastRecordedId = kNoWidget;
+    int activeEditId = kNoWidget;
     Editor* editor = nullptr;
     std::int32_t intScratch = 0;
     float floatScratch[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -115,7 +123,7 @@ void EditorWidgets::RecordEdit(const std::string& name, int widgetId, bool chang
         return;
     if (!changed)
         return;
-    UMRManager::Instance().RecordDataAction<T, V>(Selection(), name, before, lastRecordedId != 0);
+    UMRManager::Instance().RecordDataAction<T, V>(Selection(), name, before, lastRecordedId != kNoWidget);
     lastRecordedId = activeEditId;
 }
 
@@ -231,14 +239,16 @@ bool EditorWidgets::EditString(const std::string& name, std::string* value)
     return changed;
 }
 
-template <class T>
-void EditorWidgets::EditScript(T& script)
+template <class T, class Table, class Shown>
+void EditorWidgets::EditVariables(T& object, const Table& table, Shown shown)
 {
-    for (const auto& [name, info] : T::Variables())
+    for (const auto& [name, info] : table)
     {
-        if (!(info.flags & VariableFlags::Shown))
+        if (!(info.flags & VariableFlags::Shown) || !shown(info))
             continue;
-        void* field = script.GetVariable(name);
+        void* field = object.GetVariable(name);
+        if (!field)
+            continue;
         switch (info.typeCode)
         {
         case TypeCode::Int:
@@ -267,4 +277,10 @@ void EditorWidgets::EditScript(T& script)
             break;
         }
     }
+}
+
+template <class T>
+void EditorWidgets::EditScript(T& script)
+{
+    EditVariables(script, T::Variables(), [](const VariableInfo&) { return true; });
 }

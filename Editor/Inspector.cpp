@@ -364,17 +364,3 @@ void Inspector::DrawComponentHeader(T* component)
     }
     ImGui::PopID();
 }
-
-template void Inspector::DrawComponentHeader<Transform>(Transform*);
-template void Inspector::DrawComponentHeader<RigidBodyComponent>(RigidBodyComponent*);
-template void Inspector::DrawComponentHeader<ModelRenderer>(ModelRenderer*);
-template void Inspector::DrawComponentHeader<ColliderComponent>(ColliderComponent*);
-template void Inspector::DrawComponentHeader<ScriptComponent>(ScriptComponent*);
-template void Inspector::DrawComponentHeader<LightComponent>(LightComponent*);
-template void Inspector::DrawComponentHeader<Camera>(Camera*);
-template void Inspector::DrawComponentHeader<UIRenderer>(UIRenderer*);
-template void Inspector::DrawComponentHeader<SoundComponent>(SoundComponent*);
-template void Inspector::DrawComponentHeader<FontComponent>(FontComponent*);
-template void Inspector::DrawComponentHeader<ButtonComponent>(ButtonComponent*);
-template void Inspector::DrawComponentHeader<ParticleEmitter_2>(ParticleEmitter_2*);
-template void Inspector::DrawComponentHeader<BillboardComponent>(BillboardComponent*);

@@ -6,81 +6,22 @@
 //
 //     LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_editor
 #include <benchmark/benchmark.h>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 #include "Editor/Editor.h"
 #include "Editor/EditorDriver.h"
 #include "Engine/Core/Application.h"
-#include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
-#include "Engine/Graphics/Device/GameWindow.h"
-#include "tests/support/GameFolder.h"
+#include "bench/GameRun.h"
 
 namespace
 {
-// Game time advances a 60th of a second a frame, whatever the frame costs.
-std::int64_t SteppedTime()
-{
-    static std::int64_t now = 0;
-    return now += 1000000000 / 60;
-}
-
-struct Game
-{
-    GameFolder folder{"editor_bench"};
-    bool started = false;
-
-    Game()
-    {
-        folder.Configure("Interior", 1600, 900);
-        FrameClock::timeSource = &SteppedTime;
-        GameWindow::Instance().minimiseOnFocusLoss = false;
-        EditorDriver::Install();
-        started = Application::Instance().Init();
-        if (!started)
-            return;
-        Application::Instance().BeginRun();
-        for (int i = 0; i < 10; ++i)
-            Application::Instance().RunFrame();
-    }
-    ~Game()
-    {
-        if (!started)
-            return;
-        Application::Instance().EndRun();
-        Application::Instance().Shutdown();
-    }
-};
-
-std::unique_ptr<Game>& TheGame()
-{
-    static std::unique_ptr<Game> game;
-    return game;
-}
-
 bool Start(benchmark::State& state)
 {
-    if (!TheGame())
-    {
-        TheGame() = std::make_unique<Game>();
-        // Shut down before the engine's singletons, made during start-up, go.
-        std::atexit([] { TheGame().reset(); });
-    }
-    if (!TheGame()->started)
-        state.SkipWithError("no window or GL context");
-    return TheGame()->started;
+    return GameRun::Start(state, {"editor_bench", "Interior", 10, [] { EditorDriver::Install(); }});
 }
 
-void Frames(benchmark::State& state)
-{
-    Application& app = Application::Instance();
-    for (auto _ : state)
-        app.RunFrame();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+using GameRun::Frames;
 
 void BM_InteriorFrameEditorClosed(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Frame cost of the fixture scene at 1600 x 900 and texture load time.
 // Run under a display (xvfb-run -a build/bench/bench_graphics).
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -14,27 +15,13 @@
 #include "Engine/Graphics/Frame/ShadowMap.h"
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Platform/Window.h"
+#include "tests/support/TestModels.h"
 
 namespace
 {
-void AddFace(Mesh& m, Vec3 n, Vec3 u, Vec3 v)
-{
-    uint32_t base = uint32_t(m.vertices.size());
-    const float s[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (auto& c : s)
-    {
-        ModelVertex vx;
-        vx.position = (n + u * c[0] + v * c[1]) * 0.5f;
-        vx.normal = n;
-        m.vertices.push_back(vx);
-    }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-        m.indices.push_back(base + i);
-}
-
 struct Scene
 {
-    Model cube, ground;
+    std::unique_ptr<Model> cube, ground;
     LightData sun;
     bool ok = false;
 
@@ -47,19 +34,8 @@ struct Scene
         if (!w.Init(1600, 900, false))
             return;
         GraphicsSystem::Instance().Init();
-        Mesh c;
-        AddFace(c, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
-        AddFace(c, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0});
-        AddFace(c, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
-        AddFace(c, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
-        AddFace(c, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
-        AddFace(c, {0, -1, 0}, {1, 0, 0}, {0, 0, 1});
-        c.SetupBuffers();
-        cube.meshes.push_back(std::move(c));
-        Mesh g;
-        AddFace(g, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
-        g.SetupBuffers();
-        ground.meshes.push_back(std::move(g));
+        cube = TestModels::Cube();
+        ground = TestModels::Ground();
         sun.type = 0;
         sun.isActive = true;
         sun.intensity = 1;
@@ -89,21 +65,10 @@ struct Scene
     void Frame()
     {
         GraphicsSystem& gs = GraphicsSystem::Instance();
-        auto item = [](Model* m, Vec3 p, Vec3 s, Vec4 c) {
-            ModelDrawItem it;
-            it.model = m;
-            it.modelMatrix = Mat4::Translation(p) * Mat4::Scale(s);
-            it.tintColor = c;
-            it.tintFactor = 1;
-            it.alpha = 1;
-            it.tileRepeat = Vec2(1, 1);
-            it.castShadow = true;
-            return it;
-        };
-        gs.PushModel(item(&ground, {0, -0.5f, -10}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1}));
+        gs.PushModel(TestModels::Item(ground.get(), {0, -0.5f, -10}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1}));
         for (int i = 0; i < 10; ++i)
-            gs.PushModel(
-                item(&cube, {float(i % 5) * 3 - 6, 2, -10 - float(i / 5) * 4}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1}));
+            gs.PushModel(TestModels::Item(cube.get(), {float(i % 5) * 3 - 6, 2, -10 - float(i / 5) * 4}, {2, 2, 2},
+                                          {0.8f, 0.2f, 0.2f, 1}));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         gs.Render();

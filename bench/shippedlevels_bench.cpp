@@ -7,78 +7,26 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_shippedlevels
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <cstdint>
-#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/FrameClock.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
-#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "Game/GameController.h"
+#include "bench/GameRun.h"
 #include "tests/support/GameFolder.h"
 
 namespace
 {
 constexpr int kDefaultShadow = 8192;
 
-// Game time advances a 60th of a second a frame, whatever the frame costs.
-std::int64_t SteppedTime()
+bool Start(benchmark::State& state, const std::string& firstLevel)
 {
-    static std::int64_t now = 0;
-    return now += 1000000000 / 60;
-}
-
-// The program, started once at the first level, shut down at exit.
-struct Game
-{
-    GameFolder folder{"shippedlevels_bench"};
-    bool started = false;
-
-    explicit Game(const std::string& firstLevel)
-    {
-        folder.Configure(firstLevel, 1600, 900);
-        FrameClock::timeSource = &SteppedTime;
-        GameWindow::Instance().minimiseOnFocusLoss = false;
-        started = Application::Instance().Init();
-        if (started)
-        {
-            Application::Instance().BeginRun();
-            Application::Instance().RunFrame();
-        }
-    }
-    ~Game()
-    {
-        if (!started)
-            return;
-        Application::Instance().EndRun();
-        Application::Instance().Shutdown();
-    }
-};
-
-std::unique_ptr<Game>& TheGame()
-{
-    static std::unique_ptr<Game> game;
-    return game;
-}
-
-bool Start(benchmark::State& state, const std::string& level)
-{
-    if (!TheGame())
-    {
-        TheGame() = std::make_unique<Game>(level);
-        // Shut down before the engine's singletons, made during start-up, go.
-        std::atexit([] { TheGame().reset(); });
-    }
-    if (!TheGame()->started)
-        state.SkipWithError("no window or GL context");
-    return TheGame()->started;
+    return GameRun::Start(state, {"shippedlevels_bench", firstLevel});
 }
 
 std::size_t Entities(const Level& level)
@@ -150,9 +98,7 @@ void RunLevel(benchmark::State& state, const std::string& level)
     GameController::Instance().ChangeLevel(level);
     for (int i = 0; i < 5; ++i)
         app.RunFrame();
-    for (auto _ : state)
-        app.RunFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    GameRun::Frames(state);
     state.SetLabel(app.m_currentLevel ? app.m_currentLevel->name : "");
 }
 

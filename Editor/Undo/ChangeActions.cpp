@@ -85,11 +85,9 @@ int& UMRMainScriptAction::Counter()
 UMRMainScriptAction::UMRMainScriptAction(const std::string& className, int mode, Handle entityHandle)
     : snapshot("Script", Counter(), "UMREntity"), scriptId(ScriptRegistry::GetID(className)), mode(mode)
 {
-    Entity* entity = entityHandle.Get<Entity>();
+    Entity* entity = RecordEntity(entityHandle, sceneName, entityId);
     if (!entity)
         return;
-    sceneName = SceneName(*entity);
-    entityId = entity->entityID;
     XMLHandle element = snapshot.root.GetOrAddChild(std::to_string(scriptId), 1);
     if (ScriptComponent* scripts = entity->GetComponent<ScriptComponent>())
         if (Script* script = scripts->GetScriptByID(scriptId))
@@ -136,11 +134,7 @@ std::string UMRMainScriptAction::GetType() const
 
 UMRTagAction::UMRTagAction(Handle entityHandle, std::int32_t tag, int state) : tag(tag), state(state)
 {
-    if (Entity* entity = entityHandle.Get<Entity>())
-    {
-        sceneName = SceneName(*entity);
-        entityId = entity->entityID;
-    }
+    RecordEntity(entityHandle, sceneName, entityId);
 }
 
 bool UMRTagAction::Execute()
@@ -284,11 +278,8 @@ UMRSoundAction::UMRSoundAction(SoundComponent& component, int mode, const std::s
                                const std::string& valueName, float value, Handle entityHandle)
     : snapshot("Sound", Counter(), "UMRSound"), soundName(soundName), valueName(valueName), value(value), mode(mode)
 {
-    Entity* entity = entityHandle.Get<Entity>();
-    if (!entity)
+    if (!RecordEntity(entityHandle, sceneName, entityId))
         return;
-    sceneName = SceneName(*entity);
-    entityId = entity->entityID;
     if (mode == 1)
         if (const SoundEntry* entry = FindSound(component, soundName))
             WriteRemovedSound(snapshot.root, *entry);

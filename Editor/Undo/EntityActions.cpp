@@ -47,12 +47,10 @@ int& NewUMREntityAction::Counter()
 NewUMREntityAction::NewUMREntityAction(int mode, Handle entityHandle)
     : snapshot("Entity", Counter(), "Entity"), entityId(0), archetypeIndex(-1), mode(mode)
 {
-    Entity* entity = entityHandle.Get<Entity>();
+    Entity* entity = RecordEntity(entityHandle, sceneName, entityId);
     if (!entity)
         return;
-    sceneName = SceneName(*entity);
     entityName = entity->name;
-    entityId = entity->entityID;
     archetypeIndex = entity->archetypeIndex;
 
     XMLHandle element = snapshot.root.GetOrAddChild(ElementName, 1);
@@ -229,11 +227,7 @@ std::string NewUMREntityAction::GetType() const
 
 UMREntityNameAction::UMREntityNameAction(Handle entityHandle, const std::string& name) : storedName(name), entityId(0)
 {
-    if (Entity* entity = entityHandle.Get<Entity>())
-    {
-        sceneName = SceneName(*entity);
-        entityId = entity->entityID;
-    }
+    RecordEntity(entityHandle, sceneName, entityId);
 }
 
 bool UMREntityNameAction::Execute()

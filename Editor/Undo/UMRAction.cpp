@@ -7,6 +7,7 @@
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
@@ -31,6 +32,17 @@ Entity* UMRAction::LocateEntity(const std::string& sceneName, EntityID& id, Enti
         return nullptr;
     id = manager->ResolveEntityID(id);
     return UndoLookup::FindEntity(*scene, id);
+}
+
+Entity* UMRAction::RecordEntity(Handle handle, std::string& sceneName, EntityID& id)
+{
+    Entity* entity = handle.Get<Entity>();
+    if (entity)
+    {
+        sceneName = UndoLookup::SceneName(*entity);
+        id = entity->entityID;
+    }
+    return entity;
 }
 
 namespace UndoLookup
@@ -127,16 +139,5 @@ void PlaceChildAt(HierarchyComponent& hierarchy, Handle child, std::size_t posit
 
 Entity* ArchetypeInstanceTop(Entity& entity, std::int32_t index)
 {
-    Entity* current = &entity;
-    std::vector<const Entity*> visited{current};
-    while (HierarchyComponent* hierarchy = current->GetComponent<HierarchyComponent>())
-    {
-        Entity* parent = hierarchy->GetParent();
-        if (!parent || parent->archetypeIndex != index ||
-            std::find(visited.begin(), visited.end(), parent) != visited.end())
-            break;
-        visited.push_back(parent);
-        current = parent;
-    }
-    return current;
+    return Factory::Instance().FindInstanceTop(&entity, index);
 }

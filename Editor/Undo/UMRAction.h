@@ -54,6 +54,9 @@ public:
     // `recorded` receives the id from before, for ReleaseAction. Null when
     // the scene or the entity is gone (the id is resolved only with a scene).
     Entity* LocateEntity(const std::string& sceneName, EntityID& id, EntityID& recorded) const;
+    // The entity the handle names, or null; for a live one its scene's name
+    // and its id are stored, as LocateEntity finds it again.
+    static Entity* RecordEntity(Handle entity, std::string& sceneName, EntityID& id);
 
     UMRManager* manager;
     // Size of the MemoryPool block the action lives in (set by its builder).

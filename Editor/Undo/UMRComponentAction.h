@@ -33,11 +33,8 @@ public:
     UMRComponentAction(T& component, int kind, Handle entityHandle)
         : snapshot("Component", ComponentActionDetail::Counter(), "UMRComponent"), typeName(TypeName<T>()), kind(kind)
     {
-        Entity* entity = entityHandle.Get<Entity>();
-        if (!entity)
+        if (!RecordEntity(entityHandle, sceneName, entityId))
             return;
-        entityId = entity->entityID;
-        sceneName = UndoLookup::SceneName(*entity);
         XMLHandle element = snapshot.root.GetOrAddChild(typeName, 1);
         component.Serialize(element);
         manager->RegisterAction(entityId, this);

@@ -168,9 +168,7 @@ public:
     // The handle must name a live entity.
     UMRDataAction(Handle entity, const std::string& name, const V& value) : storedValue(value), variableName(name)
     {
-        Entity* e = entity.Get<Entity>();
-        sceneName = UndoLookup::SceneName(*e);
-        entityID = e->entityID;
+        RecordEntity(entity, sceneName, entityID);
         if (T* target = DataTarget<T>(entity))
             Traits::Capture(*target, variableName, extra);
         manager->RegisterAction(entityID, this);

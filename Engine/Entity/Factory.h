@@ -70,6 +70,9 @@ public:
     void RebuildArchetypeCombo();
     // The stored root ("Archetype") of an archetype's document, or null.
     XMLHandle* GetArchetypeDocument(const std::string& name);
+    // The top of the archetype instance (of that index) the entity belongs
+    // to: climbs while the parent is live and has the same index.
+    Entity* FindInstanceTop(Entity* entity, int index);
 
     // Empties the wrapper table and the archetype documents (shutdown).
     void Clear();
@@ -95,5 +98,4 @@ private:
     void SaveArchetypeChildren(HierarchyComponent& hierarchy, XMLHandle& children, int index);
     void RevertArchetypeChildren(HierarchyComponent& hierarchy, Handle owner, XMLHandle& children, int index);
     void DuplicateChildren(HierarchyComponent& source, HierarchyComponent& copy, XMLHandle& element, Scene& scene);
-    Entity* FindInstanceTop(Entity* entity, int index);
 };

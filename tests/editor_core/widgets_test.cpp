@@ -163,14 +163,18 @@ TEST_F(Widgets, ADragRecordsTheValueFromBeforeItAndAsksToMergeFromTheSecondRecor
     EXPECT_EQ(g_records.size(), made);
 }
 
-TEST_F(Widgets, TheFirstWidgetOfAFrameNeverLeavesAMergeRequestBehind)
+// Id 0 is a widget like any other: its drag is one merged run too, not one
+// undo step per frame.
+TEST_F(Widgets, TheFirstWidgetOfAFrameMergesItsDragLikeAnyOther)
 {
     float speed = 5.0f;
     Draw(0, [&] { widgets.EditFloat<Probe>("Speed", &speed, 0); });
     ui.Drag(where, where + ImVec2(40, 0), 4);
     ASSERT_GE(g_records.size(), 2u);
-    for (const Record& r : g_records)
-        EXPECT_FALSE(r.merge);
+    EXPECT_FALSE(g_records[0].merge);
+    for (size_t i = 1; i < g_records.size(); ++i)
+        EXPECT_TRUE(g_records[i].merge) << i;
+    EXPECT_EQ(g_records[0].before, "5");
 }
 
 TEST_F(Widgets, IntsBeyondWhatAFloatHoldsStayExactWhenDrawnAndWhenDragged)

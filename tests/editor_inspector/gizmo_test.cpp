@@ -4,6 +4,7 @@
 
 #include "Editor/Gizmo.h"
 #include "Engine/Core/Math.h"
+#include "tests/support/ImGuiHeadless.h"
 
 namespace
 {
@@ -15,14 +16,6 @@ class GizmoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         Gizmo::Reset();
 
         const Mat4 viewMatrix = Mat4::Translation(0.0f, 0.0f, -10.0f);
@@ -33,11 +26,7 @@ protected:
         const float t[3] = {0, 0, 0}, r[3] = {0, 0, 0}, s[3] = {1, 1, 1};
         Gizmo::RecomposeMatrixFromComponents(t, r, s, model);
     }
-    void TearDown() override
-    {
-        Gizmo::Reset();
-        ImGui::DestroyContext();
-    }
+    void TearDown() override { Gizmo::Reset(); }
 
     static void ToGizmo(const Mat4& m, float* out)
     {
@@ -62,6 +51,7 @@ protected:
 
     void Decompose(float* t, float* r, float* s) const { Gizmo::DecomposeMatrixToComponents(model, t, r, s); }
 
+    ImGuiHeadless ui{800.0f, 600.0f};
     float view[16];
     float projection[16];
     float model[16];

@@ -19,6 +19,7 @@
 #include "Engine/Input/ButtonComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
+#include "tests/support/ReflectedValues.h"
 #include "tests/support/TestEntity.h"
 
 // One field of every value kind, for the conversion cases.
@@ -275,65 +276,8 @@ TEST(ReflectionTables, EveryUsedTypeCodeHasWriterAndReader)
 
 namespace
 {
-void SetDistinct(std::uint8_t code, void* field, int i)
-{
-    const float f = 100.0f + static_cast<float>(i) + 0.25f;
-    switch (code)
-    {
-    case TypeCode::Int:
-    case TypeCode::Enum:
-    case TypeCode::IntEditor:
-        *static_cast<std::int32_t*>(field) = 1000 + i;
-        break;
-    case TypeCode::Float:
-        *static_cast<float*>(field) = f;
-        break;
-    case TypeCode::Bool:
-        *static_cast<bool*>(field) = !*static_cast<bool*>(field);
-        break;
-    case TypeCode::Vector2:
-        *static_cast<Vec2*>(field) = Vec2(f, f + 1);
-        break;
-    case TypeCode::Vector3:
-        *static_cast<Vec3*>(field) = Vec3(f, f + 1, f + 2);
-        break;
-    case TypeCode::Vector4:
-        *static_cast<Vec4*>(field) = Vec4(f, f + 1, f + 2, f + 3);
-        break;
-    case TypeCode::String:
-    case TypeCode::AssetName:
-        *static_cast<std::string*>(field) = "value_" + std::to_string(i);
-        break;
-    default:
-        FAIL() << "unexpected type code " << int(code);
-    }
-}
-
-bool Same(std::uint8_t code, const void* a, const void* b)
-{
-    switch (code)
-    {
-    case TypeCode::Int:
-    case TypeCode::Enum:
-    case TypeCode::IntEditor:
-        return *static_cast<const std::int32_t*>(a) == *static_cast<const std::int32_t*>(b);
-    case TypeCode::Float:
-        return *static_cast<const float*>(a) == *static_cast<const float*>(b);
-    case TypeCode::Bool:
-        return *static_cast<const bool*>(a) == *static_cast<const bool*>(b);
-    case TypeCode::Vector2:
-        return *static_cast<const Vec2*>(a) == *static_cast<const Vec2*>(b);
-    case TypeCode::Vector3:
-        return *static_cast<const Vec3*>(a) == *static_cast<const Vec3*>(b);
-    case TypeCode::Vector4:
-        return *static_cast<const Vec4*>(a) == *static_cast<const Vec4*>(b);
-    case TypeCode::String:
-    case TypeCode::AssetName:
-        return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
-    default:
-        return false;
-    }
-}
+using ReflectedValues::Same;
+using ReflectedValues::SetDistinct;
 
 // A fresh object of T: a component on its own entity, or a plain record.
 template <class T>

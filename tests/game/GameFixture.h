@@ -25,6 +25,7 @@
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
+#include "tests/support/ScriptedEntities.h"
 #include "tests/support/TempFolder.h"
 
 namespace GameTestData
@@ -170,7 +171,7 @@ inline void LoadArchetypes()
 }
 } // namespace GameTestData
 
-class GameTest : public ::testing::Test
+class GameTest : public ::testing::Test, public ScriptedEntities
 {
 protected:
     void SetUp() override
@@ -255,42 +256,8 @@ protected:
         return e;
     }
 
-    // Makes child a hierarchy child of parent.
-    static void Adopt(Entity* parent, Entity* child)
-    {
-        HierarchyComponent* h = parent->GetComponent<HierarchyComponent>();
-        if (!h)
-            h = parent->AddComponent<HierarchyComponent>();
-        h->AddChild(child->GetHandle());
-    }
-
-    template <class T>
-    static T* AddScript(Entity* e)
-    {
-        ScriptComponent* scripts = e->GetComponent<ScriptComponent>();
-        if (!scripts)
-            scripts = e->AddComponent<ScriptComponent>();
-        return static_cast<T*>(scripts->AddScript(TypeName<T>()));
-    }
-
-    template <class T>
-    static T* Script(Entity* e)
-    {
-        ScriptComponent* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<T>() : nullptr;
-    }
-
     // Runs the scene's lifecycle pass: marked entities are freed.
     void Lifecycle() { scene->ProcessLifecycle(); }
-
-    // A texture the texture manager knows, without a GL context.
-    static void KnowTexture(const std::string& name, unsigned id)
-    {
-        TextureRecord record;
-        record.id = id;
-        record.fileName = name;
-        TextureManager::Instance().FolderTextures()[name] = record;
-    }
 
     // Log records written since the test began.
     std::vector<std::string> NewLog() const

@@ -6,11 +6,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Application.h"
+#include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/UpdateOrder.h"
 #include "Engine/Entity/Level.h"
+#include "Engine/Scripts/CustomerAI.h"
+#include "Engine/Scripts/SeatBehaviour.h"
+#include "Engine/Scripts/ShopQueueBehaviour.h"
+#include "Game/AIPreferences.h"
 #include "Game/NPCManager.h"
 #include "Game/ShipSequence.h"
 #include "tests/game/GameFixture.h"
@@ -53,6 +59,13 @@ protected:
 
     void TearDown() override
     {
+        if (serving)
+        {
+            for (CustomerPreference& type : AIPreferences::Instance().entries)
+                type.ranking.clear();
+            UpdateOrderDetails::HardwareThreads = savedThreads;
+            serving = false;
+        }
         if (level)
         {
             level->Stop();
@@ -104,7 +117,68 @@ protected:
         clock.m_scaledTime += dt;
     }
 
+    // Business hours with one dish on the menu that every customer type
+    // wants, the update passes on two threads (undone at tear-down).
+    void ServeOneDish()
+    {
+        serving = true;
+        savedThreads = UpdateOrderDetails::HardwareThreads;
+        UpdateOrderDetails::HardwareThreads = 2;
+        Dispatcher::Instance().Init(1);
+
+        UserRecipe dish;
+        dish.Price = 10;
+        dish.Time = 3.0f;
+        Game().UserRecipes[1] = dish;
+        Game().ShopRecipeList = {1};
+        for (CustomerPreference& type : AIPreferences::Instance().entries)
+            type.ranking = {{1, 0.0f}};
+        Game().hour = 11;
+    }
+
+    // A counter on the road north of the square with room for max customers.
+    ShopQueueBehaviour* AddQueue(float max, float x = 900.0f)
+    {
+        Entity* counter = Put("Scn1", "Counter");
+        auto* queue = AddScript<ShopQueueBehaviour>(counter);
+        queue->Support = Vec3(x, 100, 3800);
+        queue->EndPos = Vec3(x, 100, 3500);
+        queue->StartPos = Vec3(x, 100, 3200);
+        queue->MaxCount = max;
+        return queue;
+    }
+    SeatBehaviour* AddSeat(const Vec3& at)
+    {
+        Entity* chair = Put("Scn1", "Seat");
+        chair->GetComponent<Transform>()->trans_ = at;
+        auto* seat = AddScript<SeatBehaviour>(chair);
+        seat->direction = Vec3(1, 0, 0);
+        return seat;
+    }
+
+    static CustomerAI* CustomerOf(Entity* e) { return Script<CustomerAI>(e); }
+    // The town walkers of scene "Scn1".
+    std::vector<Entity*> Walkers() const
+    {
+        std::vector<Entity*> found;
+        for (auto& [id, record] : level->GetScene("Scn1")->entities)
+            if (Entity* e = record.handle.Get<Entity>(); e && e->name == "PatrolNPC")
+                found.push_back(e);
+        return found;
+    }
+
+    // One running frame of 1/60 s through the real passes.
+    void Frame()
+    {
+        Tick(1.0 / 60.0);
+        UpdateOrderDetails::TimeStep = 1.0 / 60.0;
+        UpdateOrderDetails::Update(ActiveSceneList::Instance());
+        level->ProcessLifecycle();
+    }
+
     Level* level = nullptr;
     Level* savedLevel = nullptr;
+    bool serving = false;
+    unsigned savedThreads = 1;
     std::pair<double, double> savedClock;
 };

@@ -62,7 +62,6 @@ protected:
     }
 
     std::vector<CustomerAI*> customers;
-    unsigned savedThreads = 1;
 };
 
 TEST_F(CustomerCrowdTest, OneCustomerAtATimeWavesWhileTheOthersWalkOn)

@@ -46,12 +46,6 @@ bool Near(const Vec3& a, const Vec3& b)
 {
     return (a - b).Length() < 1e-3f;
 }
-
-CustomerAI* CustomerOf(Entity* e)
-{
-    ScriptComponent* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
-    return scripts ? scripts->GetScript<CustomerAI>() : nullptr;
-}
 } // namespace
 
 class NPCManagerTest : public NpcTownTest
@@ -62,15 +56,6 @@ protected:
         NpcTownTest::SetUp();
         LoadWalkerArchetypes();
         MakeLevel("Town", {"Scn1"});
-    }
-
-    std::vector<Entity*> Walkers() const
-    {
-        std::vector<Entity*> found;
-        for (auto& [id, record] : level->GetScene("Scn1")->entities)
-            if (Entity* e = record.handle.Get<Entity>(); e && e->name == "PatrolNPC")
-                found.push_back(e);
-        return found;
     }
 };
 
@@ -360,52 +345,17 @@ protected:
         // Named as the town where real customers buy, so no simulated sales
         // run beside the walk; the level carries no hooks of its own.
         level->name = "Exterior";
-        savedThreads = UpdateOrderDetails::HardwareThreads;
-        UpdateOrderDetails::HardwareThreads = 2;
-        Dispatcher::Instance().Init(1);
-
-        UserRecipe dish;
-        dish.Price = 10;
-        dish.Time = 3.0f;
-        Game().UserRecipes[1] = dish;
-        Game().ShopRecipeList = {1};
-        for (CustomerPreference& type : AIPreferences::Instance().entries)
-            type.ranking = {{1, 0.0f}};
-        Game().hour = 11;
+        ServeOneDish();
 
         // A counter on the road north of the square and a seat beside it.
-        counter = Put("Scn1", "Counter");
-        queue = AddScript<ShopQueueBehaviour>(counter);
-        queue->Support = Vec3(900, 100, 3800);
-        queue->EndPos = Vec3(900, 100, 3500);
-        queue->StartPos = Vec3(900, 100, 3200);
-        queue->MaxCount = 3.0f;
-        Entity* chair = Put("Scn1", "Seat");
-        chair->GetComponent<Transform>()->trans_ = Vec3(500, 80, 2500);
-        seat = AddScript<SeatBehaviour>(chair);
-        seat->direction = Vec3(1, 0, 0);
+        queue = AddQueue(3.0f);
+        seat = AddSeat(Vec3(500, 80, 2500));
         level->Start();
         level->ProcessLifecycle();
     }
-    void TearDown() override
-    {
-        for (CustomerPreference& type : AIPreferences::Instance().entries)
-            type.ranking.clear();
-        UpdateOrderDetails::HardwareThreads = savedThreads;
-        NPCManagerTest::TearDown();
-    }
 
-    void Frame()
-    {
-        Tick(1.0 / 60.0);
-        UpdateOrderDetails::Update(ActiveSceneList::Instance());
-        level->ProcessLifecycle();
-    }
-
-    Entity* counter = nullptr;
     ShopQueueBehaviour* queue = nullptr;
     SeatBehaviour* seat = nullptr;
-    unsigned savedThreads = 1;
 };
 
 TEST_F(CustomerWalkTest, FromTheHarbourToASeatAndHome)

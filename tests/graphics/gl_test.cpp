@@ -23,6 +23,7 @@
 #include "Engine/Platform/Window.h"
 #include "tests/support/GLContext.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestModels.h"
 
 #define REQUIRE_GL()                                                                                                   \
     if (!GLContext::EnsureGraphics())                                                                                  \
@@ -220,60 +221,9 @@ TEST(Textures, EveryGeneratedTextureLoadsByName)
 
 namespace
 {
-// An axis-aligned box mesh (unit cube scaled by the model matrix) and a ground quad.
-void AddFace(Mesh& m, Vec3 n, Vec3 u, Vec3 v)
-{
-    uint32_t base = uint32_t(m.vertices.size());
-    const float s[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (auto& c : s)
-    {
-        ModelVertex vx;
-        vx.position = (n + u * c[0] + v * c[1]) * 0.5f;
-        vx.normal = n;
-        vx.texCoord = Vec2(c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f);
-        m.vertices.push_back(vx);
-    }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-        m.indices.push_back(base + i);
-}
-
-std::unique_ptr<Model> Cube()
-{
-    auto model = std::make_unique<Model>();
-    Mesh m;
-    AddFace(m, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
-    AddFace(m, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0});
-    AddFace(m, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
-    AddFace(m, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    AddFace(m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
-    AddFace(m, {0, -1, 0}, {1, 0, 0}, {0, 0, 1});
-    m.SetupBuffers();
-    model->meshes.push_back(std::move(m));
-    return model;
-}
-
-std::unique_ptr<Model> Ground()
-{
-    auto model = std::make_unique<Model>();
-    Mesh m;
-    AddFace(m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
-    m.SetupBuffers();
-    model->meshes.push_back(std::move(m));
-    return model;
-}
-
-ModelDrawItem Item(Model* model, Vec3 pos, Vec3 scale, Vec4 colour)
-{
-    ModelDrawItem it;
-    it.model = model;
-    it.modelMatrix = Mat4::Translation(pos) * Mat4::Scale(scale);
-    it.tintColor = colour;
-    it.tintFactor = 1.0f;
-    it.alpha = 1.0f;
-    it.tileRepeat = Vec2(1, 1);
-    it.castShadow = true;
-    return it;
-}
+using TestModels::Cube;
+using TestModels::Ground;
+using TestModels::Item;
 
 std::array<int, 3> PixelAt(int glX, int glY)
 {

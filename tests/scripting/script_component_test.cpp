@@ -6,6 +6,7 @@
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripting/ScriptWrapper.h"
 #include "tests/scripting/ScriptProbes.h"
+#include "tests/support/ImGuiHeadless.h"
 
 namespace
 {
@@ -247,19 +248,6 @@ namespace
 class ScriptInspectorTest : public ScriptComponentTest
 {
 protected:
-    void SetUp() override
-    {
-        ScriptComponentTest::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        unsigned char* pixels;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    void TearDown() override { ImGui::DestroyContext(); }
-
     static void DrawFrame(ScriptComponent& c, bool openFirst)
     {
         ImGui::NewFrame();
@@ -270,6 +258,8 @@ protected:
         ImGui::End();
         ImGui::EndFrame();
     }
+
+    ImGuiHeadless ui{800.0f, 600.0f};
 };
 
 TEST_F(ScriptInspectorTest, OpenSectionsDrawTheirScriptAndMarkedScriptsGo)

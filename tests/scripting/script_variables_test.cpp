@@ -14,6 +14,7 @@
 #include "Engine/Scripts/AllScripts.h"
 #include "Game/PatrolPaths.h"
 #include "tests/scripting/ScriptProbes.h"
+#include "tests/support/ReflectedValues.h"
 #include "tests/support/TempFolder.h"
 
 namespace
@@ -64,61 +65,8 @@ int ChildElementCount(const XMLHandle& element)
     return count;
 }
 
-bool SameValue(std::uint8_t code, const void* a, const void* b)
-{
-    switch (code)
-    {
-    case TypeCode::Int:
-    case TypeCode::Enum:
-    case TypeCode::IntEditor:
-        return *static_cast<const int*>(a) == *static_cast<const int*>(b);
-    case TypeCode::Float:
-        return *static_cast<const float*>(a) == *static_cast<const float*>(b);
-    case TypeCode::Bool:
-        return *static_cast<const bool*>(a) == *static_cast<const bool*>(b);
-    case TypeCode::Vector2:
-        return std::memcmp(a, b, sizeof(Vec2)) == 0;
-    case TypeCode::Vector3:
-        return std::memcmp(a, b, sizeof(Vec3)) == 0;
-    case TypeCode::String:
-    case TypeCode::AssetName:
-        return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
-    default:
-        return false;
-    }
-}
-
-// A value of the variable's type that no default uses; n keeps them distinct.
-void SetDistinct(std::uint8_t code, void* p, int n)
-{
-    const float f = 0.25f + static_cast<float>(n);
-    switch (code)
-    {
-    case TypeCode::Int:
-    case TypeCode::Enum:
-    case TypeCode::IntEditor:
-        *static_cast<int*>(p) = -1000 - n;
-        break;
-    case TypeCode::Float:
-        *static_cast<float*>(p) = f;
-        break;
-    case TypeCode::Bool:
-        *static_cast<bool*>(p) = !*static_cast<bool*>(p);
-        break;
-    case TypeCode::Vector2:
-        *static_cast<Vec2*>(p) = Vec2(f, -f);
-        break;
-    case TypeCode::Vector3:
-        *static_cast<Vec3*>(p) = Vec3(f, -f, f + 2.5f);
-        break;
-    case TypeCode::String:
-    case TypeCode::AssetName:
-        *static_cast<std::string*>(p) = "v" + std::to_string(n) + " <&\"'>";
-        break;
-    default:
-        FAIL() << "type code " << int(code) << " in a script table";
-    }
-}
+using ReflectedValues::Same;
+using ReflectedValues::SetDistinct;
 
 class ScriptVariablesTest : public ::testing::Test
 {
@@ -146,7 +94,7 @@ TEST_F(ScriptVariablesTest, EveryClassRoundTripsEveryVariable)
             void* p = ops.variable(written.get(), name);
             ASSERT_NE(p, nullptr) << name;
             SetDistinct(info.typeCode, p, ++n);
-            EXPECT_FALSE(SameValue(info.typeCode, p, ops.variable(defaults.get(), name))) << name;
+            EXPECT_FALSE(Same(info.typeCode, p, ops.variable(defaults.get(), name))) << name;
         }
         EXPECT_EQ(ops.variable(written.get(), "noSuchVariable"), nullptr);
 
@@ -158,8 +106,7 @@ TEST_F(ScriptVariablesTest, EveryClassRoundTripsEveryVariable)
         EXPECT_EQ(tableChildren, static_cast<int>(map.size()));
         read->Deserialize(element);
         for (const auto& [name, info] : map)
-            EXPECT_TRUE(SameValue(info.typeCode, ops.variable(read.get(), name), ops.variable(written.get(), name)))
-                << name;
+            EXPECT_TRUE(Same(info.typeCode, ops.variable(read.get(), name), ops.variable(written.get(), name))) << name;
     }
     // The full tables: 92 entries in 42 classes, the other 36 empty.
     EXPECT_EQ(entries, 92u);

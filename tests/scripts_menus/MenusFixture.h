@@ -32,11 +32,12 @@
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 #include "tests/support/FakeFade.h"
+#include "tests/support/ScriptedEntities.h"
 #include "tests/support/TempFolder.h"
 
 using GameDetail::ChildAt;
 
-class MenusFixture : public ::testing::Test
+class MenusFixture : public ::testing::Test, public ScriptedEntities
 {
 protected:
     void SetUp() override
@@ -178,12 +179,7 @@ protected:
         for (const char* tag : tags)
             TagRegistry::Instance().AddTag(TagRegistry::Instance().GetTagIndex(tag), handle);
         if (parent)
-        {
-            HierarchyComponent* h = parent->GetComponent<HierarchyComponent>();
-            if (!h)
-                h = parent->AddComponent<HierarchyComponent>();
-            h->AddChild(handle);
-        }
+            Adopt(parent, entity);
         return entity;
     }
 
@@ -196,32 +192,6 @@ protected:
         r->m_textureName = picture;
         r->m_active = false;
         return e;
-    }
-
-    template <class T>
-    static T* AddScript(Entity* e)
-    {
-        ScriptComponent* scripts = e->GetComponent<ScriptComponent>();
-        if (!scripts)
-            scripts = e->AddComponent<ScriptComponent>();
-        return static_cast<T*>(scripts->AddScript(TypeName<T>()));
-    }
-
-    template <class T>
-    static T* ScriptOn(Entity* e)
-    {
-        ScriptComponent* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
-        return scripts ? scripts->GetScript<T>() : nullptr;
-    }
-
-    // A picture the texture manager knows, without a GL context.
-    static void KnowTexture(const std::string& name)
-    {
-        static unsigned id = 100;
-        TextureRecord record;
-        record.id = ++id;
-        record.fileName = name;
-        TextureManager::Instance().FolderTextures()[name] = record;
     }
 
     // The pad button was pressed this frame; every other one is up.

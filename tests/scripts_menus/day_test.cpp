@@ -137,7 +137,7 @@ TEST_F(DayTest, ADayFromSixToTheEndOfDayScreensAndTheMorning)
 
     // Paging: out to the left, the next picture, in from the right.
     PressFrame(PadButton::A);
-    EndDayNoticeBehaviour* page = ScriptOn<EndDayNoticeBehaviour>(image);
+    EndDayNoticeBehaviour* page = Script<EndDayNoticeBehaviour>(image);
     EXPECT_EQ(page->slideState, 1);
     PressFrame(PadButton::A); // ignored while it slides
     ASSERT_TRUE(RunUntil([&] { return page->slideState == 0; }, 100));

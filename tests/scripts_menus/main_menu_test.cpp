@@ -124,7 +124,7 @@ TEST_F(MainMenuTest, TheFirstFrameOpensTheMainCanvasWithNewGameSelected)
     Entity* newGame = ChildAt(main, 0);
     EXPECT_EQ(newGame->GetComponent<UIRenderer>()->m_textureName, "MMenu_StartGame.dds");
     EXPECT_EQ(ChildAt(main, 1)->GetComponent<UIRenderer>()->m_textureName, "MMenu_LoadGame_GREY.dds");
-    EXPECT_TRUE(ScriptOn<BtnPulse>(newGame)->pulsing);
+    EXPECT_TRUE(Script<BtnPulse>(newGame)->pulsing);
     // The main menu's canvases move across, the others up and down.
     EXPECT_TRUE(MenuManager::Instance().menus["MainCanvas"].vertical);
     EXPECT_FALSE(MenuManager::Instance().menus["ConfirmMenu"].vertical);
@@ -260,8 +260,8 @@ TEST_F(MainMenuTest, QuitAsksAndYesEndsTheLoop)
     ASSERT_TRUE(Open(quit));
     Frame(0.016);
     Entity* quitButton = ChildAt(main, 4);
-    EXPECT_FALSE(ScriptOn<BtnPulse>(quitButton)->pulsing) << "the main menu rests while the question is open";
-    EXPECT_TRUE(ScriptOn<ButtonCheck>(quitButton)->Selected);
+    EXPECT_FALSE(Script<BtnPulse>(quitButton)->pulsing) << "the main menu rests while the question is open";
+    EXPECT_TRUE(Script<ButtonCheck>(quitButton)->Selected);
     menus.SelectNext(1);
     menus.Confirm(); // "no"
     EXPECT_FALSE(Open(quit));

@@ -91,7 +91,7 @@ TEST_F(PauseTest, PausingShowsTheListAtItsFirstEntryAndTheCursorStaysInBounds)
     EXPECT_TRUE(Shown(entries[3]));
     EXPECT_EQ(Selected(), "Pause_Resume");
     EXPECT_EQ(entries[0]->GetComponent<UIRenderer>()->m_textureName, "Pause_Resume.dds");
-    EXPECT_TRUE(ScriptOn<BtnPulse>(entries[0])->pulsing);
+    EXPECT_TRUE(Script<BtnPulse>(entries[0])->pulsing);
     for (int i = 0; i < 4; ++i)
         PausedFrame({PadButton::LYn});
     EXPECT_EQ(pause->cursor, 3u);

@@ -11,6 +11,7 @@
 #include "Engine/Scripts/VelmiraBehaviour.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/ImGuiHeadless.h"
 
 // A dialogue database of a 20-step tutorial (category 0) and a category 1 of
 // two sequences, a prompt, the player's front and another entity.
@@ -208,13 +209,7 @@ TEST_F(DialogueTriggerTest, TheDrawerShowsIndicesOutsideTheDatabaseAsNoDialogue)
     for (DialogueCategory& c : d.categories)
         for (const std::string& name : c.sequenceNames)
             c.sequenceNameChoices += name + '\0';
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    ImGuiHeadless ui(800.0f, 600.0f);
     struct Case
     {
         int category, sequence, shownCategory, shownSequence;
@@ -231,7 +226,6 @@ TEST_F(DialogueTriggerTest, TheDrawerShowsIndicesOutsideTheDatabaseAsNoDialogue)
         EXPECT_EQ(trigger->DialogueSeq, c.shownSequence);
         trigger->Stop();
     }
-    ImGui::DestroyContext();
     d.categoryNames.clear();
     d.categoryNameChoices.clear();
 }

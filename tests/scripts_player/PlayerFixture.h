@@ -47,6 +47,14 @@ inline const char* const Tags[] = {
     "ShopFeedback",   "PauseMenu"};
 } // namespace PlayerTestData
 
+// A collision event from another entity, as the physics pass sends it.
+inline CEvent Touch(const Entity* other)
+{
+    CEvent e;
+    e.other = other->GetHandle();
+    return e;
+}
+
 class PlayerLevelTest : public GameTest
 {
 protected:

@@ -2,16 +2,6 @@
 #include "Engine/Scripts/IngredientManager.h"
 #include "tests/scripts_player/PlayerFixture.h"
 
-namespace
-{
-CEvent Touch(const Entity* other)
-{
-    CEvent e;
-    e.other = other->GetHandle();
-    return e;
-}
-} // namespace
-
 using CarryTest = PlayerLevelTest;
 
 TEST_F(CarryTest, TheFirstCarriedItemAlwaysShowsItsModel)

@@ -13,16 +13,6 @@
 #include "Engine/Scripts/InteractBehaviour.h"
 #include "tests/scripts_player/PlayerFixture.h"
 
-namespace
-{
-CEvent Touch(const Entity* other)
-{
-    CEvent e;
-    e.other = other->GetHandle();
-    return e;
-}
-} // namespace
-
 using OcclusionTest = PlayerLevelTest;
 
 TEST_F(OcclusionTest, AnOccluderFadesDownWhileItHidesThePlayerAndComesBack)

@@ -1,15 +1,5 @@
 #include "tests/scripts_player/PlayerFixture.h"
 
-namespace
-{
-CEvent Touch(const Entity* other)
-{
-    CEvent e;
-    e.other = other->GetHandle();
-    return e;
-}
-} // namespace
-
 class MinigameTest : public PlayerLevelTest
 {
 protected:

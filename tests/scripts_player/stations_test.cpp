@@ -8,13 +8,6 @@
 
 namespace
 {
-CEvent Touch(const Entity* other)
-{
-    CEvent e;
-    e.other = other->GetHandle();
-    return e;
-}
-
 int CountNamed(Scene* scene, const std::string& name)
 {
     int n = 0;
