@@ -331,6 +331,7 @@ TEST(PlaythroughRandom, TenDaysOfRandomValidKeysEndWithoutFaultsAndWithASaveThat
         EXPECT_GT(game.DaysPassed, day);
         std::fprintf(stderr, "[day] %d done at game %.1f s: %s\n", game.DaysPassed, FrameClock::Instance().m_scaledTime, player.State().c_str());
     }
+    records += player.NewErrorRecords();
     faster.reset();
     EXPECT_GE(game.DaysPassed, firstDay + kDays);
     player.Screenshot("random_days_end");
