@@ -57,24 +57,6 @@ int ShownWithTag(const std::string& tag, bool shown)
     return n;
 }
 
-std::string ExpectedRecords(const std::string& records, const std::vector<std::string>& allowed)
-{
-    // Keeps the records that are not among the allowed messages.
-    std::istringstream in(records);
-    std::string line;
-    std::string rest;
-    while (std::getline(in, line))
-    {
-        if (line.empty())
-            continue;
-        bool ok = false;
-        for (const std::string& a : allowed)
-            ok = ok || line.find(": " + a) != std::string::npos;
-        if (!ok)
-            rest += "\n" + line;
-    }
-    return rest;
-}
 } // namespace
 
 Faster::Faster(double scale) : before(FrameClock::Instance().m_timeScale)
@@ -116,6 +98,24 @@ std::string Progress()
     return s.str();
 }
 
+std::string UnexpectedRecords(const std::string& records, const std::vector<std::string>& allowed)
+{
+    // Keeps the records that are not among the allowed messages.
+    std::istringstream in(records);
+    std::string line;
+    std::string rest;
+    while (std::getline(in, line))
+    {
+        if (line.empty())
+            continue;
+        bool ok = false;
+        for (const std::string& a : allowed)
+            ok = ok || line.find(": " + a) != std::string::npos;
+        if (!ok)
+            rest += "\n" + line;
+    }
+    return rest;
+}
 bool ConfirmUntil(Player& player, const std::function<bool()>& done, int taps, double interval)
 {
     for (int i = 0; i < taps && !done(); ++i)
@@ -189,6 +189,32 @@ void SaveQuitAndLoad(Player& player)
     ASSERT_EQ(player.NewErrorRecords(), "") << "loaded";
 }
 
+void FromTheKitchenToTheTown(Player& player)
+{
+    const GameController& game = GameController::Instance();
+    ASSERT_EQ(player.LevelName(), "Interior") << player.State();
+    {
+        Walk walk(player);
+        ASSERT_TRUE(walk.To(-361.0f, 500.0f, 10.0f, 20.0f) ||
+                    !player.PendingLevelName().empty() || player.LevelName() != "Interior")
+            << Walk::Where();
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1" && !game.fading; }, 10.0))
+        << player.State();
+    player.Screenshot("the_farm");
+    {
+        const Faster faster(2.0);
+        Walk walk(player);
+        ASSERT_TRUE(walk.Through({{1200.0f, 100.0f}, {-1300.0f, 100.0f}, {-1500.0f, 0.0f}}, 20.0, 30.0f) ||
+                    player.LevelName() != "ExteriorZone1" || !player.PendingLevelName().empty())
+            << Walk::Where();
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior" && !game.fading; }, 10.0))
+        << player.State();
+    player.Seconds(1.0);
+    ASSERT_EQ(player.NewErrorRecords(), "") << "the town";
+}
+
 void RaiseTheTownToTheCredits(Player& player)
 {
     GameController& game = GameController::Instance();
@@ -234,28 +260,7 @@ void RaiseTheTownToTheCredits(Player& player)
     ASSERT_EQ(game.townLevel, 5);
     EXPECT_TRUE(game.UnlockedObjectList[0]) << "skewers";
 
-    // Out through the kitchen's back door to the farm, and along the farm
-    // to the town gate.
-    {
-        Walk walk(player);
-        ASSERT_TRUE(walk.To(-361.0f, 500.0f, 10.0f, 20.0f) ||
-                    !player.PendingLevelName().empty() || player.LevelName() != "Interior")
-            << Walk::Where();
-    }
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1" && !game.fading; }, 10.0))
-        << player.State();
-    player.Screenshot("the_farm");
-    {
-        const Faster faster(2.0);
-        Walk walk(player);
-        ASSERT_TRUE(walk.Through({{1200.0f, 100.0f}, {-1300.0f, 100.0f}, {-1500.0f, 0.0f}}, 20.0, 30.0f) ||
-                    player.LevelName() != "ExteriorZone1" || !player.PendingLevelName().empty())
-            << Walk::Where();
-    }
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior" && !game.fading; }, 10.0))
-        << player.State();
-    player.Seconds(1.0);
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the town";
+    ASSERT_NO_FATAL_FAILURE(FromTheKitchenToTheTown(player));
 
     // The town is built to its last stage; the guide waits with her news.
     EXPECT_GT(ShownWithTag("TownLevel5", true), 0);
@@ -329,7 +334,7 @@ void RaiseTheTownToTheCredits(Player& player)
     EXPECT_FALSE(game.cutsceneShowing);
     EXPECT_TRUE(game.playEnabled);
     EXPECT_EQ(player.LevelName(), "Exterior");
-    const std::string ending = ExpectedRecords(
+    const std::string ending = UnexpectedRecords(
         player.NewErrorRecords(),
         {"Finished cutscene 4", "Finished victory fade in", "Finished stationary fade in",
          "Finished victory fade out", "Finished scrolling credits fade in", "Height at: ",

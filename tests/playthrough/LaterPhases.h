@@ -6,6 +6,7 @@
 // a caller checks HasFatalFailure() after each.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/playthrough/Player.h"
 
@@ -40,6 +41,9 @@ private:
 // the unlocked recipes and objects, the best dishes and the shop levels.
 std::string Progress();
 
+// The records, one per line, but those with one of the allowed messages.
+std::string UnexpectedRecords(const std::string& records, const std::vector<std::string>& allowed);
+
 // Taps the confirm key until `done` holds, waiting `interval` seconds
 // between taps, at most `taps` times; whether it held.
 bool ConfirmUntil(Player& player, const std::function<bool()>& done, int taps, double interval = 0.5);
@@ -48,6 +52,10 @@ bool ConfirmUntil(Player& player, const std::function<bool()>& done, int taps, d
 // the save holds what the game shows; pause, the return question, the main
 // menu; "Load Game" brings the kitchen back with everything as it was.
 void SaveQuitAndLoad(Player& player);
+
+// From the kitchen out through its back door to the farm, and along the farm
+// through the gate into the town.
+void FromTheKitchenToTheTown(Player& player);
 
 // From the kitchen on the second day or later: the stage key raises the town
 // to its last stage, the door leads to the town built to that stage, the

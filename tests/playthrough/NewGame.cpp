@@ -105,7 +105,11 @@ void ToBedAndTheNextMorning(Player& player)
     ASSERT_EQ(player.LevelName(), "Interior");
     EXPECT_EQ(game.hour, 6);
     player.Screenshot("next_morning");
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the night";
+    // The notice's own trace, once and for each popup it slides away.
+    ASSERT_EQ(LaterPhases::UnexpectedRecords(player.NewErrorRecords(),
+                                             {"Called end day summary", "Called moving left"}),
+              "")
+        << "the night";
 }
 void WriteSecondDaySave()
 {
@@ -120,7 +124,13 @@ void WriteSecondDaySave()
     value("Progression", "15");
     value("townLevel", "1");
     root.append_child("Inventory");
-    root.append_child("UserRecipes");
+    // The first day's dish, cooked on the pan and rated three stars.
+    pugi::xml_node item = root.append_child("UserRecipes").append_child("Item");
+    item.append_child("RecipeID").append_attribute("Value").set_value(
+        NameList::IndexOf(FoodSystemDatabase::RecipeNames(), "SFryOnionChicken"));
+    item.append_child("Time").append_attribute("Value").set_value("95.5");
+    item.append_child("Rating").append_attribute("Value").set_value("0.3");
+    item.append_child("Price").append_attribute("Value").set_value(24);
     root.append_child("ShopRecipeList");
     pugi::xml_node levels = root.append_child("ShopLevels");
     for (int i = 0; i < 3; ++i)

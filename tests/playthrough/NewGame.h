@@ -15,7 +15,7 @@ void IntoTheKitchen(Player& player);
 void ToBedAndTheNextMorning(Player& player);
 
 // A saved game with the tutorial's first day behind it, on day 2 with the
-// two first recipes, written where the game keeps its save (after Start:
+// two first recipes and the first one cooked, written where the game keeps its save (after Start:
 // the recipe positions come from the food database).
 void WriteSecondDaySave();
 // From the main menu: "Load Game" and the kitchen it opens.

@@ -61,6 +61,14 @@ void Walk::Stop()
     Hold({});
 }
 
+void Walk::Face(float x, float z)
+{
+    for (int i = 0; i < 2 && StepTowards(x, z, 1.0f); ++i)
+        player.Frame();
+    Stop();
+    player.Frames(2);
+}
+
 bool Walk::StepTowards(float x, float z, float near)
 {
     const Vec2 p = Position();

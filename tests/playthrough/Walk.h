@@ -23,6 +23,8 @@ public:
     // Holds the keys for a step towards (x, z) this frame; false once there.
     bool StepTowards(float x, float z, float near);
     void Stop();
+    // Turns towards (x, z) with a short step and stops.
+    void Face(float x, float z);
 
     // The player's position on the ground (x, z); (0, 0) without a player.
     static Vec2 Position();

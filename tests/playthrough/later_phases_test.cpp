@@ -1,10 +1,11 @@
 // The game's later part played through the keyboard from a saved game on
-// its second day: a night, then the game kept, left for the main menu and
-// loaded, and the town raised to its ending and the credits.
+// its second day: the day's work and its night, then the game kept, left for
+// the main menu and loaded, and the town raised to its ending and the credits.
 #include <gtest/gtest.h>
 
 #include "Engine/Platform/Win32Types.h"
 #include "Game/GameController.h"
+#include "tests/playthrough/DayTwo.h"
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/NewGame.h"
 
@@ -18,12 +19,7 @@ TEST(PlaythroughLater, FromASecondDayThroughANightSavingLoadingAndTheTownsStages
     ASSERT_NO_FATAL_FAILURE(NewGame::WriteSecondDaySave());
     player.BeginRun();
     ASSERT_NO_FATAL_FAILURE(NewGame::LoadFromTheMainMenu(player));
-    // The developer stock key: some of every raw food, to be kept overnight.
-    player.KeyDown(Platform::VK_LSHIFT);
-    player.Tap(Platform::VK_LCONTROL);
-    player.KeyUp(Platform::VK_LSHIFT);
-    ASSERT_FALSE(GameController::Instance().Inventory.empty());
-    ASSERT_NO_FATAL_FAILURE(NewGame::ToBedAndTheNextMorning(player));
+    ASSERT_NO_FATAL_FAILURE(DayTwo::PlayTheDay(player));
 
     ASSERT_NO_FATAL_FAILURE(SaveQuitAndLoad(player));
     ASSERT_NO_FATAL_FAILURE(RaiseTheTownToTheCredits(player));
