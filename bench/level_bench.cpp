@@ -195,6 +195,7 @@ BENCHMARK(BM_RunningUpdate1000Frames)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Arg(8)
     ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -251,6 +252,7 @@ static void BM_RunningUpdatePasses(benchmark::State& state)
 }
 BENCHMARK(BM_RunningUpdatePasses)
     ->Arg(1)
+    ->Arg(8)
     ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1000);

@@ -171,15 +171,41 @@ bool HasContext()
 {
     return GameWindow::Instance().contextReady;
 }
+
+// A script pass with nothing to call anywhere visits no component: no
+// script overrides its update, or (start and delete) no script is new or
+// marked. Each component's own walk would skip the same scripts.
+template <Script::Hook hook>
+bool NoScriptHooked()
+{
+    return ScriptComponent::HookedCount(hook) == 0;
+}
+
+bool NoScriptUnsettled()
+{
+    return ScriptComponent::UnsettledCount() == 0;
+}
+
+template <class T>
+typename UpdateManager<T>::FunctionData Idle(typename UpdateManager<T>::FunctionData pass, bool (*idle)())
+{
+    pass.idle = idle;
+    return pass;
+}
 } // namespace
 
 void ScriptPasses(unsigned n)
 {
+    using Pass = UpdateManager<ScriptComponent>::FunctionData;
     HW_STEP(GameController::Instance().Update());
-    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, EarlyUpdate), n);
-    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, Update), 1);
-    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, LateUpdate), 1);
-    RunPass<ScriptComponent>(HW_PASS(ScriptComponent, StartAndDeleteScripts), 1);
+    const Pass early = Idle<ScriptComponent>(HW_PASS(ScriptComponent, EarlyUpdate), &NoScriptHooked<Script::EarlyHook>);
+    const Pass update = Idle<ScriptComponent>(HW_PASS(ScriptComponent, Update), &NoScriptHooked<Script::UpdateHook>);
+    const Pass late = Idle<ScriptComponent>(HW_PASS(ScriptComponent, LateUpdate), &NoScriptHooked<Script::LateHook>);
+    const Pass settle = Idle<ScriptComponent>(HW_PASS(ScriptComponent, StartAndDeleteScripts), &NoScriptUnsettled);
+    RunPass<ScriptComponent>(early, n);
+    RunPass<ScriptComponent>(update, 1);
+    RunPass<ScriptComponent>(late, 1);
+    RunPass<ScriptComponent>(settle, 1);
 }
 
 void PhysicsPasses(unsigned n)

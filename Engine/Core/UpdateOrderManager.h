@@ -12,6 +12,14 @@
 
 namespace UpdateOrderDetails
 {
+// Memory hints a pass gives, in two steps, for a component it reaches a few
+// calls later: none for a type whose operation reads only the component. A
+// type whose operation reaches further (a script table) declares its own
+// overload beside the type, found by argument-dependent lookup.
+template <class T>
+[[gnu::always_inline]] inline void PrefetchForPass(const T&, int)
+{}
+
 // One pass over the update list for component type T, cut into chunks
 // for the dispatcher: all chunks but the last go to the workers, the last
 // runs on the calling thread, and Run returns when all are done.
@@ -40,6 +48,10 @@ public:
         unsigned jobs = 1;
         // The pass's name for the observer; null for an unnamed pass.
         const char* name = nullptr;
+        // True when no component of the type has work for this pass at all
+        // (its operation would return at once everywhere): the pass then
+        // calls none. Null: every member is called.
+        bool (*idle)() = nullptr;
     };
 
     // An entity of the update list that has a T.
@@ -76,6 +88,15 @@ public:
         std::size_t visited = 0;
         for (const Member* m = data.first; m != data.last; ++m)
         {
+            // The members' components lie apart in their pool: ask for the
+            // ones a few calls ahead while this one runs.
+            const std::ptrdiff_t left = data.last - m;
+            if (left > PrefetchAhead)
+                __builtin_prefetch(m[PrefetchAhead].component);
+            if (left > PrefetchAhead / 2)
+                PrefetchForPass(*m[PrefetchAhead / 2].component, 0);
+            if (left > PrefetchAhead / 4)
+                PrefetchForPass(*m[PrefetchAhead / 4].component, 1);
             data.operation(*m->component, TimeStep);
             ++visited;
             if (pool.Changes() != data.poolChanges)
@@ -90,7 +111,8 @@ public:
     static void Run(FunctionData function)
     {
         ObservePass(function.name, PassPhase::Begin, 0);
-        const std::vector<Member>& members = Members();
+        static const std::vector<Member> none;
+        const std::vector<Member>& members = function.idle && function.idle() ? none : Members();
         const std::uint64_t poolChanges = ComponentPool<T>::Instance().Changes();
         const auto ranges = SplitChunks(UpdateList().size(), function.jobs);
 
@@ -162,6 +184,8 @@ public:
     }
 
 private:
+    static constexpr std::ptrdiff_t PrefetchAhead = 16;
+
     struct MemberList
     {
         std::vector<Member> members;

@@ -81,10 +81,11 @@ Entity* HierarchyComponent::GetParent() const
 
 void HierarchyComponent::Update(double)
 {
-    if (GetParent())
+    // The children are looked at first: most members are leaves, and that
+    // costs no visit to the parent's entity.
+    if (children.empty() || GetParent())
         return;
-    if (!children.empty())
-        UpdateWorldTransform(true);
+    UpdateWorldTransform(true);
 }
 
 void HierarchyComponent::PlaceInWorld()

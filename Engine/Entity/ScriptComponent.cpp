@@ -13,6 +13,37 @@ ScriptComponent::ScriptComponent(Entity* owner) : owner(owner)
 ScriptComponent::~ScriptComponent()
 {
     StopAndDeleteAll();
+    SetUnsettled(false);
+    for (unsigned bit = 0; bit < 3; ++bit)
+        if (hooks & (1u << bit))
+            --hookedCount[bit];
+}
+
+std::size_t ScriptComponent::HookedCount(Script::Hook hook)
+{
+    for (unsigned bit = 0; bit < 3; ++bit)
+        if (hook == (1u << bit))
+            return hookedCount[bit];
+    return 0;
+}
+
+void ScriptComponent::AddHooks(unsigned added)
+{
+    for (unsigned bit = 0; bit < 3; ++bit)
+        if ((added & (1u << bit)) && !(hooks & (1u << bit)))
+            ++hookedCount[bit];
+    hooks |= added;
+}
+
+void ScriptComponent::SetUnsettled(bool value)
+{
+    if (unsettled == value)
+        return;
+    unsettled = value;
+    if (value)
+        ++unsettledCount;
+    else
+        --unsettledCount;
 }
 
 Script* ScriptComponent::AddScript(const std::string& name)
@@ -32,7 +63,7 @@ Script* ScriptComponent::AddScriptByID(int id)
         if (it->second.state == StateDiscarded)
         {
             it->second.state = StateNew;
-            unsettled = true;
+            SetUnsettled(true);
         }
         // A live script marked for removal and added again stays: it was
         // never stopped, so it simply goes on running.
@@ -42,8 +73,8 @@ Script* ScriptComponent::AddScriptByID(int id)
     }
     Script* script = wrapper->Create(this);
     scripts.emplace(id, Entry{script, StateNew});
-    hooks |= wrapper->UpdateHooks();
-    unsettled = true;
+    AddHooks(wrapper->UpdateHooks());
+    SetUnsettled(true);
     return script;
 }
 
@@ -67,7 +98,7 @@ void ScriptComponent::RemoveScript(int id)
     if (entry.state == StateLive)
     {
         entry.state = StateRemoved;
-        unsettled = true;
+        SetUnsettled(true);
     }
     else if (entry.state == StateNew)
     {
@@ -165,7 +196,7 @@ void ScriptComponent::WalkLateUpdate(double dt)
 void ScriptComponent::WalkStartAndDelete()
 {
     // Entries that become new or marked during this walk set the flag again.
-    unsettled = false;
+    SetUnsettled(false);
     ++walking;
     for (auto it = scripts.begin(); it != scripts.end();)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -89,6 +90,26 @@ public:
             WalkStartAndDelete();
     }
 
+    // Memory hints for a pass that reaches this component a few calls later:
+    // stage 0 asks for the first entry of the table, stage 1 (nearer, when
+    // that entry has arrived) for its script. They only read the table.
+    // Always inlined: the compiler drops a call whose only effect is a hint.
+    [[gnu::always_inline]] void Prefetch(int stage) const
+    {
+        if (scripts.empty())
+            return;
+        if (stage == 0)
+            __builtin_prefetch(&*scripts.begin());
+        else
+            __builtin_prefetch(scripts.begin()->second.script);
+    }
+
+    // Over every live component: how many have a script overriding that
+    // update (one Script::Hook bit), and how many have a script new or
+    // marked for removal. A pass finding 0 has no table to walk.
+    static std::size_t HookedCount(Script::Hook hook);
+    static std::size_t UnsettledCount() { return unsettledCount; }
+
     // Start and stop hooks of the component (run when the entity starts or
     // stops): Start starts the scripts not started yet; Stop stops the started
     // ones and deletes them all.
@@ -116,6 +137,8 @@ private:
     void WalkUpdate(double dt);
     void WalkLateUpdate(double dt);
     void WalkStartAndDelete();
+    void AddHooks(unsigned added);
+    void SetUnsettled(bool value);
 
     std::map<int, Entry> scripts;
     int walking = 0; // depth of walks over the table in progress (main thread)
@@ -126,4 +149,15 @@ private:
     // Set when an entry becomes new or is marked for removal; cleared when
     // the start-and-delete walk begins.
     bool unsettled = false;
+
+    // Over every live component (changed on the main thread only): how many
+    // carry each hook bit, and how many are unsettled.
+    static inline std::size_t hookedCount[3] = {};
+    static inline std::size_t unsettledCount = 0;
 };
+
+// The update order's memory hints for a pass about to reach c.
+[[gnu::always_inline]] inline void PrefetchForPass(const ScriptComponent& c, int stage)
+{
+    c.Prefetch(stage);
+}

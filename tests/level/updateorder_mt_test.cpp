@@ -407,13 +407,20 @@ TEST_F(UpdateOrderTest, ProductionUpdateRunsEveryPassInItsOrder)
 
     // The main thread's sequence: each entry ends before the next begins.
     const ExpectedPass sequence[] = {
-        {"InputManager::Instance().FireEvents()", 0, true},  {"GameController::Instance().Update()", 0, true},
-        {"ScriptComponent::EarlyUpdate", 7, false},          {"ScriptComponent::Update", 7, false},
-        {"ScriptComponent::LateUpdate", 7, false},           {"ScriptComponent::StartAndDeleteScripts", 7, false},
-        {"RigidBodyComponent::IntegrateForces", 1, false},   {"ColliderComponent::Update", 2, false},
-        {"ColliderComponent::BroadPhase", 2, false},         {"PhysicsWorld::Instance().Step()", 0, true},
-        {"RigidBodyRegistry::SolveContacts()", 0, true},     {"ColliderComponent::DispatchEvents", 2, false},
-        {"RigidBodyComponent::IntegrateVelocity", 1, false}, {"HierarchyComponent::Update", 2, false},
+        {"InputManager::Instance().FireEvents()", 0, true},
+        {"GameController::Instance().Update()", 0, true},
+        {"ScriptComponent::EarlyUpdate", 7, false},
+        {"ScriptComponent::Update", 7, false},
+        {"ScriptComponent::LateUpdate", 0, false}, // no script overrides LateUpdate: none is called
+        {"ScriptComponent::StartAndDeleteScripts", 7, false},
+        {"RigidBodyComponent::IntegrateForces", 1, false},
+        {"ColliderComponent::Update", 2, false},
+        {"ColliderComponent::BroadPhase", 2, false},
+        {"PhysicsWorld::Instance().Step()", 0, true},
+        {"RigidBodyRegistry::SolveContacts()", 0, true},
+        {"ColliderComponent::DispatchEvents", 2, false},
+        {"RigidBodyComponent::IntegrateVelocity", 1, false},
+        {"HierarchyComponent::Update", 2, false},
     };
     int previousEnd = -1;
     for (const ExpectedPass& e : sequence)
@@ -525,4 +532,85 @@ TEST_F(UpdateOrderTest, PassCallsTheComponentsAsTheyStandWhenItReachesThem)
     static std::atomic<int> calls{0};
     Manager::Run({[](Camera&, double) { calls.fetch_add(1); }, 4}); // over three workers and the caller
     EXPECT_EQ(calls.load(), 5);
+}
+
+namespace
+{
+// Overrides only Update; once armed, it gives `target` a probe from there.
+class ArmedAdderScript : public Script
+{
+public:
+    explicit ArmedAdderScript(ScriptComponent* owner) : Script(owner) {}
+    void Serialize(XMLHandle&) override {}
+    void Deserialize(XMLHandle&) override {}
+    void Start() override {}
+    void Stop() override {}
+    void Update(double) override
+    {
+        if (target)
+            target->GetComponent<ScriptComponent>()->AddScriptByID(ProbeId());
+        target = nullptr;
+    }
+    static inline Entity* target = nullptr;
+};
+
+std::size_t Visited(const char* pass)
+{
+    const int end = At(pass, UpdateOrderDetails::PassPhase::End);
+    return end < 0 ? SIZE_MAX : passEvents[static_cast<std::size_t>(end)].visited;
+}
+} // namespace
+
+// Script passes that no table anywhere has work for call no component; a
+// script added later (here by another entity's Update) still starts in its
+// frame's start-and-delete pass and is updated from the next frame on.
+TEST_F(UpdateOrderTest, ScriptPassesWithNothingToDoCallNoneAndLaterScriptsStillRun)
+{
+    // Every component of an earlier test is gone with its level.
+    ASSERT_EQ(ScriptComponent::HookedCount(Script::EarlyHook), 0u);
+    ASSERT_EQ(ScriptComponent::HookedCount(Script::LateHook), 0u);
+    ScriptRegistry::Register<ArmedAdderScript>();
+    const int adder = ScriptRegistry::GetID(TypeName<ArmedAdderScript>());
+    Level* level = Empty("Quiet");
+    Scene* scene = level->AddScene("Main");
+    std::vector<Entity*> entities;
+    for (int i = 0; i < 8; ++i)
+    {
+        Entity* e = scene->CreateEntity().Get<Entity>();
+        e->scene = scene;
+        e->AddComponent<ScriptComponent>()->AddScriptByID(adder);
+        entities.push_back(e);
+    }
+    level->Start();
+    auto frame = [&] {
+        passEvents.clear();
+        UpdateOrderDetails::Observer = &RecordPass;
+        UpdateOrderDetails::Update(ActiveSceneList::Instance());
+        UpdateOrderDetails::Observer = nullptr;
+        level->ProcessLifecycle();
+    };
+
+    frame(); // the scripts started by the level's start are settled here
+    EXPECT_EQ(Visited("ScriptComponent::EarlyUpdate"), 0u);
+    EXPECT_EQ(Visited("ScriptComponent::Update"), 8u);
+    EXPECT_EQ(Visited("ScriptComponent::LateUpdate"), 0u);
+    EXPECT_EQ(Visited("ScriptComponent::StartAndDeleteScripts"), 8u);
+    frame();
+    EXPECT_EQ(Visited("ScriptComponent::StartAndDeleteScripts"), 0u);
+
+    ArmedAdderScript::target = entities[2];
+    frame();
+    EXPECT_EQ(ProbeScript::starts, 1);
+    EXPECT_EQ(ProbeScript::early.load(), 0);
+    EXPECT_EQ(ProbeScript::updates, 0);
+    frame();
+    EXPECT_EQ(Visited("ScriptComponent::EarlyUpdate"), 8u);
+    EXPECT_EQ(ProbeScript::early.load(), 1);
+    EXPECT_EQ(ProbeScript::updates, 1);
+    EXPECT_EQ(Visited("ScriptComponent::StartAndDeleteScripts"), 0u);
+
+    entities[2]->GetComponent<ScriptComponent>()->RemoveScript(ProbeId());
+    frame();
+    EXPECT_EQ(ProbeScript::stops, 1);
+    EXPECT_EQ(ProbeScript::updates, 1);
 }

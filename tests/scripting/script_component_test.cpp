@@ -240,6 +240,51 @@ TEST_F(ScriptComponentTest, ScriptsAddedOrRemovedAfterQuietFramesStillRunTheirLi
     Frame(c);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "B:Update"), 0);
 }
+
+// The update order skips a pass that no table anywhere has work for: the
+// counts follow every component's scripts through their life.
+TEST_F(ScriptComponentTest, CountsTellWhichPassesSomeTableHasWorkFor)
+{
+    const auto hooked = [](Script::Hook hook) { return ScriptComponent::HookedCount(hook); };
+    const std::size_t early = hooked(Script::EarlyHook);
+    const std::size_t update = hooked(Script::UpdateHook);
+    const std::size_t late = hooked(Script::LateHook);
+    const std::size_t unsettled = ScriptComponent::UnsettledCount();
+    {
+        ScriptComponent quiet(nullptr);
+        Add<ProbeQuiet>(quiet);
+        EXPECT_EQ(hooked(Script::UpdateHook), update);
+        EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled + 1);
+        quiet.StartScripts();
+        quiet.StartAndDeleteScripts(0.0);
+        EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled);
+        {
+            ScriptComponent busy(nullptr);
+            Add<ProbeA>(busy);
+            Add<ProbeB>(busy); // a second script adds no second count
+            EXPECT_EQ(hooked(Script::EarlyHook), early + 1);
+            EXPECT_EQ(hooked(Script::UpdateHook), update + 1);
+            EXPECT_EQ(hooked(Script::LateHook), late + 1);
+            busy.StartScripts();
+            Frame(busy);
+            EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled);
+            busy.RemoveScript(Id<ProbeA>());
+            EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled + 1);
+            Frame(busy);
+            EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled);
+            // The table keeps its hooks after the removal: its walk is cheap.
+            EXPECT_EQ(hooked(Script::UpdateHook), update + 1);
+            busy.RemoveScript(Id<ProbeB>());
+        } // destroyed while hooked and unsettled
+        EXPECT_EQ(hooked(Script::EarlyHook), early);
+        EXPECT_EQ(hooked(Script::UpdateHook), update);
+        EXPECT_EQ(hooked(Script::LateHook), late);
+        EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled);
+        Add<ProbeB>(quiet);
+        EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled + 1);
+    }
+    EXPECT_EQ(ScriptComponent::UnsettledCount(), unsettled);
+}
 } // namespace
 
 namespace
