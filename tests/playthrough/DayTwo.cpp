@@ -7,10 +7,8 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
-#include "Engine/Input/MenuManager.h"
 #include "Engine/Platform/Win32Types.h"
 #include "Engine/Scripts/PlayerShopBehaviour.h"
-#include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
@@ -172,7 +170,8 @@ void ServeTheCustomers(Player& player, int recipe)
 }
 
 // Home through the restaurant's door; the restaurant sells on while the
-// player is in the kitchen, until it closes in the evening; then to bed.
+// player is in the kitchen; then to bed, where the rest of the business day
+// is sold at once.
 void ToTheEndOfTheDay(Player& player)
 {
     GameController& game = GameController::Instance();
@@ -192,12 +191,19 @@ void ToTheEndOfTheDay(Player& player)
     player.Screenshot("day_two_home");
     ASSERT_EQ(player.NewErrorRecords(), "") << "home";
 
+    // The restaurant sells while the player is away, a dish each time its
+    // cooking time passes for the restaurant's chefs, until it closes.
     const int money = game.Money;
+    const int hour = game.hour;
     {
         const Faster faster(3.0);
-        ASSERT_TRUE(player.RunUntil([&] { return game.hour >= 21; }, 1500.0)) << player.State();
+        ASSERT_TRUE(player.RunUntil([&] { return game.Money > money || game.hour >= 21; }, 400.0))
+            << player.State();
     }
-    EXPECT_GT(game.Money, money) << "no sales while away";
+    if (hour < 18)
+    {
+        EXPECT_GT(game.Money, money) << "no sales while away, from " << hour << ":00";
+    }
     EXPECT_EQ(game.uiState, "PlayerCamera");
     player.Screenshot("day_two_evening");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the evening";

@@ -3,8 +3,7 @@
 // kitchen in the morning to the next morning: the barbecue unlocked, the
 // restaurant's menu board set with the best dish cooked, the restaurant open
 // and its customers buying, the restaurant selling on while the player is
-// home, the clock run to the evening, the end-of-day screens, the night in
-// bed and waking. Each step checks what the player sees with gtest
+// home, the end-of-day screens, the night in bed and waking. Each step checks what the player sees with gtest
 // assertions and keeps a picture in the build folder; a caller checks
 // HasFatalFailure() afterwards.
 #include "tests/playthrough/Player.h"

@@ -18,6 +18,7 @@
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Scripts/HandBehaviour.h"
+#include "Engine/Scripts/PhoneBehaviour.h"
 #include "Engine/Scripts/PlayerController.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameControllerDetail.h"
@@ -47,7 +48,8 @@ const int kAnyKey[] = {kConfirm, kConfirm, kConfirm, kBack, kBack, kX, kY, kL1, 
                        Platform::VK_UP, Platform::VK_DOWN, Platform::VK_LEFT, Platform::VK_RIGHT};
 const int kStick[] = {kStickUp, kStickDown, kStickLeft, kStickRight};
 
-// The records the game makes when it refuses what a key asked for.
+// The records the game makes when it refuses what a key asked for, and the
+// one a night with news makes.
 const char* const kRefusals[] = {
     "BBQ is locked",
     "Recipe making in progress",
@@ -58,6 +60,8 @@ const char* const kRefusals[] = {
     "Table does not have enough space!",
     "Food is UnPrep!",
     "In Countdown",
+    // Not a refusal: the night's notice of a new town stage.
+    "Called end day summary",
 };
 
 // Open floor around the ingredients table in the middle of the kitchen,
@@ -166,6 +170,11 @@ public:
     std::mt19937 random;
 };
 
+const PhoneBehaviour* Phone()
+{
+    return GameDetail::ScriptOf<PhoneBehaviour>(GameDetail::Tag("Message").First());
+}
+
 bool NightShowing()
 {
     const std::string& s = GameController::Instance().uiState;
@@ -195,7 +204,11 @@ void Settle(Player& player)
             player.Tap(kConfirm);
             player.Seconds(1.0);
         }
-        else if (dialogue.isOpen || NightShowing() || game.uiState == "RecipeResult" || game.cutsceneShowing)
+        else if (dialogue.isOpen || NightShowing() || game.uiState == "RecipeResult")
+            player.Tap(kConfirm);
+        // The cutscene flag stays set in a kitchen loaded from the main menu
+        // (it is the town's to clear): only the town shows its pictures.
+        else if (game.cutsceneShowing && level != "Interior")
             player.Tap(kConfirm);
         else if (level == "ExteriorZone1")
             walk.Through({{1200.0f, 100.0f}, {1560.0f, 0.0f}}, 10.0, 20.0f);
@@ -208,6 +221,13 @@ void Settle(Player& player)
             player.Seconds(0.5);
         else if (game.uiState != "PlayerCamera" || ShopSystem::Instance().isOpen)
             player.Tap(kBack);
+        else if (const PhoneBehaviour* phone = Phone(); phone && phone->planOpen)
+        {
+            // The restoration plan (Y, or a new town stage) closes on B
+            // once it has slid in.
+            if (!phone->animating)
+                player.Tap(kBack);
+        }
         else if (game.cookingActive)
         {
             // A dish on the go keeps the player from bed; out of the back
@@ -227,7 +247,7 @@ std::string Stuck()
     std::ostringstream s;
     s << "; fading " << game.fading << ", dialogue " << DialogueSystem::Instance().isOpen << ", paused "
       << FrameClock::Instance().m_paused << ", play " << game.playEnabled << ", cooking " << game.cookingActive
-      << ", shop " << ShopSystem::Instance().isOpen << ", right hand "
+      << ", shop " << ShopSystem::Instance().isOpen << ", cutscene " << game.cutsceneShowing << ", right hand "
       << (game.rightHand ? game.rightHand->name : std::string("none"));
     if (const auto* hand = GameDetail::ScriptOf<HandBehaviour>(game.rightHand))
         s << " stunned " << hand->stunTime;
@@ -235,6 +255,8 @@ std::string Stuck()
         s << ", controller minigame " << p->minigameState << " pauses " << p->harvestPause << "/" << p->failPause;
     else
         s << ", no player controller (player " << game.player << ")";
+    if (const PhoneBehaviour* phone = Phone())
+        s << ", plan open " << phone->planOpen << " animating " << phone->animating;
     s << ", B state " << static_cast<int>(InputManager::Instance().gamepad.buttons[PadButton::B]);
     return s.str();
 }
@@ -271,10 +293,9 @@ void ToBed(Player& player)
 }
 } // namespace
 
-// Off until the barbecue table's soft lock that this seed reaches on its
-// fourth day is mended: the player, back from the table, cannot walk away.
-TEST(PlaythroughRandom, DISABLED_TenDaysOfRandomValidKeysEndWithoutFaultsAndWithASaveThatLoads)
+TEST(PlaythroughRandom, TenDaysOfRandomValidKeysEndWithoutFaultsAndWithASaveThatLoads)
 {
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
     Player player;
     player.Folder().Configure("MainMenu", 480, 270);
     ASSERT_TRUE(player.Start());
@@ -310,6 +331,7 @@ TEST(PlaythroughRandom, DISABLED_TenDaysOfRandomValidKeysEndWithoutFaultsAndWith
         EXPECT_GT(game.DaysPassed, day);
         std::fprintf(stderr, "[day] %d done at game %.1f s: %s\n", game.DaysPassed, FrameClock::Instance().m_scaledTime, player.State().c_str());
     }
+    records += player.NewErrorRecords();
     faster.reset();
     EXPECT_GE(game.DaysPassed, firstDay + kDays);
     player.Screenshot("random_days_end");
