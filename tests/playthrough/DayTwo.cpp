@@ -106,8 +106,9 @@ void ToTheCounter(Player& player)
     ASSERT_EQ(player.NewErrorRecords(), "") << "to the counter";
 }
 
-// A at the counter opens the board; the first slot gets `recipe` from the
-// picker; B closes the board and the chefs cook what it lists.
+// A at the counter opens the board; unless it lists `recipe` already, the
+// first slot gets it from the picker; B closes the board and the chefs cook
+// what it lists.
 void SetTheMenu(Player& player, int recipe)
 {
     GameController& game = GameController::Instance();
@@ -120,21 +121,30 @@ void SetTheMenu(Player& player, int recipe)
     EXPECT_EQ(board->selectedSlot, 0);
     player.Screenshot("day_two_menu_board");
 
-    player.Tap(kConfirm);
-    ASSERT_EQ(board->menuState, 2);
-    const auto at = std::find(board->pickerRecipes.begin(), board->pickerRecipes.end(), recipe);
-    ASSERT_NE(at, board->pickerRecipes.end()) << "the dish is not offered";
-    const int position = static_cast<int>(at - board->pickerRecipes.begin());
-    for (int i = 0; i < position % 4; ++i)
-        player.Tap(kStickRight);
-    for (int i = 0; i < position / 4; ++i)
-        player.Tap(kStickDown);
-    ASSERT_EQ(board->pickerCursor, position);
-    player.Screenshot("day_two_menu_picker");
-    player.Tap(kConfirm);
-    ASSERT_EQ(board->menuState, 1);
+    // A dish set on an earlier day stays on the board, and the picker
+    // offers only the dishes that are not: then the board is closed as it is.
+    const bool listed =
+        std::find(game.ShopRecipeList.begin(), game.ShopRecipeList.end(), recipe) != game.ShopRecipeList.end();
+    if (!listed)
+    {
+        player.Tap(kConfirm);
+        ASSERT_EQ(board->menuState, 2);
+        const auto at = std::find(board->pickerRecipes.begin(), board->pickerRecipes.end(), recipe);
+        ASSERT_NE(at, board->pickerRecipes.end()) << "the dish is not offered";
+        const int position = static_cast<int>(at - board->pickerRecipes.begin());
+        for (int i = 0; i < position % 4; ++i)
+            player.Tap(kStickRight);
+        for (int i = 0; i < position / 4; ++i)
+            player.Tap(kStickDown);
+        ASSERT_EQ(board->pickerCursor, position);
+        player.Screenshot("day_two_menu_picker");
+        player.Tap(kConfirm);
+        ASSERT_EQ(board->menuState, 1);
+        ASSERT_FALSE(game.ShopRecipeList.empty());
+        EXPECT_EQ(game.ShopRecipeList[0], recipe);
+    }
     ASSERT_FALSE(game.ShopRecipeList.empty());
-    EXPECT_EQ(game.ShopRecipeList[0], recipe);
+    EXPECT_NE(std::find(game.ShopRecipeList.begin(), game.ShopRecipeList.end(), recipe), game.ShopRecipeList.end());
     player.Screenshot("day_two_menu_set");
 
     player.Tap(kBack);

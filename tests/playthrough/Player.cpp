@@ -13,6 +13,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/FrameClock.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Frame/CameraBase.h"
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr std::int64_t kStepNs = 1000000000 / Player::kFramesPerSecond;
+constexpr unsigned kRandomSeed = 20261227;
 
 // Each reading is one step later, whatever the machine's speed.
 std::int64_t SteppedTime()
@@ -74,6 +76,10 @@ Player::~Player()
 
 bool Player::Start()
 {
+    // The town's walkers and customers draw on the main thread's generator:
+    // one seed gives every run the same town, so a walk cannot be blocked in
+    // one run and free in the next.
+    ThreadRandomEngine().seed(kRandomSeed);
     GameWindow::Instance().minimiseOnFocusLoss = false; // a bare X server moves the focus about
     return Application::Instance().Init();
 }

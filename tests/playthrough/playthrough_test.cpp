@@ -7,6 +7,9 @@
 // onion and chicken, fries them and has the dish rated; out through the farm
 // to the town, the dish goes on the restaurant's menu board and the guide
 // ends the first day; the player wakes in the kitchen on the second morning.
+// The second day's customers buy the dish; after its night the game is kept,
+// left for the main menu and loaded, and the town is raised to its ending
+// and the credits.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +43,7 @@
 #include "Game/ShopSystem/ShopSystem.h"
 #include "Game/LevelSteps.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "tests/playthrough/DayTwo.h"
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/Player.h"
 
@@ -527,7 +531,7 @@ void TheFirstEvening(Player& player)
 }
 } // namespace
 
-TEST(Playthrough, FromTheSplashThroughTheFirstDay)
+TEST(Playthrough, FromTheSplashToTheCredits)
 {
     Player player;
     player.Folder().Configure("Splash", 800, 450);
@@ -733,6 +737,12 @@ TEST(Playthrough, FromTheSplashThroughTheFirstDay)
 
     ASSERT_NO_FATAL_FAILURE(CookTheFirstDish(player));
     ASSERT_NO_FATAL_FAILURE(TheFirstEvening(player));
+
+    // The second day, the game kept and taken up again, and the town raised
+    // to its ending.
+    ASSERT_NO_FATAL_FAILURE(DayTwo::PlayTheDay(player));
+    ASSERT_NO_FATAL_FAILURE(LaterPhases::SaveQuitAndLoad(player));
+    ASSERT_NO_FATAL_FAILURE(LaterPhases::RaiseTheTownToTheCredits(player));
 
     EXPECT_EQ(Player::ErrorFileText(), "");
     player.EndRun();
