@@ -30,6 +30,8 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripts/DialogueBehaviour.h"
+#include "Engine/Scripts/InteriorInventory.h"
+#include "Engine/Scripts/SpawnFoodOnBBQPrep.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
@@ -627,6 +629,58 @@ TEST_F(Levels, KitchenToolHandsTouchOnlyWithTheToolDown)
         ASSERT_NE(collider, nullptr) << name;
         EXPECT_EQ(collider->active, on) << name;
     }
+}
+
+// Food put down at the barbecue table goes onto the table's first free
+// spot, and the D-pad and the side panel take it from the plates by tag: the
+// table's spots must be those plates, lying on its top, or the skewer never
+// gets a piece and the skewer recipe cannot be finished.
+TEST_F(Levels, BarbecueFoodIsPutDownOnThePlatesItIsTakenFrom)
+{
+    Level* level = Get("Interior");
+    Entity* table = Named(level, "BBQTable");
+    ASSERT_NE(table, nullptr);
+    std::set<std::string> buttonTags;
+    for (Entity* e : All(level))
+        if (ScriptComponent* sc = e->GetComponent<ScriptComponent>())
+            if (auto* button = sc->GetScript<SpawnFoodOnBBQPrep>())
+                buttonTags.insert(button->plateTag);
+    EXPECT_EQ(buttonTags, (std::set<std::string>{"BBQPlate2", "BBQPlate3"}));
+
+    const std::vector<Entity*> spots = Children(table);
+    ASSERT_EQ(spots.size(), 2u);
+    // Each spot is the first entity of a plate tag (what the code reads), in
+    // the order the D-pad names them: the first food goes to "BBQPlate2".
+    const char* order[] = {"BBQPlate2", "BBQPlate3"};
+    Entity* tagged[2] = {nullptr, nullptr};
+    for (Entity* e : All(level))
+        for (int i = 0; i < 2; ++i)
+            if (!tagged[i] && HasTag(e, order[i]))
+                tagged[i] = e;
+    const Transform* t = table->GetComponent<Transform>();
+    const Vec3 middle = WorldOf(table);
+    const float top = middle.y + 0.5f * t->sca_.y;
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(spots[i], tagged[i]) << "the table's spot " << i << " is not the first " << order[i];
+        EXPECT_TRUE(HasScript(spots[i], "SpawnPointBehaviour")) << spots[i]->name;
+        const ColliderComponent* c = spots[i]->GetComponent<ColliderComponent>();
+        ASSERT_NE(c, nullptr) << spots[i]->name;
+        EXPECT_TRUE(c->ghost) << spots[i]->name;
+        // On the top (the table is turned a quarter: its length runs along z),
+        // clear of the skewer in the middle and within reach of the camera.
+        const Vec3 at = WorldOf(spots[i]);
+        const float halfHeight = 0.5f * c->scale_.y * spots[i]->GetComponent<Transform>()->sca_.y;
+        EXPECT_LT(at.y - halfHeight, top) << spots[i]->name << " does not reach down to the top";
+        EXPECT_GT(at.y + halfHeight, top) << spots[i]->name << " lies under the top";
+        EXPECT_LT(std::fabs(at.x - middle.x), 0.5f * t->sca_.z) << spots[i]->name << " is off the table";
+        EXPECT_LT(std::fabs(at.z - middle.z), 0.5f * t->sca_.x) << spots[i]->name << " is off the table";
+        EXPECT_GT(std::fabs(at.z - middle.z), 40.0f) << spots[i]->name << " lies under the skewer";
+    }
+    // No more food is put down than there are plates.
+    const auto* inventory = table->GetComponent<ScriptComponent>()->GetScript<InteriorInventory>();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->maxSlots, static_cast<int>(spots.size()));
 }
 
 // The pieces put into the pan are held in a cylinder around the pan's
