@@ -683,6 +683,68 @@ TEST_F(Levels, BarbecueFoodIsPutDownOnThePlatesItIsTakenFrom)
     EXPECT_EQ(inventory->maxSlots, static_cast<int>(spots.size()));
 }
 
+// The table's skewer is filled by the left hand and emptied by the game
+// controller: a trigger on its places would free one as soon as a piece
+// dropped out of it, and the skewer would never fill. A finished skewer
+// rests across the pit (which stops it and, by its tag, cooks what touches
+// it), clear of its neighbours, and the right hand reaches each one.
+TEST_F(Levels, BarbecueSkewersFillRestOnThePitAndMeetTheRightHand)
+{
+    Level* level = Get("Interior");
+    const std::vector<Entity*> places = Children(Named(level, "BBQSkewerOnTable"));
+    ASSERT_EQ(places.size(), 4u);
+    for (Entity* place : places)
+    {
+        EXPECT_TRUE(HasScript(place, "SpawnPointBehaviour")) << place->name;
+        EXPECT_EQ(place->GetComponent<ColliderComponent>(), nullptr) << place->name;
+    }
+
+    Entity* pit = Named(level, "BBQPit");
+    ASSERT_NE(pit, nullptr);
+    const ColliderComponent* pitCollider = pit->GetComponent<ColliderComponent>();
+    ASSERT_NE(pitCollider, nullptr);
+    EXPECT_FALSE(pitCollider->ghost);
+    EXPECT_TRUE(pitCollider->Interactable) << "body-less pieces meet the pit only through its own broad phase";
+    const float pitTop = WorldOf(pit).y + 0.5f * pit->GetComponent<Transform>()->sca_.y * pitCollider->scale_.y;
+
+    // The skewer's size and turn from its template: a quarter turn lays its
+    // length (z) along x.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file("Data/Archetypes/BBQSkewerFood.xml"));
+    const pugi::xml_node t = doc.select_node("/Archetype/BBQSkewerFood/ComponentList/Transform").node();
+    const Vec3 size(t.child("sca_").attribute("x").as_float(), t.child("sca_").attribute("y").as_float(),
+                    t.child("sca_").attribute("z").as_float());
+    const float turn = t.child("rot_").attribute("y").as_float();
+    ASSERT_NEAR(std::fabs(turn), 90.0f, 0.01f);
+    const Vec3 footprint(size.z, size.y, size.x);
+
+    Entity* hand = Named(level, "BBQTableRH");
+    ASSERT_NE(hand, nullptr);
+    const Vec3 handAt = WorldOf(hand);
+    const Vec3 handSize = hand->GetComponent<Transform>()->sca_ * hand->GetComponent<ColliderComponent>()->scale_;
+    const std::vector<Entity*> spots = Children(pit);
+    ASSERT_EQ(spots.size(), 4u);
+    float lastZ = 1e9f;
+    for (Entity* spot : spots)
+    {
+        const Vec3 at = WorldOf(spot);
+        const Vec3 skewer(at.x, pitTop + 0.5f * footprint.y, at.z);
+        // The skewer is put 10 above its spot and falls onto the pit: the
+        // spot still meets it there.
+        const float spotHalf = 0.5f * spot->GetComponent<Transform>()->sca_.y;
+        EXPECT_LT(at.y - spotHalf, skewer.y + 0.5f * footprint.y) << spot->name;
+        EXPECT_GT(at.y + spotHalf, skewer.y - 0.5f * footprint.y) << spot->name;
+        if (lastZ != 1e9f)
+            EXPECT_GT(std::fabs(at.z - lastZ), footprint.z) << spot->name << " lies under its neighbour";
+        lastZ = at.z;
+        // The hand, moved along z within -140..-10, overlaps the skewer.
+        const float reachZ = std::clamp(at.z, -140.0f, -10.0f);
+        EXPECT_LT(std::fabs(reachZ - at.z), 0.5f * (handSize.z + footprint.z)) << spot->name;
+        EXPECT_LT(std::fabs(handAt.x - skewer.x), 0.5f * (handSize.x + footprint.x)) << spot->name;
+        EXPECT_LT(std::fabs(handAt.y - skewer.y), 0.5f * (handSize.y + footprint.y)) << spot->name;
+    }
+}
+
 // The pieces put into the pan are held in a cylinder around the pan's
 // middle; without one they are pulled towards the world's origin, out of
 // the pan and onto the plate beside it.
