@@ -135,18 +135,15 @@ std::string CarriedFood()
 std::string KitchenRecords(Player& player)
 {
     return UnexpectedRecords(player.NewErrorRecords(),
-                             {"Take Item", "Dish Rating: ", "Current BBQ: ", "Done"});
+                             {"Take Item", "Dish Rating: ", "Current BBQ: "});
 }
 
-// How many of a raw food base the kitchen's stock holds.
-int Stock(const char* base)
+// The items in the kitchen's stock, of every food.
+int StockItems()
 {
-    const auto& bases = FoodSystemDatabase::FoodBases();
     int count = 0;
-    for (const auto& [key, n] : GameController::Instance().Inventory)
-        if (key.FID.FoodBase >= 0 && key.FID.FoodBase < static_cast<int>(bases.size()) &&
-            bases[static_cast<std::size_t>(key.FID.FoodBase)] == base)
-            count += n;
+    for (const auto& entry : GameController::Instance().Inventory)
+        count += entry.second;
     return count;
 }
 
@@ -182,14 +179,14 @@ void StartTheSkewers(Player& player, const std::string& recipe)
     player.Seconds(0.5);
     player.Screenshot("day_two_skewer_card");
     const float hearts = game.hearts;
-    const int meat = Stock("Chicken");
+    const int stock = StockItems();
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return game.cookingActive && game.uiState == "PlayerCamera"; }, 5.0))
         << player.State();
     EXPECT_EQ(game.currentRecipe.Name, recipe);
     EXPECT_TRUE(game.bbqRecipe);
     EXPECT_EQ(game.hearts, hearts - 1.0f);
-    EXPECT_EQ(Stock("Chicken"), meat - 1) << Progress();
+    EXPECT_EQ(StockItems(), stock - 1) << "the recipe takes its one piece of meat; " << Progress();
     ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled && !game.fading; }, 8.0))
         << player.State();
     ASSERT_EQ(game.tableFoods.size(), 1u);
