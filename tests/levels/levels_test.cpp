@@ -735,7 +735,9 @@ TEST_F(Levels, BarbecueSkewersFillRestOnThePitAndMeetTheRightHand)
         EXPECT_LT(at.y - spotHalf, skewer.y + 0.5f * footprint.y) << spot->name;
         EXPECT_GT(at.y + spotHalf, skewer.y - 0.5f * footprint.y) << spot->name;
         if (lastZ != 1e9f)
+        {
             EXPECT_GT(std::fabs(at.z - lastZ), footprint.z) << spot->name << " lies under its neighbour";
+        }
         lastZ = at.z;
         // The hand, moved along z within -140..-10, overlaps the skewer.
         const float reachZ = std::clamp(at.z, -140.0f, -10.0f);
