@@ -210,8 +210,14 @@ void ToTheBarbecueTable(Player& player)
         return !hands->targetItem.IsNull() || (pz > -68.0f && std::abs(px - at.x) < 12.0f);
     };
     player.WalkPath({{at.x, -140}, {at.x, 33}}, near, 10.0, 30.0f);
-    // Facing the table, the hands over the meat light it up.
-    Walk(player).Face(at.x, at.z);
+    // On towards the meat until the hands over it light it up.
+    {
+        Walk walk(player);
+        for (int frame = 0; frame < 2 * Player::kFramesPerSecond && hands->targetItem.IsNull() &&
+                            walk.StepTowards(at.x, at.z, 5.0f);
+             ++frame)
+            player.Frame();
+    }
     ASSERT_TRUE(player.RunUntil([&] { return !hands->targetItem.IsNull(); }, 1.0))
         << player.State() << "; the meat at " << at.x << ", " << at.z;
     player.Tap(kConfirm);
@@ -359,6 +365,14 @@ void GrillAndServe(Player& player, const std::string& recipe)
     ASSERT_EQ(KitchenRecords(player), "") << "the rating";
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "PlayerCamera" && game.playEnabled && !game.fading; }, 5.0))
+        << player.State();
+    // Back to where the day began, clear of the stations.
+    ASSERT_TRUE(player.WalkPath({{250, 100}, {374, 260}},
+                                [&] {
+                                    const auto [x, z] = player.Where();
+                                    return std::abs(x - 374.0f) < 40.0f && std::abs(z - 260.0f) < 40.0f;
+                                },
+                                15.0, 40.0f))
         << player.State();
     ASSERT_EQ(KitchenRecords(player), "") << "after the rating";
 }
