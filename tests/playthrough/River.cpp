@@ -7,7 +7,6 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Level.h"
-#include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
@@ -16,6 +15,7 @@
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
+#include "Game/LevelSteps.h"
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/Walk.h"
 
@@ -56,26 +56,22 @@ std::string PlayerModel()
     return model ? model->m_modelName : "";
 }
 
+// Raw fish of that rating in the inventory.
 int Fish(int stars)
 {
     const int fish = NameList::IndexOf(FoodSystemDatabase::FoodBases(), "Fish");
+    const int raw = NameList::IndexOf(FoodSystemDatabase::FoodPreps(), "None");
     for (const auto& [key, count] : GameController::Instance().Inventory)
-        if (key.FID.FoodBase == fish &&
-            key.FID.FoodPrep == NameList::IndexOf(FoodSystemDatabase::FoodPreps(), "None") && key.Rating == stars)
+        if (key.FID.FoodBase == fish && key.FID.FoodPrep == raw && key.Rating == stars)
             return count;
     return 0;
 }
 
-// The entity of that name in the level on screen, or null.
+// The entity of that name in the player's scene of the level on screen.
 Entity* InLevel(const std::string& name)
 {
     Level* level = Application::Instance().m_currentLevel;
-    if (!level)
-        return nullptr;
-    for (Scene& scene : level->scenes)
-        if (Entity* e = scene.FindEntityByName(name).Get<Entity>())
-            return e;
-    return nullptr;
+    return level ? LevelSteps::FindInScene(*level, "Scn1", name) : nullptr;
 }
 
 std::string Minigame()
@@ -164,17 +160,20 @@ void Reel(Player& player)
         [&] {
             if (controller->harvestPause > 0.0f || controller->minigameState != 6)
                 return true;
-            if (!held && bar->trans_.x > 0.0f)
-                player.KeyDown(kCatch);
-            else if (held && bar->trans_.x < -10.0f)
-                player.KeyUp(kCatch);
-            else
-                return false;
-            held = !held;
             if (!pictured && controller->reelTimeInZone > 2.0f)
             {
                 pictured = true;
                 player.Screenshot("fishing_reel");
+            }
+            if (!held && bar->trans_.x > 0.0f)
+            {
+                player.KeyDown(kCatch);
+                held = true;
+            }
+            else if (held && bar->trans_.x < -10.0f)
+            {
+                player.KeyUp(kCatch);
+                held = false;
             }
             return false;
         },
@@ -194,12 +193,12 @@ void Land(Player& player, int fishBefore)
     const PlayerController* controller = Controller();
     EXPECT_EQ(Fish(1), fishBefore + 1) << player.State();
     player.Frame();
-    const Entity* shown = InLevel("FarmingFeedback");
+    Entity* shown = InLevel("FarmingFeedback");
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(GameDetail::ComponentOf<ModelRenderer>(const_cast<Entity*>(shown))->m_modelName, "FishWhole.lmf");
-    const Entity* stars = InLevel("UseEnergyFeedback");
+    EXPECT_EQ(GameDetail::ComponentOf<ModelRenderer>(shown)->m_modelName, "FishWhole.lmf");
+    Entity* stars = InLevel("UseEnergyFeedback");
     ASSERT_NE(stars, nullptr);
-    EXPECT_EQ(GameDetail::ComponentOf<BillboardComponent>(const_cast<Entity*>(stars))->m_textureName, "Stars_One.dds");
+    EXPECT_EQ(GameDetail::ComponentOf<BillboardComponent>(stars)->m_textureName, "Stars_One.dds");
     EXPECT_EQ(PlayerModel(), "Player_Animations_Test.lmf");
     player.Screenshot("fish_caught");
     ASSERT_TRUE(player.RunUntil([&] { return controller->minigameState == 0 && game.playEnabled; }, 4.0)) << Minigame();
@@ -244,10 +243,15 @@ void CatchAFish(Player& player)
     const int fish = Fish(1);
 
     ASSERT_NO_FATAL_FAILURE(ToThePond(player));
-    ASSERT_NO_FATAL_FAILURE(Cast(player));
-    ASSERT_NO_FATAL_FAILURE(Hook(player));
-    ASSERT_NO_FATAL_FAILURE(Reel(player));
-    ASSERT_NO_FATAL_FAILURE(Land(player, fish));
+    {
+        // Twice the game's pace: the bite still lasts four frames or more,
+        // and the bar moves by the frame, not by the time.
+        const LaterPhases::Faster faster(2.0);
+        ASSERT_NO_FATAL_FAILURE(Cast(player));
+        ASSERT_NO_FATAL_FAILURE(Hook(player));
+        ASSERT_NO_FATAL_FAILURE(Reel(player));
+        ASSERT_NO_FATAL_FAILURE(Land(player, fish));
+    }
     ASSERT_NO_FATAL_FAILURE(Home(player));
     EXPECT_EQ(Fish(1), fish + 1);
 }
