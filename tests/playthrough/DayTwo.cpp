@@ -26,6 +26,7 @@
 #include "Game/NPCManager.h"
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/NewGame.h"
+#include "tests/playthrough/River.h"
 #include "tests/playthrough/Walk.h"
 
 namespace DayTwo
@@ -540,6 +541,7 @@ void PlayTheDay(Player& player)
 
     ASSERT_NO_FATAL_FAILURE(UnlockTheBarbecue(player));
     ASSERT_NO_FATAL_FAILURE(CookOnTheBarbecue(player));
+    ASSERT_NO_FATAL_FAILURE(River::CatchAFish(player));
     const int dish = BestDish();
     ASSERT_GE(dish, 0) << Progress();
 
