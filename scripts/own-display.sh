@@ -10,6 +10,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 dir=$(mktemp -d)
 xvfb=
+child=
 stop() {
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null
@@ -18,8 +19,18 @@ stop() {
   fi
   rm -rf "$dir"
 }
-trap 'stop; exit 130' INT
-trap 'stop; exit 143' TERM
+# A stop request (ctest's time limit, Ctrl+C) goes to the command; the server
+# goes when it has ended.
+forward() {
+  if [ -n "$child" ]; then
+    kill -"$1" "$child" 2>/dev/null
+  else
+    stop
+    exit 1
+  fi
+}
+trap 'forward INT' INT
+trap 'forward TERM' TERM
 trap stop EXIT
 
 # -displayfd: the server picks a free display itself (no race with other
@@ -43,7 +54,14 @@ if [ ! -s "$dir/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$dir/display")"
 unset XAUTHORITY
-"$@"
-status=$?
+"$@" &
+child=$!
+# wait returns early when a trapped signal arrives: wait again until the
+# command has really ended.
+while :; do
+  wait "$child"
+  status=$?
+  kill -0 "$child" 2>/dev/null || break
+done
 stop
 exit $status

@@ -40,10 +40,6 @@ cmake --build build -j"$jobs" --target content hw_contentcheck
 build/hw_contentcheck .
 took "content check"
 
-echo "== normal build"
-bash scripts/build.sh build
-took "normal build"
-
 # What each later run sees. A leak of our own fails the sanitizer run;
 # scripts/lsan.supp names the system libraries whose leaks are not ours. The
 # GL driver is kept loaded for the whole process: once unloaded, its
@@ -64,16 +60,13 @@ tsan_env=(
 asan_build=(bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF)
 tsan_build=(bash scripts/build.sh build-tsan -DHW_TSAN=ON -DHW_BENCH=OFF)
 
-echo "== sanitizer builds' content"
-# Every build tree generates Assets/ in the source tree again. That happens
-# now, before any test reads Assets/, so the background builds find it up to
-# date and write nothing there.
-env "${asan_env[@]}" HW_BUILD_TARGET=content "${asan_build[@]}"
-env "${tsan_env[@]}" HW_BUILD_TARGET=content "${tsan_build[@]}"
-took "sanitizer builds' content"
-
 # The background builds, one after another; each leaves its exit status in
-# build-logs/NAME.status and its output in build-logs/NAME.log.
+# build-logs/NAME.status and its output in build-logs/NAME.log. Every build
+# tree generates Assets/ in the source tree again with its own tools: the
+# sanitizer trees do that first, while the normal build runs and before any
+# test reads Assets/; their full builds then find it up to date and write
+# nothing there. Those start once the normal build is done, as two large
+# builds at once need more memory than a small machine has.
 logs=build-logs
 rm -rf "$logs"
 mkdir -p "$logs"
@@ -86,6 +79,11 @@ built() {
   return "$status"
 }
 background_builds() {
+  built asan-content env "${asan_env[@]}" HW_BUILD_TARGET=content "${asan_build[@]}" || return
+  built tsan-content env "${tsan_env[@]}" HW_BUILD_TARGET=content "${tsan_build[@]}" || return
+  while [ ! -f "$logs/normal.status" ]; do
+    sleep 2
+  done
   built asan env "${asan_env[@]}" "${asan_build[@]}" || return
   built tsan env "${tsan_env[@]}" HW_BUILD_TARGET=mt_tests "${tsan_build[@]}" || return
   if [ -f scripts/fuzz.sh ]; then
@@ -120,6 +118,14 @@ await() {
   fi
   echo "== $name build done, $((SECONDS - background_started)) s after the background builds started"
 }
+
+echo "== normal build"
+bash scripts/build.sh build
+echo 0 >"$logs/normal.status"
+took "normal build"
+await asan-content
+await tsan-content
+took "waiting for the sanitizer builds' content"
 
 echo "== normal tests"
 run_ctest build
