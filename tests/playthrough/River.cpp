@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
@@ -88,8 +89,14 @@ std::string Minigame()
 void ToThePond(Player& player)
 {
     const GameController& game = GameController::Instance();
+    // From the stations on the kitchen's east side, round the north of the
+    // ingredients table.
+    std::vector<Player::Point> way;
+    if (Walk::Position().x > 100.0f && Walk::Position().y < 200.0f)
+        way.push_back({250, 200});
+    way.insert(way.end(), {{-361, 300}, {-361, 505}});
     ASSERT_TRUE(player.WalkPath(
-        {{-361, 300}, {-361, 505}}, [&] { return player.Entering("ExteriorZone1"); }, 10.0))
+        way, [&] { return player.Entering("ExteriorZone1"); }, 15.0))
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1" && !game.fading; }, 10.0))
         << player.State();
