@@ -1,9 +1,24 @@
 #include "Engine/Core/Random.h"
 
+namespace
+{
+thread_local std::mt19937* t_borrowed = nullptr;
+} // namespace
+
 std::mt19937& ThreadRandomEngine()
 {
     thread_local std::mt19937 engine{std::random_device{}()};
-    return engine;
+    return t_borrowed ? *t_borrowed : engine;
+}
+
+ScopedRandomEngine::ScopedRandomEngine(std::mt19937& engine) : previous(t_borrowed)
+{
+    t_borrowed = &engine;
+}
+
+ScopedRandomEngine::~ScopedRandomEngine()
+{
+    t_borrowed = previous;
 }
 
 namespace

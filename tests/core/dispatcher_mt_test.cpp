@@ -273,6 +273,27 @@ TEST(RandomThreads, EachThreadDrawsItsOwnSequence)
     EXPECT_EQ(b, expected);
 }
 
+TEST(RandomThreads, ABorrowedEngineServesTheThreadUntilItsScopeEndsAndScopesNest)
+{
+    ThreadRandomEngine().seed(5);
+    const std::mt19937 own = ThreadRandomEngine();
+    std::mt19937 outer(6), inner(7);
+    {
+        const ScopedRandomEngine a(outer);
+        EXPECT_EQ(&ThreadRandomEngine(), &outer);
+        {
+            const ScopedRandomEngine b(inner);
+            EXPECT_EQ(&ThreadRandomEngine(), &inner);
+            RandomRange<float>(0.0f, 1.0f);
+        }
+        EXPECT_EQ(&ThreadRandomEngine(), &outer);
+        RandomRangeInt(0, 9);
+    }
+    EXPECT_TRUE(ThreadRandomEngine() == own) << "the thread's own engine drew while lent out";
+    EXPECT_FALSE(outer == std::mt19937(6));
+    EXPECT_FALSE(inner == std::mt19937(7));
+}
+
 // A waiter that helps runs the jobs no worker has taken, in queue order, on
 // its own thread, and skips abandoned ones; a busy worker does not hold it up.
 TEST_F(DispatcherTest, HelpingWaiterRunsJobsStillQueued)

@@ -1,6 +1,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
 
+#include "Engine/Core/Random.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Assets/FontManager.h"
 #include "Engine/Graphics/Assets/Model.h"
@@ -213,6 +216,41 @@ TEST(ParticleEmission, AccumulatorEmitsTwoThenTwoAndWarmUpKeepsTheRemainder)
     // The first particle moved three steps of 0.25 s at speed 1, straight up or down.
     EXPECT_NEAR(std::abs(w->particles[0].position.y), 0.75f, 1e-5f);
     EXPECT_NEAR(std::abs(w->particles[2].position.y), 0.25f, 1e-5f);
+}
+
+// The emitters' pass runs on whichever thread takes its chunk, the main
+// thread included: their draws must neither move the main thread's sequence
+// nor differ with the thread that ran them.
+TEST(ParticleEmission, EmittersDrawFromTheirOwnGeneratorOnAnyThread)
+{
+    ThreadRandomEngine().seed(2026);
+    TestEntity e1, e2;
+    auto* onMain = e1.entity->AddComponent<ParticleEmitter_2>();
+    ThreadRandomEngine().seed(2026);
+    auto* onWorker = e2.entity->AddComponent<ParticleEmitter_2>();
+    for (ParticleEmitter_2* p : {onMain, onWorker})
+    {
+        p->settings.Emission_Rate = 100.0f;
+        p->settings.Lifetime = Vec2(1, 50);
+        p->settings.Velocity = Vec2(1, 9);
+    }
+    const std::mt19937 before = ThreadRandomEngine();
+    onMain->Start();
+    onMain->Update(0.5f);
+    EXPECT_TRUE(ThreadRandomEngine() == before) << "the main thread's sequence moved";
+
+    std::thread worker([&] {
+        onWorker->Start();
+        onWorker->Update(0.5f);
+    });
+    worker.join();
+    ASSERT_EQ(onMain->liveCount, onWorker->liveCount);
+    ASSERT_GT(onMain->liveCount, 10u);
+    for (std::uint32_t i = 0; i < onMain->liveCount; ++i)
+    {
+        EXPECT_EQ(onMain->particles[i].initialLife, onWorker->particles[i].initialLife) << i;
+        EXPECT_EQ(onMain->particles[i].velocity.y, onWorker->particles[i].velocity.y) << i;
+    }
 }
 
 TEST(ParticleEmission, RatesThatCannotEmitNeverHang)

@@ -150,6 +150,7 @@ void ParticleEmitter_2::Emit()
 
 void ParticleEmitter_2::Start()
 {
+    const ScopedRandomEngine own(random);
     particles.assign(kMaxParticles, Particle(Vec4(1, 1, 1, 1), Vec3(), Vec3(), 0.0f));
     liveCount = 0;
     emissionAccumulator = Warm_Up_Time;
@@ -210,6 +211,7 @@ void ParticleEmitter_2::Update(float dt)
 {
     if (!isActive)
         return;
+    const ScopedRandomEngine own(random);
     if (particles.size() < kMaxParticles)
         Start(); // an emitter that never went through its start hook
     if (Spawning)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Engine/Core/Math.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Entity/Component.h"
 #include "Engine/Entity/Reflection.h"
 
@@ -107,6 +109,9 @@ public:
     ParticleUpdateFunction updateFunction = UpdateParticleDefault;
     ParticleEmitFunction emitFunction = EmitParticlePoint;
     std::vector<Particle> particles;
+    // The emitter's own draws: its pass may run on any thread. Seeded from
+    // the creating thread's generator.
+    std::mt19937 random{ThreadRandomEngine()()};
 
 private:
     void Emit();
