@@ -352,13 +352,16 @@ void InteriorInit(Level& level)
     {
         if (Entity* player = Find(scene, "Player"))
         {
-            // Coming in from the town, the player stands inside the door.
+            // Coming in from the town, the player stands inside the door and
+            // faces into the kitchen, (sin yaw, cos yaw): facing the door, its
+            // front would touch it while the fade still refuses the door, and
+            // walking straight back out would open nothing.
             if ((game.previousLevelName == "ExteriorZone1" || game.previousLevelName == "Exterior") &&
                 !game.keepPlayerPosition)
                 if (Transform* t = player->GetComponent<Transform>())
                 {
                     t->trans_ = Vec3(-361.0f, 101.5f, 398.0f);
-                    t->rot_.y = 25.0f;
+                    t->rot_.y = 155.0f;
                 }
             game.keepPlayerPosition = false;
         }

@@ -375,6 +375,13 @@ void PlayerController::StartMinigame(int state)
     Play(modelRenderer, "Idle");
     minigameState = state;
     gameController->clockRunning = false;
+    // The bite timers are drawn when a minigame ends: the level's first cast
+    // draws its own, or its bite would come and go in its first frame.
+    if (state == 5 && biteWait <= 0.0f && biteWindow <= 0.0f)
+    {
+        biteWindow = RandomRange(0.5f, 1.0f);
+        biteWait = RandomRange(3.0f, 7.0f);
+    }
 }
 
 void PlayerController::HideMinigameUI()

@@ -501,7 +501,7 @@ bool PlayerFrontBehaviour::FarmZone(Entity* zone)
     };
     const Patch patches[] = {{z.onionPatch, 0, 1, "AreaName_OnionPatch.dds"},
                              {z.carrotPatch, 2, 2, "AreaName_CarrotPatch.dds"},
-                             {z.river, 0, 5, "AreaName_CarrotPatch.dds"},
+                             {z.river, 0, 5, "AreaName_FishingSpot.dds"},
                              {z.gingerPatch, 3, 3, "AreaName_GingerPatch.dds"},
                              {z.springOnionPatch, 3, 4, "AreaName_SOnionPatch.dds"}};
     PlayerController* controller = ScriptOf<PlayerController>(player.Get<Entity>());

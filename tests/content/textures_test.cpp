@@ -183,6 +183,8 @@ TEST(GeneratedTextures, EveryNameTheCodeAndDataUseExists)
                            "AreaName_OnionPatch.dds",
                            "AreaName_RecipeShelf.dds",
                            "AreaName_SOnionPatch.dds",
+                           "AreaName_FishingSpot.dds",
+                           "Unlock_Fishing.dds",
                            "water_dudv.dds",
                            "water_normals.dds"};
     for (const char* name : fixed)

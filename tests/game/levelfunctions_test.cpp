@@ -110,7 +110,10 @@ TEST_F(LevelFunctionsTest, InteriorPlacesThePlayerAtTheDoorUnlessTheDayKeepsIt)
         EXPECT_EQ(player->trans_, c.expected) << c.from << " " << c.keep;
         if (c.expected.x == -361.0f)
         {
-            EXPECT_EQ(player->rot_.y, 25.0f);
+            // Facing into the kitchen, away from the door at z 505: the
+            // player's front is its +z turned by the yaw.
+            EXPECT_EQ(player->rot_.y, 155.0f);
+            EXPECT_LT(std::cos(player->rot_.y * 3.14159265f / 180.0f), -0.8f);
         }
         EXPECT_FALSE(Game().keepPlayerPosition);
         EXPECT_EQ(Game().uiState, "PlayerCamera");

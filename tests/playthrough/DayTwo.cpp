@@ -15,6 +15,7 @@
 #include "Game/NPCManager.h"
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/NewGame.h"
+#include "tests/playthrough/River.h"
 #include "tests/playthrough/Walk.h"
 
 namespace DayTwo
@@ -232,6 +233,7 @@ void PlayTheDay(Player& player)
     const int morningMoney = game.Money;
 
     ASSERT_NO_FATAL_FAILURE(UnlockTheBarbecue(player));
+    ASSERT_NO_FATAL_FAILURE(River::CatchAFish(player));
     const int dish = BestDish();
     ASSERT_GE(dish, 0) << Progress();
 

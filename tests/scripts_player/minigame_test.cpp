@@ -92,12 +92,50 @@ TEST_F(MinigameTest, AnotherAAtThePatchNeitherPaysNorRestarts)
     EXPECT_EQ(Game().hearts, 2.5f);
 }
 
+TEST_F(MinigameTest, TheRiverTakesHalfAHeartOnlyOnceFishingIsUnlocked)
+{
+    KnowTexture("AreaName_FishingSpot.dds", 1);
+    KnowTexture("Invalid_NoEnergy.dds", 2);
+    Entity* prompt = AddSprite("AToEnter");
+    Entity* river = Add("River", {0, 0, 50}, {100, 10, 100}, {"River"});
+    BuildPlayer();
+    StartLevel();
+    const UIRenderer* sprite = prompt->GetComponent<UIRenderer>();
+    Game().DaysPassed = 1; // farming is free on the first day, fishing never
+    Game().hearts = 1.0f;
+
+    Press(PadButton::A);
+    frontScript->OnCollisionStay(Touch(river));
+    EXPECT_FALSE(sprite->m_active) << "locked";
+    EXPECT_EQ(controller->minigameState, 0);
+    EXPECT_EQ(Game().hearts, 1.0f);
+
+    Release(PadButton::A);
+    Game().UnlockFishing();
+    frontScript->OnCollisionStay(Touch(river));
+    EXPECT_TRUE(sprite->m_active);
+    EXPECT_EQ(sprite->m_textureName, "AreaName_FishingSpot.dds");
+
+    Game().hearts = 0.25f;
+    frontScript->OnCollisionStay(Touch(river));
+    EXPECT_EQ(sprite->m_textureName, "Invalid_NoEnergy.dds");
+    Press(PadButton::A);
+    frontScript->OnCollisionStay(Touch(river));
+    EXPECT_EQ(controller->minigameState, 0) << "below half a heart";
+
+    Game().hearts = 0.5f;
+    frontScript->OnCollisionStay(Touch(river));
+    EXPECT_EQ(controller->minigameState, 5);
+    EXPECT_EQ(Game().hearts, 0.0f);
+    EXPECT_FALSE(sprite->m_active);
+}
+
 TEST_F(MinigameTest, ALandedFishGoesIntoTheStock)
 {
     Entity* river = Add("River", {0, 0, 50}, {100, 10, 100}, {"River"});
     AddSprite("Fishing2Bar");
     AddSprite("Fishing2BG");
-    AddSprite("XToCatch");
+    const UIRenderer* catchPrompt = AddSprite("XToCatch")->GetComponent<UIRenderer>();
     BuildPlayer();
     StartLevel();
     Game().UnlockedObjectList[1] = true;
@@ -108,14 +146,24 @@ TEST_F(MinigameTest, ALandedFishGoesIntoTheStock)
     EXPECT_EQ(controller->minigameState, 5);
     EXPECT_EQ(Game().hearts, 0.5f);
     EXPECT_EQ(player->GetComponent<ModelRenderer>()->m_modelName, "Player_Fishing_Animations.lmf");
+    EXPECT_TRUE(catchPrompt->m_active);
 
-    // The first wait of a level bites at once; X hooks the fish.
+    // The level's first cast waits for its bite like every later one: the
+    // prompt turns red only then, and X hooks the fish.
+    Frame();
+    EXPECT_EQ(catchPrompt->m_tintFactor, 0.0f) << "no bite in the first frame";
+    int frames = 1;
+    for (; frames < 8 * 60 && catchPrompt->m_tintFactor == 0.0f; ++frames)
+        Frame();
+    EXPECT_GE(frames, 3 * 60 - 1);
+    EXPECT_LE(frames, 7 * 60 + 1);
     Press(PadButton::X);
     Frame();
     EXPECT_TRUE(controller->reelPending);
     Release(PadButton::X);
     Frames(20);
     ASSERT_EQ(controller->minigameState, 6);
+    EXPECT_FALSE(catchPrompt->m_active);
 
     // Held X keeps the bar in the centre against the drift.
     controller->reelTimeNeeded = 0.1f;

@@ -29,6 +29,7 @@
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
+#include "Engine/Physics/Collision.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Scripts/CameraController.h"
 #include "Engine/Scripts/ClearSight.h"
@@ -604,6 +605,33 @@ TEST_F(OutdoorLevels, PlacesTheCodeUsesAreFree)
         EXPECT_EQ(Blocked(solids[name], t.trans_.x, t.trans_.z, 67.0f), "") << name;
         EXPECT_GT(solids[name].floors.size(), 0u) << name;
     }
+}
+
+// At the farm's fishing spot, the follow camera at its starting angles keeps
+// its whole distance: nothing the camera's ray meets stands between it and
+// the player standing in front of the spot, on the farm's side.
+TEST_F(OutdoorLevels, TheFarmCameraSeesThePlayerFishing)
+{
+    Level* farm = L("ExteriorZone1");
+    const Transform& spot = *Find(farm, "Scn1", "PondFishingSpot")->GetComponent<Transform>();
+    const Vec3 player(spot.trans_.x, 84.5f, spot.trans_.z - spot.sca_.z * 0.5f - 60.0f);
+    Entity* camera = Find(farm, "Scn1", "ExteriorPlayerCamera");
+    ASSERT_NE(camera, nullptr);
+    const Vec3 r = camera->GetComponent<Transform>()->rot_;
+    const float d0 = ScriptOf<CameraController>(camera)->offsetFromPlayer.Length();
+    const Vec4 way = Quat::FromEuler(Vec3(-r.x, 180.0f - r.y, 0.0f)).ToMatrix() * Vec4(0.0f, 0.0f, -1.0f, 0.0f);
+    const Vec3 toCamera(way.x, way.y, way.z);
+    ForEachEntity(farm, [&](Scene&, Entity& e) {
+        const ColliderComponent* c = e.GetComponent<ColliderComponent>();
+        if (!c || c->IgnoreRaycast || Tagged(e, "IgnoreTransparency"))
+            return;
+        const Transform& t = *e.GetComponent<Transform>();
+        const Vec3 half = c->scale_ * t.sca_ * 0.5f;
+        const Vec3 centre = t.trans_ + c->offset_;
+        float at = 0.0f;
+        EXPECT_FALSE(Collision::RayBox(player, toCamera, centre - half, centre + half, at) && at <= d0)
+            << e.name << " at " << at;
+    });
 }
 
 // Solid scenery is thicker than the fastest body moves in one frame step, and
