@@ -48,7 +48,6 @@ void GameController::Update()
             UnlockRecipe("PimbrelDelight");
             UnlockRecipe("GingerFish");
             UnlockRecipe("SweetSourFish");
-            UnlockFishing();
             UnlockSkewers();
             maxHearts = 4.0f;
             break;

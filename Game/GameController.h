@@ -150,7 +150,6 @@ public:
     // --- Unlocks and town restoration.
     void UnlockRecipe(std::string recipeName);
     void UnlockSkewers();
-    void UnlockFishing();
     void ShowRestorationPlan();
     void AwardProgressRecipes();
     void ApplyTownLevel();
@@ -186,7 +185,7 @@ public:
     std::vector<int> ShopRecipeList;                    // the player's menu: positions in Recipes
     LevelTracker ShopLevels[3];                         // shop, unused, restaurant
     std::vector<int> UnlockedRecipeList;                // positions in Recipes
-    bool UnlockedObjectList[3] = {false, false, false}; // skewers, fishing, condiments
+    bool UnlockedObjectList[3] = {false, false, false}; // skewers, fishing (the stock key only), condiments
     unsigned Progression = 0;                           // tutorial step, 0 to 19
     float maxHearts = 3.0f;
     float hearts = 3.0f;

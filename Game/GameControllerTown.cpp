@@ -102,15 +102,6 @@ void GameController::UnlockSkewers()
     UnlockRecipe("BeefSkewer");
 }
 
-// Fishing, at the river and the farm's pond, opens with the fish dishes.
-void GameController::UnlockFishing()
-{
-    if (UnlockedObjectList[1])
-        return;
-    UnlockedObjectList[1] = true;
-    popupQueue.push_back("Unlock_Fishing.dds");
-}
-
 void GameController::ShowRestorationPlan()
 {
     struct Stage

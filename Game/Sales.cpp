@@ -31,7 +31,6 @@ bool UserRecipe::Sell(bool showFeedback)
         game.ShowRestorationPlan();
         game.UnlockRecipe("GingerFish");
         game.UnlockRecipe("SweetSourFish");
-        game.UnlockFishing();
         game.UnlockSkewers();
         game.ShopLevels[0].AddExp();
     }

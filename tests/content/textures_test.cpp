@@ -184,7 +184,6 @@ TEST(GeneratedTextures, EveryNameTheCodeAndDataUseExists)
                            "AreaName_RecipeShelf.dds",
                            "AreaName_SOnionPatch.dds",
                            "AreaName_FishingSpot.dds",
-                           "Unlock_Fishing.dds",
                            "water_dudv.dds",
                            "water_normals.dds"};
     for (const char* name : fixed)

@@ -52,7 +52,7 @@ TEST_F(DeveloperKeysTest, StageKeyRaisesTownAndTutorialStageByStage)
     EXPECT_TRUE(Unlocked("SweetSourMincedChicken") && Unlocked("PimbrelDelight") && Unlocked("GingerFish") &&
                 Unlocked("SweetSourFish"));
     EXPECT_TRUE(game.UnlockedObjectList[0]);
-    EXPECT_TRUE(game.UnlockedObjectList[1]) << "fishing, with the fish dishes";
+    EXPECT_FALSE(game.UnlockedObjectList[1]) << "fishing opens with the stock key only";
     game.Update();
     EXPECT_EQ(game.townLevel, 5);
     EXPECT_EQ(game.Progression, 18u);

@@ -122,7 +122,7 @@ TEST_F(SalesTest, ThirdMilestoneAtJustUnderAndJustOver1350)
         for (const char* recipe : {"PimbrelDelight", "GingerFish", "SweetSourFish"})
             EXPECT_EQ(Unlocked(recipe), c.fires) << recipe;
         EXPECT_EQ(game.UnlockedObjectList[0], c.fires) << "skewers";
-        EXPECT_EQ(game.UnlockedObjectList[1], c.fires) << "fishing, with the fish dishes";
+        EXPECT_FALSE(game.UnlockedObjectList[1]) << "fishing opens with the stock key only";
         // One step from the stage-4 plan and one from the milestone itself.
         EXPECT_EQ(game.ShopLevels[0].Exp, c.fires ? 2u : 0u);
         EXPECT_EQ(game.ShopLevels[0].Level, c.fires ? 3u : 1u);

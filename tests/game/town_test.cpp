@@ -122,12 +122,6 @@ TEST_F(TownTest, UnlockPopupsAreQueuedOnlyForNewUnlocks)
     EXPECT_EQ(game.popupQueue.size(), 3u);
     EXPECT_EQ(game.UnlockedRecipeList,
               (std::vector<int>{Recipe("GingerFish"), Recipe("ChickenSkewer"), Recipe("BeefSkewer")}));
-
-    game.popupQueue.clear();
-    game.UnlockFishing();
-    EXPECT_TRUE(game.UnlockedObjectList[1]);
-    game.UnlockFishing();
-    EXPECT_EQ(game.popupQueue, (std::vector<std::string>{"Unlock_Fishing.dds"}));
 }
 
 TEST_F(TownTest, RestorationPlanSetsTheStagesHeartsAndDefersNewsAtNight)

@@ -111,7 +111,7 @@ TEST_F(MinigameTest, TheRiverTakesHalfAHeartOnlyOnceFishingIsUnlocked)
     EXPECT_EQ(Game().hearts, 1.0f);
 
     Release(PadButton::A);
-    Game().UnlockFishing();
+    Game().UnlockedObjectList[1] = true; // fishing
     frontScript->OnCollisionStay(Touch(river));
     EXPECT_TRUE(sprite->m_active);
     EXPECT_EQ(sprite->m_textureName, "AreaName_FishingSpot.dds");

@@ -607,31 +607,44 @@ TEST_F(OutdoorLevels, PlacesTheCodeUsesAreFree)
     }
 }
 
-// At the farm's fishing spot, the follow camera at its starting angles keeps
-// its whole distance: nothing the camera's ray meets stands between it and
-// the player standing in front of the spot, on the farm's side.
-TEST_F(OutdoorLevels, TheFarmCameraSeesThePlayerFishing)
+// At each fishing spot, no unseen collider pulls the follow camera (at its
+// starting angles) in towards the player standing in front of the spot, on
+// the side the walkways reach: scenery the player sees may.
+TEST_F(OutdoorLevels, TheCameraSeesThePlayerAtEveryFishingSpot)
 {
-    Level* farm = L("ExteriorZone1");
-    const Transform& spot = *Find(farm, "Scn1", "PondFishingSpot")->GetComponent<Transform>();
-    const Vec3 player(spot.trans_.x, 84.5f, spot.trans_.z - spot.sca_.z * 0.5f - 60.0f);
-    Entity* camera = Find(farm, "Scn1", "ExteriorPlayerCamera");
-    ASSERT_NE(camera, nullptr);
-    const Vec3 r = camera->GetComponent<Transform>()->rot_;
-    const float d0 = ScriptOf<CameraController>(camera)->offsetFromPlayer.Length();
-    const Vec4 way = Quat::FromEuler(Vec3(-r.x, 180.0f - r.y, 0.0f)).ToMatrix() * Vec4(0.0f, 0.0f, -1.0f, 0.0f);
-    const Vec3 toCamera(way.x, way.y, way.z);
-    ForEachEntity(farm, [&](Scene&, Entity& e) {
-        const ColliderComponent* c = e.GetComponent<ColliderComponent>();
-        if (!c || c->IgnoreRaycast || Tagged(e, "IgnoreTransparency"))
-            return;
-        const Transform& t = *e.GetComponent<Transform>();
-        const Vec3 half = c->scale_ * t.sca_ * 0.5f;
-        const Vec3 centre = t.trans_ + c->offset_;
-        float at = 0.0f;
-        EXPECT_FALSE(Collision::RayBox(player, toCamera, centre - half, centre + half, at) && at <= d0)
-            << e.name << " at " << at;
-    });
+    struct Spot
+    {
+        const char* level;
+        const char* entity;
+        float sideX, sideZ; // the player's side of the spot
+    };
+    for (const Spot& spot : {Spot{"ExteriorZone1", "PondFishingSpot", 0.0f, -1.0f},
+                             Spot{"Exterior", "FishingSpot", -1.0f, 0.0f}})
+    {
+        SCOPED_TRACE(spot.entity);
+        Level* level = L(spot.level);
+        const Transform& t = *Find(level, "Scn1", spot.entity)->GetComponent<Transform>();
+        const Vec3 player(t.trans_.x + spot.sideX * (t.sca_.x * 0.5f + 60.0f), 84.5f,
+                          t.trans_.z + spot.sideZ * (t.sca_.z * 0.5f + 60.0f));
+        Entity* camera = Find(level, "Scn1", "ExteriorPlayerCamera");
+        ASSERT_NE(camera, nullptr);
+        const Vec3 r = camera->GetComponent<Transform>()->rot_;
+        const float d0 = ScriptOf<CameraController>(camera)->offsetFromPlayer.Length();
+        const Vec4 way =
+            Quat::FromEuler(Vec3(-r.x, 180.0f - r.y, 0.0f)).ToMatrix() * Vec4(0.0f, 0.0f, -1.0f, 0.0f);
+        const Vec3 toCamera(way.x, way.y, way.z);
+        ForEachEntity(level, [&](Scene&, Entity& e) {
+            const ColliderComponent* c = e.GetComponent<ColliderComponent>();
+            if (!c || c->IgnoreRaycast || Tagged(e, "IgnoreTransparency") || e.HasComponent<ModelRenderer>())
+                return;
+            const Transform& box = *e.GetComponent<Transform>();
+            const Vec3 half = c->scale_ * box.sca_ * 0.5f;
+            const Vec3 centre = box.trans_ + c->offset_;
+            float at = 0.0f;
+            EXPECT_FALSE(Collision::RayBox(player, toCamera, centre - half, centre + half, at) && at <= d0)
+                << e.name << " at " << at;
+        });
+    }
 }
 
 // Solid scenery is thicker than the fastest body moves in one frame step, and
