@@ -26,6 +26,14 @@ if(HW_SAN_FLAGS)
   add_link_options(${HW_SAN_FLAGS})
 endif()
 
+# Every test program links the whole engine with its debug information: LLVM's
+# linker does that several times faster than the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld HW_HAVE_LLD)
+if(HW_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Dear ImGui's SDL2 and OpenGL3 backends ship as sources with the package.
 set(HW_IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
 add_library(hw_imgui_backends STATIC

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds the file-loader fuzz targets with clang (libFuzzer,
-# AddressSanitizer, UndefinedBehaviorSanitizer) and runs each for SECONDS
-# (default 12), all at once, on corpora seeded from the repository's own
-# files. Non-zero exit on a build failure or when a target finds a fault; the
-# input that shows it is kept as build-fuzz/<target>-crash-*.
+# fuzz.sh [SECONDS | --build]: builds the file-loader fuzz targets with clang
+# (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs each for
+# SECONDS (default 12), all at once, on corpora seeded from the repository's
+# own files; with --build it only builds them. Non-zero exit on a build
+# failure or when a target finds a fault; the input that shows it is kept as
+# build-fuzz/<target>-crash-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-12}
+build_only=false
+if [ "$seconds" = --build ]; then
+  build_only=true
+fi
 dir=build-fuzz
 root="$PWD/$dir"
 jobs=$(nproc 2>/dev/null || echo 4)
@@ -14,6 +19,10 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHW
 cmake --build "$dir" -j"$jobs" --target fuzz_targets
 if ! ls Assets/Models/*/*.lmf Assets/Audio/*.wav >/dev/null 2>&1; then
   cmake --build "$dir" -j"$jobs" --target content
+fi
+echo "fuzz targets built (took $SECONDS s)"
+if $build_only; then
+  exit 0
 fi
 
 # seed TARGET FILES...: copies the files into the target's corpus.

@@ -30,6 +30,8 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Scripts/DialogueBehaviour.h"
+#include "Engine/Scripts/InteriorInventory.h"
+#include "Engine/Scripts/SpawnFoodOnBBQPrep.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
@@ -626,6 +628,122 @@ TEST_F(Levels, KitchenToolHandsTouchOnlyWithTheToolDown)
         const ColliderComponent* collider = hand->GetComponent<ColliderComponent>();
         ASSERT_NE(collider, nullptr) << name;
         EXPECT_EQ(collider->active, on) << name;
+    }
+}
+
+// Food put down at the barbecue table goes onto the table's first free
+// spot, and the D-pad and the side panel take it from the plates by tag: the
+// table's spots must be those plates, lying on its top, or the skewer never
+// gets a piece and the skewer recipe cannot be finished.
+TEST_F(Levels, BarbecueFoodIsPutDownOnThePlatesItIsTakenFrom)
+{
+    Level* level = Get("Interior");
+    Entity* table = Named(level, "BBQTable");
+    ASSERT_NE(table, nullptr);
+    std::set<std::string> buttonTags;
+    for (Entity* e : All(level))
+        if (ScriptComponent* sc = e->GetComponent<ScriptComponent>())
+            if (auto* button = sc->GetScript<SpawnFoodOnBBQPrep>())
+                buttonTags.insert(button->plateTag);
+    EXPECT_EQ(buttonTags, (std::set<std::string>{"BBQPlate2", "BBQPlate3"}));
+
+    const std::vector<Entity*> spots = Children(table);
+    ASSERT_EQ(spots.size(), 2u);
+    // Each spot is the first entity of a plate tag (what the code reads), in
+    // the order the D-pad names them: the first food goes to "BBQPlate2".
+    const char* order[] = {"BBQPlate2", "BBQPlate3"};
+    Entity* tagged[2] = {nullptr, nullptr};
+    for (Entity* e : All(level))
+        for (int i = 0; i < 2; ++i)
+            if (!tagged[i] && HasTag(e, order[i]))
+                tagged[i] = e;
+    const Transform* t = table->GetComponent<Transform>();
+    const Vec3 middle = WorldOf(table);
+    const float top = middle.y + 0.5f * t->sca_.y;
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(spots[i], tagged[i]) << "the table's spot " << i << " is not the first " << order[i];
+        EXPECT_TRUE(HasScript(spots[i], "SpawnPointBehaviour")) << spots[i]->name;
+        const ColliderComponent* c = spots[i]->GetComponent<ColliderComponent>();
+        ASSERT_NE(c, nullptr) << spots[i]->name;
+        EXPECT_TRUE(c->ghost) << spots[i]->name;
+        // On the top (the table is turned a quarter: its length runs along z),
+        // clear of the skewer in the middle and within reach of the camera.
+        const Vec3 at = WorldOf(spots[i]);
+        const float halfHeight = 0.5f * c->scale_.y * spots[i]->GetComponent<Transform>()->sca_.y;
+        EXPECT_LT(at.y - halfHeight, top) << spots[i]->name << " does not reach down to the top";
+        EXPECT_GT(at.y + halfHeight, top) << spots[i]->name << " lies under the top";
+        EXPECT_LT(std::fabs(at.x - middle.x), 0.5f * t->sca_.z) << spots[i]->name << " is off the table";
+        EXPECT_LT(std::fabs(at.z - middle.z), 0.5f * t->sca_.x) << spots[i]->name << " is off the table";
+        EXPECT_GT(std::fabs(at.z - middle.z), 40.0f) << spots[i]->name << " lies under the skewer";
+    }
+    // No more food is put down than there are plates.
+    const auto* inventory = table->GetComponent<ScriptComponent>()->GetScript<InteriorInventory>();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->maxSlots, static_cast<int>(spots.size()));
+}
+
+// The table's skewer is filled by the left hand and emptied by the game
+// controller: a trigger on its places would free one as soon as a piece
+// dropped out of it, and the skewer would never fill. A finished skewer
+// rests across the pit (which stops it and, by its tag, cooks what touches
+// it), clear of its neighbours, and the right hand reaches each one.
+TEST_F(Levels, BarbecueSkewersFillRestOnThePitAndMeetTheRightHand)
+{
+    Level* level = Get("Interior");
+    const std::vector<Entity*> places = Children(Named(level, "BBQSkewerOnTable"));
+    ASSERT_EQ(places.size(), 4u);
+    for (Entity* place : places)
+    {
+        EXPECT_TRUE(HasScript(place, "SpawnPointBehaviour")) << place->name;
+        EXPECT_EQ(place->GetComponent<ColliderComponent>(), nullptr) << place->name;
+    }
+
+    Entity* pit = Named(level, "BBQPit");
+    ASSERT_NE(pit, nullptr);
+    const ColliderComponent* pitCollider = pit->GetComponent<ColliderComponent>();
+    ASSERT_NE(pitCollider, nullptr);
+    EXPECT_FALSE(pitCollider->ghost);
+    EXPECT_TRUE(pitCollider->Interactable) << "body-less pieces meet the pit only through its own broad phase";
+    const float pitTop = WorldOf(pit).y + 0.5f * pit->GetComponent<Transform>()->sca_.y * pitCollider->scale_.y;
+
+    // The skewer's size and turn from its template: a quarter turn lays its
+    // length (z) along x.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file("Data/Archetypes/BBQSkewerFood.xml"));
+    const pugi::xml_node t = doc.select_node("/Archetype/BBQSkewerFood/ComponentList/Transform").node();
+    const Vec3 size(t.child("sca_").attribute("x").as_float(), t.child("sca_").attribute("y").as_float(),
+                    t.child("sca_").attribute("z").as_float());
+    const float turn = t.child("rot_").attribute("y").as_float();
+    ASSERT_NEAR(std::fabs(turn), 90.0f, 0.01f);
+    const Vec3 footprint(size.z, size.y, size.x);
+
+    Entity* hand = Named(level, "BBQTableRH");
+    ASSERT_NE(hand, nullptr);
+    const Vec3 handAt = WorldOf(hand);
+    const Vec3 handSize = hand->GetComponent<Transform>()->sca_ * hand->GetComponent<ColliderComponent>()->scale_;
+    const std::vector<Entity*> spots = Children(pit);
+    ASSERT_EQ(spots.size(), 4u);
+    float lastZ = 1e9f;
+    for (Entity* spot : spots)
+    {
+        const Vec3 at = WorldOf(spot);
+        const Vec3 skewer(at.x, pitTop + 0.5f * footprint.y, at.z);
+        // The skewer is put 10 above its spot and falls onto the pit: the
+        // spot still meets it there.
+        const float spotHalf = 0.5f * spot->GetComponent<Transform>()->sca_.y;
+        EXPECT_LT(at.y - spotHalf, skewer.y + 0.5f * footprint.y) << spot->name;
+        EXPECT_GT(at.y + spotHalf, skewer.y - 0.5f * footprint.y) << spot->name;
+        if (lastZ != 1e9f)
+        {
+            EXPECT_GT(std::fabs(at.z - lastZ), footprint.z) << spot->name << " lies under its neighbour";
+        }
+        lastZ = at.z;
+        // The hand, moved along z within -140..-10, overlaps the skewer.
+        const float reachZ = std::clamp(at.z, -140.0f, -10.0f);
+        EXPECT_LT(std::fabs(reachZ - at.z), 0.5f * (handSize.z + footprint.z)) << spot->name;
+        EXPECT_LT(std::fabs(handAt.x - skewer.x), 0.5f * (handSize.x + footprint.x)) << spot->name;
+        EXPECT_LT(std::fabs(handAt.y - skewer.y), 0.5f * (handSize.y + footprint.y)) << spot->name;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -71,12 +72,16 @@ SDL_Scancode ScancodeOf(int virtualKey)
     return SDL_SCANCODE_UNKNOWN;
 }
 
-// Next to the test executable, in the build folder.
+// Next to the test executable, in the build folder; a folder per test suite,
+// as the playthrough's tests run side by side and each clears its own.
 fs::path PictureFolder()
 {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::current_path() : exe.parent_path()) / "playthrough";
+    fs::path dir = (ec ? fs::current_path() : exe.parent_path()) / "playthrough";
+    if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info())
+        dir /= test->test_suite_name();
+    return dir;
 }
 } // namespace
 

@@ -75,7 +75,7 @@ public:
     // A one-line account of the game's state for failure messages.
     std::string State() const;
 
-    // The window's picture as "<build>/playthrough/<NN>_<name>.ppm"; the path.
+    // The window's picture as "<build>/playthrough/<suite>/<NN>_<name>.ppm"; the path.
     std::filesystem::path Screenshot(const std::string& name);
 
     // Every error record taken since the last call, one per line.
