@@ -3,74 +3,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/MenuManager.h"
-#include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
-#include "Game/LevelSteps.h"
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/Walk.h"
 
 namespace NewGame
 {
-using LaterPhases::ConfirmUntil;
 using LaterPhases::kConfirm;
-
-void ToTheTown(Player& player)
-{
-    const GameController& game = GameController::Instance();
-    ASSERT_TRUE(player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 20.0))
-        << player.State();
-    player.Seconds(0.5);
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 10.0)) << player.State();
-
-    // The intro's pictures, each taken away once fully shown, and the
-    // guide's words, at three times the speed.
-    const LaterPhases::Faster faster(3.0);
-    ASSERT_TRUE(player.RunUntil([&] { return LevelSteps::CutsceneImage() != nullptr; }, 5.0));
-    UIRenderer* image = LevelSteps::CutsceneImage();
-    for (int slide = 0; slide < 3; ++slide)
-    {
-        ASSERT_TRUE(player.RunUntil([&] { return image->m_alpha == 1.0f; }, 10.0)) << "slide " << slide;
-        player.Tap(kConfirm);
-    }
-    ASSERT_TRUE(player.RunUntil([&] { return !game.cutsceneShowing; }, 10.0)) << player.State();
-
-    // The guide's first words, to their end.
-    DialogueSystem& dialogue = DialogueSystem::Instance();
-    ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
-    ASSERT_TRUE(ConfirmUntil(player, [&] { return !dialogue.isOpen; }, 40)) << "line " << dialogue.currentLine;
-    player.Seconds(1.0);
-    ASSERT_EQ(game.Progression, 1u) << player.State();
-    ASSERT_TRUE(game.playEnabled);
-    ASSERT_EQ(player.NewErrorRecords(), "") << "the town";
-}
-
-void IntoTheKitchen(Player& player)
-{
-    // The walkways from the harbour road through the square to the
-    // restaurant's door, at the town's south-west corner.
-    const LaterPhases::Faster faster(2.0);
-    Walk walk(player);
-    ASSERT_TRUE(walk.Through({{900.0f, 3800.0f},
-                              {600.0f, 2800.0f},
-                              {300.0f, 1900.0f},
-                              {0.0f, 600.0f},
-                              {-400.0f, -600.0f},
-                              {-700.0f, -1100.0f},
-                              {-1189.0f, -1166.0f},
-                              {-1250.0f, -1250.0f}},
-                             60.0))
-        << Walk::Where();
-    player.Seconds(0.3);
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0))
-        << Walk::Where() << "; " << player.State();
-    player.Seconds(1.0);
-    ASSERT_EQ(player.NewErrorRecords(), "") << "into the kitchen";
-}
 
 void ToBedAndTheNextMorning(Player& player)
 {

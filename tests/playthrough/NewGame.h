@@ -1,16 +1,10 @@
 #pragma once
-// The shortest way through a new game to its first night, for the runs that
-// start from a new game: the main menu, the intro, the guide's first words,
-// the walk to the restaurant door and the bed.
+// Steps the playthrough's runs share: the night in the kitchen's bed, and for
+// the runs that start from a saved second day, that save and loading it.
 #include "tests/playthrough/Player.h"
 
 namespace NewGame
 {
-// From the main menu: a new game, its intro and the guide's first words;
-// the player stands at the harbour with the controls.
-void ToTheTown(Player& player);
-// From the harbour along the town's walkways to the restaurant and in.
-void IntoTheKitchen(Player& player);
 // From the kitchen: to bed, through the end-of-day screens to the morning.
 void ToBedAndTheNextMorning(Player& player);
 

@@ -42,6 +42,26 @@ std::int64_t SteppedTime()
     return now += kStepNs;
 }
 
+// A bare X server (no window manager) hands the window's focus about at its
+// own times: the game would pause and let go of held keys at moments that
+// differ from run to run and with the machine's load. The run keeps its
+// focus; the changes are only counted.
+int focusChangesKeptAway = 0;
+
+int KeepTheFocus(void*, SDL_Event* event)
+{
+    if (event->type != SDL_WINDOWEVENT)
+        return 1;
+    const auto what = event->window.event;
+    if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_FOCUS_GAINED &&
+        what != SDL_WINDOWEVENT_TAKE_FOCUS)
+        return 1;
+    ++focusChangesKeptAway;
+    if (std::getenv("PLAYTHROUGH_TRACE"))
+        std::fprintf(stderr, "window focus event %d kept away\n", static_cast<int>(what));
+    return 0;
+}
+
 // The key's scan code as the keyboard reports it: the first one the
 // platform layer reads as that virtual key.
 SDL_Scancode ScancodeOf(int virtualKey)
@@ -86,7 +106,11 @@ bool Player::Start()
     // one run and free in the next.
     ThreadRandomEngine().seed(kRandomSeed);
     GameWindow::Instance().minimiseOnFocusLoss = false; // a bare X server moves the focus about
-    return Application::Instance().Init();
+    if (!Application::Instance().Init())
+        return false;
+    SDL_SetEventFilter(&KeepTheFocus, nullptr);
+    SDL_FilterEvents(&KeepTheFocus, nullptr);
+    return true;
 }
 
 void Player::BeginRun()
@@ -100,6 +124,7 @@ void Player::EndRun()
     Application& app = Application::Instance();
     app.EndRun();
     app.Shutdown();
+    SDL_SetEventFilter(nullptr, nullptr);
 }
 
 void Player::Frame()
@@ -388,6 +413,8 @@ std::string Player::State() const
       << game.maxHearts << ", " << game.Inventory.size() << " kinds in the inventory, town stage " << game.townLevel
       << ", at (" << Where().first << ", " << Where().second << ")"
       << ", day " << game.DaysPassed << " " << game.hour << ":" << game.minute;
+    if (focusChangesKeptAway > 0)
+        s << ", " << focusChangesKeptAway << " window focus changes kept away";
     return s.str();
 }
 

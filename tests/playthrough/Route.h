@@ -1,0 +1,18 @@
+#pragma once
+// The playthrough's whole route after FirstDay::Start, phase by phase, from
+// the splash to the credits: the one the splash-to-credits test plays and the
+// playthrough benchmark times.
+#include <vector>
+
+#include "tests/playthrough/Player.h"
+
+namespace Route
+{
+struct Phase
+{
+    const char* name;
+    void (*play)(Player&);
+};
+
+const std::vector<Phase>& FromTheSplashToTheCredits();
+} // namespace Route
