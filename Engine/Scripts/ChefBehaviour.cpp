@@ -62,6 +62,7 @@ void ChefBehaviour::EarlyUpdate(double dt)
         return;
     if (timer == 0.0f)
     {
+        const ScopedRandomEngine own(random);
         const double r = RandomRange<double>(0.0, 1.0) * RandomRange<double>(0.0, 1.0) * RandomRange<double>(0.0, 1.0);
         timer = static_cast<float>(std::abs(r - 0.5) * 12.0);
     }

@@ -7,6 +7,7 @@
 // hour and the menu, which only main-thread code changes, and writes only its
 // own fields, its children's sound and particle flags and its own renderer's
 // animation (which the renderer guards against the animation job).
+#include "Engine/Core/Random.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 
@@ -31,6 +32,8 @@ public:
 
     bool cooking = false;
     float timer = 0.0f;                     // seconds left before the next switch; 0: no wait drawn
+    // The chef's own draws: its pass runs in chunks on any thread.
+    std::mt19937 random{ThreadRandomEngine()()};
     SoundComponent* sound = nullptr;        // child 0
     ParticleEmitter_2* particles = nullptr; // child 1
 

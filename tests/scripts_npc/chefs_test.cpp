@@ -1,7 +1,9 @@
 // The restaurant's cooks and the river's fisher.
 #include <gtest/gtest.h>
+#include <random>
 
 #include "Engine/Audio/SoundComponent.h"
+#include "Engine/Core/Random.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
@@ -72,7 +74,11 @@ TEST_F(ChefTest, TheCookStartsAndStopsCookingAfterARandomWaitOfAtMostSixSeconds)
 
     Game().hour = 12;
     Game().ShopRecipeList = {1};
+    // The wait is the cook's own draw: the pass runs on any thread, and the
+    // main thread's sequence must not move with which one took the chunk.
+    const std::mt19937 before = ThreadRandomEngine();
     const int frames = FramesToSwitch(chef);
+    EXPECT_TRUE(ThreadRandomEngine() == before);
     ASSERT_GT(frames, 0);
     EXPECT_LE(frames, 61);
     EXPECT_EQ(model->GetAnimationName(), "Cooking");
