@@ -27,6 +27,7 @@
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/NewGame.h"
 #include "tests/playthrough/River.h"
+#include "tests/playthrough/Sight.h"
 #include "tests/playthrough/Walk.h"
 
 namespace DayTwo
@@ -34,17 +35,7 @@ namespace DayTwo
 namespace
 {
 using namespace LaterPhases;
-
-Entity* Named(const std::string& name)
-{
-    Level* level = Application::Instance().m_currentLevel;
-    if (!level)
-        return nullptr;
-    for (Scene& scene : level->scenes)
-        if (Entity* e = scene.FindEntityByName(name).Get<Entity>())
-            return e;
-    return nullptr;
-}
+using namespace Sight;
 
 PlayerShopBehaviour* MenuBoard()
 {
@@ -97,33 +88,6 @@ void UnlockTheBarbecue(Player& player)
 constexpr int kFinish = '1';
 constexpr int kPlateUp = Platform::VK_UP;
 constexpr int kTool = 'E'; // the pad's R1
-
-template <class T>
-T* ScriptOn(Entity* entity)
-{
-    return GameDetail::ScriptOf<T>(entity);
-}
-
-// The child of the player with that name.
-Entity* PlayerChild(const char* name)
-{
-    Entity* player = GameController::Instance().player;
-    for (const Handle& h : GameDetail::ChildrenOf(player))
-        if (Entity* e = h.Get<Entity>(); e && e->name == name)
-            return e;
-    return nullptr;
-}
-
-// The prompt the player's front shows, with the picture of one place.
-std::function<bool()> FrontPromptOf(const std::string& picture)
-{
-    return [picture] {
-        const auto* front = ScriptOn<PlayerFrontBehaviour>(PlayerChild("PlayerFront"));
-        Entity* sprite = front ? front->promptSprite.Get<Entity>() : nullptr;
-        const UIRenderer* r = sprite ? sprite->GetComponent<UIRenderer>() : nullptr;
-        return r && r->m_active && r->m_textureName == picture;
-    };
-}
 
 // What the player carries: "" with empty hands.
 std::string CarriedFood()

@@ -32,9 +32,12 @@
 #include "Game/LevelSteps.h"
 #include "Game/ShopSystem/ShopSystem.h"
 #include "tests/playthrough/LaterPhases.h"
+#include "tests/playthrough/Sight.h"
 
 namespace
 {
+using namespace Sight;
+
 // The shipped key bindings (Config/KeyBindings.xml): the pad's A button and
 // the left stick's up and down.
 constexpr int kConfirm = '3';
@@ -60,18 +63,6 @@ std::pair<float, float> GuideAt()
     Entity* guide = GameController::Instance().guideEntity.Get<Entity>();
     const Transform* t = guide ? guide->GetComponent<Transform>() : nullptr;
     return t ? std::pair{t->trans_.x, t->trans_.z} : std::pair{0.0f, 0.0f};
-}
-
-// The entity of that name in the level on screen, or null.
-Entity* Named(const std::string& name)
-{
-    const Level* level = Application::Instance().m_currentLevel;
-    if (!level)
-        return nullptr;
-    for (const Scene& scene : level->scenes)
-        if (Entity* e = scene.FindEntityByName(name).Get<Entity>())
-            return e;
-    return nullptr;
 }
 
 using Path = std::vector<Player::Point>;
@@ -121,27 +112,9 @@ int Stock(const char* base)
 }
 
 template <class T>
-T* ScriptOn(Entity* entity)
-{
-    ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
-    return scripts ? scripts->GetScript<T>() : nullptr;
-}
-
-template <class T>
 T* PlayerScript(const char* child = nullptr)
 {
-    Entity* entity = GameController::Instance().player;
-    if (entity && child)
-    {
-        Entity* found = nullptr;
-        if (auto* h = entity->GetComponent<HierarchyComponent>())
-            for (const Handle& c : h->children)
-                if (Entity* e = c.Get<Entity>(); e && e->name == child)
-                    found = e;
-        entity = found;
-    }
-    ScriptComponent* scripts = entity ? entity->GetComponent<ScriptComponent>() : nullptr;
-    return scripts ? scripts->GetScript<T>() : nullptr;
+    return ScriptOn<T>(child ? PlayerChild(child) : GameController::Instance().player);
 }
 
 // The prompt the front of the player shows at a patch, station or door.
@@ -151,17 +124,6 @@ bool FrontPrompt()
     Entity* sprite = front ? front->promptSprite.Get<Entity>() : nullptr;
     const UIRenderer* r = sprite ? sprite->GetComponent<UIRenderer>() : nullptr;
     return r && r->m_active;
-}
-
-// That prompt, showing the picture of one place.
-std::function<bool()> FrontPromptOf(const std::string& picture)
-{
-    return [picture] {
-        const auto* front = PlayerScript<PlayerFrontBehaviour>("PlayerFront");
-        Entity* sprite = front ? front->promptSprite.Get<Entity>() : nullptr;
-        const UIRenderer* r = sprite ? sprite->GetComponent<UIRenderer>() : nullptr;
-        return r && r->m_active && r->m_textureName == picture;
-    };
 }
 
 std::string SelectedButton()
@@ -183,19 +145,8 @@ std::string SelectedButton()
 // the night's screens.
 std::string UnexpectedRecords(Player& player)
 {
-    static const char* const kNoted[] = {"Take Item", "Progressing to seq 9", "Dish Rating: ", "Called end day summary",
-                                         "Called moving left"};
-    std::istringstream in(player.NewErrorRecords());
-    std::string line, rest;
-    while (std::getline(in, line))
-    {
-        bool noted = line.empty();
-        for (const char* n : kNoted)
-            noted = noted || line.find(std::string(": ") + n) != std::string::npos;
-        if (!noted)
-            rest += "\n" + line;
-    }
-    return rest;
+    return LaterPhases::UnexpectedRecords(player.NewErrorRecords(), {"Take Item", "Progressing to seq 9", "Dish Rating: ",
+                                                                     "Called end day summary", "Called moving left"});
 }
 
 InteriorInventory* Carried()
