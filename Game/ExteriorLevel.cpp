@@ -15,7 +15,7 @@
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Scripts/FadeInOutBehaviour.h"
+#include "Engine/Scripts/Menus/FadeInOutBehaviour.h"
 #include "Game/GameController.h"
 #include "Game/LevelFunctions.h"
 #include "Game/LevelSteps.h"

@@ -12,7 +12,7 @@
 #include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
-#include "Engine/Scripts/FoodBehaviour.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
 
 namespace GameDetail
 {

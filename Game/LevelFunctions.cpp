@@ -14,7 +14,7 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Input/InputManager.h"
 #include "Engine/Physics/ColliderComponent.h"
-#include "Engine/Scripts/FadeInOutBehaviour.h"
+#include "Engine/Scripts/Menus/FadeInOutBehaviour.h"
 #include "Game/GameController.h"
 #include "Game/LevelSteps.h"
 #include "Game/NPCManager.h"

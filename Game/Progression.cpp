@@ -6,7 +6,7 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
-#include "Engine/Scripts/FadeInOutBehaviour.h"
+#include "Engine/Scripts/Menus/FadeInOutBehaviour.h"
 #include "Game/GameController.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
-#include "Engine/Scripts/MenuCanvasBehaviour.h"
+#include "Engine/Scripts/Menus/MenuCanvasBehaviour.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 

@@ -18,7 +18,7 @@
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/CustomerAI.h"
+#include "Engine/Scripts/NPC/CustomerAI.h"
 #include "Game/NavGraph.h"
 
 namespace

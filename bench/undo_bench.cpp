@@ -14,8 +14,8 @@
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/CloudBehaviour.h"
-#include "Engine/Scripts/LevelChangeTrigger.h"
+#include "Engine/Scripts/World/CloudBehaviour.h"
+#include "Engine/Scripts/World/LevelChangeTrigger.h"
 
 namespace
 {

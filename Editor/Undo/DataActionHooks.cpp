@@ -10,7 +10,7 @@
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
-#include "Engine/Scripts/DialogueBehaviour.h"
+#include "Engine/Scripts/NPC/DialogueBehaviour.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 // through hooks (scripts sit below the editor); the hooks are installed here,
 // before the entry point.
 #include "Editor/Undo/UMRManager.h"
-#include "Engine/Scripts/DialogueBehaviour.h"
-#include "Engine/Scripts/LevelChangeNotifier.h"
-#include "Engine/Scripts/ShopBehaviour2.h"
+#include "Engine/Scripts/NPC/DialogueBehaviour.h"
+#include "Engine/Scripts/World/LevelChangeNotifier.h"
+#include "Engine/Scripts/Shop/ShopBehaviour2.h"
 
 namespace
 {

@@ -26,7 +26,7 @@
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Platform/Clock.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/PauseBehaviour.h"
+#include "Engine/Scripts/Menus/PauseBehaviour.h"
 #include "Game/GameController.h"
 
 // One pass: component type T's member `op`, called with the time step. It is

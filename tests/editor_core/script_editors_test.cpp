@@ -13,7 +13,7 @@
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/FarmPatchBehaviour.h"
+#include "Engine/Scripts/World/FarmPatchBehaviour.h"
 #include "tests/support/EngineTables.h"
 #include "tests/support/ImGuiHeadless.h"
 

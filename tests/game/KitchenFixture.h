@@ -2,7 +2,7 @@
 // The kitchen of the cooking tests: a player, an ingredients table with six
 // slots and a stove, each holder with its inventory.
 
-#include "Engine/Scripts/InteriorInventory.h"
+#include "Engine/Scripts/Kitchen/InteriorInventory.h"
 #include "tests/game/GameFixture.h"
 
 class CookingTest : public GameTest

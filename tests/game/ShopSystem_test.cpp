@@ -6,8 +6,8 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/BtnPulse.h"
-#include "Engine/Scripts/ShopItemBtn.h"
+#include "Engine/Scripts/Menus/BtnPulse.h"
+#include "Engine/Scripts/Shop/ShopItemBtn.h"
 #include "tests/support/TestEntity.h"
 
 #include "GameDataFixture.h"

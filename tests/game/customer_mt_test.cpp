@@ -5,7 +5,7 @@
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/UpdateOrderManager.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Scripts/CustomerAI.h"
+#include "Engine/Scripts/NPC/CustomerAI.h"
 #include "tests/game/NpcTownFixture.h"
 
 class CustomerCrowdTest : public NpcTownTest

@@ -6,10 +6,10 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/ButtonCheck.h"
-#include "Engine/Scripts/MenuCanvasBehaviour.h"
-#include "Engine/Scripts/SelectRecipeIngredient.h"
-#include "Engine/Scripts/SpawnIngredientsOnIT.h"
+#include "Engine/Scripts/Menus/ButtonCheck.h"
+#include "Engine/Scripts/Menus/MenuCanvasBehaviour.h"
+#include "Engine/Scripts/Kitchen/SelectRecipeIngredient.h"
+#include "Engine/Scripts/Kitchen/SpawnIngredientsOnIT.h"
 #include "tests/game/DayFixture.h"
 
 namespace

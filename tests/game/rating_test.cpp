@@ -2,9 +2,9 @@
 
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Scripts/CookingRatingBehaviour.h"
-#include "Engine/Scripts/FoodBehaviour.h"
-#include "Engine/Scripts/IngredientManager.h"
+#include "Engine/Scripts/Kitchen/CookingRatingBehaviour.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
+#include "Engine/Scripts/Kitchen/IngredientManager.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/FakeFade.h"
 

@@ -1,8 +1,8 @@
 #include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Scripts/CountDownBehaviour.h"
-#include "Engine/Scripts/FoodBehaviour.h"
+#include "Engine/Scripts/Kitchen/CountDownBehaviour.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
 #include "Game/Progression.h"
 #include "tests/game/KitchenFixture.h"
 

@@ -15,7 +15,7 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/MenuManager.h"
-#include "Engine/Scripts/PauseBehaviour.h"
+#include "Engine/Scripts/Menus/PauseBehaviour.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"

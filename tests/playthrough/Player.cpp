@@ -20,7 +20,7 @@
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Graphics/Components/Camera.h"
-#include "Engine/Scripts/PlayerController.h"
+#include "Engine/Scripts/Player/PlayerController.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Platform/Keyboard.h"

@@ -12,7 +12,7 @@
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Scripts/PlayerController.h"
+#include "Engine/Scripts/Player/PlayerController.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"

@@ -10,7 +10,7 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Scripts/PlayerFrontBehaviour.h"
+#include "Engine/Scripts/Player/PlayerFrontBehaviour.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 

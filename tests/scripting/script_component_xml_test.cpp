@@ -11,8 +11,8 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/CloudBehaviour.h"
-#include "Engine/Scripts/PlayerController.h"
+#include "Engine/Scripts/World/CloudBehaviour.h"
+#include "Engine/Scripts/Player/PlayerController.h"
 #include "tests/scripting/ScriptProbes.h"
 #include "tests/support/TempFolder.h"
 

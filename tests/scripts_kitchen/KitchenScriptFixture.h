@@ -11,8 +11,8 @@
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
-#include "Engine/Scripts/InteriorInventory.h"
-#include "Engine/Scripts/RecipeTimerBehaviour.h"
+#include "Engine/Scripts/Kitchen/InteriorInventory.h"
+#include "Engine/Scripts/Kitchen/RecipeTimerBehaviour.h"
 #include "Game/GameControllerDetail.h"
 #include "tests/game/GameFixture.h"
 

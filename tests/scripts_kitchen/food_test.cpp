@@ -2,10 +2,10 @@
 
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
-#include "Engine/Scripts/FoodBehaviour.h"
-#include "Engine/Scripts/IngredientManager.h"
-#include "Engine/Scripts/SpawnPointBehaviour.h"
-#include "Engine/Scripts/StoveFlameBehaviour.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
+#include "Engine/Scripts/Kitchen/IngredientManager.h"
+#include "Engine/Scripts/Kitchen/SpawnPointBehaviour.h"
+#include "Engine/Scripts/Kitchen/StoveFlameBehaviour.h"
 #include "tests/scripts_kitchen/KitchenScriptFixture.h"
 
 using namespace GameTestData;

@@ -1,7 +1,7 @@
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Scripts/CountDownBehaviour.h"
-#include "Engine/Scripts/RecipeTimerBehaviour.h"
+#include "Engine/Scripts/Kitchen/CountDownBehaviour.h"
+#include "Engine/Scripts/Kitchen/RecipeTimerBehaviour.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "tests/scripts_kitchen/KitchenScriptFixture.h"
 

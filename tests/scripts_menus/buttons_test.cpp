@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
-#include "Engine/Scripts/BtnPulse.h"
-#include "Engine/Scripts/ButtonCheck.h"
-#include "Engine/Scripts/MenuCanvasBehaviour.h"
-#include "Engine/Scripts/MenuControls.h"
-#include "Engine/Scripts/MovingBackground.h"
-#include "Engine/Scripts/SplashScreenBehaviour.h"
+#include "Engine/Scripts/Menus/BtnPulse.h"
+#include "Engine/Scripts/Menus/ButtonCheck.h"
+#include "Engine/Scripts/Menus/MenuCanvasBehaviour.h"
+#include "Engine/Scripts/Menus/MenuControls.h"
+#include "Engine/Scripts/Menus/MovingBackground.h"
+#include "Engine/Scripts/Menus/SplashScreenBehaviour.h"
 #include "tests/scripts_menus/MenusFixture.h"
 
 class ButtonsTest : public MenusFixture

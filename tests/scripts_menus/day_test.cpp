@@ -1,12 +1,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "Engine/Scripts/ClockBehaviour.h"
-#include "Engine/Scripts/EndDayNoticeBehaviour.h"
-#include "Engine/Scripts/EndDaySummaryBehaviour.h"
-#include "Engine/Scripts/EndDayWarningBehaviour.h"
-#include "Engine/Scripts/HeartBarBehaviour.h"
-#include "Engine/Scripts/MoneyUIBehaviour.h"
+#include "Engine/Scripts/HUD/ClockBehaviour.h"
+#include "Engine/Scripts/Menus/EndDayNoticeBehaviour.h"
+#include "Engine/Scripts/Menus/EndDaySummaryBehaviour.h"
+#include "Engine/Scripts/Menus/EndDayWarningBehaviour.h"
+#include "Engine/Scripts/HUD/HeartBarBehaviour.h"
+#include "Engine/Scripts/HUD/MoneyUIBehaviour.h"
 #include "tests/scripts_menus/MenusFixture.h"
 
 // A town level with the HUD clock, the end-of-day panels and the fade, and

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Physics/ColliderComponent.h"
-#include "Engine/Scripts/LevelChangeTrigger.h"
+#include "Engine/Scripts/World/LevelChangeTrigger.h"
 #include "tests/scripts_menus/MenusFixture.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Audio/AudioManager.h"
-#include "Engine/Scripts/BtnPulse.h"
-#include "Engine/Scripts/PauseBehaviour.h"
+#include "Engine/Scripts/Menus/BtnPulse.h"
+#include "Engine/Scripts/Menus/PauseBehaviour.h"
 #include "tests/scripts_menus/MenusFixture.h"
 
 // The pause menu as the levels ship it: four entries, the options panel's

@@ -2,13 +2,13 @@
 
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Physics/ColliderComponent.h"
-#include "Engine/Scripts/AlphaWhenHandsHover.h"
-#include "Engine/Scripts/ButtonCheck.h"
-#include "Engine/Scripts/ChangeEquipments.h"
-#include "Engine/Scripts/HandBehaviourIT.h"
-#include "Engine/Scripts/InteriorInventory.h"
-#include "Engine/Scripts/LevelChangeNotifier.h"
-#include "Engine/Scripts/MenuCanvasBehaviour.h"
+#include "Engine/Scripts/Kitchen/AlphaWhenHandsHover.h"
+#include "Engine/Scripts/Menus/ButtonCheck.h"
+#include "Engine/Scripts/Kitchen/ChangeEquipments.h"
+#include "Engine/Scripts/Player/HandBehaviourIT.h"
+#include "Engine/Scripts/Kitchen/InteriorInventory.h"
+#include "Engine/Scripts/World/LevelChangeNotifier.h"
+#include "Engine/Scripts/Menus/MenuCanvasBehaviour.h"
 #include "tests/scripts_menus/MenusFixture.h"
 
 class StationsTest : public MenusFixture

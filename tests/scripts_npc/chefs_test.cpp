@@ -7,9 +7,9 @@
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
-#include "Engine/Scripts/ChefBehaviour.h"
-#include "Engine/Scripts/NPCChefBehaviour.h"
-#include "Engine/Scripts/NPCFishingBehaviour.h"
+#include "Engine/Scripts/NPC/ChefBehaviour.h"
+#include "Engine/Scripts/NPC/NPCChefBehaviour.h"
+#include "Engine/Scripts/NPC/NPCFishingBehaviour.h"
 #include "tests/game/GameFixture.h"
 
 class ChefTest : public GameTest

@@ -7,7 +7,7 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Scripts/ChefBehaviour.h"
+#include "Engine/Scripts/NPC/ChefBehaviour.h"
 #include "tests/scripts_npc/CustomerFixture.h"
 
 class CustomerPassTest : public CustomerTownTest

@@ -9,8 +9,8 @@
 #include "Engine/Graphics/Components/ParticleEmitter_2.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Scripts/ChefBehaviour.h"
-#include "Engine/Scripts/NPCFishingBehaviour.h"
+#include "Engine/Scripts/NPC/ChefBehaviour.h"
+#include "Engine/Scripts/NPC/NPCFishingBehaviour.h"
 #include "Game/NPCManager.h"
 #include "tests/scripts_npc/CustomerFixture.h"
 

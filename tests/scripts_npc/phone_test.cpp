@@ -4,7 +4,7 @@
 
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
-#include "Engine/Scripts/PhoneBehaviour.h"
+#include "Engine/Scripts/HUD/PhoneBehaviour.h"
 #include "tests/game/GameFixture.h"
 
 class PhoneTest : public GameTest

@@ -1,5 +1,5 @@
-#include "Engine/Scripts/FoodBehaviour.h"
-#include "Engine/Scripts/IngredientManager.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
+#include "Engine/Scripts/Kitchen/IngredientManager.h"
 #include "tests/scripts_player/PlayerFixture.h"
 
 using CarryTest = PlayerLevelTest;

@@ -2,15 +2,15 @@
 
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
-#include "Engine/Scripts/AutoTransparent.h"
-#include "Engine/Scripts/BoundingBehaviour.h"
-#include "Engine/Scripts/ClearSight.h"
-#include "Engine/Scripts/FoodBehaviour.h"
-#include "Engine/Scripts/HandBehaviour.h"
-#include "Engine/Scripts/HandBehaviourIT.h"
+#include "Engine/Scripts/Player/AutoTransparent.h"
+#include "Engine/Scripts/Player/BoundingBehaviour.h"
+#include "Engine/Scripts/Player/ClearSight.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
+#include "Engine/Scripts/Player/HandBehaviour.h"
+#include "Engine/Scripts/Player/HandBehaviourIT.h"
 #include "tests/support/TestEntity.h"
-#include "Engine/Scripts/HighlightBehaviour.h"
-#include "Engine/Scripts/InteractBehaviour.h"
+#include "Engine/Scripts/Player/HighlightBehaviour.h"
+#include "Engine/Scripts/Player/InteractBehaviour.h"
 #include "tests/scripts_player/PlayerFixture.h"
 
 using OcclusionTest = PlayerLevelTest;

@@ -1,8 +1,8 @@
 #include "Engine/Core/Dispatcher.h"
-#include "Engine/Scripts/AutoTransparent.h"
-#include "Engine/Scripts/BoundingBehaviour.h"
-#include "Engine/Scripts/ClearSight.h"
-#include "Engine/Scripts/HandBehaviour.h"
+#include "Engine/Scripts/Player/AutoTransparent.h"
+#include "Engine/Scripts/Player/BoundingBehaviour.h"
+#include "Engine/Scripts/Player/ClearSight.h"
+#include "Engine/Scripts/Player/HandBehaviour.h"
 #include "tests/scripts_player/PlayerFixture.h"
 
 // Whole running frames of a kitchen with the player's scripts, the passes

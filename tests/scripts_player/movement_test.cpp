@@ -3,7 +3,7 @@
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
-#include "Engine/Scripts/HandBehaviour.h"
+#include "Engine/Scripts/Player/HandBehaviour.h"
 #include "tests/scripts_player/PlayerFixture.h"
 
 namespace

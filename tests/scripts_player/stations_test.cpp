@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "Engine/Scripts/FoodBehaviour.h"
-#include "Engine/Scripts/FryingPanBehaviour.h"
-#include "Engine/Scripts/HandBehaviour.h"
-#include "Engine/Scripts/HandBehaviourIT.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
+#include "Engine/Scripts/Kitchen/FryingPanBehaviour.h"
+#include "Engine/Scripts/Player/HandBehaviour.h"
+#include "Engine/Scripts/Player/HandBehaviourIT.h"
 #include "tests/scripts_player/PlayerFixture.h"
 
 namespace

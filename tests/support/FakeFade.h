@@ -6,7 +6,7 @@
 
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
-#include "Engine/Scripts/FadeInOutBehaviour.h"
+#include "Engine/Scripts/Menus/FadeInOutBehaviour.h"
 
 class FakeFade
 {

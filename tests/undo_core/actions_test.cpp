@@ -10,8 +10,8 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/BtnPulse.h"
-#include "Engine/Scripts/CloudBehaviour.h"
+#include "Engine/Scripts/Menus/BtnPulse.h"
+#include "Engine/Scripts/World/CloudBehaviour.h"
 #include "tests/undo_core/UndoFixture.h"
 
 namespace

@@ -16,7 +16,7 @@
 #include "Engine/Input/ButtonComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
-#include "Engine/Scripts/CloudBehaviour.h"
+#include "Engine/Scripts/World/CloudBehaviour.h"
 #include "tests/undo_core/UndoFixture.h"
 
 class ComponentActionsTest : public UndoFixture

@@ -9,7 +9,7 @@
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/BtnPulse.h"
+#include "Engine/Scripts/Menus/BtnPulse.h"
 #include "tests/undo_core/UndoFixture.h"
 
 class EntityActionsTest : public UndoFixture

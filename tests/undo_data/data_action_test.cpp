@@ -20,8 +20,8 @@
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
-#include "Engine/Scripts/CloudBehaviour.h"
-#include "Engine/Scripts/CookingRatingBehaviour.h"
+#include "Engine/Scripts/World/CloudBehaviour.h"
+#include "Engine/Scripts/Kitchen/CookingRatingBehaviour.h"
 #include "tests/support/TestEntity.h"
 #include "tests/undo_data/UndoDataFixture.h"
 

@@ -1,0 +1,135 @@
+#include "Engine/Scripts/World/DaylightBehaviour.h"
+
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Graphics/Components/LightComponent.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Skybox.h"
+#include "Engine/Scripts/World/DaylightState.h"
+#include "Game/GameController.h"
+
+// No reflected variables: the table is registered empty.
+namespace
+{
+const bool variablesRegistered = (DaylightBehaviour::RegisterVariables(VariableList{}), true);
+}
+
+using namespace Daylight;
+
+DaylightBehaviour::DaylightBehaviour(ScriptComponent* owner) : Script(owner)
+{}
+
+DaylightBehaviour::~DaylightBehaviour() = default;
+
+void DaylightBehaviour::SetSky(const Vec4& tint)
+{
+    if (!sky)
+        return;
+    sky->tintColor = tint;
+    sky->tintFactor = SkyTintFactor;
+}
+
+void DaylightBehaviour::SetState(float intensity, float blue, const Vec4& tint)
+{
+    if (light)
+    {
+        light->light.intensity = intensity;
+        light->light.color.z = blue;
+    }
+    SetSky(tint);
+}
+
+void DaylightBehaviour::Start()
+{
+    light = owner->owner->GetComponent<LightComponent>();
+    sky = GraphicsSystem::Instance().skybox;
+    rampTime = intensityRate = blueRate = rampLength = 0.0f;
+    const GameController& game = GameController::Instance();
+    switch (PhaseAt(game.hour))
+    {
+    case Phase::Night:
+        SetState(NightIntensity, NightBlue, NightSky);
+        break;
+    case Phase::Morning:
+    {
+        const float e = Elapsed(game.hour, game.minute, 6);
+        rampLength = MorningRamp;
+        intensityRate = 1.3f / MorningRamp;
+        blueRate = 0.7f / MorningRamp;
+        rampTime = e;
+        skyFrom = NightSky;
+        skyTo = DaySky;
+        SetState(DawnIntensity + e * intensityRate, DawnBlue + e * blueRate,
+                 Vec4::Lerp(skyFrom, skyTo, e / rampLength));
+        break;
+    }
+    case Phase::Day:
+        SetState(DayIntensity, DayBlue, DaySky);
+        break;
+    case Phase::Evening:
+    {
+        const float e = Elapsed(game.hour, game.minute, 17);
+        rampLength = EveningRamp;
+        intensityRate = -1.5f / EveningRamp;
+        blueRate = 1.0f / EveningRamp;
+        rampTime = e;
+        skyFrom = DaySky;
+        skyTo = NightSky;
+        SetState(DayIntensity + e * intensityRate, DayBlue + e * blueRate, Vec4::Lerp(skyFrom, skyTo, e / rampLength));
+        break;
+    }
+    }
+}
+
+void DaylightBehaviour::Stop()
+{}
+
+void DaylightBehaviour::Update(double dt)
+{
+    if (!light)
+        return;
+    const GameController& game = GameController::Instance();
+    LightData& sun = light->light;
+    // Dawn holds for the first quarter hour while the ramp's time runs.
+    if (game.hour == 6 && game.minute <= 15)
+    {
+        sun.intensity = DawnIntensity;
+        sun.color.z = DawnBlue;
+    }
+    if (game.hour == 6 && rampLength == 0.0f)
+    {
+        rampLength = MorningRamp;
+        intensityRate = (DayIntensity - sun.intensity) / MorningRamp;
+        blueRate = (DayBlue - sun.color.z) / MorningRamp;
+        rampTime = 0.0f;
+        skyFrom = NightSky;
+        skyTo = DaySky;
+    }
+    else if (game.hour == 17 && rampLength == 0.0f)
+    {
+        rampLength = EveningRamp;
+        intensityRate = (NightIntensity - sun.intensity) / EveningRamp;
+        blueRate = (NightBlue - sun.color.z) / EveningRamp;
+        rampTime = 0.0f;
+        skyFrom = DaySky;
+        skyTo = NightSky;
+    }
+    if (rampLength == 0.0f)
+        return;
+    if (rampLength > rampTime)
+    {
+        const float step = static_cast<float>(dt);
+        rampTime += step;
+        sun.intensity += intensityRate * step;
+        sun.color.z += blueRate * step;
+        SetSky(Vec4::Lerp(skyFrom, skyTo, rampTime / rampLength));
+    }
+    else
+    {
+        if (rampLength == MorningRamp)
+            SetState(DayIntensity, DayBlue, DaySky);
+        else
+            SetState(NightIntensity, NightBlue, NightSky);
+        rampLength = 0.0f;
+    }
+}
