@@ -1,0 +1,21 @@
+#pragma once
+
+// Menus and full screens: canvases, buttons, the main, confirmation, options and pause menus, the splash, credits, end-of-day screens and fades.
+#include "Engine/Scripts/Menus/MenuCanvasBehaviour.h"
+#include "Engine/Scripts/Menus/MenuControls.h"
+#include "Engine/Scripts/Menus/BtnPulse.h"
+#include "Engine/Scripts/Menus/ButtonCheck.h"
+#include "Engine/Scripts/Menus/MainMenuBehaviour.h"
+#include "Engine/Scripts/Menus/ConfirmMenuBehaviour.h"
+#include "Engine/Scripts/Menus/ConfirmQuestion.h"
+#include "Engine/Scripts/Menus/LoadGameConfirmMenuBehaviour.h"
+#include "Engine/Scripts/Menus/NewGameConfirmMenuBehaviour.h"
+#include "Engine/Scripts/Menus/OptionsScreenBehaviour.h"
+#include "Engine/Scripts/Menus/PauseBehaviour.h"
+#include "Engine/Scripts/Menus/SplashScreenBehaviour.h"
+#include "Engine/Scripts/Menus/CreditsScreenBehaviour.h"
+#include "Engine/Scripts/Menus/MovingBackground.h"
+#include "Engine/Scripts/Menus/EndDayNoticeBehaviour.h"
+#include "Engine/Scripts/Menus/EndDaySummaryBehaviour.h"
+#include "Engine/Scripts/Menus/EndDayWarningBehaviour.h"
+#include "Engine/Scripts/Menus/FadeInOutBehaviour.h"
