@@ -26,6 +26,7 @@
 class BillboardComponent;
 class Entity;
 class FontComponent;
+class Level;
 class Transform;
 class UIRenderer;
 struct TransitionEvent;
@@ -88,6 +89,9 @@ public:
 
     // --- Per-frame game work: developer keys and passive sales.
     void Update();
+    // Whether the developer keys act, from Config/Config.xml's
+    // <Game DeveloperKeys="1"/>; off when the file or the value is missing.
+    void LoadDeveloperKeys();
 
     // --- Station cameras and hand tools.
     void SwitchCamera(std::string name);
@@ -130,6 +134,12 @@ public:
 
     // --- Level change.
     void ChangeLevel(std::string levelName);
+    // Called as a level stops (every level's stop hook): lets go of every
+    // pointer and handle of its entities, which are freed after the stop.
+    // Only the player and the stove flame may already be the next level's
+    // (its scripts store them while it is built); the rest are all the
+    // stopping level's.
+    void ForgetLevel(const Level& stopping);
 
     // --- Day cycle.
     void EndDay();
@@ -226,6 +236,7 @@ public:
     std::vector<std::string> stationCameras; // registered camera names
     std::vector<Handle> menuCanvases;
     bool playEnabled = true;
+    bool developerKeys = false; // the stock and stage keys act (LoadDeveloperKeys)
     bool fading = false;
     bool recipeInfoOpen = false;
     bool keepPlayerPosition = false;

@@ -211,6 +211,7 @@ bool Application::Init()
     FontManager::Instance().LoadFolder(); // already loaded by the renderer: a no-op then
     MenuManager::Instance().Init();
     GameController::Instance().playEnabled = true;
+    GameController::Instance().LoadDeveloperKeys();
     {
         XMLHandle preferences;
         if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
