@@ -15,6 +15,7 @@
 // Main thread only, except for the fields the parallel passes read while no
 // one writes them: playEnabled, playerRef, hour and ShopRecipeList.
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -176,6 +177,9 @@ public:
     void SaveGame();
     void LoadGame();
     bool HasSaveGame();
+    // A save file exists but cannot be read or does not parse (it is kept
+    // aside by the next load or save); the main menu says so.
+    bool SaveGameUnreadable();
     void OnNewGame(const TransitionEvent& event);
     void OnLoadGame(const TransitionEvent& event);
     void ResetProgress();
@@ -312,6 +316,17 @@ private:
 
 // A float with three significant digits in general notation ("12.3", "1.23e+03").
 std::string FormatFloat3(float value);
+
+// a + b held at the ends of int: money, stock counts and days stop at the
+// limit of their type instead of wrapping round (an edited save may start
+// next to it).
+inline int AddClamped(int a, int b)
+{
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
 
 // ---------------------------------------------------------------------------
 // Day cycle and unlock helpers.
