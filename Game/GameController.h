@@ -177,9 +177,16 @@ public:
     void SaveGame();
     void LoadGame();
     bool HasSaveGame();
-    // A save file exists but cannot be read or does not parse (it is kept
-    // aside by the next load or save); the main menu says so.
-    bool SaveGameUnreadable();
+    // How the save file stands: Unreadable when it exists but cannot be
+    // read or does not parse (it is kept aside by the next load or save);
+    // the main menu says so. HasSaveGame is SaveGameStatus() == Good.
+    enum class SaveStatus
+    {
+        Missing,
+        Unreadable,
+        Good
+    };
+    SaveStatus SaveGameStatus();
     void OnNewGame(const TransitionEvent& event);
     void OnLoadGame(const TransitionEvent& event);
     void ResetProgress();

@@ -126,13 +126,7 @@ std::vector<XMLHandle> Elements(const XMLHandle& parent)
     return elements;
 }
 
-// How a save file stands on disc.
-enum class SaveState
-{
-    Missing,    // no file of that name
-    Unreadable, // present, but cannot be read or does not parse
-    Good
-};
+using SaveState = GameController::SaveStatus;
 
 SaveState Examine(XMLHandle& handle)
 {
@@ -593,16 +587,15 @@ void GameController::LoadGame()
 
 bool GameController::HasSaveGame()
 {
+    return SaveGameStatus() == SaveStatus::Good;
+}
+
+GameController::SaveStatus GameController::SaveGameStatus()
+{
     // Only a file that parses is a save; an unreadable one is left where it
     // is here and set aside by the next load or save.
     XMLHandle root;
-    return Examine(root) == SaveState::Good;
-}
-
-bool GameController::SaveGameUnreadable()
-{
-    XMLHandle root;
-    return Examine(root) == SaveState::Unreadable;
+    return Examine(root);
 }
 
 // ---------------------------------------------------------------------------

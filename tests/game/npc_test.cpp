@@ -333,7 +333,7 @@ TEST_F(NPCSalesTest, TheSalesLoopEndsWhateverItIsGiven)
         }
         EXPECT_EXIT(
             {
-                ::alarm(60);
+                ::alarm(20);
                 NPCManager& npcs = NPCManager::Instance();
                 npcs.salesTime = 0.0f;
                 npcs.nextSaleTime = 0.5f;

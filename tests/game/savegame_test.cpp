@@ -531,7 +531,7 @@ TEST_F(SaveGameTest, ASaveThatCannotBeReadIsNeitherMissingNorWrittenOver)
             fs::create_directory(SavePath);
         GameController game;
         EXPECT_FALSE(game.HasSaveGame());
-        EXPECT_TRUE(game.SaveGameUnreadable());
+        EXPECT_EQ(game.SaveGameStatus(), GameController::SaveStatus::Unreadable);
         game.Money = 500;
         game.OnLoadGame(TransitionEvent{});
         EXPECT_EQ(game.Money, 15); // a new game
@@ -539,12 +539,11 @@ TEST_F(SaveGameTest, ASaveThatCannotBeReadIsNeitherMissingNorWrittenOver)
         EXPECT_EQ(fifo ? fs::is_fifo(aside) : fs::is_directory(aside), true) << aside;
         EXPECT_EQ(LogCount("kept as " + aside), 1);
         game.SaveGame();
-        EXPECT_TRUE(game.HasSaveGame());
-        EXPECT_FALSE(game.SaveGameUnreadable());
+        EXPECT_EQ(game.SaveGameStatus(), GameController::SaveStatus::Good);
         fs::remove(SavePath);
     }
     GameController none;
-    EXPECT_FALSE(none.SaveGameUnreadable()) << "a missing save is not an unreadable one";
+    EXPECT_EQ(none.SaveGameStatus(), GameController::SaveStatus::Missing) << "a missing save is not an unreadable one";
 }
 
 namespace

@@ -151,12 +151,14 @@ void MainMenuBehaviour::OnMenuEvent(const MenuEvent& event)
     else
     {
         GameController& game = GameController::Instance();
-        const bool saved = game.HasSaveGame();
+        // One look at the file: an unreadable one is reported once.
+        const GameController::SaveStatus save = game.SaveGameStatus();
+        const bool saved = save == GameController::SaveStatus::Good;
         if (isNewGame && saved)
             OpenTagged(newGameTag);
         else if (!isNewGame && !saved)
         {
-            ShowNoSavePanel(loadGameTag, game.SaveGameUnreadable());
+            ShowNoSavePanel(loadGameTag, save == GameController::SaveStatus::Unreadable);
             OpenTagged(loadGameTag);
         }
         else
