@@ -83,6 +83,14 @@ void UMRManager::ClearActions(Stack& stack)
     }
 }
 
+void UMRManager::SceneRenamed(const std::string& from, const std::string& to)
+{
+    for (Stack* stack : {&undoStack, &redoStack})
+        for (UMRAction* action : *stack)
+            if (action->sceneName == from)
+                action->sceneName = to;
+}
+
 void UMRManager::Clear()
 {
     ClearActions(undoStack);
