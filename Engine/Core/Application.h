@@ -16,6 +16,9 @@ struct ApplicationHooks
     void (*drawOverlay)() = nullptr;
     // First thing at shutdown, while the window and its context exist.
     void (*shutdown)() = nullptr;
+    // True while the tool has the keyboard and mouse: the game then reads
+    // them as a pad at rest (a connected pad still plays).
+    bool (*holdsKeyboardAndMouse)() = nullptr;
 };
 
 // The program's spine: start-up, the frame loop with its level change and

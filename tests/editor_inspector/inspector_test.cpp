@@ -791,6 +791,13 @@ namespace
 TEST_F(InspectorGizmoTest, AltDragMakesOneCopyAndDragsTheCopy)
 {
     Factory::Instance().RegisterComponents();
+    // A child, so that the drag edits local values and the copy (made at the
+    // top level) world ones.
+    Handle parent = NewEntity("Shelf");
+    parent.Get<Entity>()->AddComponent<Transform>()->trans_ = Vec3(0.0f, 0.5f, 0.0f);
+    parent.Get<Entity>()->AddComponent<HierarchyComponent>()->AddChild(entity);
+    ASSERT_TRUE(transform->local_);
+    const Vec3 world = transform->trans_, local = transform->ltrans_;
     Platform::SetKeyHeld(Platform::VK_LMENU, true);
     ui.Step();
     DragX(1.0f);
@@ -802,14 +809,24 @@ TEST_F(InspectorGizmoTest, AltDragMakesOneCopyAndDragsTheCopy)
     Transform* copied = copy.Get<Entity>()->GetComponent<Transform>();
     ASSERT_NE(copied, nullptr);
     EXPECT_GT(copied->trans_.x, 0.5f) << "the drag went on with the copy";
-    // The original stays where the first moving frame put it, where the copy began.
-    EXPECT_NEAR(transform->trans_.x, 1.0f / 6.0f, 0.02f);
+    EXPECT_EQ(transform->trans_, world) << "the original stays where it was";
+    EXPECT_EQ(transform->ltrans_, local);
     ASSERT_EQ(UndoCount(), 2u) << "the copy's creation, then its position";
     EXPECT_EQ(UMRManager::Instance().undoStack[0]->GetType(), "NewEntityAction");
     auto* moved = TopData<Transform, Vec3>();
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->variableName, "trans_");
-    EXPECT_EQ(scene->EntityCount(), 2u) << "one copy for the whole press";
+    EXPECT_EQ(moved->storedValue, world) << "the copy goes back to where the drag began, in its own space";
+    EXPECT_EQ(scene->EntityCount(), 3u) << "one copy for the whole press";
+
+    // Undoing the drag leaves both as they were before it: the copy's move,
+    // then the copy, go; the original never moved.
+    ASSERT_TRUE(UMRManager::Instance().Undo());
+    EXPECT_EQ(copied->trans_, world);
+    ASSERT_TRUE(UMRManager::Instance().Undo());
+    EXPECT_EQ(scene->entities.at(copy.Get<Entity>()->entityID).state, EntityRecord::ToBeRemoved);
+    EXPECT_EQ(transform->trans_, world);
+    EXPECT_EQ(transform->ltrans_, local);
 }
 } // namespace
 
