@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Game/GameSystems.h"
 
 namespace GLContext
 {
@@ -38,6 +39,7 @@ bool EnsureApplication()
     static const bool ok = [] {
         ShadowMap::Instance().mapSize = 1024;
         GameWindow::Instance().minimiseOnFocusLoss = false;
+        GameSystems::Install();
         return Application::Instance().Init();
     }();
     return ok;
