@@ -27,7 +27,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "Editor/Editor.h"
 #include "Editor/Undo/UMRAction.h"
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Math.h"
