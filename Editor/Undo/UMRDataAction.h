@@ -194,7 +194,6 @@ public:
     }
 
     V storedValue;
-    std::string sceneName;
     std::string variableName;
     EntityID entityID = 0;
     typename Traits::Extra extra;

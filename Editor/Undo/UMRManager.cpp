@@ -4,6 +4,7 @@
 #include "Editor/Undo/EntityActions.h"
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/ScriptComponent.h"
 
@@ -14,6 +15,14 @@ const bool scriptRecordingInstalled = [] {
     ScriptComponent::onScriptClosed = [](const std::string& className, Handle entity) {
         UMRManager::Instance().RecordMainScriptAction(className, 1, entity);
     };
+    return true;
+}();
+
+// References that entities, scripts and components brought back or copied
+// hold name deleted entities by the ids they had: the remap names the
+// entities made again in their place.
+const bool copiedReferencesFollowTheRemap = [] {
+    Factory::currentId = [](std::int32_t id) { return UMRManager::Instance().ResolveEntityID(id); };
     return true;
 }();
 } // namespace
@@ -81,6 +90,14 @@ void UMRManager::ClearActions(Stack& stack)
         stack.pop_back();
         Destroy(action);
     }
+}
+
+void UMRManager::SceneRenamed(const std::string& from, const std::string& to)
+{
+    for (Stack* stack : {&undoStack, &redoStack})
+        for (UMRAction* action : *stack)
+            if (action->sceneName == from)
+                action->sceneName = to;
 }
 
 void UMRManager::Clear()

@@ -70,6 +70,9 @@ public:
     // ---- stacks ----
     // Destroys every action of the stack, newest first.
     void ClearActions(Stack& stack);
+    // A scene of the level in use was renamed: every action of either stack
+    // that names it by the old name names it by the new one.
+    void SceneRenamed(const std::string& from, const std::string& to);
     // Both stacks and both maps emptied (exit, and tests).
     void Clear();
     // Run at exit by the manager's destruction: Clear.
