@@ -37,6 +37,20 @@ protected:
         return c;
     }
 
+    // A customer in Buy that has just reached the counter, one tick on.
+    CustomerAI* BuyAtTheCounter()
+    {
+        ShopQueueBehaviour* queue = AddQueue(3.0f);
+        CustomerAI* c = AddWalker(queue->StartPos);
+        c->stateMachine.SetState(Buy);
+        c->target = queue;
+        queue->customerCount = 1;
+        c->phase = 2;
+        c->arrived = true;
+        Think(c, 0.1);
+        return c;
+    }
+
     static void Step(CustomerAI* c)
     {
         FrameClock::Instance().m_scaledDt = 1.0 / 60.0;
@@ -113,15 +127,8 @@ TEST_F(CustomerMovesTest, AtTheCounterADishNotOnTheMenuIsSkipped)
     Game().UserRecipes[2] = offMenu;
     for (CustomerPreference& type : AIPreferences::Instance().entries)
         type.ranking = {{2, 0.0f}, {1, 1.0f}};
-    ShopQueueBehaviour* queue = AddQueue(3.0f);
-    CustomerAI* c = AddWalker(queue->StartPos);
-    c->stateMachine.SetState(Buy);
-    c->target = queue;
-    queue->customerCount = 1;
-    c->phase = 2;
-    c->arrived = true;
     const int money = Game().Money;
-    Think(c, 0.1);
+    CustomerAI* c = BuyAtTheCounter();
     EXPECT_EQ(Game().Money, money + 10) << "bought the dish that is not on the menu";
     EXPECT_EQ(c->phase, 3);
 }
@@ -131,15 +138,8 @@ TEST_F(CustomerMovesTest, AtTheCounterADishNotOnTheMenuIsSkipped)
 TEST_F(CustomerMovesTest, ADishWithTimeZeroIsSoldWithNothingToCarry)
 {
     Game().UserRecipes[1].Time = 0.0f;
-    ShopQueueBehaviour* queue = AddQueue(3.0f);
-    CustomerAI* c = AddWalker(queue->StartPos);
-    c->stateMachine.SetState(Buy);
-    c->target = queue;
-    queue->customerCount = 1;
-    c->phase = 2;
-    c->arrived = true;
     const int money = Game().Money;
-    Think(c, 0.1);
+    CustomerAI* c = BuyAtTheCounter();
     EXPECT_EQ(Game().Money, money + 10);
     EXPECT_EQ(c->phase, 6) << "waits at the counter for a dish that takes no time";
     ASSERT_FALSE(c->waypoints.empty());
