@@ -130,18 +130,27 @@ FoodItem Carried(const std::string& carried)
     const auto space = carried.find(' ');
     return Food(carried.substr(space + 1), carried.substr(0, space));
 }
+
+// The shipped kitchen, the barbecue open and the player walking; whether it
+// came up. What is checked here does not depend on the window's size (the
+// views' tests look at the sizes): a small one draws faster.
+bool OpenKitchen(Player& player)
+{
+    player.Folder().Configure("Interior", 640, 360);
+    if (!player.Start())
+        return false;
+    player.BeginRun();
+    player.Seconds(1.0);
+    GameController::Instance().UnlockedObjectList[0] = true; // the barbecue
+    return player.RunUntil(Walking, 3.0);
+}
 } // namespace
 
 TEST(KitchenPrompts, TheKeyOpensWhatThePromptNamesFromEverySide)
 {
     Player player;
-    player.Folder().Configure("Interior", 1280, 720);
-    ASSERT_TRUE(player.Start());
-    player.BeginRun();
-    player.Seconds(1.0);
+    ASSERT_TRUE(OpenKitchen(player)) << player.State();
     GameController& game = GameController::Instance();
-    game.UnlockedObjectList[0] = true; // the barbecue
-    ASSERT_TRUE(player.RunUntil(Walking, 3.0)) << player.State();
 
     const std::pair<const char*, const char*> shelf{"AreaName_RecipeShelf.dds", "RecipeShelf"};
     const std::pair<const char*, const char*> fridge{"AreaName_Fridge.dds", "FridgeMenu"};
@@ -236,12 +245,8 @@ TEST(KitchenPrompts, TheKeyOpensWhatThePromptNamesFromEverySide)
 TEST(KitchenBarbecue, SkewersCookOnThePitAndRateByTheirTime)
 {
     Player player;
-    player.Folder().Configure("Interior", 1280, 720);
-    ASSERT_TRUE(player.Start());
-    player.BeginRun();
-    player.Seconds(1.0);
+    ASSERT_TRUE(OpenKitchen(player)) << player.State();
     GameController& game = GameController::Instance();
-    game.UnlockedObjectList[0] = true;
     const std::vector<Recipe>& recipes = FoodSystemDatabase::Recipes();
     const auto recipe =
         std::find_if(recipes.begin(), recipes.end(), [](const Recipe& r) { return r.Name == "ChickenSkewer"; });

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,17 +21,15 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
-#include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/PhysicsWorld.h"
-#include "Engine/Platform/Window.h"
 #include "Game/GameController.h"
-#include "tests/kitchen/TempPicture.h"
 #include "tests/playthrough/Player.h"
 #include "tests/playthrough/Sight.h"
+#include "tests/support/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -146,14 +146,27 @@ fs::path PictureFolder(const std::string& test)
     return (ec ? fs::current_path() : exe.parent_path()) / "kitchen_views" / test;
 }
 
+// The share of the picture's pixels that have its most common colour, each
+// channel taken in steps of 16 so that one surface's shading counts as one.
+double FlatShare(const Picture& picture)
+{
+    std::map<unsigned, std::size_t> counts;
+    std::size_t most = 0;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+    {
+        const unsigned key = (picture.rgb[i] >> 4) << 8 | (picture.rgb[i + 1] >> 4) << 4 | (picture.rgb[i + 2] >> 4);
+        most = std::max(most, ++counts[key]);
+    }
+    return picture.rgb.empty() ? 1.0 : static_cast<double>(most) / static_cast<double>(picture.rgb.size() / 3);
+}
+
+// Keeps the window's picture and checks that one colour does not fill it (a
+// view at a wall, the floor or the sky).
 void KeepPicture(const std::string& test, const std::string& name)
 {
-    int width = 0;
-    int height = 0;
-    GameWindow::Instance().hwnd->GetDrawableSize(&width, &height);
-    const Picture shot = Picture::FromWindow(width, height);
-    shot.WritePng(PictureFolder(test) / (name + ".png"));
-    EXPECT_LT(shot.FlatShare(), Picture::kFlatShareLimit) << "one colour fills the view " << name;
+    const Picture shot = Picture::OfWindow();
+    EXPECT_TRUE(shot.WritePng(PictureFolder(test) / (name + ".png"))) << name;
+    EXPECT_LT(FlatShare(shot), 0.7) << "one colour fills the view " << name;
 }
 
 // A station view: its camera, the station it is for, and what the player
@@ -178,6 +191,11 @@ struct Size
 {
     int width, height;
 };
+
+void PrintTo(const Size& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 std::string SizeName(const ::testing::TestParamInfo<Size>& info)
 {
