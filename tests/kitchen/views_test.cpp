@@ -197,10 +197,13 @@ void PrintTo(const Size& size, std::ostream* out)
     *out << size.width << " x " << size.height;
 }
 
-std::string SizeName(const ::testing::TestParamInfo<Size>& info)
+std::string SizeName(const Size& size)
 {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
+
+// The shipped key bindings: the pad's Y is the key 2.
+constexpr int kTurn = '2';
 
 class StationViews : public ::testing::TestWithParam<Size>
 {};
@@ -241,14 +244,30 @@ TEST_P(StationViews, FrameTheirStationLargeAndInSight)
             EXPECT_TRUE(!first || IsWithin(first, station) || IsWithin(first, part))
                 << first->name << " stands between the camera and " << name;
         }
-        KeepPicture(std::to_string(size.width) + "x" + std::to_string(size.height), view.camera);
+        KeepPicture(SizeName(size), view.camera);
         game.SwitchCamera("PlayerCamera");
         player.Seconds(0.3);
     }
+
+    // Y held turns the chopping table's camera aside (its hand sets the
+    // turn); it still looks into the kitchen, and once Y is let go the board
+    // is back in the middle of the view.
+    game.SwitchCamera("ChoppingTableCamera");
+    player.Seconds(0.5);
+    player.KeyDown(kTurn);
+    player.Seconds(1.5);
+    const CameraBase& turned = *CameraManager::Instance().GetActiveCamera();
+    EXPECT_FLOAT_EQ(turned.yaw, 90.0f);
+    KeepPicture(SizeName(size), "ChoppingTableCamera_turned");
+    player.KeyUp(kTurn);
+    player.Seconds(1.5);
+    EXPECT_FLOAT_EQ(turned.yaw, 0.0f);
+    EXPECT_TRUE(Project(turned, Corners(Named("ChoppingTable"))).Inside());
     player.EndRun();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, StationViews, ::testing::Values(Size{1600, 900}, Size{1280, 720}), SizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, StationViews, ::testing::Values(Size{1600, 900}, Size{1280, 720}),
+                         [](const ::testing::TestParamInfo<Size>& info) { return SizeName(info.param); });
 
 // The walking camera as the player comes in at the door from the farm and
 // from the town: at its full distance behind the player (no wall pulls it
