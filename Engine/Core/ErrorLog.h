@@ -61,18 +61,26 @@ private:
 
 // The source file of a record in the form the console shows, relative to the
 // repository with backslashes ("Engine\\Core\\XMLHandle.cpp"). The build maps
-// the repository root out of __FILE__; a compiler cache may hand it a path
-// relative to the build folder instead, whose leading "../" steps are dropped.
+// the repository root out of __FILE__; here the separators change, and a
+// path the compiler was handed relative to a build folder inside the
+// repository (as a compiler cache does) loses its leading "../" and "./".
 template <std::size_t N>
 struct LogSourcePath
 {
     consteval explicit LogSourcePath(const char (&file)[N])
     {
-        std::size_t start = 0;
-        while (start + 3 <= N && file[start] == '.' && file[start + 1] == '.' && file[start + 2] == '/')
-            start += 3;
-        for (std::size_t i = start; i < N; ++i)
-            text[i - start] = file[i] == '/' ? '\\' : file[i];
+        std::size_t from = 0;
+        while (true)
+        {
+            if (from + 3 < N && file[from] == '.' && file[from + 1] == '.' && file[from + 2] == '/')
+                from += 3;
+            else if (from + 2 < N && file[from] == '.' && file[from + 1] == '/')
+                from += 2;
+            else
+                break;
+        }
+        for (std::size_t i = from; i < N; ++i)
+            text[i - from] = file[i] == '/' ? '\\' : file[i];
     }
     char text[N] = {};
 };
