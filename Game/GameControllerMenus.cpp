@@ -100,6 +100,13 @@ void OpenWithScrollSettings(MenuCanvasBehaviour* canvas)
     canvas->Open(false);
 }
 
+// The labels over the card's best time and rating ("RecipeBest..."): they
+// show and hide with the figures.
+bool IsBestLabel(const Entity* child)
+{
+    return child->name.rfind("RecipeBest", 0) == 0;
+}
+
 const char* StarsPicture(int stars)
 {
     static const char* const Names[] = {"Stars_One.dds", "Stars_Two.dds", "Stars_Three.dds", "Stars_Four.dds",
@@ -236,7 +243,9 @@ void GameController::ShowRecipeInfo(Recipe recipe)
 
     for (Entity* child : Children(ParentOf(page)))
     {
-        if (child->name == "RecipeTimingFont")
+        if (IsBestLabel(child))
+            SetFontActive(child, true);
+        else if (child->name == "RecipeTimingFont")
         {
             SetFontActive(child, true);
             SetText(child, position < 0 ? "  :" : cooked ? FormatBestTime(best->second.Time) : "0:0");
@@ -316,7 +325,7 @@ void GameController::CloseRecipeInfo()
         DestroyChildren(page);
         for (Entity* child : Children(ParentOf(page)))
         {
-            if (child->name == "RecipeTimingFont")
+            if (child->name == "RecipeTimingFont" || IsBestLabel(child))
                 SetFontActive(child, false);
             else if (child->name == "RecipeRatingFont")
                 SetUIActive(child, false);

@@ -38,7 +38,10 @@ void ShowTaste(FontComponent* font, const DimensionVector& stats, const char* di
 {
     const std::vector<std::string>& dimensions = FoodSystemDatabase::Dimensions();
     const std::size_t i = static_cast<std::size_t>(NameList::IndexOf(dimensions, dimension));
-    if (!font || i >= dimensions.size() || i >= stats.size())
+    if (!font)
+        return;
+    font->m_active = true;
+    if (i >= dimensions.size() || i >= stats.size())
         return;
     font->m_text = FormatFloat3(stats[i] * 100.0f) + "%";
 }
@@ -196,10 +199,15 @@ void GameController::OnShowCookingResult(const TransitionEvent&)
         if (!child)
             continue;
         FontComponent* font = child->GetComponent<FontComponent>();
+        // The time and the tastes show as the comment does: hidden when the
+        // panel closes, they would stay hidden from the second dish on.
         if (child->name == "CookingResultTimer")
         {
             if (font)
+            {
                 font->m_text = DishRating::TimerText(cookingTime);
+                font->m_active = true;
+            }
         }
         else if (child->name == "CookingResultSweet")
             ShowTaste(font, currentDish.FinalStats, "Sweet");

@@ -393,6 +393,17 @@ void DialogueSystem::Advance()
     SetOpen(requester, false, currentCategory, currentSequence);
 }
 
+bool DialogueSystem::CutscenePictureShown()
+{
+    if (!GameController::Instance().cutsceneShowing)
+        return false;
+    const TagRegistry& tags = TagRegistry::Instance();
+    static const std::int32_t cutscene = tags.GetTagIndex("Cutscene");
+    const Entity* picture = tags.FindFirst(cutscene).Get<Entity>();
+    const UIRenderer* image = picture ? picture->GetComponent<UIRenderer>() : nullptr;
+    return image && image->m_active;
+}
+
 void DialogueSystem::OpenPending()
 {
     if (!pendingOpen)
@@ -408,7 +419,10 @@ void DialogueSystem::Update()
         skipNextConfirm = false;
         return;
     }
-    const bool confirm = InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed;
+    // While an intro picture covers the screen the dialogue waits behind it:
+    // a press turns the picture, not one of the lines nobody can read.
+    const bool confirm =
+        InputManager::Instance().gamepad.buttons[PadButton::A] == ButtonState::Pressed && !CutscenePictureShown();
     if (isOpen && confirm)
     {
         // A level without a dialogue text still lets the player go on.

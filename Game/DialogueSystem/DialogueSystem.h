@@ -73,6 +73,9 @@ public:
     // Next line of the open sequence, or ends it.
     void Advance();
     // Carries out a queued open request (shop and menu screens, on closing).
+    // An intro picture (the entity tagged "Cutscene") is on screen: the
+    // dialogue's confirm waits for it.
+    static bool CutscenePictureShown();
     void OpenPending();
     // The main loop's dialogue step, after rendering: confirm completes or
     // advances the line; the frame after a dialogue closed, the screen it

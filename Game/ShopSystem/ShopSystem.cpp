@@ -525,8 +525,10 @@ void ShopSystem::ShowQuantity()
     const ShopItem* item = FindItem(currentShop, selectedItem);
     totalCostText->m_text = notEnoughMoney ? "No money" : Dollars((item ? item->Price : 0) * quantity);
     totalCostText->m_color = colour;
+    // In the purchasing panel's scale (440 x 600): the total at text size
+    // 18, the longer "No money" at 15.
     if (Transform* t = totalCostText->owner ? totalCostText->owner->GetComponent<Transform>() : nullptr)
-        t->lsca_ = notEnoughMoney ? Vec3{0.016f, 0.011f, 0.0f} : Vec3{0.024f, 0.017f, 0.0f};
+        t->lsca_ = notEnoughMoney ? Vec3{0.0341f, 0.025f, 0.0f} : Vec3{0.0409f, 0.03f, 0.0f};
 }
 
 bool ShopSystem::Purchase()

@@ -214,7 +214,7 @@ TEST_F(ShopTest, PurchasingPanelStopsAtWhatTheMoneyBuys)
         EXPECT_EQ(shop.totalCostText->m_text, s.total);
         EXPECT_EQ(shop.itemCountText->m_text, std::to_string(s.quantity));
         EXPECT_EQ(shop.totalCostText->m_color.x, s.noMoney ? 255.0f : 0.0f);
-        EXPECT_FLOAT_EQ(totalEntity->GetComponent<Transform>()->lsca_.x, s.noMoney ? 0.016f : 0.024f);
+        EXPECT_FLOAT_EQ(totalEntity->GetComponent<Transform>()->lsca_.x, s.noMoney ? 0.0341f : 0.0409f);
     }
 
     // Three units cannot be bought with 10: nothing changes.

@@ -189,7 +189,7 @@ const Need kNeeds[] = {
     {"Interior", "HeartBar", "HeartBar", "HeartBarBehaviour", 6},
     {"Interior", "MoneyUI", "MoneyUI", "MoneyUIBehaviour", 1},
     {"Interior", "Message", "Message", "PhoneBehaviour", 3},
-    {"Interior", "EndDaySummary", "EndDaySummary", "EndDaySummaryBehaviour", 1},
+    {"Interior", "EndDaySummary", "EndDaySummary", "EndDaySummaryBehaviour", 0},
     {"Interior", "EndDayNotice", "EndDayNotice", "", 1},
     {"Interior", "EndDayNoticeImage", "", "EndDayNoticeBehaviour", 0},
     {"Interior", "CookingResult", "CookingResult", "", 6},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <unordered_map>
 
@@ -246,11 +247,16 @@ std::vector<Drawn> ScreenRun::DrawnNow() const
             drawn.push_back(d);
         }
     }
-    // Panels, once every sprite has its place in the list.
+    // Panels, once every sprite has its place in the list: the nearest drawn
+    // ancestor larger than the item both ways (a menu entry's sub-entries are
+    // its children too, but lie beside it, on the menu's panel).
     for (Drawn& d : drawn)
         for (Entity* p = ParentOf(d.entity); p; p = ParentOf(p))
             if (auto it = sprites.find(p); it != sprites.end())
             {
+                const Box& box = drawn[it->second].box;
+                if (box.Width() <= d.box.Width() || box.Height() <= d.box.Height() || !box.Overlaps(d.box))
+                    continue;
                 d.panel = &drawn[it->second];
                 break;
             }
@@ -285,6 +291,17 @@ std::string SizeName(const ScreenSize& size)
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+namespace
+{
+bool IsAncestor(const Entity* ancestor, Entity* entity)
+{
+    for (Entity* p = ParentOf(entity); p; p = ParentOf(p))
+        if (p == ancestor)
+            return true;
+    return false;
+}
+} // namespace
+
 std::string LayoutFaults(const ScreenRun& run, const std::vector<Drawn>& drawn, const ScreenState& state)
 {
     std::ostringstream faults;
@@ -300,17 +317,31 @@ std::string LayoutFaults(const ScreenRun& run, const std::vector<Drawn>& drawn, 
     std::vector<const Drawn*> shown; // what the player can see of the screen and what stays beside it
     for (const Drawn& d : drawn)
     {
+        if (!d.box.Overlaps(screen))
+            continue; // wholly off the window: out of sight (the shop's panel waiting at the side)
         if (in(state.open, d) || in(state.behind, d))
         {
             shown.push_back(&d);
             continue;
         }
+        if (overlay(d))
+            continue; // a full-screen shade or the fade: it covers, it holds nothing
         const bool hidden = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& o) {
             return in(state.open, o) && !o.text && o.depth < d.depth && d.box.Inside(o.box, slack);
         });
         if (!hidden)
             faults << "  drawn beside the screen: " << Describe(d) << " (of " << d.root << ")\n";
     }
+    // What lies wholly under a picture drawn in front of it is out of sight
+    // (the list's lines under the recipe card): nothing to judge.
+    auto outOfSight = [&](const Drawn* d) {
+        return std::any_of(shown.begin(), shown.end(), [&](const Drawn* o) {
+            return o != d && !o->text && !overlay(*o) && o->depth < d->depth && d->box.Inside(o->box, 0.0f);
+        });
+    };
+    std::vector<const Drawn*> inSight;
+    std::copy_if(shown.begin(), shown.end(), std::back_inserter(inSight), [&](const Drawn* d) { return !outOfSight(d); });
+    shown = inSight;
     for (const Drawn* d : shown)
     {
         if (!overlay(*d) && !d->box.Inside(screen, slack))
@@ -331,9 +362,12 @@ std::string LayoutFaults(const ScreenRun& run, const std::vector<Drawn>& drawn, 
                 if (a < b) // each pair once
                     faults << "  texts over each other: " << Describe(*a) << " and " << Describe(*b) << "\n";
             }
-            else if (a->text && !b->text && b->depth < a->depth && !overlay(*b) &&
+            else if (a->text && !b->text && b->depth < a->depth && !overlay(*b) && !a->box.Inside(b->box, 0.0f) &&
                      !(in(state.behind, *a) && in(state.open, *b))) // the HUD may stay under a panel
-                faults << "  text under a sprite: " << Describe(*a) << " under " << Describe(*b) << "\n";
+                faults << "  text partly under a sprite: " << Describe(*a) << " under " << Describe(*b) << "\n";
+            else if (a->text && !b->text && b->depth > a->depth && !overlay(*b) && !a->box.Inside(b->box, 0.0f) &&
+                     !IsAncestor(b->entity, a->entity))
+                faults << "  text across a picture: " << Describe(*a) << " over " << Describe(*b) << "\n";
             else if (in(state.behind, *a) && in(state.open, *b) && a->depth <= b->depth && !overlay(*a))
                 faults << "  in front of the screen: " << Describe(*a) << " over " << Describe(*b) << "\n";
         }

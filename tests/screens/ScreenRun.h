@@ -39,7 +39,7 @@ struct Drawn
     Box box;            // sprites: the quad; texts: the glyphs' ink
     float depth = 0.0f;
     float letterHeight = 0.0f; // texts: the height of a capital letter, in pixels
-    const Drawn* panel = nullptr; // the nearest drawn sprite among its ancestors
+    const Drawn* panel = nullptr; // the nearest drawn ancestor sprite larger than it that it overlaps
 };
 
 class ScreenRun
@@ -61,7 +61,9 @@ public:
     void Frame();
     void Frames(int n);
     void Seconds(double s) { Frames(int(s * kFramesPerSecond + 0.5)); }
-    static constexpr int kFramesPerSecond = 30;
+    // Steps of 1/15 s (the frame clock caps a step at 0.064 s): whole
+    // levels drawn in software, so as few frames as the screens need.
+    static constexpr int kFramesPerSecond = 15;
 
     // A key down for two frames, then up for two: what a keyboard player does.
     void Tap(int virtualKey);
@@ -110,7 +112,9 @@ struct ScreenState
 // Failure text (empty when the screen holds) for every way what is drawn
 // breaks the layout rules at the run's size: an item off the window or out
 // of its panel; a text smaller than the state's letter; two texts over each
-// other, or a text under a sprite drawn in front of it; an item behind the
-// screen that is drawn in front of it where they meet; and an item of any
-// other top-level entity that is not hidden under a sprite of the screen.
+// other, a text partly under a sprite drawn in front of it, or across the
+// edge of a picture behind it that is not one of its ancestors; an item
+// behind the screen that is drawn in front of it where they meet; and an
+// item of any other top-level entity that is not hidden under a sprite of
+// the screen.
 std::string LayoutFaults(const ScreenRun& run, const std::vector<Drawn>& drawn, const ScreenState& state);

@@ -44,13 +44,20 @@ TEST_F(CountDownTest, StepsLastTheirTimeAndAnOpenDialogueStopsTheClock)
         countdown->longFirstStep = longFirst;
         game.cookingTimerRunning = false;
         std::vector<std::pair<std::string, int>> shown; // texture, frame it appeared
+        std::vector<float> widths;                      // each one's width in heights
+        const Transform* shape = display->GetComponent<Transform>();
         for (int frame = 1; frame <= 400 && countdown->running; ++frame)
         {
             const std::string before = image->m_textureName;
             Frame();
             if (image->m_textureName != before)
+            {
                 shown.emplace_back(image->m_textureName, frame);
+                widths.push_back(shape->sca_.x / shape->sca_.y);
+            }
         }
+        EXPECT_EQ(widths, (std::vector<float>{1.0f, 1.0f, 2.0f})) << "square digits, a wide start picture";
+        EXPECT_EQ(shape->sca_.x, shape->sca_.y) << "square again for the next recipe";
         ASSERT_EQ(shown.size(), 3u);
         const int first = longFirst ? 73 : 61; // the first frame past 1.2 s (1.0 s)
         EXPECT_EQ(shown[0], std::make_pair(std::string("Number2.dds"), first));

@@ -765,11 +765,16 @@ TEST_F(OutdoorLevels, EndingAndCutsceneAreDrawnInFrontOfTheBlackOverlay)
             depth = f->m_depth;
         else
             return;
-        if (front.count(e.name))
+        // The pause menu asks in front of every screen it pauses, these too.
+        const bool pause = e.name.rfind("Pause", 0) == 0;
+        if (front.count(e.name) || pause)
             EXPECT_LT(depth, fade) << e.name << " is behind the overlay";
         else if (&e != overlay)
             nearestOther = std::min(nearestOther, depth);
+        if (pause)
+            EXPECT_LT(depth, Find(town, "DialogueUI", "Cutscene")->GetComponent<UIRenderer>()->m_depth)
+                << e.name << " is behind the intro's picture";
     });
-    EXPECT_LT(fade, nearestOther) << "the overlay must cover the HUD, the menus and the dialogue";
+    EXPECT_LT(fade, nearestOther) << "the overlay must cover the HUD, the other menus and the dialogue";
 }
 } // namespace

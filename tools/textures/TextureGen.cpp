@@ -22,6 +22,7 @@ namespace
 constexpr float kPi = 3.14159265f;
 const Colour kWhite{255, 250, 240, 255};
 const Colour kPlate{244, 240, 232, 255};
+const Colour kPage{74, 56, 42, 255}; // the recipe shelf's dark pages
 
 struct Row
 {
@@ -179,6 +180,65 @@ public:
             t.Draw(img, W * 0.07f, H * (band + 0.06f), W * 0.86f, H * 0.14f, detail, kWhite, 2);
     }
 
+    // A page of the kitchen's panels: a title across the top (the first 13%,
+    // the panel's rows start below), the keys along the foot.
+    void Book(Image& img, Colour c, const std::string& title, const std::string& foot)
+    {
+        const float W = float(img.width), H = float(img.height);
+        // Light pages take dark words (the texts the code writes on them are dark too).
+        const bool light = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f > 160.0f;
+        const Colour ink = light ? Colour{70, 48, 30, 255} : kWhite;
+        OutlinedRoundRect(img, 3, 3, W - 6, H - 6, std::min(W, H) * 0.05f, 5, c);
+        t.Draw(img, W * 0.05f, H * 0.015f, W * 0.9f, H * 0.12f, title, ink, light ? 0 : 2);
+        Line(img, W * 0.05f, H * 0.15f, W * 0.95f, H * 0.15f, 3, Shade(c, 0.6f));
+        t.Draw(img, W * 0.05f, H * 0.925f, W * 0.9f, H * 0.055f, foot, light ? ink : Colour{240, 220, 180, 255},
+               light ? 0 : 1);
+    }
+
+    // The shop's panel of what the player holds of a meat: see the "shop" rows.
+    void Holdings(Image& img, Colour c, const std::string& meat)
+    {
+        const float W = float(img.width), H = float(img.height);
+        const Colour paper{244, 234, 208, 255}, ink{70, 48, 30, 255};
+        OutlinedRoundRect(img, 3, 3, W - 6, H - 6, 30, 5, paper);
+        Food(img, c, "", W * 0.15f, H * 0.08f, H * 0.055f);
+        t.Draw(img, W * 0.3f, H * 0.02f, W * 0.65f, H * 0.1f, meat, ink, 0);
+        t.Draw(img, W * 0.06f, H * 0.15f, W * 0.88f, H * 0.06f, "You have", ink, 0);
+        const float rows[] = {0.283f, 0.383f, 0.483f, 0.583f, 0.683f};
+        for (int i = 0; i < 5; ++i)
+            for (int s = 0; s <= i; ++s)
+                t.Draw(img, W * (0.08f + 0.11f * s), H * (rows[i] - 0.04f), W * 0.1f, H * 0.07f, "★",
+                       Colour{240, 192, 48, 255}, 2);
+        Line(img, W * 0.06f, H * 0.75f, W * 0.94f, H * 0.75f, 2, ink);
+        t.Draw(img, W * 0.08f, H * 0.78f, W * 0.5f, H * 0.07f, "Total", ink, 0);
+        t.Draw(img, W * 0.05f, H * 0.925f, W * 0.9f, H * 0.055f, "3: choose", ink, 0);
+    }
+
+    // The panel of a dish's result (1000 x 600): its title across the top
+    // and, on the right, the labels the rating's figures stand beside.
+    void ResultPanel(Image& img, const std::string& title)
+    {
+        const float W = float(img.width), H = float(img.height);
+        OutlinedRoundRect(img, 3, 3, W - 6, H - 6, 36, 6, Colour{58, 82, 118, 255});
+        t.Draw(img, W * 0.05f, H * 0.02f, W * 0.9f, H * 0.13f, title, kWhite, 3);
+        Line(img, W * 0.05f, H * 0.16f, W * 0.95f, H * 0.16f, 3, Colour{36, 52, 76, 255});
+        const char* labels[] = {"Time", "Sweet", "Salty", "Spicy"};
+        const float rows[] = {0.327f, 0.42f, 0.497f, 0.573f}; // the figures' baselines, less a little
+        for (int i = 0; i < 4; ++i)
+            t.Draw(img, W * 0.41f, H * (rows[i] - 0.055f), W * 0.18f, H * 0.06f, labels[i], Colour{240, 220, 180, 255}, 1);
+    }
+
+    // The frame of a minigame's bar: its words (which key, when) across the
+    // top and the track the code's fill or marker runs along in the lower
+    // half, whose middle lies at 0.73 of the height from the top.
+    void Gauge(Image& img, Colour c, const std::string& words)
+    {
+        const float W = float(img.width), H = float(img.height);
+        OutlinedRoundRect(img, 2, 2, W - 4, H - 4, H * 0.2f, 3, c);
+        OutlinedRoundRect(img, H * 0.12f, H * 0.5f, W - H * 0.24f, H * 0.46f, H * 0.1f, 2, Shade(c, 0.45f));
+        t.Draw(img, H * 0.2f, H * 0.04f, W - H * 0.4f, H * 0.44f, words, kWhite, 2);
+    }
+
     // Soft clouds on a clear ground that tile on all four sides, for a thin
     // layer that scrolls over a background; `count` clouds from a fixed
     // sequence, each a cluster of flat puffs merged into one outline.
@@ -294,21 +354,25 @@ bool Picture(Painter& p, Output& out, const Row& r)
     const std::string& words = r.f[4];
     if (style == "recipe")
     {
-        Image icon(256, 256);
-        RoundRect(icon, 0, 0, 256, 256, 40, Shade(c, 0.45f));
-        p.Food(icon, c, words, 128, 100, 86);
-        out.Write("Recipe_" + name + ".dds", icon);
+        const std::string title = words; // '\\' breaks the name's lines
+        // The card (the recipe's icon): the name across the top, the dish on
+        // the left, room for the ingredient rows on the right, the keys along
+        // the foot.
+        Image page(1000, 700);
+        p.Book(page, kPage, title, "W S: choose   A D: quality   3: cook   4: back");
+        p.Food(page, c, "", 120, 290, 100);
+        out.Write("Recipe_" + name + ".dds", page);
         for (int v = 0; v < 4; ++v)
-        { // shelf slot, its greyed twin, its chosen (right-hand) twin, its cooked-already twin
-            Image shelf(512, 128);
-            Colour panel = v == 1 ? Grey(Shade(c, 0.6f)) : v == 2 ? Shade(c, 1.35f) : Shade(c, 0.6f);
-            OutlinedRoundRect(shelf, 3, 3, 506, 122, 26, 4, panel);
-            p.Food(shelf, v == 1 ? Grey(c) : c, "", 64, 64, 50);
-            p.t.Draw(shelf, 124, 14, v >= 2 ? 320 : 372, 100, words, v == 1 ? Colour{215, 215, 210, 255} : kWhite, 2);
-            if (v == 2)
-                p.t.Draw(shelf, 444, 24, 56, 80, "▶", kWhite, 3);
-            if (v == 3)
-                p.t.Draw(shelf, 440, 20, 64, 88, "✓", Colour{120, 220, 110, 255}, 3);
+        { // list button, its greyed twin, the cooking strip, the selected button
+            // A margin above and below: the list's buttons lie 3/4 of their height apart.
+            Image shelf(512, 176);
+            const bool lit = v != 1, chosen = v == 3;
+            Colour panel = lit ? Shade(c, chosen ? 0.8f : 0.65f) : Grey(Shade(c, 0.6f));
+            OutlinedRoundRect(shelf, 3, 27, 506, 122, 26, chosen ? 8 : 4, panel);
+            p.Food(shelf, lit ? c : Grey(c), "", 64, 88, 48);
+            p.t.Draw(shelf, 124, 38, chosen ? 320 : 372, 100, words, lit ? kWhite : Colour{215, 215, 210, 255}, 2);
+            if (chosen)
+                p.t.Draw(shelf, 444, 48, 56, 80, "▶", kWhite, 3);
             static const char* const kTwin[] = {"", "_GREY", "_RIGHT", "_DONE"};
             out.Write("Shelf_" + name + kTwin[v] + ".dds", shelf);
         }
@@ -316,10 +380,11 @@ bool Picture(Painter& p, Output& out, const Row& r)
         OutlinedRoundRect(board, 4, 4, 248, 248, 30, 5, Colour{52, 58, 54, 255});
         p.Food(board, c, "", 128, 128, 96);
         out.Write("MS_" + name + ".dds", board);
-        Image result(512, 512);
-        p.Scene(result, Shade(c, 1.1f), words);
-        p.Food(result, c, "", 256, 220, 170);
-        p.Border(result);
+        // The dish's result panel: the name across the top, the dish on the
+        // left, the labels of the figures the rating writes on the right.
+        Image result(1000, 600);
+        p.ResultPanel(result, title);
+        p.Food(result, c, "", 220, 348, 150);
         out.Write("Result_" + name + ".dds", result);
         return true;
     }
@@ -338,10 +403,11 @@ bool Picture(Painter& p, Output& out, const Row& r)
                              s < level ? Colour{240, 192, 48, 255} : Colour{110, 100, 95, 255}, 2);
                 out.Write("ShopItem_" + name + std::to_string(level) + (sel ? "_Selected" : "") + ".dds", item);
             }
-        Image panel(512, 256);
-        OutlinedRoundRect(panel, 3, 3, 506, 250, 30, 5, Shade(c, 0.7f));
-        p.Food(panel, c, "", 110, 128, 90);
-        p.t.Draw(panel, 220, 40, 270, 176, words, kWhite, 3);
+        // What the player holds of this meat (440 x 600 on screen): its name
+        // and dish on top, one row per quality (the counts stand at the
+        // right, 0.864 across), the total, the key along the foot.
+        Image panel(512, 700);
+        p.Holdings(panel, c, words);
         out.Write("ShopPanel_" + name + ".dds", panel);
         return true;
     }
@@ -370,6 +436,28 @@ bool Picture(Painter& p, Output& out, const Row& r)
     }
     else if (style == "picture")
         p.Scene(img, c, words);
+    else if (style == "book")
+    {
+        const size_t cut = words.find('\\');
+        p.Book(img, c, words.substr(0, cut), cut == std::string::npos ? "" : words.substr(cut + 1));
+    }
+    else if (style == "purchase")
+    { // the shop's purchasing panel: a page with the total's label
+        const size_t cut = words.find('\\');
+        p.Book(img, c, words.substr(0, cut), cut == std::string::npos ? "" : words.substr(cut + 1));
+        p.t.Draw(img, w * 0.1f, h * 0.62f, w * 0.8f, h * 0.06f, "Total", Colour{70, 48, 30, 255}, 0);
+    }
+    else if (style == "fill")
+        RoundRect(img, 0, 0, float(w), float(h), 0, c);
+    else if (style == "backdrop")
+    { // a full-screen ground with its keys along the foot
+        RoundRect(img, 0, 0, float(w), float(h), 0, c);
+        p.t.Draw(img, w * 0.2f, h * 0.86f, w * 0.6f, h * 0.09f, words, Colour{240, 220, 180, 255}, 2);
+    }
+    else if (style == "result")
+        p.ResultPanel(img, words);
+    else if (style == "gauge")
+        p.Gauge(img, c, words);
     else if (style == "clouds")
         p.Clouds(img, c, std::stoi(words));
     else if (style == "sheet" || style == "page")

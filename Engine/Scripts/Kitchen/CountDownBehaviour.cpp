@@ -2,6 +2,7 @@
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Game/GameController.h"
 
@@ -25,6 +26,13 @@ void CountDownBehaviour::Start()
 void CountDownBehaviour::Stop()
 {}
 
+void CountDownBehaviour::SetWidth(float heights)
+{
+    Transform* t = owner && owner->owner ? owner->owner->GetComponent<Transform>() : nullptr;
+    if (t)
+        t->sca_.x = t->sca_.y * heights;
+}
+
 void CountDownBehaviour::Update(double dt)
 {
     if (!running)
@@ -33,6 +41,8 @@ void CountDownBehaviour::Update(double dt)
     auto show = [this](const char* texture) {
         if (countdownImage)
             countdownImage->SetTexture(texture);
+        // The digits are square, the start picture twice as wide.
+        SetWidth(std::string(texture) == "RecipeStart.dds" ? 2.0f : 1.0f);
     };
     if (digit == 3)
     {
@@ -57,6 +67,7 @@ void CountDownBehaviour::Update(double dt)
         running = false;
         if (countdownImage)
             countdownImage->m_active = false;
+        SetWidth(1.0f); // square again for the next recipe's "3"
         game->cookingTimerRunning = true;
         game->playEnabled = true;
     }

@@ -27,6 +27,9 @@ public:
     bool longFirstStep = false; // the first step lasts 1.2 s
 
 private:
+    // The picture's width as a multiple of its height.
+    void SetWidth(float heights);
+
     UIRenderer* countdownImage = nullptr;
     GameController* game = nullptr;
 };

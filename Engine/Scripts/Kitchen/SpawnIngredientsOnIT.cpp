@@ -156,8 +156,10 @@ void SpawnIngredientsOnIT::BuildIngredientLines()
         font->m_active = true;
         hierarchy = Ensure<HierarchyComponent>(self);
         hierarchy->AddChild(line->GetHandle());
+        // One line below the other, in the button's scale: 0.36 of the
+        // shelf button's height is the card's row pitch.
         if (Transform* t = line->GetComponent<Transform>())
-            t->ltrans_.y -= static_cast<float>(i) * 0.225f;
+            t->ltrans_.y -= static_cast<float>(i) * 0.36f;
         if (HierarchyComponent* lh = line->GetComponent<HierarchyComponent>())
             lh->UpdateWorldTransform(false);
     }

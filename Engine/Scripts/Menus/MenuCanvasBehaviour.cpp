@@ -346,6 +346,13 @@ void MenuCanvasBehaviour::UpdateRecipeCardSwap(double dt)
     Entity* listParent = listHierarchy ? listHierarchy->GetParent() : nullptr;
     Entity* timing = LastChildNamed(listParent, "RecipeTimingFont");
     Entity* rating = LastChildNamed(listParent, "RecipeRatingFont");
+    // The labels over the time and the rating ("RecipeBest...") go with them.
+    auto setTimingDepth = [timing, listParent](float depth) {
+        SetTextDepth(timing, depth);
+        for (Entity* child : Children(listParent))
+            if (child->name.rfind("RecipeBest", 0) == 0)
+                SetTextDepth(child, depth);
+    };
 
     if (slideState == 2)
     {
@@ -398,7 +405,7 @@ void MenuCanvasBehaviour::UpdateRecipeCardSwap(double dt)
             }
             SetTreeDepth(infoEntity, -0.25f);
             SetSpriteDepth(rating, -0.26f);
-            SetTextDepth(timing, -0.26f);
+            setTimingDepth(-0.26f);
             SetSpriteDepth(infoEntity, -0.2f);
             transform->ltrans_ = Vec3{0.0f, 0.0f, 0.0f};
             transform->lrot_ = Vec3{0.0f, 0.0f, 0.0f};
@@ -419,7 +426,7 @@ void MenuCanvasBehaviour::UpdateRecipeCardSwap(double dt)
         SetTreeDepth(entity, -0.15f);
         SetSpriteDepth(entity, -0.1f);
         SetSpriteDepth(rating, -0.16f);
-        SetTextDepth(timing, -0.16f);
+        setTimingDepth(-0.16f);
         SetSpriteDepth(listEntity, -0.2f);
         for (Entity* button : buttons)
         {

@@ -145,6 +145,8 @@ void ShopBehaviour2::SetState(std::uint8_t newState)
             GameController::ShowHeartBar(false);
             GameController::ShowClock(false);
             GameController::ShowMoney(false);
+            // The phone's icon too: the shop's panel fills its corner.
+            GameController::Instance().ShowMessage(false);
             if (shop.shopFeedback)
                 shop.shopFeedback->m_active = false;
             ShowShopUI(true);
@@ -349,6 +351,7 @@ void ShopBehaviour2::OnTransition(const TransitionEvent&)
     {
         ShopSystem& shop = ShopSystem::Instance();
         game.ShowHUD(true);
+        game.ShowMessage(true);
         ShowShopUI(false);
         if (shop.shopFeedback)
             shop.shopFeedback->m_active = true;

@@ -1,0 +1,129 @@
+// The town's screens, each at every window size: the intro's pictures, in
+// front of the guide's first words, which wait behind them (a press turns a
+// picture, not a line); the pause menu's question in front of a picture
+// when the window is closed during the intro; the dialogue and the HUD
+// once the intro is over; the meat shop's screens on a later day.
+#include <gtest/gtest.h>
+
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Scripts/Menus/PauseBehaviour.h"
+#include "Engine/Scripts/Shop/ShopBehaviour2.h"
+#include "Engine/Core/Events.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/GameController.h"
+#include "tests/screens/ScreenRun.h"
+
+namespace
+{
+const std::vector<std::string> kHud{"Clock", "HeartBar", "MoneyUI", "Message"};
+const std::vector<std::string> kDialogue{"DialogueBox", "DialogueText", "PersonText", "Portrait", "BlackBG"};
+
+template <class T>
+T* ScriptOnEntity(Entity* e)
+{
+    ScriptComponent* scripts = e ? e->GetComponent<ScriptComponent>() : nullptr;
+    return scripts ? scripts->GetScript<T>() : nullptr;
+}
+
+void Check(ScreenRun& run, const std::string& picture, const ScreenState& state)
+{
+    run.Frames(2);
+    EXPECT_FALSE(run.Picture("town_" + picture).empty());
+    EXPECT_EQ(LayoutFaults(run, run.DrawnNow(), state), "") << picture;
+}
+
+class TownScreens : public ::testing::TestWithParam<ScreenSize>
+{};
+} // namespace
+
+TEST_P(TownScreens, TheIntroShowsAloneAndTheDialogueWaitsBehindIt)
+{
+    ScreenRun run("Exterior", GetParam().width, GetParam().height);
+    ASSERT_TRUE(run.Started());
+    GameController& game = GameController::Instance();
+    DialogueSystem& dialogue = DialogueSystem::Instance();
+    run.Seconds(2.0);
+    ASSERT_TRUE(game.cutsceneShowing);
+    ASSERT_TRUE(dialogue.isOpen) << "the guide's first words open under the intro";
+    const std::vector<std::string> behindIntro = kDialogue;
+    Check(run, "intro_picture", {{"Cutscene"}, behindIntro});
+
+    // Closing the window asks in front of the picture.
+    PauseBehaviour::OnCloseRequest();
+    run.Frames(2);
+    std::vector<std::string> behindPause = behindIntro;
+    behindPause.push_back("Cutscene");
+    Check(run, "intro_close_question", {{"PauseMenu"}, behindPause});
+    run.Tap(27);
+
+    // Each press turns a picture (fading out and in); the dialogue stays on
+    // its first line.
+    for (int picture = 2; picture <= 3; ++picture)
+    {
+        run.Tap('3');
+        run.Seconds(1.2);
+        EXPECT_EQ(dialogue.currentLine, 0) << "picture " << picture;
+    }
+    Check(run, "intro_last_picture", {{"Cutscene"}, behindIntro});
+    run.Tap('3');
+    run.Seconds(1.5);
+    ASSERT_FALSE(game.cutsceneShowing);
+    EXPECT_EQ(dialogue.currentLine, 0) << "the first line is still to be read";
+    Check(run, "dialogue", {kDialogue, kHud});
+    run.Tap('3'); // the whole line at once, or the next one
+    run.Frames(2);
+    run.Tap('3');
+    run.Seconds(0.5);
+    EXPECT_GE(dialogue.currentLine, 1);
+    run.Tap(27);
+    std::vector<std::string> behindDialogue = kDialogue;
+    behindDialogue.insert(behindDialogue.end(), kHud.begin(), kHud.end());
+    Check(run, "pause_over_dialogue", {{"PauseMenu"}, behindDialogue});
+}
+
+TEST_P(TownScreens, TheMeatShopShowsAloneAndWhole)
+{
+    // The kitchen first (cheap to start), then the town on a later day: no intro.
+    ScreenRun run("Interior", GetParam().width, GetParam().height);
+    ASSERT_TRUE(run.Started());
+    GameController& game = GameController::Instance();
+    run.Frames(2);
+    game.DaysPassed = 3;
+    game.Progression = 20;
+    game.Money = 10;
+    game.GrantDebugStock();
+    game.ChangeLevel("Exterior");
+    run.Seconds(2.5);
+    ASSERT_FALSE(game.cutsceneShowing);
+    Check(run, "walking", {{}, kHud});
+
+    // The meat shop: its list, the quantity, the question (A in each; 3 is A).
+    ShopBehaviour2* shop = ScriptOnEntity<ShopBehaviour2>(run.Named("MeatShopCounter"));
+    ASSERT_NE(shop, nullptr);
+    shop->playerInZone = true;
+    run.Tap('3');
+    run.Seconds(1.5);
+    const std::vector<std::string> shopScreen{"ShopBackground", "ShopMenu", "ShopScrollTrack", "IngredientCountPanel",
+                                              "PurchasingPanel"};
+    Check(run, "shop_list", {shopScreen, {}});
+    run.Tap('3');
+    run.Seconds(1.0);
+    Check(run, "shop_quantity", {shopScreen, {}});
+    run.Tap('D'); // more than the money pays for: "No money"
+    run.Tap('D');
+    Check(run, "shop_no_money", {shopScreen, {}});
+    run.Tap('A');
+    run.Tap('3');
+    run.Frames(2);
+    Check(run, "shop_question", {{"ShopConfirm", "ShopConfirmDim"}, shopScreen});
+    run.Tap('4');
+    run.Tap('4');
+    run.Seconds(1.0);
+    run.Tap('4');
+    run.Seconds(1.5);
+    Check(run, "after_shop", {{"ShopFeedback"}, kHud});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TownScreens, ::testing::ValuesIn(ScreenSizes()),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return SizeName(info.param); });
