@@ -8,6 +8,7 @@
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Assets/LoadingTick.h"
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Assets/ModelManager.h"
 #include "Engine/Graphics/Assets/SpriteSheet.h"
@@ -39,6 +40,8 @@ GraphicsSystem::GraphicsSystem()
     // is made first and destroyed after it.
     MemoryPool::Instance();
     shaders.reserve(8);
+    // The loaders sit below the frame; they reach the loading screen through this.
+    AssetLoading::tick = [] { GraphicsSystem::Instance().DrawLoadingScreen(); };
 }
 
 GraphicsSystem::~GraphicsSystem()
