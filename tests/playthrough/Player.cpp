@@ -20,6 +20,7 @@
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Graphics/Components/Camera.h"
+#include "tests/support/GLContext.h"
 #include "Engine/Scripts/Player/PlayerController.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Graphics/Device/GameWindow.h"
@@ -87,6 +88,7 @@ fs::path PictureFolder()
 
 Player::Player() : folder("playthrough")
 {
+    folder.EnableDeveloperKeys(); // the stage and stock keys take the later phases' shortcuts
     // The error log opens Log/Error.txt at its first use; the folder makes
     // the file exist, so a clean run can be shown to leave it empty.
     fs::create_directories("Log");
@@ -108,6 +110,8 @@ bool Player::Start()
     GameWindow::Instance().minimiseOnFocusLoss = false; // a bare X server moves the focus about
     if (!Application::Instance().Init())
         return false;
+    if (!waitForRefresh)
+        GLContext::Unthrottle();
     SDL_SetEventFilter(&KeepTheFocus, nullptr);
     SDL_FilterEvents(&KeepTheFocus, nullptr);
     return true;
