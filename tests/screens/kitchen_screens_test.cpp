@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Events.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Platform/Win32Types.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
@@ -106,8 +108,13 @@ TEST_P(KitchenScreens, EachScreenShowsAloneAndWhole)
     game.StartCountDown();
     run.Seconds(1.0);
     Check(run, "countdown", {{"CountDown"}, {"HeartBar", "MoneyUI", "Message", "RecipeTimer", "RecipeTimerBG"}});
-    // "Start Cooking!" shows last; the timer runs once it has gone.
-    for (int i = 0; i < 5 * ScreenRun::kFramesPerSecond && !game.cookingTimerRunning; ++i)
+    // "Start Cooking!" shows last, twice as wide as the digits; the timer
+    // runs once it has gone.
+    const UIRenderer* countdown = run.Named("CountDown")->GetComponent<UIRenderer>();
+    for (int i = 0; i < 4 * ScreenRun::kFramesPerSecond && countdown->m_textureName != "RecipeStart.dds"; ++i)
+        run.Frame();
+    Check(run, "countdown_start", {{"CountDown"}, {"HeartBar", "MoneyUI", "Message", "RecipeTimer", "RecipeTimerBG"}});
+    for (int i = 0; i < 2 * ScreenRun::kFramesPerSecond && !game.cookingTimerRunning; ++i)
         run.Frame();
     ASSERT_TRUE(game.cookingTimerRunning);
     Check(run, "cooking", {{"RecipeTimer", "RecipeTimerBG"}, {"HeartBar", "MoneyUI", "Message"}});
