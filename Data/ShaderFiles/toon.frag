@@ -20,7 +20,7 @@ const int MAX_LIGHTS = 100;
 uniform Light u_lights[MAX_LIGHTS];
 uniform int activeLightCount;
 uniform Material u_material;
-uniform sampler2D u_shadowmap;
+uniform sampler2DShadow u_shadowmap; // compares: 1 lit, 0 shadowed, filtered
 uniform mat4 lightSpaceMatrix;
 uniform vec3 viewPosition;
 uniform vec4 u_tintColor;
@@ -53,11 +53,14 @@ float Shadow(float ndl) {
     float depthPerWorld = 0.5 * length(vec3(lightSpaceMatrix[0][2], lightSpaceMatrix[1][2], lightSpaceMatrix[2][2]));
     float slope = clamp(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 0.0, 4.0);
     float bias = depthPerWorld * worldPerTexel * ((cast_shadow != 0 ? 1.5 : 1.0) + slope);
-    float shadow = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            shadow += (p.z - bias > texture(u_shadowmap, p.xy + vec2(x, y) * texel).r) ? 1.0 : 0.0;
-    return shadow / 9.0;
+    // Four filtered comparisons half a texel around the point: each weighs a
+    // 2 x 2 block of depth tests, together the 3 x 3 block around it.
+    float ref = p.z - bias;
+    float lit = texture(u_shadowmap, vec3(p.xy + vec2(-0.5, -0.5) * texel, ref)) +
+                texture(u_shadowmap, vec3(p.xy + vec2(0.5, -0.5) * texel, ref)) +
+                texture(u_shadowmap, vec3(p.xy + vec2(-0.5, 0.5) * texel, ref)) +
+                texture(u_shadowmap, vec3(p.xy + vec2(0.5, 0.5) * texel, ref));
+    return 1.0 - lit * 0.25;
 }
 
 vec3 SafeNormalize(vec3 v, vec3 fallback) {

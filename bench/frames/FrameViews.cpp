@@ -14,11 +14,13 @@
 //     LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy HEARTHWICK_NO_MESSAGEBOX=1
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_frames
 //         [--frames 20] [--warmup 40] [--views Splash,Exterior,...] [--no-bare]
-//         [--pictures DIR] [--reference DIR]
+//         [--pictures DIR] [--reference DIR] [--pass-times]
 //
 // --pictures writes each view's last frame to DIR/<view>.png; --reference
 // compares it with DIR/<view>.png of another run and writes where they differ
-// to <pictures>/<view>.diff.png.
+// to <pictures>/<view>.diff.png. --pass-times finishes and times each pass
+// (shadow, reflection, scene, 2-D and copy) and prints the medians: where a
+// frame's time goes, at the price of its rate.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +53,7 @@ struct Settings
     int frames = 20;
     int warmup = 40;
     bool bare = true;
+    bool passTimes = false;
     std::vector<std::string> views;
     fs::path pictures;
     fs::path reference;
@@ -185,6 +188,8 @@ Settings Parse(int argc, char** argv)
             s.warmup = std::max(0, std::atoi(next)), ++i;
         else if (a == "--no-bare")
             s.bare = false;
+        else if (a == "--pass-times")
+            s.passTimes = true;
         else if (a == "--pictures")
             s.pictures = fs::absolute(next), ++i;
         else if (a == "--reference")
@@ -230,6 +235,7 @@ int main(int argc, char** argv)
     // Frames as fast as they come: the swap interval would cap them at 60.
     if (Platform::Window* window = GameWindow::Instance().hwnd)
         window->SetSwapInterval(0);
+    RenderStats::timed = settings.passTimes;
     std::printf("start-up %.2f s, memory %.0f MiB (peak %.0f MiB)\n\n", startSeconds, ResidentMiB(), PeakMiB());
     std::printf("%-20s %8s %8s %7s  %-28s %-36s %8s %8s %6s %7s %7s  %s\n", "view", "fps min", "median", "cpu ms",
                 "draws shadow/refl/scene/2d", "triangles shadow/refl/scene/2d", "bare min", "median", "ratio", "MiB",
@@ -246,18 +252,23 @@ int main(int argc, char** argv)
         for (int i = 0; i < settings.warmup && app.m_state == 1; ++i)
             app.RunFrame();
         std::vector<double> seconds, cpu;
+        std::vector<double> passMs[RenderStats::PassCount];
         for (int i = 0; i < settings.frames && app.m_state == 1; ++i)
         {
             const auto begin = std::chrono::steady_clock::now();
             const double cpuBegin = ThreadSeconds();
             app.RunFrame();
             cpu.push_back(ThreadSeconds() - cpuBegin);
+            for (int p = 0; p < RenderStats::PassCount; ++p)
+                passMs[p].push_back(RenderStats::lastSeconds[p] * 1000.0);
             seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         }
         const std::string shown = app.m_currentLevel ? app.m_currentLevel->name : "";
         RenderStats::Counts passes[RenderStats::PassCount];
         std::copy(std::begin(RenderStats::last), std::end(RenderStats::last), passes);
         const RenderStats::Counts total = RenderStats::Total(passes);
+        // Before the picture is read: its buffers are the benchmark's, not the game's.
+        const double resident = ResidentMiB(), peak = PeakMiB();
 
         std::string picture = "-";
         if (!settings.pictures.empty())
@@ -282,9 +293,11 @@ int main(int argc, char** argv)
         std::printf("%-20s %8.2f %8.2f %7.1f  %-28s %-36s %8.2f %8.2f %7.1f %6.2f %6.2f %7.0f %7.0f  %s%s\n",
                     view.name.c_str(), game.min, game.median, cpuMs, PassFigures(passes, false).c_str(),
                     PassFigures(passes, true).c_str(), bare.min, bare.median, bare.cpuMs,
-                    bare.median > 0 ? game.median / bare.median : 0.0, cpuMs > 0 ? bare.cpuMs / cpuMs : 0.0,
-                    ResidentMiB(), PeakMiB(), picture.c_str(),
-                    shown == view.level ? "" : (" (showing " + shown + ")").c_str());
+                    bare.median > 0 ? game.median / bare.median : 0.0, cpuMs > 0 ? bare.cpuMs / cpuMs : 0.0, resident,
+                    peak, picture.c_str(), shown == view.level ? "" : (" (showing " + shown + ")").c_str());
+        if (settings.passTimes)
+            std::printf("%-20s pass ms shadow %.1f  reflection %.1f  scene %.1f  2d %.1f\n", "", Median(passMs[0]),
+                        Median(passMs[1]), Median(passMs[2]), Median(passMs[3]));
         std::fflush(stdout);
     }
     std::printf("\nload average at the end: %s\n", LoadAverage().c_str());

@@ -9,6 +9,7 @@
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/DebugDraw.h"
@@ -160,6 +161,8 @@ TEST(RenderTargets, CompleteAndShadowBindClearsOnlyDepth)
 {
     REQUIRE_GL();
     GraphicsSystem& gs = GraphicsSystem::Instance();
+    ShadowMap::Instance().EnsureTarget();
+    Water::Instance().EnsureTarget();
     EXPECT_TRUE(gs.sceneTarget->IsComplete());
     EXPECT_TRUE(ShadowMap::Instance().target->IsComplete());
     EXPECT_TRUE(Water::Instance().reflection->IsComplete());
@@ -182,6 +185,8 @@ TEST(RenderTargets, OnlyTheLevelTheirFilterReads)
     EXPECT_FALSE(RenderBuffer::UsesMipmaps(GL_LINEAR));
     EXPECT_FALSE(RenderBuffer::UsesMipmaps(GL_NEAREST));
     EXPECT_TRUE(RenderBuffer::UsesMipmaps(GL_LINEAR_MIPMAP_LINEAR));
+    ShadowMap::Instance().EnsureTarget();
+    Water::Instance().EnsureTarget();
     for (const RenderBuffer* target : {ShadowMap::Instance().target.get(), Water::Instance().reflection.get(),
                                        GraphicsSystem::Instance().sceneTarget.get()})
     {
@@ -495,6 +500,113 @@ TEST_F(FixtureScene, WaterReflectsAndMoves)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     FrameClock::Instance().m_dt = 0;
     (void)gs;
+}
+
+TEST_F(FixtureScene, ModelsThatCannotReachAPassAreLeftOutOfIt)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    Draw();
+    const RenderStats::Counts shadow = RenderStats::last[RenderStats::Shadow];
+    const RenderStats::Counts scene = RenderStats::last[RenderStats::Scene];
+    ASSERT_GT(shadow.draws, 0);
+
+    // Behind the camera, and so far along z that its shadow falls on nothing
+    // the camera sees: in no pass at all.
+    gs.PushModel(Item(cube.get(), {0, 2, 60}, {2, 2, 2}, {0.1f, 0.9f, 0.1f, 1}));
+    // High above the picture, but the sun throws its shadow onto the ground
+    // in view: only in the shadow pass.
+    gs.PushModel(Item(cube.get(), {-15, 15, -10}, {2, 2, 2}, {0.1f, 0.9f, 0.1f, 1}));
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Scene].draws, scene.draws);
+    EXPECT_EQ(RenderStats::last[RenderStats::Shadow].draws, shadow.draws + 1);
+
+    // An outline reaches past its model: a model just out of the picture
+    // whose ring shows is drawn, ring and all. It is moved out along the left
+    // edge of the view until it is just out of it.
+    const Visibility::Planes view = Visibility::FrustumPlanes(gs.projection * gs.view);
+    const Vec3 eye = CameraManager::Instance().GetActiveCamera()->position;
+    Vec3 at = eye + (gs.ScreenToWorld(Vec2(0.0f, 225.0f)) - eye) * 10.0f;
+    ModelDrawItem ringed = Item(cube.get(), at, {1, 1, 1}, {0.8f, 0.2f, 0.2f, 1});
+    while (!Visibility::Outside(view, Visibility::ItemBox(ringed)))
+    {
+        at.x -= 0.02f;
+        ringed.modelMatrix = Mat4::Translation(at);
+    }
+    ringed.outlined = true;
+    ringed.outlineThickness = 0.5f;
+    ringed.outlineColor = Vec4(0, 1, 0, 1);
+    gs.PushModel(ringed);
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Scene].draws, scene.draws + 2) << "the model and its ring";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FixtureScene, OnlyAnOpaquePictureOverTheWholeAreaHidesThe3DPasses)
+{
+    TextureManager& tm = TextureManager::Instance();
+    const GLuint checker = *tm.FindTexture("TestChecker.dds");
+    const GLuint alpha = *tm.FindTexture("TestAlpha.dds");
+    ASSERT_TRUE(TextureIsOpaque(checker));
+    ASSERT_FALSE(TextureIsOpaque(alpha));
+    // The sprite projection spans the 800 x 600 start-up window.
+    auto cover = [](GLuint texture, float opacity, float width) {
+        UIDrawItem u;
+        u.model = Mat4::Scale(width, 600, 1);
+        u.colour = Vec4(0, 1, 0, opacity);
+        u.tintFactor = 1;
+        u.texture = texture;
+        u.depth = 0.5f;
+        SpriteRenderer::Instance().Push(u);
+    };
+    struct Case
+    {
+        const char* what;
+        GLuint texture;
+        float opacity, width;
+        bool hides;
+    };
+    for (const Case& c :
+         {Case{"opaque, whole area", checker, 1.0f, 800.0f, true}, Case{"see-through", checker, 0.99f, 800.0f, false},
+          Case{"texture with holes", alpha, 1.0f, 800.0f, false}, Case{"a column short", checker, 1.0f, 798.0f, false}})
+    {
+        cover(c.texture, c.opacity, c.width);
+        Draw();
+        const bool hidden =
+            RenderStats::last[RenderStats::Shadow].draws == 0 && RenderStats::last[RenderStats::Scene].draws == 0;
+        EXPECT_EQ(hidden, c.hides) << c.what;
+        EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, 2) << c.what << ": the picture and the copy";
+    }
+    // What shows is the picture (tinted green), over the sky and the box alike.
+    cover(checker, 1.0f, 800.0f);
+    Draw();
+    for (const auto& [x, y] : {std::pair{400, 80}, std::pair{400, 300}, std::pair{100, 500}, std::pair{700, 200}})
+    {
+        const auto c = PixelAt(x, y);
+        EXPECT_GT(c[1], 200) << Rgb(c);
+        EXPECT_LT(c[0] + c[2], 40) << Rgb(c);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FixtureScene, TheShadowMapAndTheReflectionExistOnlyWhileUsed)
+{
+    ShadowMap& shadow = ShadowMap::Instance();
+    Water& water = Water::Instance();
+    Draw(); // a sun, no water
+    EXPECT_NE(shadow.target, nullptr);
+    EXPECT_EQ(water.reflection, nullptr);
+
+    ModelDrawItem pool = Item(ground.get(), {0, 0.1f, -4}, {6, 1, 4}, {0.1f, 0.3f, 0.6f, 1});
+    water.Submit(pool, 0.1f);
+    Draw();
+    ASSERT_NE(water.reflection, nullptr);
+    EXPECT_EQ(water.reflection->texWidth, GraphicsSystem::Instance().window->width) << "the start-up drawing size";
+
+    LightRegistry::Instance().Clear(); // a level without a sun
+    Draw();
+    EXPECT_EQ(shadow.target, nullptr);
+    EXPECT_EQ(water.reflection, nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST(TexturesFolder, NamesAreFilteredAndListed)

@@ -1,7 +1,7 @@
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Device/RenderStats.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 void CreateUnitQuad(GLuint& vao, GLuint& vbo, GLuint& ebo)
 {
@@ -75,6 +75,13 @@ void BillboardRenderer::Draw(const Mat4& projection, const Mat4& view)
         RenderStats::Count(2);
         glBindVertexArray(0);
     }
+}
+
+void BillboardRenderer::Discard()
+{
+    BillboardDrawItem it;
+    while (PopItem(it))
+    {}
 }
 
 void BillboardRenderer::Release()

@@ -255,10 +255,14 @@ void GraphicsSystem::SortModels()
     std::sort(sortList.begin(), sortList.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
 }
 
-void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, const Mat4* viewOverride)
+void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, const Mat4* viewOverride,
+                                const std::vector<char>* only)
 {
-    for (auto& [item, key] : sortList)
+    for (size_t i = 0; i < sortList.size(); ++i)
     {
+        ModelDrawItem* item = sortList[i].first;
+        if (only && (i >= only->size() || !(*only)[i]))
+            continue;
         // A quit signal has come: this frame will never be seen, and a long
         // one must not hold the shutdown up.
         if (Platform::QuitSignalPending())
@@ -364,45 +368,154 @@ void GraphicsSystem::Render()
         RenderStats::EndFrame();
         return;
     }
+    RenderStats::Start();
     SortModels();
     LightRegistry& lights = LightRegistry::Instance();
     LightData* sun = lights.HasDirectionalLight() ? lights.GetDirectionalLight() : nullptr;
-    if (sun)
-    {
-        RenderStats::Begin(RenderStats::Shadow);
-        ShadowMap::Instance().Render(*sun);
-    }
     projection = Perspective(cam->fov, aspectRatio);
     view = cam->view;
-
     Water& water = Water::Instance();
-    RenderStats::Begin(RenderStats::Reflection);
-    water.RenderReflection();
-
-    RenderStats::Begin(RenderStats::Scene);
-    sceneTarget->Bind();
-    if (skybox)
-        skybox->Draw(projection, view);
-    if (sun)
-        water.DrawSurface(view, projection, *sun, cam->position);
-    SetLightingUniforms(*toon);
-    DrawModels(*toon, 0);
+    water.Advance();
+    SpriteRenderer& sprites = SpriteRenderer::Instance();
+    sprites.TakeItems();
     DebugDraw& debug = DebugDraw::Instance();
-    if (!debug.Empty())
-        debug.Flush(projection * view);
-    BillboardRenderer::Instance().Draw(projection, view);
-    ParticleRenderer::Instance().Draw(projection, view);
+    // A picture over the whole drawing area hides every 3-D pass.
+    const bool covered = sprites.CoverIndex() >= 0;
+    if (covered)
+    {
+        BillboardRenderer::Instance().Discard();
+        ParticleRenderer::Instance().Discard();
+        debug.points.clear();
+        RenderStats::Begin(RenderStats::Scene);
+        sceneTarget->Bind();
+    }
+    else
+    {
+        PlanFrame(sun);
+        if (sun && m_plan.shadow)
+        {
+            RenderStats::Begin(RenderStats::Shadow);
+            ShadowMap::Instance().Render(*sun, &m_plan.casters, &m_plan.shadowPixels);
+        }
+        if (m_plan.reflection)
+        {
+            RenderStats::Begin(RenderStats::Reflection);
+            water.RenderReflection(&m_plan.inReflection, &m_plan.reflectionPixels);
+        }
+
+        RenderStats::Begin(RenderStats::Scene);
+        sceneTarget->Bind();
+        if (skybox)
+            skybox->Draw(projection, view);
+        if (sun)
+            water.DrawSurface(view, projection, *sun, cam->position);
+        SetLightingUniforms(*toon);
+        DrawModels(*toon, 0, true, nullptr, &m_plan.inView);
+        if (!debug.Empty())
+            debug.Flush(projection * view);
+        BillboardRenderer::Instance().Draw(projection, view);
+        ParticleRenderer::Instance().Draw(projection, view);
+    }
     RenderStats::Begin(RenderStats::Screen);
-    SpriteRenderer::Instance().DrawAll();
+    sprites.DrawAll();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawScreenQuad();
     RenderStats::EndFrame();
 
+    // The big targets are held only while the level uses them.
+    if (!sun)
+        ShadowMap::Instance().Release();
+    if (water.items.empty())
+        water.Release();
     modelList.clear();
     sortList.clear();
     m_frameBones.clear();
     water.EndFrame();
+}
+
+void GraphicsSystem::PlanFrame(const LightData* sun)
+{
+    using namespace Visibility;
+    FramePlan& p = m_plan;
+    const size_t n = sortList.size();
+    p.boxes.resize(n);
+    p.inView.assign(n, 0);
+    p.inReflection.assign(n, 0);
+    p.casters.assign(n, 0);
+    p.reflection = p.shadow = false;
+    for (size_t i = 0; i < n; ++i)
+        p.boxes[i] = ItemBox(*sortList[i].first);
+
+    const Mat4 clip = projection * view;
+    const Planes viewPlanes = FrustumPlanes(clip);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const ModelDrawItem& item = *sortList[i].first;
+        // The outline ring reaches its thickness beyond the model.
+        const Box box = item.outlined ? p.boxes[i].Grown(item.outlineThickness) : p.boxes[i];
+        p.inView[i] = !Outside(viewPlanes, box);
+    }
+
+    // The reflection is read only by a water surface in view, drawn only under a sun.
+    Water& water = Water::Instance();
+    Mat4 reflectedClip;
+    Rect reflectedNdc;
+    if (sun && water.hasWater && !water.items.empty())
+    {
+        const Water::Item& w = water.items.front();
+        ModelDrawItem surface = w.item;
+        surface.bones = &w.bones;
+        const Box box = ItemBox(surface);
+        if (!Outside(viewPlanes, box))
+        {
+            // The surface reads its own screen position, moved by up to the
+            // du/dv strength (0.02 of the picture), filtered over one more pixel.
+            const Rect screen = Project(clip, box).Grown(0.04f, 0.04f).Intersect(Rect::Whole());
+            // The reflection's rows run the other way up from the screen's.
+            reflectedNdc = Rect{screen.x0, -screen.y1, screen.x1, -screen.y0};
+            p.reflectionPixels = ToPixels(reflectedNdc, water.targetWidth, water.targetHeight, 2);
+            p.reflection = !p.reflectionPixels.Empty();
+        }
+        if (p.reflection)
+        {
+            reflectedClip = projection * CameraManager::Instance().GetReflectedView(w.height);
+            const Planes reflected = FrustumPlanes(reflectedClip, reflectedNdc);
+            for (size_t i = 0; i < n; ++i)
+                // Below the water plane everything is clipped away.
+                p.inReflection[i] = !Outside(reflected, p.boxes[i]) && p.boxes[i].max.y >= w.height;
+        }
+    }
+
+    if (!sun)
+        return;
+    // The shadow map is read by the models of the scene and the reflection
+    // passes, each at the points of its view that it draws.
+    ShadowMap& shadow = ShadowMap::Instance();
+    const Mat4 light = ShadowMap::ComputeLightSpace(shadow.centre, sun->direction, shadow.halfWidth, shadow.halfHeight);
+    Rect inScene, inReflection;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (p.inView[i])
+            inScene = inScene.Union(Project(light, p.boxes[i]));
+        if (p.inReflection[i])
+            inReflection = inReflection.Union(Project(light, p.boxes[i]));
+    }
+    inScene = inScene.Intersect(ProjectView(light, clip));
+    if (p.reflection)
+        inReflection = inReflection.Intersect(ProjectView(light, reflectedClip, reflectedNdc));
+    else
+        inReflection = Rect{};
+    // Three texels more: the filtered reads around each point.
+    const Rect read = inScene.Union(inReflection).Intersect(Rect::Whole());
+    const float texel = 2.0f / float(std::max(shadow.mapSize, 1));
+    const Rect region = read.Grown(3 * texel, 3 * texel);
+    p.shadowPixels = ToPixels(read, shadow.mapSize, shadow.mapSize, 3);
+    p.shadow = !p.shadowPixels.Empty();
+    if (!p.shadow)
+        return;
+    for (size_t i = 0; i < n; ++i)
+        p.casters[i] = sortList[i].first->castShadow && !Project(light, p.boxes[i]).Intersect(region).Empty();
 }
 
 void GraphicsSystem::DrawScreenQuad()

@@ -15,6 +15,7 @@
 #include "Engine/Graphics/Device/RenderBuffer.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Frame/ModelDrawItem.h"
+#include "Engine/Graphics/Frame/Visibility.h"
 
 class GameWindow;
 class ShadowMap;
@@ -22,6 +23,7 @@ class Skybox;
 class Model;
 class CameraManager;
 class DebugDraw;
+struct LightData;
 
 // The renderer: shader registry, per-frame model queue, the frame's passes
 // into the off-screen scene target and the letterboxed copy to the window.
@@ -52,8 +54,29 @@ public:
     void PushModel(const ModelDrawItem& item);
 
     void SortModels();
-    // Pass 0 the scene, 1 the shadow map. viewOverride replaces the frame's view for outlines.
-    void DrawModels(const Shader& shader, int pass, bool outlines = true, const Mat4* viewOverride = nullptr);
+
+    // What each pass of the frame draws, worked out from the sorted models,
+    // the camera, the sun and the water before anything is drawn. A pass
+    // leaves out every model that cannot reach a pixel it shows, and runs only
+    // over the pixels the rest of the frame reads.
+    struct FramePlan
+    {
+        std::vector<Visibility::Box> boxes; // per sort-list entry, world space
+        std::vector<char> inView;           // the scene pass (and its outlines)
+        std::vector<char> inReflection;     // the reflection pass
+        std::vector<char> casters;          // the shadow pass
+        bool reflection = false;            // the water shows and reads its reflection
+        Visibility::Pixels reflectionPixels;
+        bool shadow = false; // some drawn model reads the shadow map
+        Visibility::Pixels shadowPixels;
+    };
+    // The plan for the sorted models of this frame (projection and view set).
+    void PlanFrame(const LightData* sun);
+    const FramePlan& Plan() const { return m_plan; }
+    // Pass 0 the scene, 1 the shadow map. viewOverride replaces the frame's view for outlines;
+    // `only`, one flag per entry of the sort list, leaves out the entries that are 0.
+    void DrawModels(const Shader& shader, int pass, bool outlines = true, const Mat4* viewOverride = nullptr,
+                    const std::vector<char>* only = nullptr);
     void DrawModel(const Shader& shader, const ModelDrawItem& item, int pass);
     void DrawOutline(const ModelDrawItem& item, const Mat4& viewMatrix);
     void SetLightingUniforms(const Shader& shader);
@@ -111,5 +134,6 @@ private:
     void TakeModels();
 
     LockFreeList<RequestNode> m_requests;
+    FramePlan m_plan;
     std::deque<std::vector<Mat4>> m_frameBones; // bone copies of this frame's models
 };
