@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+#include "Game/GameSystems.h"
+
 namespace fs = std::filesystem;
 
 GameFolder::GameFolder(const std::string& tag) : folder(tag, TempFolder::Enter)
 {
+    // The program as it ships: the application runs the game's systems.
+    GameSystems::Install();
     const fs::path source = HW_SOURCE_DIR;
     const fs::path& dir = folder.Path();
     fs::create_directories(dir / "Data");
