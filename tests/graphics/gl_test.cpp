@@ -99,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "u_shadowmap",
                      "u_material.texture_diffuse",
                      "u_material.texture_specular",
+                     "u_hasSpecular",
+                     "u_shadowTexel",
+                     "u_shadowBiasUnit",
                      "u_clipPlane"}},
+        ProgramCase{"depth",
+                    "animated.vert",
+                    "depth.frag",
+                    {"model", "view", "projection", "u_animated", "gBones[0]", "u_clipPlane"}},
         ProgramCase{"outline",
                     "outline.vert",
                     "outline.frag",
@@ -541,6 +548,70 @@ TEST_F(FixtureScene, ModelsThatCannotReachAPassAreLeftOutOfIt)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Opaque models write their depth before anything is lit; what shows must not
+// change: the nearer model over the farther one, and the farther one's ring
+// only around it, never over the model in front.
+TEST_F(FixtureScene, OpaqueModelsGoFirstAndHideWhatTheyHidBefore)
+{
+    TextureRecord opaque;
+    opaque.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    cube->meshes[0].diffuse = &opaque;
+    ground->meshes[0].diffuse = &opaque;
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    ModelDrawItem far = Item(cube.get(), {-1, 2, -12}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+    far.outlined = true;
+    far.outlineThickness = 0.3f;
+    far.outlineColor = Vec4(0, 1, 0, 1);
+    ASSERT_TRUE(GraphicsSystem::Opaque(far));
+    gs.PushModel(far);
+    gs.PushModel(Item(cube.get(), {0, 2, -9}, {2, 2, 2}, {0.1f, 0.1f, 0.9f, 1}));
+    Draw(); // adds the ground and the red box
+    cube->meshes[0].diffuse = nullptr;
+    ground->meshes[0].diffuse = nullptr;
+
+    // Sky, the depth of the ground and three boxes, the four lit, one ring.
+    EXPECT_EQ(RenderStats::last[RenderStats::Scene].draws, 1 + 4 + 4 + 1);
+    // Faces towards the camera are edge-on to the sun: ambient light only.
+    const auto behind = PixelOfWorld({-0.5f, 2, -11}); // the far box's face, behind the near box
+    EXPECT_GT(behind[2], behind[0] + 30) << "the near box in front " << Rgb(behind);
+    EXPECT_LT(behind[1], 60) << "no ring over the near box " << Rgb(behind);
+    const auto seen = PixelOfWorld({-1.9f, 2, -11}); // the far box's face, in the open
+    EXPECT_GT(seen[0], seen[2] + 30) << Rgb(seen);
+    const auto ring = PixelOfWorld({-2.15f, 2, -11});
+    EXPECT_GT(ring[1], 200) << Rgb(ring);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A long see-through box is drawn before an opaque one inside it (its far end
+// is farther): the opaque box stays hidden behind the see-through front, and
+// what lies behind both must show through exactly as without it.
+TEST_F(FixtureScene, AnOpaqueModelHiddenBehindASeeThroughOneChangesNothing)
+{
+    TextureRecord opaque;
+    opaque.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    ModelDrawItem glass = Item(ground.get(), {0, 2, -18}, {2, 2, 24}, {0.2f, 0.9f, 0.9f, 1});
+    glass.model = cube.get();
+    glass.alpha = 0.5f;
+    glass.castShadow = false;
+    ModelDrawItem inside = Item(cube.get(), {0, 2, -20}, {1, 1, 1}, {0.9f, 0.1f, 0.9f, 1});
+    inside.castShadow = false;
+    const Vec3 face(0, 2, -19.5f);
+
+    gs.PushModel(glass);
+    Draw();
+    const auto without = PixelOfWorld(face);
+    cube->meshes[0].diffuse = &opaque;
+    gs.PushModel(glass);
+    gs.PushModel(inside);
+    ASSERT_TRUE(GraphicsSystem::Opaque(inside));
+    ASSERT_FALSE(GraphicsSystem::Opaque(glass));
+    Draw();
+    cube->meshes[0].diffuse = nullptr;
+    EXPECT_EQ(Rgb(PixelOfWorld(face)), Rgb(without));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(FixtureScene, OnlyAnOpaquePictureOverTheWholeAreaHidesThe3DPasses)
 {
     TextureManager& tm = TextureManager::Instance();
@@ -585,6 +656,33 @@ TEST_F(FixtureScene, OnlyAnOpaquePictureOverTheWholeAreaHidesThe3DPasses)
         EXPECT_GT(c[1], 200) << Rgb(c);
         EXPECT_LT(c[0] + c[2], 40) << Rgb(c);
     }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The scene target reaches the window inside the letterbox bars, copied
+// texel for texel when it has the drawing area's size, scaled otherwise.
+TEST_F(FixtureScene, TheCopyToTheWindowFillsTheDrawingAreaOnly)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    std::unique_ptr<RenderBuffer> startUp = std::move(gs.sceneTarget);
+    for (const auto& [w, h] :
+         {std::pair{gs.window->width, gs.window->height}, std::pair{startUp->texWidth, startUp->texHeight}})
+    {
+        gs.sceneTarget = std::make_unique<RenderBuffer>(w, h, RenderBufferDesc{});
+        gs.sceneTarget->Bind();
+        glClearColor(0.2f, 0.8f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 1);
+        gs.DrawScreenQuad();
+        glFinish();
+        const int top = int(gs.letterboxY) + gs.window->height;
+        for (int y : {int(gs.letterboxY), top / 2, top - 1})
+            EXPECT_EQ(Rgb(PixelAt(400, y)), "51,204,102") << w << " x " << h << ", row " << y;
+        for (int y : {int(gs.letterboxY) - 1, top})
+            EXPECT_EQ(Rgb(PixelAt(400, y)), "0,0,0") << w << " x " << h << ", bar row " << y;
+    }
+    gs.sceneTarget = std::move(startUp);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

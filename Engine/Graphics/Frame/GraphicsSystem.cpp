@@ -133,6 +133,7 @@ void GraphicsSystem::Init()
 
     toon = &AddShader("toon", "animated.vert", "toon.frag");
     outline = &AddShader("outline", "outline.vert", "outline.frag");
+    AddShader("depth", "animated.vert", "depth.frag");
 
     SpriteSheetLibrary::Instance().LoadAll();
 
@@ -158,6 +159,7 @@ void GraphicsSystem::Init()
     toon = FindShader("toon");
     outline = FindShader("outline");
     screen = FindShader("screen");
+    depth = FindShader("depth");
 }
 
 void GraphicsSystem::InitScreen()
@@ -277,6 +279,54 @@ void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, c
     }
 }
 
+bool GraphicsSystem::Opaque(const ModelDrawItem& item)
+{
+    if (!item.model || !(item.alpha >= 1.0f) || item.model->meshes.empty())
+        return false;
+    for (const Mesh& mesh : item.model->meshes)
+        if (!mesh.diffuse || !TextureIsOpaque(mesh.diffuse->id))
+            return false;
+    return true;
+}
+
+void GraphicsSystem::DrawDepth(const Mat4& viewMatrix, const Vec4& clipPlane, const std::vector<char>& only)
+{
+    if (!depth)
+        return;
+    depth->SetMat4("view", viewMatrix);
+    depth->SetMat4("projection", projection);
+    depth->SetVec4("u_clipPlane", clipPlane);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(0x00);
+    // Two steps of the depth buffer farther than drawn: a fragment of the lit
+    // pass then passes the usual less-than test at its own depth, and two
+    // surfaces at one depth settle their tie as they always did (the first
+    // drawn stays), while whatever lies behind an opaque model fails.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 2.0f);
+    for (size_t i = 0; i < sortList.size() && i < only.size(); ++i)
+    {
+        const ModelDrawItem& item = *sortList[i].first;
+        if (!only[i] || !item.model)
+            continue;
+        if (item.bones)
+            for (size_t b = 0; b < item.bones->size(); ++b)
+                depth->SetMat4("gBones[" + std::to_string(b) + "]", (*item.bones)[b]);
+        depth->SetInt("u_animated", item.animated);
+        depth->SetMat4("model", item.modelMatrix);
+        for (const Mesh& mesh : item.model->meshes)
+        {
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+            RenderStats::Count(std::int64_t(mesh.indices.size() / 3));
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+}
+
 void GraphicsSystem::DrawModel(const Shader& shader, const ModelDrawItem& item, int pass)
 {
     if (!item.model)
@@ -336,7 +386,16 @@ void GraphicsSystem::SetLightingUniforms(const Shader& shader)
     shader.SetVec3("viewPosition", cam ? cam->position : Vec3());
     shader.SetMat4("view", view);
     shader.SetMat4("projection", projection);
-    shader.SetMat4("lightSpaceMatrix", ShadowMap::Instance().lightSpaceMatrix);
+    ShadowMap& shadow = ShadowMap::Instance();
+    shader.SetMat4("lightSpaceMatrix", shadow.lightSpaceMatrix);
+    // A shadow-map texel, and its size in world units turned into the light's
+    // depth units: the lit programs' bias against self-shadowing.
+    const Mat4& ls = shadow.lightSpaceMatrix;
+    const float texel = 1.0f / float(std::max(shadow.mapSize, 1));
+    const float across = Vec3(ls(0, 0), ls(0, 1), ls(0, 2)).Length();
+    const float deep = Vec3(ls(2, 0), ls(2, 1), ls(2, 2)).Length();
+    shader.SetFloat("u_shadowTexel", texel);
+    shader.SetFloat("u_shadowBiasUnit", 0.5f * deep * 2.0f * texel / std::max(across, 1e-12f));
     const auto& lights = LightRegistry::Instance().ActiveLights();
     for (const LightData* l : lights)
         l->SetUniforms(shader);
@@ -400,7 +459,7 @@ void GraphicsSystem::Render()
         if (m_plan.reflection)
         {
             RenderStats::Begin(RenderStats::Reflection);
-            water.RenderReflection(&m_plan.inReflection, &m_plan.reflectionPixels);
+            water.RenderReflection(&m_plan.inReflection, &m_plan.reflectionPixels, &m_plan.depthInReflection);
         }
 
         RenderStats::Begin(RenderStats::Scene);
@@ -409,6 +468,9 @@ void GraphicsSystem::Render()
             skybox->Draw(projection, view);
         if (sun)
             water.DrawSurface(view, projection, *sun, cam->position);
+        // After the sky and the water: a model that ends up hidden behind a
+        // see-through one drawn before it must leave them showing.
+        DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthInView);
         SetLightingUniforms(*toon);
         DrawModels(*toon, 0, true, nullptr, &m_plan.inView);
         if (!debug.Empty())
@@ -434,6 +496,34 @@ void GraphicsSystem::Render()
     water.EndFrame();
 }
 
+void GraphicsSystem::DepthFirst(const Mat4& clip, const std::vector<char>& drawn, std::vector<char>& first) const
+{
+    // A see-through model drawn earlier and nearer keeps a later opaque one
+    // from showing where they overlap; what lies behind that one must then
+    // still be drawn, so its depth may not go first. Rectangles on the
+    // screen and distances along the view decide the overlap.
+    struct Shape
+    {
+        Visibility::Rect rect;
+        Visibility::Depths depths;
+    };
+    std::vector<Shape> seeThrough;
+    for (size_t i = 0; i < sortList.size(); ++i)
+    {
+        if (!drawn[i])
+            continue;
+        const Shape s{Visibility::Project(clip, m_plan.boxes[i]), Visibility::DepthRange(clip, m_plan.boxes[i])};
+        if (!Opaque(*sortList[i].first))
+        {
+            seeThrough.push_back(s);
+            continue;
+        }
+        first[i] = std::none_of(seeThrough.begin(), seeThrough.end(), [&](const Shape& t) {
+            return t.depths.nearest < s.depths.farthest && !t.rect.Intersect(s.rect).Empty();
+        });
+    }
+}
+
 void GraphicsSystem::PlanFrame(const LightData* sun)
 {
     using namespace Visibility;
@@ -443,6 +533,8 @@ void GraphicsSystem::PlanFrame(const LightData* sun)
     p.inView.assign(n, 0);
     p.inReflection.assign(n, 0);
     p.casters.assign(n, 0);
+    p.depthInView.assign(n, 0);
+    p.depthInReflection.assign(n, 0);
     p.reflection = p.shadow = false;
     for (size_t i = 0; i < n; ++i)
         p.boxes[i] = ItemBox(*sortList[i].first);
@@ -456,6 +548,9 @@ void GraphicsSystem::PlanFrame(const LightData* sun)
         const Box box = item.outlined ? p.boxes[i].Grown(item.outlineThickness) : p.boxes[i];
         p.inView[i] = !Outside(viewPlanes, box);
     }
+
+    // Opaque models hide what lies behind them: their depth goes first.
+    DepthFirst(clip, p.inView, p.depthInView);
 
     // The reflection is read only by a water surface in view, drawn only under a sun.
     Water& water = Water::Instance();
@@ -484,6 +579,7 @@ void GraphicsSystem::PlanFrame(const LightData* sun)
             for (size_t i = 0; i < n; ++i)
                 // Below the water plane everything is clipped away.
                 p.inReflection[i] = !Outside(reflected, p.boxes[i]) && p.boxes[i].max.y >= w.height;
+            DepthFirst(reflectedClip, p.inReflection, p.depthInReflection);
         }
     }
 
@@ -524,14 +620,26 @@ void GraphicsSystem::DrawScreenQuad()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
-    screen->SetInt("debug", 0);
-    screen->SetInt("screenTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(quadVao);
-    glBindTexture(GL_TEXTURE_2D, sceneTarget->texture);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    const int w = window->width, h = window->height;
+    if (sceneTarget->texWidth == w && sceneTarget->texHeight == h)
+    {
+        // Texel for pixel: the colours are copied as they are, without a program.
+        const GLint x = GLint(letterboxX), y = GLint(letterboxY);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->framebuffer);
+        glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    else
+    {
+        screen->SetInt("debug", 0);
+        screen->SetInt("screenTexture", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(quadVao);
+        glBindTexture(GL_TEXTURE_2D, sceneTarget->texture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+    }
     RenderStats::Count(2);
-    glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_STENCIL_TEST);
 }
@@ -599,6 +707,6 @@ void GraphicsSystem::ReleaseTextures()
     for (auto& [name, shader] : shaders)
         glDeleteProgram(shader.id);
     shaders.clear();
-    toon = screen = outline = nullptr;
+    toon = screen = outline = depth = nullptr;
     Shader::ForgetCurrentProgram();
 }

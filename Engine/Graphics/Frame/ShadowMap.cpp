@@ -68,14 +68,20 @@ void ShadowMap::Render(const LightData& light, const std::vector<char>* casters,
     shader.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
 
     glEnable(GL_DEPTH_TEST);
-    // Texels outside the region are neither cleared nor drawn: no fragment of
-    // this frame reads them.
+    // Texels outside the region are not drawn: no fragment of this frame reads
+    // them. A clear held to a region is drawn like a model, texel by texel, and
+    // costs more than clearing the whole map once the region passes about
+    // two fifths of it.
+    const bool wholeClear = !region || double(region->width) * region->height > 0.4 * double(mapSize) * mapSize;
+    if (wholeClear)
+        target->Bind();
     if (region)
     {
         glEnable(GL_SCISSOR_TEST);
         glScissor(region->x, region->y, region->width, region->height);
     }
-    target->Bind();
+    if (!wholeClear)
+        target->Bind();
     glDisable(GL_CULL_FACE);
     gs.DrawModels(shader, 1, true, nullptr, casters);
     glDisable(GL_SCISSOR_TEST);

@@ -128,8 +128,11 @@ void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& s
 {
     if (centred)
         p.x -= CentreShift(line, scale.x);
-    glBindVertexArray(textVao);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    // The whole line goes up in one fresh buffer: rewriting one buffer per
+    // glyph would make the driver finish every draw still reading it.
+    std::vector<float> quads;
+    std::vector<GLuint> textures;
+    quads.reserve(line.size() * 24);
     for (char c : line)
     {
         const Glyph* g = GlyphOf(c);
@@ -141,12 +144,21 @@ void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& s
         const float right = left + g->size.x * scale.x;
         const float v[24] = {left, top, 0, 0, left,  bottom, 0, 1, right, bottom, 1, 1,
                              left, top, 0, 0, right, bottom, 1, 1, right, top,    1, 0};
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-        glBindTexture(GL_TEXTURE_2D, g->texture);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        RenderStats::Count(2);
+        quads.insert(quads.end(), v, v + 24);
+        textures.push_back(g->texture);
         p.x += g->advance.x / 64.0f * scale.x;
         p.y += g->advance.y / 64.0f * scale.y;
+    }
+    if (textures.empty())
+        return;
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_DYNAMIC_DRAW);
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glDrawArrays(GL_TRIANGLES, GLint(6 * i), 6);
+        RenderStats::Count(2);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);

@@ -136,6 +136,18 @@ Rect Project(const Mat4& clip, const Box& box)
     return r.Intersect(Rect::Whole());
 }
 
+Depths DepthRange(const Mat4& clip, const Box& box)
+{
+    Depths d{1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i)
+    {
+        const float w = (clip * Vec4(box.Corner(i), 1.0f)).w;
+        d.nearest = std::min(d.nearest, w);
+        d.farthest = std::max(d.farthest, w);
+    }
+    return d;
+}
+
 Rect ProjectView(const Mat4& to, const Mat4& clip, const Rect& ndc)
 {
     const Mat4 back = clip.Inverse();

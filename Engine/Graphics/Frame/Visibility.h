@@ -63,6 +63,14 @@ bool Outside(const Planes& planes, const Box& box);
 // The rectangle the box covers under `clip` (clipped to -1..1). A box
 // reaching behind the eye covers the whole view.
 Rect Project(const Mat4& clip, const Box& box);
+// The nearest and farthest distance along the view of `clip` (its w) of the
+// box's corners.
+struct Depths
+{
+    float nearest = 0.0f, farthest = 0.0f;
+};
+Depths DepthRange(const Mat4& clip, const Box& box);
+
 // The rectangle, under `to`, of the part of the view of `clip` that shows
 // through `ndc`: its eight corners brought back to the world.
 Rect ProjectView(const Mat4& to, const Mat4& clip, const Rect& ndc = Rect::Whole());

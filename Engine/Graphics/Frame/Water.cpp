@@ -62,7 +62,8 @@ void Water::Advance()
         moveFactor = AdvanceMoveFactor(moveFactor, float(FrameClock::Instance().m_dt));
 }
 
-void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pixels* region)
+void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pixels* region,
+                             const std::vector<char>* depthFirst)
 {
     if (!hasWater || items.empty())
         return;
@@ -84,6 +85,8 @@ void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pi
     reflection->Bind();
     if (gs.skybox)
         gs.skybox->Draw(gs.projection, reflectedView);
+    if (depthFirst)
+        gs.DrawDepth(reflectedView, Vec4(0, 1, 0, -h), *depthFirst);
     // Outlines are left out: they would be drawn with the unreflected view.
     gs.DrawModels(toon, 0, false, &reflectedView, only);
     glDisable(GL_SCISSOR_TEST);

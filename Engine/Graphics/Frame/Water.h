@@ -34,7 +34,9 @@ public:
     // The reflection pass. `only` (one flag per entry of the graphics system's
     // sort list) and `region` (the pixels the surface can read) leave out what
     // cannot show in it; null draws everything, everywhere.
-    void RenderReflection(const std::vector<char>* only = nullptr, const Visibility::Pixels* region = nullptr);
+    // `depthFirst` flags the models whose depth goes first (GraphicsSystem::DrawDepth).
+    void RenderReflection(const std::vector<char>* only = nullptr, const Visibility::Pixels* region = nullptr,
+                          const std::vector<char>* depthFirst = nullptr);
     void EnsureTarget();
     void DrawSurface(const Mat4& view, const Mat4& projection, const LightData& light, const Vec3& cameraPosition);
     void EndFrame();
