@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace DdsFile
 {
@@ -160,20 +159,9 @@ bool Opaque(const uint8_t* data, const Info& info)
     return true;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
+Platform::FileRead ReadFile(const std::string& path, std::vector<uint8_t>& out)
 {
-    out.clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    std::streamoff len = in.tellg();
-    if (len < 0)
-        return false;
-    out.resize(size_t(len));
-    in.seekg(0);
-    if (len > 0 && !in.read(reinterpret_cast<char*>(out.data()), len))
-        return false;
-    return true;
+    return Platform::ReadWholeFile(path, out);
 }
 
 } // namespace DdsFile
