@@ -18,60 +18,18 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Platform/Clock.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "bench/BenchLevel.h"
 
 namespace
 {
-constexpr int EntityCount = 10000;
-
-void Entity(std::ofstream& out, int id, int parent, int firstChild, int children)
-{
-    out << "<Entity EntityID=\"" << id << "\" Name=\"E" << id << "\" ArchetypeID=\"\"><Tags />"
-        << "<ComponentList><Transform><trans_ x=\"" << id % 100 << ".000000\" y=\"0.000000\" z=\"" << id / 100
-        << ".000000\" />"
-        << (parent ? "<local_ local_=\"1\" /><ltrans_ x=\"0.000000\" y=\"1.000000\" z=\"0.000000\" />" : "")
-        << "</Transform><HierarchyComponent><ParentID ParentID=\"" << parent << "\" /><ChildrenList Count=\""
-        << children << "\">";
-    for (int c = 0; c < children; ++c)
-        out << "<C" << c << " ChildID=\"" << firstChild + c << "\" />";
-    out << "</ChildrenList></HierarchyComponent><ScriptComponent><CloudBehaviour><Speed Speed=\"1.000000\" />"
-        << "</CloudBehaviour></ScriptComponent></ComponentList></Entity>\n";
-}
-
-// Writes Data/Levels/Bench.xml and its scene into a temporary folder
-// and makes it the working directory (once per process).
 void PrepareFiles()
 {
-    static bool done = [] {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / "hw_level_bench";
-        fs::remove_all(dir);
-        fs::create_directories(dir / "Data/Levels");
-        fs::create_directories(dir / "Data/Scenes");
-        fs::current_path(dir);
-        std::ofstream("Data/Levels/Bench.xml") << "<Level><Main /></Level>\n";
-        std::ofstream out("Data/Scenes/Bench_Main.xml");
-        out << "<Scene Name=\"Main\">\n";
-        for (int root = 1; root <= EntityCount; root += 10)
-        {
-            Entity(out, root, 0, root + 1, 9);
-            for (int c = 1; c < 10; ++c)
-                Entity(out, root + c, root, 0, 0);
-        }
-        out << "</Scene>\n";
-        ScriptRegistry::RegisterAll();
-        Factory::Instance().RegisterComponents();
-        return true;
-    }();
-    (void)done;
+    BenchLevel::Prepare(10000);
 }
 
 Level* LoadBench()
 {
-    XMLHandle file;
-    file.Open("Data/Levels/Bench.xml", "Level", XMLFlags::Read);
-    Level* level = Level::Create("Bench");
-    level->LoadScenes(file);
-    return level;
+    return BenchLevel::Load("Bench");
 }
 } // namespace
 

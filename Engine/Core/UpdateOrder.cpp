@@ -31,10 +31,14 @@
 
 // One pass: component type T's member `op`, called with the time step. It is
 // named outright, so a member that is missing or renamed does not compile.
+// Each pass keeps what its work costs (see PassCost).
 #define HW_PASS(T, op)                                                                                                 \
     UpdateManager<T>::FunctionData                                                                                     \
     {                                                                                                                  \
-        [](T& component, double dt) { component.op(dt); }, 1, #T "::" #op                                              \
+        [](T& component, double dt) { component.op(dt); }, 1, #T "::" #op, nullptr, [] {                               \
+            static PassCost cost;                                                                                      \
+            return &cost;                                                                                              \
+        }()                                                                                                            \
     }
 // A plain call between the passes, reported to the observer by its text.
 #define HW_STEP(call) (ObservePass(#call, PassPhase::Step, 0), call)
@@ -116,6 +120,85 @@ bool RebuildUpdateList(ActiveSceneList& list)
         list.rebuild = false;
     }
     return Handles().empty();
+}
+
+double MinChunkSeconds = 40e-6;
+
+namespace
+{
+// Candidate i is 2^i chunks, the last one allowed being `allowed` itself.
+unsigned CandidateChunks(unsigned i, unsigned allowed)
+{
+    return std::min(1u << i, allowed);
+}
+
+unsigned CandidateOf(unsigned chunks)
+{
+    unsigned i = 0;
+    while (i + 1 < PassCost::Candidates && (1u << i) < chunks)
+        ++i;
+    return i;
+}
+} // namespace
+
+unsigned PassCost::Chunks(unsigned allowed, std::size_t members)
+{
+    if (allowed <= 1 || MinChunkSeconds <= 0.0)
+        return allowed;
+    if (allowed != lastAllowed)
+    {
+        // Other threads, other candidates: what was learnt no longer holds.
+        *this = PassCost{};
+        lastAllowed = allowed;
+    }
+    if (!known[0])
+        return 1;
+    // The counts whose chunks hold enough work each.
+    const double work = perMember[0] * static_cast<double>(members);
+    unsigned limit = 0;
+    while (limit + 1 < Candidates && CandidateChunks(limit, allowed) < allowed &&
+           work / CandidateChunks(limit + 1, allowed) >= MinChunkSeconds)
+        ++limit;
+    if (limit == 0)
+        return 1;
+    unsigned best = 0;
+    for (unsigned i = 1; i <= limit; ++i)
+        if (known[i] && perMember[i] < perMember[best])
+            best = i;
+    unsigned pick = best;
+    exploring = false;
+    if (best < limit && !known[best + 1])
+        pick = best + 1; // each climb that paid is followed by the next one
+    else if (++runs >= period)
+    {
+        runs = 0;
+        up = !up;
+        pick = (up && best < limit) || best == 0 ? best + 1 : best - 1;
+        exploring = true;
+    }
+    return CandidateChunks(pick, allowed);
+}
+
+void PassCost::Record(unsigned chunks, double seconds, std::size_t members)
+{
+    if (members == 0 || chunks == 0)
+        return;
+    const unsigned i = CandidateOf(chunks);
+    // The count in use learns a quarter of each run, so that one run slowed
+    // by the machine moves it a little only; a try of a neighbour replaces
+    // what that count had from long ago.
+    const double value = seconds / static_cast<double>(members);
+    perMember[i] = known[i] && !exploring ? 0.75 * perMember[i] + 0.25 * value : value;
+    known[i] = true;
+    if (!exploring)
+        return;
+    // A neighbour that still loses is tried less and less often.
+    bool won = true;
+    for (unsigned j = 0; j < Candidates; ++j)
+        if (known[j] && j != i && perMember[j] < perMember[i])
+            won = false;
+    period = won ? FirstPeriod : std::min(2 * period, LastPeriod);
+    exploring = false;
 }
 
 unsigned FrameChunks(std::size_t count)
@@ -241,7 +324,7 @@ void RenderJobs(unsigned n)
     if (!GraphicsSystem::Instance().lightsStarted && HasContext())
         HW_STEP(LightRegistry::Instance().Upload());
     for (Dispatcher::JobHandle& job : jobs)
-        Dispatcher::Wait(job);
+        Dispatcher::WaitHelping(job);
 }
 
 // The model-animation job starts only after the last pass that may add
@@ -264,9 +347,9 @@ void Update(ActiveSceneList& list)
     SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
     Dispatcher::JobHandle sound;
     SubmitPass<SoundComponent>(sound, HW_PASS(SoundComponent, Update), 1);
-    Dispatcher::Wait(animation);
+    Dispatcher::WaitHelping(animation);
     RenderJobs(n);
-    Dispatcher::Wait(sound);
+    Dispatcher::WaitHelping(sound);
 
     if (PausePressed())
         HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true)));
@@ -291,7 +374,7 @@ void PausedUpdate(ActiveSceneList& list)
 
     Dispatcher::JobHandle animation;
     SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
-    Dispatcher::Wait(animation);
+    Dispatcher::WaitHelping(animation);
     RenderJobs(n);
 
     if (PausePressed())

@@ -43,6 +43,44 @@ bool RebuildUpdateList(ActiveSceneList& list);
 
 // Chunk count of a frame: 1 with fewer entities than threads, else H.
 unsigned FrameChunks(std::size_t count);
+
+// The least work a chunk of a pass must hold to be worth handing to a
+// worker (its submission, the wake-up, the worker's cold caches). Tests set
+// it to 0 to cut every pass into the chunks it requests.
+extern double MinChunkSeconds;
+
+// How many chunks one pass of the update order is cut into, learnt from the
+// pass's own runs: a split pays only when the pass, start to end, takes less
+// time for it, and that depends on the machine (its caches, its load) as much
+// as on the work. Each candidate count (1, 2, 4, ... up to the allowed
+// chunks) keeps its recent time per member; a run uses the fastest known
+// count, climbing to the next one while each climb pays, and every few runs
+// tries a neighbouring count again, so that the choice follows the machine.
+// Counts whose chunks would hold less than MinChunkSeconds of work (by the
+// one-chunk time) are never tried. One per pass; used on the thread that
+// runs the pass, and a pass never overlaps itself.
+struct PassCost
+{
+    static constexpr unsigned Candidates = 8; // 1 to 128 chunks
+    // Runs between two tries of a neighbouring count: a neighbour that
+    // loses again waits twice as long for its next try.
+    static constexpr unsigned FirstPeriod = 16;
+    static constexpr unsigned LastPeriod = 512;
+
+    // The chunks for this run, of `allowed` (the request capped by the
+    // threads), for a pass over `members` components.
+    unsigned Chunks(unsigned allowed, std::size_t members);
+    // Learns from a run cut into `chunks` that took `seconds`, start to end.
+    void Record(unsigned chunks, double seconds, std::size_t members);
+
+    double perMember[Candidates] = {};
+    bool known[Candidates] = {};
+    unsigned lastAllowed = 0;
+    unsigned runs = 0;
+    unsigned period = FirstPeriod;
+    bool up = false;
+    bool exploring = false;
+};
 // Half-open ranges of the update list for a pass of `requested` chunks
 // over `count` handles: at most H chunks, never fewer than one, the
 // first (count mod chunks) one longer.

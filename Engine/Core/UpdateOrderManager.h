@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,13 +23,18 @@ template <class T>
 
 // One pass over the update list for component type T, cut into chunks
 // for the dispatcher: all chunks but the last go to the workers, the last
-// runs on the calling thread, and Run returns when all are done.
+// runs on the calling thread, and Run returns when all are done. The
+// caller takes up the chunks no worker has taken by then.
 //
 // A pass calls only the entities that have a T. So that the entities
 // without one cost nothing, each type keeps the positions in the update
 // list of the entities that have one, with their components, and rebuilds
 // that list when the update list is rebuilt or when a T was created or
-// destroyed since (the pool counts every change).
+// destroyed since (the pool counts every change). The members are shared
+// out evenly between the chunks.
+//
+// A pass that carries a PassCost is cut into the chunks that have paid best
+// in its recent runs (see PassCost), each of which it times.
 //
 // What must stay true: two passes of one type never run at the same time
 // (the update order never overlaps them), and pools change only on the
@@ -52,6 +58,9 @@ public:
         // (its operation would return at once everywhere): the pass then
         // calls none. Null: every member is called.
         bool (*idle)() = nullptr;
+        // What the pass learnt from its earlier runs about splitting. Null:
+        // the pass is cut into as many chunks as requested.
+        PassCost* cost = nullptr;
     };
 
     // An entity of the update list that has a T.
@@ -111,22 +120,28 @@ public:
     static void Run(FunctionData function)
     {
         ObservePass(function.name, PassPhase::Begin, 0);
+        const auto start = std::chrono::steady_clock::now();
         static const std::vector<Member> none;
         const std::vector<Member>& members = function.idle && function.idle() ? none : Members();
         const std::uint64_t poolChanges = ComponentPool<T>::Instance().Changes();
-        const auto ranges = SplitChunks(UpdateList().size(), function.jobs);
+        const std::size_t listSize = UpdateList().size();
+        unsigned wanted = std::min(FrameChunks(listSize), std::max(function.jobs, 1u));
+        if (function.cost)
+            wanted = function.cost->Chunks(wanted, members.size());
 
+        // Each chunk covers the list from its first member to the next
+        // chunk's (the first from the top, the last to the end), so every
+        // position belongs to exactly one chunk.
+        const auto shares = SplitChunks(members.size(), wanted);
         std::vector<UpdateData> chunks;
-        chunks.reserve(ranges.size());
-        const Member* cursor = members.data();
-        const Member* const end = members.data() + members.size();
-        for (const auto& range : ranges)
+        chunks.reserve(shares.size());
+        for (std::size_t i = 0; i < shares.size(); ++i)
         {
-            const Member* first = cursor;
-            while (cursor != end && cursor->position < range.second)
-                ++cursor;
-            chunks.push_back(
-                UpdateData{range.first, range.second, function.operation, true, first, cursor, poolChanges});
+            const Member* first = members.data() + shares[i].first;
+            const Member* last = members.data() + shares[i].second;
+            const std::size_t begin = i == 0 ? 0 : first->position;
+            const std::size_t end = i + 1 == shares.size() ? listSize : last->position;
+            chunks.push_back(UpdateData{begin, end, function.operation, true, first, last, poolChanges});
         }
 
         // A chunk without members has nothing to call: it is not queued.
@@ -143,6 +158,10 @@ public:
         for (Dispatcher::JobHandle& job : jobs)
             Dispatcher::WaitHelping(job);
 
+        if (function.cost)
+            function.cost->Record(static_cast<unsigned>(chunks.size()),
+                                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                                  members.size());
         std::size_t visited = 0;
         for (const UpdateData& chunk : chunks)
             visited += chunk.visited;
