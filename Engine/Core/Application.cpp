@@ -264,12 +264,17 @@ void Application::RunFrame()
     PerformLevelChange();
     FrameClock& clock = FrameClock::Instance();
     clock.BeginFrame();
-    if (InputManager::Instance().Update())
+    InputManager& input = InputManager::Instance();
+    if (input.Update())
     {
         m_state = 0;
         clock.EndFrame();
         return;
     }
+    // The input manager still tracks the keys and the mouse (the tool reads
+    // them there); what the game reads of them stays at rest.
+    if (hooks.holdsKeyboardAndMouse && hooks.holdsKeyboardAndMouse() && input.padMode == 0)
+        input.gamepad.Clear();
     GraphicsSystem& graphics = GraphicsSystem::Instance();
     if (HasContext())
     {

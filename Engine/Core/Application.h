@@ -16,6 +16,9 @@ struct ApplicationHooks
     void (*drawOverlay)() = nullptr;
     // First thing at shutdown, while the window and its context exist.
     void (*shutdown)() = nullptr;
+    // True while the tool has the keyboard and mouse: the game then reads
+    // them as a pad at rest (a connected pad still plays).
+    bool (*holdsKeyboardAndMouse)() = nullptr;
 };
 
 // The game's systems as the application starts and runs them. The game
