@@ -5,8 +5,10 @@
 // working directory. The files are written once per process and size.
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Factory.h"
@@ -61,6 +63,32 @@ inline std::string Prepare(int count)
     }
     fs::current_path(dir);
     return name;
+}
+
+// What loading a level cannot go below: parsing its files with pugixml and
+// visiting every element and attribute, each value read as a number.
+inline std::size_t ParseAndWalk(const std::vector<std::string>& files)
+{
+    std::size_t seen = 0;
+    for (const std::string& path : files)
+    {
+        pugi::xml_document document;
+        document.load_file(path.c_str());
+        struct Walker : pugi::xml_tree_walker
+        {
+            std::size_t* seen;
+            bool for_each(pugi::xml_node& node) override
+            {
+                *seen += std::char_traits<char>::length(node.name());
+                for (pugi::xml_attribute a : node.attributes())
+                    *seen += static_cast<std::size_t>(a.as_float());
+                return true;
+            }
+        } walker;
+        walker.seen = &seen;
+        document.traverse(walker);
+    }
+    return seen;
 }
 
 // The level built from its files, unstarted.

@@ -37,26 +37,7 @@ namespace
 {
 std::size_t ParseAndWalk()
 {
-    std::size_t seen = 0;
-    for (const char* path : {"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"})
-    {
-        pugi::xml_document document;
-        document.load_file(path);
-        struct Walker : pugi::xml_tree_walker
-        {
-            std::size_t* seen;
-            bool for_each(pugi::xml_node& node) override
-            {
-                *seen += std::char_traits<char>::length(node.name());
-                for (pugi::xml_attribute a : node.attributes())
-                    *seen += static_cast<std::size_t>(a.as_float());
-                return true;
-            }
-        } walker;
-        walker.seen = &seen;
-        document.traverse(walker);
-    }
-    return seen;
+    return BenchLevel::ParseAndWalk({"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"});
 }
 } // namespace
 

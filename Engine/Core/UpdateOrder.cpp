@@ -1,6 +1,8 @@
 #include "Engine/Core/UpdateOrder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Core/Events.h"
@@ -126,79 +128,128 @@ double MinChunkSeconds = 40e-6;
 
 namespace
 {
-// Candidate i is 2^i chunks, the last one allowed being `allowed` itself.
-unsigned CandidateChunks(unsigned i, unsigned allowed)
-{
-    return std::min(1u << i, allowed);
-}
+// The chunk limit of the update under way, and the most chunks any pass's
+// work filled in it (read by the next running update). Passes that run as
+// background jobs report from workers.
+std::atomic<unsigned> frameSplit{1};
+std::atomic<unsigned> usefulSplit{1};
 
-unsigned CandidateOf(unsigned chunks)
+void ReportUseful(unsigned chunks)
 {
-    unsigned i = 0;
-    while (i + 1 < PassCost::Candidates && (1u << i) < chunks)
-        ++i;
-    return i;
+    unsigned seen = usefulSplit.load();
+    while (chunks > seen && !usefulSplit.compare_exchange_weak(seen, chunks))
+    {}
 }
 } // namespace
 
-unsigned PassCost::Chunks(unsigned allowed, std::size_t members)
+unsigned PassCost::Limit(unsigned allowed, std::size_t members) const
 {
     if (allowed <= 1 || MinChunkSeconds <= 0.0)
-        return allowed;
-    if (allowed != lastAllowed)
-    {
-        // Other threads, other candidates: what was learnt no longer holds.
-        *this = PassCost{};
-        lastAllowed = allowed;
-    }
-    if (!known[0])
+        return std::max(allowed, 1u);
+    if (!known)
         return 1;
-    // The counts whose chunks hold enough work each.
-    const double work = perMember[0] * static_cast<double>(members);
-    unsigned limit = 0;
-    while (limit + 1 < Candidates && CandidateChunks(limit, allowed) < allowed &&
-           work / CandidateChunks(limit + 1, allowed) >= MinChunkSeconds)
-        ++limit;
-    if (limit == 0)
-        return 1;
-    unsigned best = 0;
-    for (unsigned i = 1; i <= limit; ++i)
-        if (known[i] && perMember[i] < perMember[best])
-            best = i;
-    unsigned pick = best;
-    exploring = false;
-    if (best < limit && !known[best + 1])
-        pick = best + 1; // each climb that paid is followed by the next one
-    else if (++runs >= period)
-    {
-        runs = 0;
-        up = !up;
-        pick = (up && best < limit) || best == 0 ? best + 1 : best - 1;
-        exploring = true;
-    }
-    return CandidateChunks(pick, allowed);
+    const double chunks = secondsPerMember * static_cast<double>(members) / MinChunkSeconds;
+    return chunks < 1.0 ? 1u : chunks < static_cast<double>(allowed) ? static_cast<unsigned>(chunks) : allowed;
 }
 
-void PassCost::Record(unsigned chunks, double seconds, std::size_t members)
+void PassCost::Record(double seconds, std::size_t members)
 {
-    if (members == 0 || chunks == 0)
+    if (members == 0)
         return;
-    const unsigned i = CandidateOf(chunks);
-    // The count in use learns a quarter of each run, so that one run slowed
-    // by the machine moves it a little only; a try of a neighbour replaces
-    // what that count had from long ago.
-    const double value = seconds / static_cast<double>(members);
-    perMember[i] = known[i] && !exploring ? 0.75 * perMember[i] + 0.25 * value : value;
-    known[i] = true;
-    if (!exploring)
+    // A quarter of each run, so that one run slowed by the machine moves
+    // the estimate a little only.
+    const double perMember = seconds / static_cast<double>(members);
+    secondsPerMember = known ? 0.75 * secondsPerMember + 0.25 * perMember : perMember;
+    known = true;
+}
+
+unsigned SplitTuner::Best(unsigned top) const
+{
+    unsigned best = 0;
+    for (unsigned i = 1; i <= top; ++i)
+        if (known[i] && (!known[best] || perEntity[i] < perEntity[best]))
+            best = i;
+    return best;
+}
+
+unsigned SplitTuner::Choose(unsigned allowedNow, unsigned useful)
+{
+    if (allowedNow != allowed)
+    {
+        // Other threads, other candidates: what was learnt no longer holds.
+        *this = SplitTuner{};
+        allowed = allowedNow;
+    }
+    unsigned top = 0;
+    while (top + 1 < Candidates && Candidate(top) < allowed && Candidate(top + 1) <= useful)
+        ++top;
+    if (trial > 0 && current <= top)
+    {
+        --trial;
+    }
+    else
+    {
+        trial = 0;
+        const unsigned best = Best(top);
+        current = best;
+        if (known[best] && best < top && !known[best + 1])
+        {
+            current = best + 1; // each climb that paid is followed by the next one
+            trial = TrialFrames - 1;
+            exploring = false;
+        }
+        else if (top > 0 && ++frames >= period)
+        {
+            frames = 0;
+            up = !up;
+            current = (up && best < top) || best == 0 ? best + 1 : best - 1;
+            trial = TrialFrames - 1;
+            exploring = true;
+        }
+        fresh = trial > 0;
+    }
+    // The first update after a change pays for it (the components move
+    // between the caches of other cores): it is not counted.
+    countThis = current == last;
+    last = current;
+    return Candidate(current);
+}
+
+void SplitTuner::Record(double seconds, std::size_t entities)
+{
+    if (!countThis || entities == 0)
         return;
-    // A neighbour that still loses is tried less and less often.
+    const double value = seconds / static_cast<double>(entities);
+    // The first counted update of a trial replaces what the candidate had
+    // from long ago; the count in use learns a quarter of each update.
+    perEntity[current] = known[current] && !fresh ? 0.75 * perEntity[current] + 0.25 * value : value;
+    known[current] = true;
+    fresh = false;
+    if (trial > 0 || !exploring)
+        return;
+    // The trial is over: a neighbour that still loses is tried less often.
+    exploring = false;
     bool won = true;
     for (unsigned j = 0; j < Candidates; ++j)
-        if (known[j] && j != i && perMember[j] < perMember[i])
+        if (known[j] && j != current && perEntity[j] < perEntity[current])
             won = false;
     period = won ? FirstPeriod : std::min(2 * period, LastPeriod);
-    exploring = false;
+}
+
+SplitTuner& FrameSplitTuner()
+{
+    static SplitTuner tuner;
+    return tuner;
+}
+
+unsigned FrameSplit()
+{
+    return frameSplit.load(std::memory_order_relaxed);
+}
+
+void ReportPassSplit(unsigned useful)
+{
+    ReportUseful(useful);
 }
 
 unsigned FrameChunks(std::size_t count)
@@ -337,6 +388,9 @@ void Update(ActiveSceneList& list)
         return;
     const unsigned n = FrameChunks(UpdateList().size());
     TimeStep = FrameClock::Instance().m_scaledDt;
+    const bool tuned = MinChunkSeconds > 0.0;
+    frameSplit.store(tuned ? FrameSplitTuner().Choose(n, usefulSplit.exchange(1)) : n);
+    const auto start = std::chrono::steady_clock::now();
 
     HW_STEP(InputManager::Instance().FireEvents());
     ScriptPasses(n);
@@ -351,6 +405,9 @@ void Update(ActiveSceneList& list)
     RenderJobs(n);
     Dispatcher::WaitHelping(sound);
 
+    if (tuned)
+        FrameSplitTuner().Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                                 UpdateList().size());
     if (PausePressed())
         HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true)));
 }
@@ -364,6 +421,9 @@ void PausedUpdate(ActiveSceneList& list)
         return;
     const unsigned n = FrameChunks(UpdateList().size());
     TimeStep = 0.0;
+    // The passes keep the running update's limit; untuned, they take all.
+    if (MinChunkSeconds <= 0.0)
+        frameSplit.store(n);
 
     // The pause menu runs first, on the main thread; the animation job
     // then starts on a settled set of components.

@@ -33,8 +33,9 @@ template <class T>
 // destroyed since (the pool counts every change). The members are shared
 // out evenly between the chunks.
 //
-// A pass that carries a PassCost is cut into the chunks that have paid best
-// in its recent runs (see PassCost), each of which it times.
+// A pass that carries a PassCost is cut into no more chunks than its work
+// fills (its chunks time themselves for it) and than the running update's
+// tuner allows (see SplitTuner).
 //
 // What must stay true: two passes of one type never run at the same time
 // (the update order never overlaps them), and pools change only on the
@@ -58,8 +59,8 @@ public:
         // (its operation would return at once everywhere): the pass then
         // calls none. Null: every member is called.
         bool (*idle)() = nullptr;
-        // What the pass learnt from its earlier runs about splitting. Null:
-        // the pass is cut into as many chunks as requested.
+        // What the pass's work cost in its earlier runs. Null: the pass is
+        // cut into as many chunks as requested.
         PassCost* cost = nullptr;
     };
 
@@ -82,11 +83,24 @@ public:
         const Member* first = nullptr;
         const Member* last = nullptr;
         std::uint64_t poolChanges = 0;
-        // Components the chunk called; written by the chunk's own job.
+        // The chunk times itself.
+        bool timed = false;
+        // Components the chunk called and the seconds it took (when timed);
+        // written by the chunk's own job.
         mutable std::size_t visited = 0;
+        mutable double seconds = 0.0;
     };
 
     static void ProcessChunk(const UpdateData& data)
+    {
+        if (!data.timed)
+            return CallChunk(data);
+        const auto begin = std::chrono::steady_clock::now();
+        CallChunk(data);
+        data.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+
+    static void CallChunk(const UpdateData& data)
     {
         if (!data.known)
         {
@@ -120,14 +134,19 @@ public:
     static void Run(FunctionData function)
     {
         ObservePass(function.name, PassPhase::Begin, 0);
-        const auto start = std::chrono::steady_clock::now();
         static const std::vector<Member> none;
         const std::vector<Member>& members = function.idle && function.idle() ? none : Members();
         const std::uint64_t poolChanges = ComponentPool<T>::Instance().Changes();
         const std::size_t listSize = UpdateList().size();
-        unsigned wanted = std::min(FrameChunks(listSize), std::max(function.jobs, 1u));
+        const unsigned threads = FrameChunks(listSize);
+        unsigned wanted = std::min(threads, std::max(function.jobs, 1u));
         if (function.cost)
-            wanted = function.cost->Chunks(wanted, members.size());
+        {
+            // No more chunks than the update allows, nor than the work fills.
+            wanted = std::min({wanted, FrameSplit(), function.cost->Limit(wanted, members.size())});
+            if (function.jobs > 1)
+                ReportPassSplit(function.cost->Limit(threads, members.size()));
+        }
 
         // Each chunk covers the list from its first member to the next
         // chunk's (the first from the top, the last to the end), so every
@@ -141,7 +160,8 @@ public:
             const Member* last = members.data() + shares[i].second;
             const std::size_t begin = i == 0 ? 0 : first->position;
             const std::size_t end = i + 1 == shares.size() ? listSize : last->position;
-            chunks.push_back(UpdateData{begin, end, function.operation, true, first, last, poolChanges});
+            chunks.push_back(
+                UpdateData{begin, end, function.operation, true, first, last, poolChanges, function.cost != nullptr});
         }
 
         // A chunk without members has nothing to call: it is not queued.
@@ -158,13 +178,15 @@ public:
         for (Dispatcher::JobHandle& job : jobs)
             Dispatcher::WaitHelping(job);
 
-        if (function.cost)
-            function.cost->Record(static_cast<unsigned>(chunks.size()),
-                                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                                  members.size());
         std::size_t visited = 0;
+        double seconds = 0.0;
         for (const UpdateData& chunk : chunks)
+        {
             visited += chunk.visited;
+            seconds += chunk.seconds;
+        }
+        if (function.cost)
+            function.cost->Record(seconds, members.size());
         ObservePass(function.name, PassPhase::End, visited);
     }
 
