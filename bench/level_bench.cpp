@@ -16,6 +16,7 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
 #include "Engine/Platform/Clock.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "bench/BenchLevel.h"
@@ -195,3 +196,46 @@ BENCHMARK(BM_RunningUpdatePasses)
     ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1000);
+
+// The shipped levels built without a window (no models, textures or sounds
+// loaded: what the build itself costs), beside a parse and walk of the same
+// files: the fastest of each over the iterations, and their ratio. Run it
+// under callgrind for counts that no load on the machine changes.
+static void BM_ShippedLevelsWithoutAWindow(benchmark::State& state, const std::string& name)
+{
+    static const bool started = [] {
+        std::filesystem::current_path(HW_SOURCE_DIR);
+        ScriptRegistry::RegisterAll();
+        Factory::Instance().Init();
+        TagRegistry::Instance().Load();
+        return true;
+    }();
+    (void)started;
+    std::vector<std::string> files = {"Data/Levels/" + name + ".xml"};
+    pugi::xml_document levelFile;
+    levelFile.load_file(files[0].c_str());
+    for (pugi::xml_node scene : levelFile.child("Level").children())
+        if (scene.type() == pugi::node_element)
+            files.push_back("Data/Scenes/" + name + "_" + scene.name() + ".xml");
+    using Clock = std::chrono::steady_clock;
+    double parse = 1e9, build = 1e9;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(BenchLevel::ParseAndWalk(files));
+        const auto t1 = Clock::now();
+        Level* level = BenchLevel::Load(name);
+        const auto t2 = Clock::now();
+        level->Destroy();
+        parse = std::min(parse, std::chrono::duration<double>(t1 - t0).count());
+        build = std::min(build, std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["parse_walk_ms"] = parse * 1e3;
+    state.counters["build_ms"] = build * 1e3;
+    state.counters["ratio_to_walk"] = build / parse;
+}
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, Exterior, std::string("Exterior"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, ExteriorZone1, std::string("ExteriorZone1"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, ExteriorZone4, std::string("ExteriorZone4"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, Interior, std::string("Interior"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, MainMenu, std::string("MainMenu"))->Iterations(40);
