@@ -11,7 +11,6 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
-#include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
@@ -31,7 +30,9 @@
 #include "Game/GameController.h"
 #include "Game/LevelSteps.h"
 #include "Game/ShopSystem/ShopSystem.h"
+#include "tests/playthrough/Closing.h"
 #include "tests/playthrough/LaterPhases.h"
+#include "tests/playthrough/Menus.h"
 #include "tests/playthrough/Sight.h"
 
 namespace
@@ -79,6 +80,7 @@ using Path = std::vector<Player::Point>;
     player.Tap(kConfirm);
     if (!player.RunUntil([&] { return dialogue.isOpen; }, 2.0))
         return ::testing::AssertionFailure() << "A opened no dialogue; " << player.State();
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("talk_" + std::to_string(dialogue.currentCategory) + "_" +
                       std::to_string(dialogue.currentSequence));
     if (!ReadDialogue(player))
@@ -124,20 +126,6 @@ bool FrontPrompt()
     Entity* sprite = front ? front->promptSprite.Get<Entity>() : nullptr;
     const UIRenderer* r = sprite ? sprite->GetComponent<UIRenderer>() : nullptr;
     return r && r->m_active;
-}
-
-std::string SelectedButton()
-{
-    MenuManager::Menu* top = MenuManager::Instance().Top();
-    if (!top)
-        return "";
-    Entity* parent = top->currentParent.Get<Entity>();
-    HierarchyComponent* h = parent ? parent->GetComponent<HierarchyComponent>() : nullptr;
-    const int i = MenuManager::Instance().Selection();
-    if (!h || i < 0 || i >= static_cast<int>(h->children.size()))
-        return "";
-    Entity* button = std::next(h->children.begin(), i)->Get<Entity>();
-    return button ? button->name : "";
 }
 
 // The records the game keeps of what the player did, not of faults: each
@@ -206,7 +194,7 @@ std::string CarriedFood()
     {
         if (!player.RunUntil([&] { return dialogue.isOpen; }, 3.0))
             return ::testing::AssertionFailure() << "no words at the chopping table; " << player.State();
-        player.Seconds(1.0);
+        LaterPhases::ShowTheWholeLine(player);
         player.Screenshot("chopping_table");
         if (!ReadDialogue(player))
             return ::testing::AssertionFailure() << "the chopping table's words stay open";
@@ -279,7 +267,7 @@ void CookTheFirstDish(Player& player)
     // countdown follows her words and gives the player back.
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
     EXPECT_EQ(game.uiState, "PlayerCamera");
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("ingredients_ready");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 9u) << player.State();
@@ -299,7 +287,7 @@ void CookTheFirstDish(Player& player)
     ASSERT_EQ(UnexpectedRecords(player), "") << "the first slices";
     ASSERT_TRUE(ToTheStove(player));
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << "no words at the stove; " << player.State();
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("stove");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 11u) << player.State();
@@ -356,7 +344,7 @@ void CookTheFirstDish(Player& player)
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
     EXPECT_EQ(game.uiState, "PlayerCamera");
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("first_dish");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 12u) << player.State();
@@ -385,14 +373,14 @@ void ToTheMainMenu(Player& player)
     // The first frame of the menu opens its canvas with the new game chosen.
     player.Seconds(0.5);
     ASSERT_TRUE(MenuManager::Instance().IsMenuOpen("MainMenuCanvas")) << player.State();
-    EXPECT_EQ(SelectedButton(), "NewGame");
+    EXPECT_EQ(Menus::Selected(), "NewGame");
     player.Screenshot("main_menu");
 
     // Down the buttons and back: the stick keys move the choice.
     player.Tap(kDown);
-    EXPECT_EQ(SelectedButton(), "LoadGame");
+    EXPECT_EQ(Menus::Selected(), "LoadGame");
     player.Tap(kUp);
-    ASSERT_EQ(SelectedButton(), "NewGame");
+    ASSERT_EQ(Menus::Selected(), "NewGame");
     ASSERT_EQ(player.NewErrorRecords(), "") << "main menu";
 }
 
@@ -409,35 +397,38 @@ void NewGameToTheGuidesFirstWords(Player& player)
     EXPECT_EQ(game.townLevel, 1);
     EXPECT_EQ(game.Progression, 0u);
     EXPECT_TRUE(game.Inventory.empty());
-    player.Screenshot("new_game");
     ASSERT_EQ(player.NewErrorRecords(), "") << "new game";
 
     // The town opens on the intro's pictures; A takes each away once it is
-    // fully shown, and the last one hands the player the controls.
+    // fully shown, and the last one hands the player the controls. Over the
+    // first, the player closes the window and stays.
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 5.0)) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the town's start";
-    player.Seconds(1.0);
-    ASSERT_TRUE(game.cutsceneShowing) << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return game.cutsceneShowing; }, 2.0)) << player.State();
     EXPECT_FALSE(game.playEnabled);
-    player.Screenshot("intro");
     for (const char* slide : {"Cutscenes_01.dds", "Cutscenes_02.dds", "Cutscenes_03.dds"})
     {
         UIRenderer* image = LevelSteps::CutsceneImage();
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(player.RunUntil([&] { return image->m_alpha == 1.0f; }, 10.0)) << slide;
         EXPECT_EQ(image->m_textureName, slide);
+        if (slide == std::string("Cutscenes_01.dds"))
+        {
+            player.Screenshot("intro");
+            ASSERT_NO_FATAL_FAILURE(Closing::AskedAndStayed(player, "intro"));
+        }
         player.Tap(kConfirm);
     }
     ASSERT_TRUE(player.RunUntil([&] { return !game.cutsceneShowing; }, 10.0)) << player.State();
     EXPECT_TRUE(game.playEnabled);
     ASSERT_EQ(player.NewErrorRecords(), "") << "intro";
-    player.Seconds(2.0);
     player.Screenshot("town");
 
     // The guide speaks at once; A goes through the lines and the dialogue's
     // end starts the tutorial's first step.
     DialogueSystem& dialogue = DialogueSystem::Instance();
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("guide_speaks");
     ASSERT_TRUE(ReadDialogue(player));
     ASSERT_FALSE(dialogue.isOpen) << "line " << dialogue.currentLine << "; " << player.State();
@@ -446,6 +437,7 @@ void NewGameToTheGuidesFirstWords(Player& player)
     EXPECT_TRUE(game.playEnabled);
     ASSERT_EQ(player.NewErrorRecords(), "") << "the guide's first words";
     player.Screenshot("tutorial_first_step");
+    ASSERT_NO_FATAL_FAILURE(Closing::AskedAndStayed(player, "town"));
 }
 
 void ThroughTheTownToTheButcher(Player& player)
@@ -481,7 +473,7 @@ void ThroughTheTownToTheButcher(Player& player)
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
     EXPECT_TRUE(shop.isOpen);
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("meat_shop_welcome");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 4u) << player.State();
@@ -573,7 +565,7 @@ void TheFarmsOnionIntoTheKitchen(Player& player)
 
     // Inside the door the guide's words on the kitchen start by themselves.
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("kitchen");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 8u) << player.State();
@@ -650,7 +642,7 @@ void TheFirstEvening(Player& player)
         player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading; }, 5.0))
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << player.State();
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("menu_board");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 14u) << player.State();

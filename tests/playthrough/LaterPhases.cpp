@@ -35,18 +35,6 @@ std::string RecipeName(int position)
     return position >= 0 && position < static_cast<int>(names.size()) ? names[position] : std::to_string(position);
 }
 
-bool PauseMenuShown()
-{
-    Entity* menu = GameDetail::Tag("PauseMenu").First();
-    const UIRenderer* r = menu ? menu->GetComponent<UIRenderer>() : nullptr;
-    return FrameClock::Instance().m_paused && r && r->m_active;
-}
-
-const PauseBehaviour* PauseMenu()
-{
-    return GameDetail::ScriptOf<PauseBehaviour>(GameDetail::Tag("PauseMenu").First());
-}
-
 // Whether every entity with the tag shows its model.
 int ShownWithTag(const std::string& tag, bool shown)
 {
@@ -58,6 +46,18 @@ int ShownWithTag(const std::string& tag, bool shown)
 }
 
 } // namespace
+
+bool PauseMenuShown()
+{
+    Entity* menu = GameDetail::Tag("PauseMenu").First();
+    const UIRenderer* r = menu ? menu->GetComponent<UIRenderer>() : nullptr;
+    return FrameClock::Instance().m_paused && r && r->m_active;
+}
+
+const PauseBehaviour* PauseMenu()
+{
+    return GameDetail::ScriptOf<PauseBehaviour>(GameDetail::Tag("PauseMenu").First());
+}
 
 Faster::Faster(double scale) : before(FrameClock::Instance().m_timeScale)
 {
@@ -116,6 +116,14 @@ std::string UnexpectedRecords(const std::string& records, const std::vector<std:
     }
     return rest;
 }
+void ShowTheWholeLine(Player& player)
+{
+    const DialogueSystem& dialogue = DialogueSystem::Instance();
+    const auto typing = [&] { return dialogue.isOpen && dialogue.dialogueText && !dialogue.dialogueText->Static; };
+    for (int i = 0; i < 3 && typing(); ++i)
+        player.Tap(kConfirm);
+}
+
 bool ConfirmUntil(Player& player, const std::function<bool()>& done, int taps, double interval)
 {
     for (int i = 0; i < taps && !done(); ++i)
@@ -144,6 +152,26 @@ void SaveQuitAndLoad(Player& player)
     const int maxHearts = static_cast<int>(game.maxHearts);
     player.Screenshot("morning_saved");
 
+    ASSERT_NO_FATAL_FAILURE(ReturnToTheMainMenu(player));
+
+    // "Load Game" with a save fades out and reads it: the kitchen again.
+    player.Tap(kStickDown);
+    EXPECT_EQ(MenuManager::Instance().Selection(), 1);
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
+    player.Seconds(1.0);
+    EXPECT_EQ(Progress(), kept);
+    EXPECT_EQ(static_cast<int>(game.maxHearts), maxHearts);
+    EXPECT_EQ(game.hearts, game.maxHearts);
+    EXPECT_EQ(game.pendingTownLevel, game.townLevel);
+    EXPECT_EQ(game.uiState, "PlayerCamera");
+    EXPECT_TRUE(game.playEnabled);
+    player.Screenshot("loaded");
+    ASSERT_EQ(player.NewErrorRecords(), "") << "loaded";
+}
+
+void ReturnToTheMainMenu(Player& player)
+{
     // Escape pauses and shows the menu on its first entry.
     player.Tap(kPauseKey);
     ASSERT_TRUE(PauseMenuShown()) << player.State();
@@ -167,26 +195,11 @@ void SaveQuitAndLoad(Player& player)
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "MainMenu"; }, 5.0)) << player.State();
     EXPECT_FALSE(FrameClock::Instance().m_paused);
-    player.Seconds(0.5);
-    ASSERT_TRUE(MenuManager::Instance().IsMenuOpen("MainMenuCanvas")) << player.State();
+    ASSERT_TRUE(player.RunUntil([] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 2.0))
+        << player.State();
     EXPECT_EQ(MenuManager::Instance().Selection(), 0);
     player.Screenshot("back_at_the_main_menu");
     ASSERT_EQ(player.NewErrorRecords(), "") << "back at the main menu";
-
-    // "Load Game" with a save fades out and reads it: the kitchen again.
-    player.Tap(kStickDown);
-    EXPECT_EQ(MenuManager::Instance().Selection(), 1);
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
-    EXPECT_EQ(Progress(), kept);
-    EXPECT_EQ(static_cast<int>(game.maxHearts), maxHearts);
-    EXPECT_EQ(game.hearts, game.maxHearts);
-    EXPECT_EQ(game.pendingTownLevel, game.townLevel);
-    EXPECT_EQ(game.uiState, "PlayerCamera");
-    EXPECT_TRUE(game.playEnabled);
-    player.Screenshot("loaded");
-    ASSERT_EQ(player.NewErrorRecords(), "") << "loaded";
 }
 
 void FromTheKitchenToTheTown(Player& player)
@@ -288,6 +301,7 @@ void RaiseTheTownToTheCredits(Player& player)
     clock.m_timeScale = 3.0;
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << Walk::Where() << "; " << player.State();
+    ShowTheWholeLine(player);
     player.Screenshot("the_guides_news");
     ASSERT_TRUE(ConfirmUntil(player, [&] { return !dialogue.isOpen; }, 40)) << "line " << dialogue.currentLine;
     player.Seconds(0.5);

@@ -27,6 +27,7 @@
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Window.h"
 #include "Game/GameController.h"
+#include "tests/playthrough/Faults.h"
 
 namespace fs = std::filesystem;
 
@@ -203,6 +204,17 @@ void Player::MouseButton(bool right, bool down)
     event.button.clicks = 1;
     event.button.x = mouseX;
     event.button.y = mouseY;
+    Post(event);
+}
+
+void Player::CloseWindow()
+{
+    Platform::Window* window = GameWindow::Instance().hwnd;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = window ? window->GetId() : 0;
     Post(event);
 }
 
@@ -418,20 +430,29 @@ std::string Player::State() const
     return s.str();
 }
 
-fs::path Player::Screenshot(const std::string& name)
+Picture Player::Look() const
 {
     int width = 0;
     int height = 0;
     if (Platform::Window* window = GameWindow::Instance().hwnd)
         window->GetDrawableSize(&width, &height);
-    if (width <= 0 || height <= 0)
-        return {};
     // The frame was presented at the end of RunFrame; the software
     // renderer's swap copies it and leaves the back buffer holding it.
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return Picture::FromWindow(width, height);
+}
+
+fs::path Player::Screenshot(const std::string& name)
+{
+    // The step's fades and level change end first: a picture shows what the
+    // player is left looking at, not a frame on the way to it. Nothing moves
+    // while the game is paused.
+    const GameController& game = GameController::Instance();
+    RunUntil([&] { return FrameClock::Instance().m_paused || (!game.fading && PendingLevelName().empty()); },
+             kSettleSeconds);
+
+    lastPicture = Look();
+    if (lastPicture.Empty())
+        return {};
 
     const fs::path dir = PictureFolder();
     if (pictures == 0)
@@ -439,17 +460,12 @@ fs::path Player::Screenshot(const std::string& name)
     fs::create_directories(dir);
     ++pictures;
     const std::string number = (pictures < 10 ? "0" : "") + std::to_string(pictures);
-    const fs::path path = dir / (number + "_" + name + ".ppm");
+    const fs::path path = dir / (number + "_" + name + ".png");
     if (std::getenv("PLAYTHROUGH_TRACE"))
         std::fprintf(stderr, "picture %s after %d frames\n", path.filename().c_str(), framesRun);
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    // GL rows run bottom to top, the file's top to bottom.
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    for (int y = height - 1; y >= 0; --y)
-        out.write(reinterpret_cast<const char*>(pixels.data() + row * static_cast<std::size_t>(y)),
-                  static_cast<std::streamsize>(row));
-    return out ? path : fs::path{};
+    EXPECT_TRUE(lastPicture.WritePng(path)) << path;
+    Faults::ExpectNotFlat(lastPicture, path.filename().string(), name);
+    return path;
 }
 
 std::string Player::NewErrorRecords()

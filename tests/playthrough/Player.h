@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/GameFolder.h"
+#include "tests/support/Picture.h"
 
 class Player
 {
@@ -47,6 +48,10 @@ public:
     void MouseMove(int dx, int dy);
     void MouseButton(bool right, bool down);
 
+    // The window's close button (or Alt+F4): the close request the window
+    // system delivers, posted to the same queue.
+    void CloseWindow();
+
     // The movement keys (W, A, S, D) held for a stick at (x, y), each -1, 0
     // or 1; (0, 0) lets them all go.
     void Stick(int x, int y);
@@ -75,8 +80,16 @@ public:
     // A one-line account of the game's state for failure messages.
     std::string State() const;
 
-    // The window's picture as "<build>/playthrough/<suite>/<NN>_<name>.ppm"; the path.
+    // Once the fades and the level change under way have ended (at most
+    // kSettleSeconds), the window's picture as
+    // "<build>/playthrough/<suite>/<NN>_<name>.png"; the path. A picture that
+    // is one flat colour fails the test (Faults.h).
     std::filesystem::path Screenshot(const std::string& name);
+    // The window's picture now, kept nowhere.
+    Picture Look() const;
+    // The last picture Screenshot took.
+    const Picture& LastPicture() const { return lastPicture; }
+    static constexpr double kSettleSeconds = 5.0;
 
     // Every error record taken since the last call, one per line.
     std::string NewErrorRecords();
@@ -114,5 +127,6 @@ private:
     GameFolder folder;
     std::size_t recordsSeen = 0;
     int pictures = 0;
+    Picture lastPicture;
     int framesRun = 0;
 };

@@ -20,7 +20,7 @@
 TEST(Playthrough, FromTheSplashToTheCredits)
 {
     Player player;
-    ASSERT_NO_FATAL_FAILURE(FirstDay::Start(player, 800, 450));
+    ASSERT_NO_FATAL_FAILURE(FirstDay::Start(player, 1600, 900));
     for (const Route::Phase& phase : Route::FromTheSplashToTheCredits())
         ASSERT_NO_FATAL_FAILURE(phase.play(player)) << phase.name;
     EXPECT_EQ(Player::ErrorFileText(), "");
