@@ -348,7 +348,9 @@ void EditorDriver::DrawTopBar()
         ImGui::Checkbox("Snap", &editor.gizmoSnapping);
         ImGui::SameLine();
         ImGui::SetNextItemWidth(120.0f);
+        const float step = editor.snapStep;
         ImGui::DragFloat("Snap step", &editor.snapStep, 0.1f, 0.0f, 10000.0f, "%.2f");
+        EditorWidgets::KeepFinite(&editor.snapStep, &step, 1);
     }
     ImGui::End();
     editor.ResizeTopBar();

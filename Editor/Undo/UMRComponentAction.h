@@ -71,7 +71,6 @@ public:
 
     UndoSnapshot snapshot;
     EntityID entityId = 0;
-    std::string sceneName;
     std::string typeName;
     int kind;
 };

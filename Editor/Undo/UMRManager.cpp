@@ -1,6 +1,5 @@
 #include "Editor/Undo/UMRManager.h"
 
-#include "Editor/Editor.h"
 #include "Editor/Undo/ChangeActions.h"
 #include "Editor/Undo/EntityActions.h"
 #include "Engine/Audio/SoundComponent.h"
@@ -84,6 +83,14 @@ void UMRManager::ClearActions(Stack& stack)
     }
 }
 
+void UMRManager::SceneRenamed(const std::string& from, const std::string& to)
+{
+    for (Stack* stack : {&undoStack, &redoStack})
+        for (UMRAction* action : *stack)
+            if (action->sceneName == from)
+                action->sceneName = to;
+}
+
 void UMRManager::Clear()
 {
     ClearActions(undoStack);
@@ -111,7 +118,7 @@ bool UMRManager::Replay(Stack& from, Stack& to)
 {
     // Outside edit mode the actions would look in the running level; with
     // no level to work on they could only fail.
-    if (!Editor::Instance().IsEditMode() || !UndoLookup::LevelInUse() || !FollowLevel() || from.empty())
+    if (!View().editMode || !UndoLookup::LevelInUse() || !FollowLevel() || from.empty())
         return false;
     UMRAction* action = from.back();
     from.pop_back();
@@ -138,9 +145,9 @@ bool UMRManager::Redo()
 
 bool UMRManager::Refuses(Handle entityHandle) const
 {
-    const Editor& editor = Editor::Instance();
+    const EditorView editor = View();
     const Entity* entity = entityHandle.Get<Entity>();
-    if (!entity || !editor.IsEditMode())
+    if (!entity || !editor.editMode)
         return true;
     const Entity* own = editor.editorEntity.Get<Entity>();
     return own && own->scene == entity->scene;

@@ -240,6 +240,71 @@ TEST_F(EntityActionsTest, ParentingUndoAddsAndDropsHierarchyComponentsAsLinksCom
     EXPECT_FALSE(wall->GetComponent<Transform>()->local_);
 }
 
+TEST_F(EntityActionsTest, ReparentUndoRedoUndoGivesBackTheExactStoredNumbers)
+{
+    // Placing under a turned, scaled parent and back goes through matrices,
+    // and every frame places children from their local values again: undo
+    // must give the stored numbers, not ones computed again.
+    auto PlaceTrees = [this] {
+        for (auto& [id, record] : main->entities)
+            if (HierarchyComponent* h = record.handle.Get<Entity>()->GetComponent<HierarchyComponent>())
+                if (!h->GetParent())
+                    h->UpdateWorldTransform(true);
+    };
+    struct Values
+    {
+        Vec3 trans, rot, sca, ltrans, lrot, lsca;
+        bool local;
+        bool operator==(const Values&) const = default;
+    };
+    auto values = [this](const char* name) {
+        const Transform* t = Find(name)->GetComponent<Transform>();
+        return Values{t->trans_, t->rot_, t->sca_, t->ltrans_, t->lrot_, t->lsca_, t->local_};
+    };
+    Transform* lamp = Find("Lamp")->GetComponent<Transform>();
+    lamp->rot_ = Vec3(0.0f, 33.0f, 10.0f);
+    lamp->sca_ = Vec3(3.0f, 3.0f, 3.0f);
+    Find("Wall")->GetComponent<Transform>()->trans_ = Vec3(660.0f, 0.1f, -5.0f);
+    struct Case
+    {
+        int type;
+        const char* parent;
+        const char* child;
+        const char* other;
+        std::vector<const char*> moved; // the child and its descendants
+    };
+    const Case cases[] = {
+        {0, "Lamp", "Wall", nullptr, {"Wall"}},
+        {2, "Lamp", "Vice", "Workbench", {"Vice", "Jaw"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Values> before, after;
+        for (const char* name : c.moved)
+            before.push_back(values(name));
+        Entity* parent = Find(c.parent);
+        Entity* child = Find(c.child);
+        Entity* other = c.other ? Find(c.other) : nullptr;
+        Manager().RecordParentingAction(c.type, parent->GetHandle(), child->GetHandle(),
+                                        other ? other->GetHandle() : Handle{});
+        if (other)
+            other->GetComponent<HierarchyComponent>()->RemoveChild(child->GetHandle());
+        HierarchyComponent* under = parent->GetComponent<HierarchyComponent>();
+        (under ? under : parent->AddComponent<HierarchyComponent>())->AddChild(child->GetHandle());
+        PlaceTrees();
+        for (const char* name : c.moved)
+            after.push_back(values(name));
+        for (const auto& [step, expected] : {std::pair{0, &before}, {1, &after}, {0, &before}})
+        {
+            ASSERT_TRUE(step == 0 ? Manager().Undo() : Manager().Redo()) << c.child;
+            for (std::size_t i = 0; i < c.moved.size(); ++i)
+                EXPECT_TRUE(values(c.moved[i]) == (*expected)[i]) << c.child << ": " << c.moved[i] << " step " << step;
+            PlaceTrees();
+        }
+        Manager().Clear();
+    }
+}
+
 TEST_F(EntityActionsTest, MovingAMemberOutOfItsInstanceCutsItAndMovingBackRelinksIt)
 {
     Entity* crate = Find("Crate");
