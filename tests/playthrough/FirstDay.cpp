@@ -678,8 +678,6 @@ void TheFirstEvening(Player& player)
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "EndDaySummary"; }, 5.0)) << player.State();
     EXPECT_EQ(game.Progression, 15u);
     EXPECT_EQ(game.DaysPassed, 2);
-    player.Seconds(2.0);
-    player.Screenshot("first_day_summary");
     ASSERT_EQ(UnexpectedRecords(player), "") << "the end of the first day";
 
     // Each screen of the night takes A; the player wakes in the kitchen.

@@ -125,6 +125,9 @@ void Player::BeginRun()
 
 void Player::EndRun()
 {
+    // What the run cost, for keeping the suite's time in check.
+    std::printf("[ playthrough ] %d frames, %d of them in %d key taps, %d pictures\n", framesRun, tapFrames, taps,
+                pictures);
     Application& app = Application::Instance();
     app.EndRun();
     app.Shutdown();
@@ -233,10 +236,13 @@ void Player::KeyUp(int virtualKey)
 
 void Player::Tap(int virtualKey)
 {
+    const int before = framesRun;
     KeyDown(virtualKey);
     Frames(2);
     KeyUp(virtualKey);
     Frames(2);
+    ++taps;
+    tapFrames += framesRun - before;
 }
 
 void Player::Stick(int x, int y)

@@ -133,4 +133,6 @@ private:
     int pictures = 0;
     Picture lastPicture;
     int framesRun = 0;
+    int taps = 0;
+    int tapFrames = 0;
 };
