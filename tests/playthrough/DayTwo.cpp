@@ -78,7 +78,7 @@ void UnlockTheBarbecue(Player& player)
     player.KeyUp(Platform::VK_LSHIFT);
     ASSERT_FALSE(game.Inventory.empty());
     // The stages' popups go by themselves.
-    player.Seconds(1.0);
+    Watch(player, 1.0);
     player.Screenshot("day_two_barbecue_unlocked");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the stage key";
 }
@@ -152,8 +152,13 @@ void StartTheSkewers(Player& player, const std::string& recipe)
     EXPECT_TRUE(game.bbqRecipe);
     EXPECT_EQ(game.hearts, hearts - 1.0f);
     EXPECT_EQ(StockItems(), stock - 1) << "the recipe takes its one piece of meat; " << Progress();
-    ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled && !game.fading; }, 8.0))
-        << player.State();
+    {
+        // The countdown only waits.
+        const Faster faster(3.0);
+        ASSERT_TRUE(
+            player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled && !game.fading; }, 8.0))
+            << player.State();
+    }
     ASSERT_EQ(game.tableFoods.size(), 1u);
     player.Screenshot("day_two_skewers_started");
     ASSERT_EQ(KitchenRecords(player), "") << "the skewer recipe";
@@ -287,10 +292,7 @@ void GrillAndServe(Player& player, const std::string& recipe)
     ASSERT_NE(hand, nullptr);
     const UIRenderer* finish = GameDetail::ComponentOf<UIRenderer>(FirstTagged("XToFinish"));
     ASSERT_NE(finish, nullptr);
-    {
-        const Faster faster(3.0);
-        player.Seconds(15.0 / 3.0);
-    }
+    Watch(player, 15.0);
     for (int skewer = 0; skewer < game.maxSkewerPieces; ++skewer)
     {
         ASSERT_FALSE(game.bbqFoods.empty());
@@ -320,7 +322,7 @@ void GrillAndServe(Player& player, const std::string& recipe)
     }
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "RecipeResult" && !game.fading; }, 5.0))
         << player.State();
-    player.Seconds(2.0);
+    Watch(player, 2.0);
     player.Screenshot("day_two_skewers_rated");
     const auto best = game.UserRecipes.find(RecipePosition(recipe));
     ASSERT_NE(best, game.UserRecipes.end()) << Progress();
@@ -370,7 +372,6 @@ void ToTheCounter(Player& player)
     for (int i = 0; i < 40 && board->menuState != 0 && walk.StepTowards(-740.0f, -1400.0f, 1.0f); ++i)
         player.Frame();
     walk.Stop();
-    player.Seconds(0.5);
     player.Screenshot("day_two_at_the_counter");
     ASSERT_EQ(game.uiState, "ExteriorPlayerCamera");
     ASSERT_NE(MenuBoard(), nullptr);
@@ -478,7 +479,6 @@ void ToTheEndOfTheDay(Player& player)
     }
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior" && !game.fading; }, 10.0))
         << Walk::Where() << "; " << player.State();
-    player.Seconds(0.5);
     EXPECT_EQ(game.uiState, "PlayerCamera");
     player.Screenshot("day_two_home");
     ASSERT_EQ(player.NewErrorRecords(), "") << "home";

@@ -21,6 +21,8 @@ const Known kKnown[] = {
     {"day_two_barbecue_table", "the barbecue's view looks at the sky"},
     {"day_two_skewering", "the barbecue's view looks at the sky"},
     {"day_two_skewers_on_the_fire", "the barbecue's view looks at the sky"},
+    // The town's sky is night-dark at six in the morning.
+    {"guide_speaks", "the town's morning sky is night-dark over the top half, the dialogue box over the bottom"},
     // Screens.
     {"questions' stick", "the main menu's questions move the choice against the stick"},
     {"return question over the intro", "the intro's picture is drawn over the pause menu"},

@@ -33,6 +33,7 @@
 #include "tests/playthrough/Closing.h"
 #include "tests/playthrough/LaterPhases.h"
 #include "tests/playthrough/Menus.h"
+#include "tests/playthrough/NewGame.h"
 #include "tests/playthrough/Sight.h"
 
 namespace
@@ -271,7 +272,12 @@ void CookTheFirstDish(Player& player)
     player.Screenshot("ingredients_ready");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 9u) << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled; }, 8.0)) << player.State();
+    {
+        // The countdown only waits.
+        const LaterPhases::Faster faster(3.0);
+        ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled; }, 8.0))
+            << player.State();
+    }
     player.Screenshot("countdown_over");
     ASSERT_EQ(UnexpectedRecords(player), "") << "the countdown";
 
@@ -330,7 +336,7 @@ void CookTheFirstDish(Player& player)
     player.Frames(2);
     player.Tap(kPutDown);
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "RecipeResult" && !game.fading; }, 5.0)) << player.State();
-    player.Seconds(3.0);
+    LaterPhases::Watch(player, 3.0);
     player.Screenshot("cooking_result");
     const int recipe = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), "SFryOnionChicken");
     const auto best = game.UserRecipes.find(recipe);
@@ -371,8 +377,8 @@ void ToTheMainMenu(Player& player)
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "MainMenu"; }, 20.0)) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "splash";
     // The first frame of the menu opens its canvas with the new game chosen.
-    player.Seconds(0.5);
-    ASSERT_TRUE(MenuManager::Instance().IsMenuOpen("MainMenuCanvas")) << player.State();
+    ASSERT_TRUE(player.RunUntil([] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 2.0))
+        << player.State();
     EXPECT_EQ(Menus::Selected(), "NewGame");
     player.Screenshot("main_menu");
 
@@ -432,7 +438,7 @@ void NewGameToTheGuidesFirstWords(Player& player)
     player.Screenshot("guide_speaks");
     ASSERT_TRUE(ReadDialogue(player));
     ASSERT_FALSE(dialogue.isOpen) << "line " << dialogue.currentLine << "; " << player.State();
-    player.Seconds(1.0);
+    player.RunUntil([&] { return game.Progression == 1u; }, 1.0);
     EXPECT_EQ(game.Progression, 1u) << player.State();
     EXPECT_TRUE(game.playEnabled);
     ASSERT_EQ(player.NewErrorRecords(), "") << "the guide's first words";
@@ -492,9 +498,7 @@ void ThroughTheTownToTheButcher(Player& player)
     EXPECT_EQ(Stock("Chicken"), 1) << player.State();
     player.Screenshot("chicken_bought");
     player.Tap(kBack);
-    ASSERT_TRUE(player.RunUntil([&] { return !shop.isOpen; }, 5.0)) << player.State();
-    player.Seconds(1.0);
-    EXPECT_TRUE(game.playEnabled);
+    ASSERT_TRUE(player.RunUntil([&] { return !shop.isOpen && game.playEnabled; }, 5.0)) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the meat shop";
 
     // Step 4: back to the guide with the chicken; step 5: she goes ahead to
@@ -520,8 +524,8 @@ void TheFarmsOnionIntoTheKitchen(Player& player)
     ASSERT_TRUE(player.WalkPath(
         {{-1700, -331}, {-2100, -331}}, [&] { return player.Entering("ExteriorZone1"); }, 20.0))
         << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1"; }, 10.0)) << player.State();
-    player.Seconds(2.0);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1" && !game.fading; }, 10.0))
+        << player.State();
     EXPECT_EQ(game.uiState, "ExteriorPlayerCamera");
     player.Screenshot("farm");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the farm";
@@ -543,7 +547,7 @@ void TheFarmsOnionIntoTheKitchen(Player& player)
     player.KeyDown(kPutDown);
     player.Frames(2);
     player.KeyUp(kPutDown);
-    player.Seconds(3.0);
+    player.RunUntil([&] { return Stock("Onion") == 1 && controller->minigameState == 0; }, 4.0);
     EXPECT_EQ(Stock("Onion"), 1) << player.State();
     EXPECT_EQ(controller->minigameState, 0);
     player.Screenshot("onion_pulled");
@@ -607,7 +611,6 @@ void TheFirstEvening(Player& player)
         {{-361, 300}, {-361, 505}}, [&] { return player.Entering("ExteriorZone1"); }, 20.0))
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
     player.Screenshot("farm_again");
     ASSERT_EQ(UnexpectedRecords(player), "") << "out of the kitchen";
     ASSERT_TRUE(player.WalkPath(
@@ -615,7 +618,6 @@ void TheFirstEvening(Player& player)
         40.0))
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 10.0)) << player.State();
-    player.Seconds(2.0);
     player.Screenshot("town_again");
     ASSERT_EQ(UnexpectedRecords(player), "") << "back in the town";
 
@@ -663,10 +665,10 @@ void TheFirstEvening(Player& player)
     player.Screenshot("menu_with_dish");
     player.Tap(kBack);
     ASSERT_TRUE(
-        player.RunUntil([&] { return !MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading; }, 5.0))
+        player.RunUntil([&] {
+            return !MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading && game.playEnabled;
+        }, 5.0))
         << player.State();
-    player.Seconds(1.0);
-    EXPECT_TRUE(game.playEnabled);
     ASSERT_NE(game.guideMarker, nullptr);
     EXPECT_TRUE(game.guideMarker->m_active);
     ASSERT_EQ(UnexpectedRecords(player), "") << "the menu board";
@@ -681,18 +683,8 @@ void TheFirstEvening(Player& player)
     ASSERT_EQ(UnexpectedRecords(player), "") << "the end of the first day";
 
     // Each screen of the night takes A; the player wakes in the kitchen.
-    for (int i = 0; i < 20 && (game.uiState != "PlayerCamera" || game.fading); ++i)
-    {
-        player.Seconds(1.0);
-        if (game.uiState == "EndDaySummary" || game.uiState == "EndDayNotice")
-        {
-            player.Screenshot(game.uiState == "EndDaySummary" ? "summary" : "notice");
-            player.Tap(kConfirm);
-        }
-    }
-    ASSERT_EQ(game.uiState, "PlayerCamera") << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(NewGame::ThroughTheNight(player));
+    ASSERT_EQ(player.LevelName(), "Interior") << player.State();
     EXPECT_EQ(game.DaysPassed, 2);
     EXPECT_EQ(game.hour, 6);
     EXPECT_TRUE(game.playEnabled);

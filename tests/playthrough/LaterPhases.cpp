@@ -69,6 +69,12 @@ Faster::~Faster()
     FrameClock::Instance().m_timeScale = before;
 }
 
+void Watch(Player& player, double seconds)
+{
+    const Faster faster(3.0);
+    player.Seconds(seconds / 3.0);
+}
+
 std::string Progress()
 {
     const GameController& game = GameController::Instance();
@@ -158,8 +164,9 @@ void SaveQuitAndLoad(Player& player)
     player.Tap(kStickDown);
     EXPECT_EQ(MenuManager::Instance().Selection(), 1);
     player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior" && !game.fading && game.playEnabled; },
+                                10.0))
+        << player.State();
     EXPECT_EQ(Progress(), kept);
     EXPECT_EQ(static_cast<int>(game.maxHearts), maxHearts);
     EXPECT_EQ(game.hearts, game.maxHearts);
@@ -304,7 +311,7 @@ void RaiseTheTownToTheCredits(Player& player)
     ShowTheWholeLine(player);
     player.Screenshot("the_guides_news");
     ASSERT_TRUE(ConfirmUntil(player, [&] { return !dialogue.isOpen; }, 40)) << "line " << dialogue.currentLine;
-    player.Seconds(0.5);
+    player.RunUntil([&] { return game.Progression == 19u; }, 1.0);
     EXPECT_EQ(game.Progression, 19u) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the guide's news";
 

@@ -38,6 +38,11 @@ private:
     double before;
 };
 
+// Lets `seconds` of game time pass while the player only watches (a screen
+// coming in, a countdown): the game three times as fast, a third of the
+// frames. Not for walking or for timing a press.
+void Watch(Player& player, double seconds);
+
 // What the save game holds, as the game shows it, in one line: the day, the
 // money, the tutorial step, the stage, the hearts, the inventory, the menu,
 // the unlocked recipes and objects, the best dishes and the shop levels.

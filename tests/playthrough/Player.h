@@ -37,7 +37,12 @@ public:
     // Frames until `done` holds, at most `seconds` of game time; whether it held.
     bool RunUntil(const std::function<bool()>& done, double seconds);
 
-    // A key pressed and let go: down, two frames, up, two frames.
+    // A key pressed and let go: down, two frames, up, two frames, the
+    // fewest that give every press to the game. The input step reads the
+    // window's messages at its end, so a key counts in the frame after its
+    // message; a pad button goes pressed, held, released and up, and one that
+    // skips held or up loses the release (the menus' stick latch) or the
+    // next press of the same key.
     void Tap(int virtualKey);
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
