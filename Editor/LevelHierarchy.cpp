@@ -157,6 +157,11 @@ void LevelHierarchy::DrawScenes(Level& level)
         scene.active = widgets->boolScratch;
 
         ImGui::SameLine();
+        // The name takes the row but the room of its "X", which a narrow
+        // window would otherwise cut off.
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float removeWidth = ImGui::CalcTextSize("X").x + 2.0f * style.FramePadding.x + style.ItemSpacing.x;
+        ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x - removeWidth, 1.0f));
         const std::string before = scene.name;
         if (widgets->InputText("", &scene.name))
         {

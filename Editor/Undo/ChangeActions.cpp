@@ -5,6 +5,7 @@
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
@@ -120,6 +121,7 @@ bool UMRMainScriptAction::Execute()
             return false;
         XMLHandle element = snapshot.root.Child(std::to_string(scriptId));
         script->Deserialize(element);
+        Factory::Instance().ResolveCopiedReferences();
     }
     manager->ReleaseAction(kept, this);
     return true;

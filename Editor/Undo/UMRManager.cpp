@@ -4,6 +4,7 @@
 #include "Editor/Undo/EntityActions.h"
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/ScriptComponent.h"
 
@@ -14,6 +15,14 @@ const bool scriptRecordingInstalled = [] {
     ScriptComponent::onScriptClosed = [](const std::string& className, Handle entity) {
         UMRManager::Instance().RecordMainScriptAction(className, 1, entity);
     };
+    return true;
+}();
+
+// References that entities, scripts and components brought back or copied
+// hold name deleted entities by the ids they had: the remap names the
+// entities made again in their place.
+const bool copiedReferencesFollowTheRemap = [] {
+    Factory::currentId = [](std::int32_t id) { return UMRManager::Instance().ResolveEntityID(id); };
     return true;
 }();
 } // namespace

@@ -16,7 +16,7 @@ void AskedAndStayed(Player& player, const std::string& where)
     const GameController& game = GameController::Instance();
     ASSERT_FALSE(FrameClock::Instance().m_paused) << player.State();
     const bool playing = game.playEnabled;
-    const Picture before = player.Look();
+    const Picture before = Picture::OfWindow();
 
     player.CloseWindow();
     player.Frames(2);

@@ -439,17 +439,6 @@ std::string Player::State() const
     return s.str();
 }
 
-Picture Player::Look() const
-{
-    int width = 0;
-    int height = 0;
-    if (Platform::Window* window = GameWindow::Instance().hwnd)
-        window->GetDrawableSize(&width, &height);
-    // The frame was presented at the end of RunFrame; the software
-    // renderer's swap copies it and leaves the back buffer holding it.
-    return Picture::FromWindow(width, height);
-}
-
 fs::path Player::Screenshot(const std::string& name)
 {
     // The step's fades and level change end first: a picture shows what the
@@ -459,7 +448,7 @@ fs::path Player::Screenshot(const std::string& name)
     RunUntil([&] { return FrameClock::Instance().m_paused || (!game.fading && PendingLevelName().empty()); },
              kSettleSeconds);
 
-    lastPicture = Look();
+    lastPicture = Picture::OfWindow();
     if (lastPicture.Empty())
         return {};
 

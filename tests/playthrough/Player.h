@@ -90,8 +90,6 @@ public:
     // "<build>/playthrough/<suite>/<NN>_<name>.png"; the path. A picture that
     // is one flat colour fails the test (Faults.h).
     std::filesystem::path Screenshot(const std::string& name);
-    // The window's picture now, kept nowhere.
-    Picture Look() const;
     // The last picture Screenshot took.
     const Picture& LastPicture() const { return lastPicture; }
     static constexpr double kSettleSeconds = 5.0;

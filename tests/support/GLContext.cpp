@@ -7,6 +7,7 @@
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
 #include "Engine/Platform/Window.h"
+#include "Game/GameSystems.h"
 
 namespace GLContext
 {
@@ -39,6 +40,7 @@ bool EnsureApplication()
     static const bool ok = [] {
         ShadowMap::Instance().mapSize = 1024;
         GameWindow::Instance().minimiseOnFocusLoss = false;
+        GameSystems::Install();
         return Application::Instance().Init();
     }();
     return ok;

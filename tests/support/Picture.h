@@ -1,37 +1,38 @@
 #pragma once
-// What a test can see of a frame: the window's picture read back from the GL
-// context, kept as a PNG file for a person to look at, and the measures that
-// tell a picture a player can use from one a camera aimed at a wall or the sky
-// gives.
+// The window's last presented frame, kept as 8-bit RGB with the top row
+// first, and written as a PNG file that a person (or the file viewer of a
+// review) can open; with the measures that tell a picture a player can use
+// from one a camera aimed at a wall or the sky gives.
 //
-//     Picture shot = Picture::FromWindow(1600, 900);
+//     const Picture shot = Picture::OfWindow();
 //     shot.WritePng(dir / "07_kitchen.png");
-//     EXPECT_LT(shot.FlatShare(), Picture::kFlatShareLimit) << "07_kitchen";
-//
-// Rows run top to bottom, three bytes a pixel (red, green, blue).
-#include <cstdint>
+//     EXPECT_LE(shot.FlatShare(), Picture::kFlatShareLimit) << "07_kitchen";
 #include <filesystem>
-#include <string>
 #include <vector>
 
 struct Picture
 {
-    // Above this share of one colour a picture is one flat colour: a view at
-    // a wall, the sky or a black screen. The game's scenes, menus and screens
-    // stay below it (a view of the town with much sky comes nearest).
+    // Above this share of one colour (FlatShare) a picture is one flat
+    // colour: a view at a wall, the sky or a black screen. The game's scenes,
+    // menus and screens stay below it (a view of the town with much sky
+    // comes nearest).
     static constexpr double kFlatShareLimit = 0.7;
 
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;
+    std::vector<unsigned char> rgb; // width * height * 3, top row first
 
     bool Empty() const { return width <= 0 || height <= 0; }
-    // The back buffer of the current GL context (after a swap the software
-    // renderer leaves the presented frame there); empty at a zero size.
-    static Picture FromWindow(int width, int height);
-    // A PNG written with WritePng (or any 8-bit RGB PNG); empty when unreadable.
-    static Picture ReadPng(const std::filesystem::path& path);
+
+    // The game window's drawable as the last frame left it (the software
+    // renderer's swap leaves the back buffer holding the presented frame).
+    // Empty without a window.
+    static Picture OfWindow();
+
+    // Creates the folder; false when the file could not be written.
     bool WritePng(const std::filesystem::path& path) const;
+    // An 8-bit PNG read back as RGB; empty when unreadable.
+    static Picture ReadPng(const std::filesystem::path& path);
 
     // The share, 0 to 1, of the pixels of one colour, counting its shades:
     // the most pixels whose colours fit in one cube of 3 x 3 x 3 cells of 8

@@ -5,11 +5,17 @@
 #include "Editor/Undo/ChangeActions.h"
 #include "Editor/Undo/EntityActions.h"
 #include "Engine/Audio/SoundComponent.h"
+#include "Engine/Entity/EntityScripts.h"
+#include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/Menus/BtnPulse.h"
+#include "Engine/Scripts/Player/CameraController.h"
+#include "Engine/Scripts/Player/ClearSight.h"
+#include "Engine/Scripts/Player/PlayerController.h"
+#include "Engine/Scripts/Player/PlayerFrontBehaviour.h"
 #include "tests/undo_core/UndoFixture.h"
 
 class EntityActionsTest : public UndoFixture
@@ -303,6 +309,52 @@ TEST_F(EntityActionsTest, ReparentUndoRedoUndoGivesBackTheExactStoredNumbers)
         }
         Manager().Clear();
     }
+}
+
+TEST_F(EntityActionsTest, ScriptsBroughtBackKeepTheirReferencesToOtherEntities)
+{
+    // Workbench > Vice > Jaw as a player: its controller names the Lamp as
+    // its camera, its sight the Jaw below it, the Vice's front the Workbench;
+    // the Lamp's camera follows the Workbench.
+    auto script = [](Entity* e, const char* name) {
+        ScriptComponent* scripts = e->GetComponent<ScriptComponent>();
+        return (scripts ? scripts : e->AddComponent<ScriptComponent>())->AddScript(name);
+    };
+    static_cast<PlayerController*>(script(Find("Workbench"), "PlayerController"))->playerCamera = HandleOf("Lamp");
+    static_cast<ClearSight*>(script(Find("Workbench"), "ClearSight"))->player = HandleOf("Jaw");
+    static_cast<PlayerFrontBehaviour*>(script(Find("Vice"), "PlayerFrontBehaviour"))->player = HandleOf("Workbench");
+    static_cast<CameraController*>(script(Find("Lamp"), "CameraController"))->player = HandleOf("Workbench");
+    auto follows = [this] { return Entity::GetScript<CameraController>(HandleOf("Lamp"))->player; };
+
+    // A deleted tree: references within it and out of it.
+    Delete(Find("Workbench"));
+    ASSERT_TRUE(Manager().Undo());
+    const Handle bench = HandleOf("Workbench");
+    EXPECT_EQ(Entity::GetScript<PlayerController>(bench)->playerCamera, HandleOf("Lamp"));
+    EXPECT_EQ(Entity::GetScript<ClearSight>(bench)->player, HandleOf("Jaw"));
+    EXPECT_EQ(Entity::GetScript<PlayerFrontBehaviour>(HandleOf("Vice"))->player, bench);
+    // What named the deleted Workbench is not made to name the one brought back.
+    Entity::GetScript<CameraController>(HandleOf("Lamp"))->player = bench;
+
+    // A removed script, then a removed script component.
+    Manager().RecordMainScriptAction("CameraController", 1, HandleOf("Lamp"));
+    Find("Lamp")->GetComponent<ScriptComponent>()->RemoveScript(ScriptRegistry::GetID("CameraController"));
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(follows(), bench);
+    Manager().RecordComponentAction(HandleOf("Lamp"), *Find("Lamp")->GetComponent<ScriptComponent>(), 1);
+    Find("Lamp")->RemoveComponent<ScriptComponent>();
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(follows(), bench);
+
+    // The Lamp deleted, then what it follows: brought back in turn, the Lamp
+    // follows the Workbench made again in the meantime.
+    Delete(Find("Lamp"));
+    Delete(Find("Workbench"));
+    ASSERT_TRUE(Manager().Undo());
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_NE(HandleOf("Workbench"), bench);
+    EXPECT_EQ(follows(), HandleOf("Workbench"));
+    EXPECT_EQ(HandleRemap::Instance().PendingCount(), 0u);
 }
 
 TEST_F(EntityActionsTest, MovingAMemberOutOfItsInstanceCutsItAndMovingBackRelinksIt)
