@@ -24,7 +24,6 @@ const Known kKnown[] = {
     // The town's sky is night-dark at six in the morning.
     {"guide_speaks", "the town's morning sky is night-dark over the top half, the dialogue box over the bottom"},
     // Screens.
-    {"questions' stick", "the main menu's questions move the choice against the stick"},
     {"return question over the intro", "the intro's picture is drawn over the pause menu"},
 };
 

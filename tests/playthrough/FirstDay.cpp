@@ -373,8 +373,12 @@ void Start(Player& player, int width, int height)
 
 void ToTheMainMenu(Player& player)
 {
-    // The splash shows its pictures and goes on to the main menu by itself.
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "MainMenu"; }, 20.0)) << player.State();
+    // The splash shows its pictures and goes on to the main menu by itself
+    // (the player only watches: three times as fast).
+    {
+        const LaterPhases::Faster faster(3.0);
+        ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "MainMenu"; }, 20.0)) << player.State();
+    }
     ASSERT_EQ(player.NewErrorRecords(), "") << "splash";
     // The first frame of the menu opens its canvas with the new game chosen.
     ASSERT_TRUE(player.RunUntil([] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 2.0))
@@ -428,7 +432,6 @@ void NewGameToTheGuidesFirstWords(Player& player)
     ASSERT_TRUE(player.RunUntil([&] { return !game.cutsceneShowing; }, 10.0)) << player.State();
     EXPECT_TRUE(game.playEnabled);
     ASSERT_EQ(player.NewErrorRecords(), "") << "intro";
-    player.Screenshot("town");
 
     // The guide speaks at once; A goes through the lines and the dialogue's
     // end starts the tutorial's first step.

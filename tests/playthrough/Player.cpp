@@ -1,6 +1,5 @@
 #include "tests/playthrough/Player.h"
 
-#include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <chrono>
@@ -27,7 +26,9 @@
 #include "Engine/Platform/Keyboard.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Window.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Game/GameController.h"
+#include "Game/GameControllerDetail.h"
 #include "tests/playthrough/Faults.h"
 
 namespace fs = std::filesystem;
@@ -439,14 +440,31 @@ std::string Player::State() const
     return s.str();
 }
 
+void Player::Settle()
+{
+    // A fade held still (the ending keeps its black overlay at a speed of 0)
+    // is as far as it goes. Nothing moves while the game is paused.
+    const GameController& game = GameController::Instance();
+    const auto fadeAlpha = [] {
+        const Entity* overlay = GameDetail::Tag("FadeInOut").First();
+        const UIRenderer* r = overlay ? overlay->GetComponent<UIRenderer>() : nullptr;
+        return r ? r->m_alpha : -1.0f;
+    };
+    for (int i = 0; i < static_cast<int>(kSettleSeconds * kFramesPerSecond) && Running(); ++i)
+    {
+        const bool levelThere = PendingLevelName().empty();
+        if (FrameClock::Instance().m_paused || (levelThere && !game.fading))
+            return;
+        const float alpha = fadeAlpha();
+        Frame();
+        if (levelThere && fadeAlpha() == alpha)
+            return;
+    }
+}
+
 fs::path Player::Screenshot(const std::string& name)
 {
-    // The step's fades and level change end first: a picture shows what the
-    // player is left looking at, not a frame on the way to it. Nothing moves
-    // while the game is paused.
-    const GameController& game = GameController::Instance();
-    RunUntil([&] { return FrameClock::Instance().m_paused || (!game.fading && PendingLevelName().empty()); },
-             kSettleSeconds);
+    Settle();
 
     lastPicture = Picture::OfWindow();
     if (lastPicture.Empty())

@@ -110,6 +110,8 @@ public:
     bool waitForRefresh = false;
 
 private:
+    // Frames until the level change and the fade under way have ended.
+    void Settle();
     void PostKey(int virtualKey, bool down);
     // Holds the keys that walk towards (x, z); false when already there.
     bool Steer(float x, float z, float within);
