@@ -208,7 +208,8 @@ TEST_F(EditorWindow, InputAnEditorWidgetTakesNeverReachesTheGame)
     // A click on the top bar is the editor's.
     ClickAt(ImVec2(bar->Pos.x + bar->Size.x - 20, bar->Pos.y + bar->Size.y * 0.5f));
     EXPECT_FALSE(gameSawLeftButton);
-    // One over the game's picture, away from every window, is the game's.
+    // One over the game's picture, away from every window, reaches the input
+    // manager (the editor camera picks with it; the game's pad stays at rest).
     ClickAt(ImVec2(GLContext::kWidth * 0.5f, GLContext::kHeight * 0.4f));
     EXPECT_TRUE(gameSawLeftButton);
 
@@ -233,7 +234,7 @@ TEST_F(EditorWindow, InputAnEditorWidgetTakesNeverReachesTheGame)
     ASSERT_FALSE(ImGui::GetIO().WantCaptureKeyboard);
     Key(SDL_SCANCODE_W, true);
     Frames(1);
-    EXPECT_GE(input.keyStates['W'], 2) << "with no field active W is the game's";
+    EXPECT_GE(input.keyStates['W'], 2) << "with no field active W reaches the input manager (the editor camera)";
     Key(SDL_SCANCODE_W, false);
     Frames(2);
     EXPECT_EQ(NewRecords(), "");

@@ -949,6 +949,7 @@ TEST_F(SectionPicks, ChoosingAModelSizesTheEntityToItsBoundsAndRecordsTheName)
     EXPECT_EQ(renderer->m_modelName, "InspectorTall");
     EXPECT_EQ(renderer->owner->GetComponent<Transform>()->sca_, Vec3(2, 5, 4));
     ExpectOneRecord<ModelRenderer, std::string>("m_modelName", "InspectorFlat");
+    renderer->SetModel(""); // the model goes before the level
     graphics.models.erase("InspectorTall");
 }
 

@@ -20,14 +20,14 @@ using namespace GameTestData;
 TEST_F(StationMenusTest, ATableButtonClearsTheOldWorkAndPutsAFreshPieceOnTheTable)
 {
     GameController& game = Game();
-    Entity* old = Make("OldPiece");
-    game.choppingFoods.push_back(old->GetHandle());
+    const Handle old = Make("OldPiece")->GetHandle();
+    game.choppingFoods.push_back(old);
     Entity* button = Make("OnionButton");
     AddScript<SpawnFoodOnTable>(button)->foodArchetypeToSpawn = "Onion";
     Lifecycle();
     EventHandler<MenuEvent>::Instance().Dispatch(MenuEvent{"Table", Handle{}, button->GetHandle()});
     Lifecycle();
-    EXPECT_EQ(old->GetHandle().Get(), nullptr) << "the earlier work is gone";
+    EXPECT_EQ(old.Get(), nullptr) << "the earlier work is gone";
     ASSERT_EQ(game.choppingFoods.size(), 1u);
     Entity* piece = game.choppingFoods[0].Get<Entity>();
     ASSERT_NE(piece, nullptr);
