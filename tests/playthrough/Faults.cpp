@@ -40,9 +40,15 @@ namespace Faults
 {
 bool Expect(bool holds, const std::string& key, const std::string& seen)
 {
+    const Known* known = Find(key);
     if (holds)
+    {
+        // Its entry is due to go: the list says so rather than hide a fix.
+        if (known)
+            std::printf("[ KNOWN FAULT GONE ] %s: %s\n", key.c_str(), known->fault);
         return true;
-    if (const Known* known = Find(key))
+    }
+    if (known)
         std::printf("[ KNOWN FAULT ] %s (%s)\n", seen.c_str(), known->fault);
     else
         ADD_FAILURE() << seen;
