@@ -14,13 +14,6 @@ struct Known
 
 // Faults of the game being mended, reported and not failed meanwhile.
 const Known kKnown[] = {
-    // The kitchen's station cameras look at a wall or the sky.
-    {"chopping_table", "the chopping table's view opens on a grey wall"},
-    {"stove", "the stove's view opens on a grey wall"},
-    {"stir_fry", "the stove's view looks at the sky"},
-    {"day_two_barbecue_table", "the barbecue's view looks at the sky"},
-    {"day_two_skewering", "the barbecue's view looks at the sky"},
-    {"day_two_skewers_on_the_fire", "the barbecue's view looks at the sky"},
     // The town's sky is night-dark at six in the morning.
     {"guide_speaks", "the town's morning sky is night-dark over the top half, the dialogue box over the bottom"},
     // Screens.
