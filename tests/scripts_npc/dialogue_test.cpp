@@ -230,7 +230,7 @@ TEST_F(DialogueTriggerTest, TheDrawerShowsIndicesOutsideTheDatabaseAsNoDialogue)
     d.categoryNameChoices.clear();
 }
 
-TEST_F(DialogueTriggerTest, TheGuideAppearsWithNewsWavesAndStopsTheRunningPlayer)
+TEST_F(DialogueTriggerTest, TheGuideAppearsWhenAskedForWavesAndStopsTheRunningPlayer)
 {
     Entity* guide = Make("Guide");
     auto* model = guide->AddComponent<ModelRenderer>();
@@ -246,12 +246,17 @@ TEST_F(DialogueTriggerTest, TheGuideAppearsWithNewsWavesAndStopsTheRunningPlayer
     velmira->Update(0.016);
     EXPECT_NE(model->GetAnimationName(), "Wave") << "waves while hidden";
 
+    // The news she brings is not the request: it stays for her words.
     Game().stageNewsPending = true;
+    velmira->Update(0.016);
+    EXPECT_FALSE(model->m_active);
+    Game().guideRequested = true;
     velmira->Update(0.016);
     EXPECT_TRUE(model->m_active);
     EXPECT_TRUE(collider->active);
     EXPECT_TRUE(marker->m_active);
-    EXPECT_FALSE(Game().stageNewsPending) << "each request shows her once";
+    EXPECT_FALSE(Game().guideRequested) << "each request shows her once";
+    EXPECT_TRUE(Game().stageNewsPending);
     EXPECT_EQ(model->GetAnimationName(), "Wave");
     model->PlayAnimation("Talk");
     velmira->Update(0.016);
