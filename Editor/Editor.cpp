@@ -27,13 +27,22 @@ const bool levelInUseProvided = [] {
     return true;
 }();
 
+// The undo manager reads the mode, the edited level and the editor's own
+// entity through this view; the first record builds the Editor.
+const bool undoViewProvided = [] {
+    UMRManager::editorView = []() -> UMRManager::EditorView {
+        const Editor& editor = Editor::Instance();
+        return {editor.IsEditMode(), editor.editedLevel, editor.editorEntity};
+    };
+    return true;
+}();
+
 constexpr float CameraDistance = 500.0f;
 } // namespace
 
 EWindow::EWindow(std::string title, bool open)
     : widgets(&EditorWidgets::Instance()), title(std::move(title)), open(open)
-{
-}
+{}
 
 const std::array<Editor::WindowInfo, Editor::WindowCount>& Editor::WindowTable()
 {

@@ -1,6 +1,8 @@
 #include "Editor/EditorDriver.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -9,6 +11,7 @@
 #include "Editor/Editor.h"
 #include "Editor/EditorWidgets.h"
 #include "Editor/Gizmo.h"
+#include "Editor/StyleFile.h"
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Graphics/Device/GameWindow.h"
@@ -57,6 +60,7 @@ void EditorDriver::Install()
     Application::hooks.drawOverlay = [] { Instance().Overlay(); };
     Application::hooks.currentLevelChanged = [](Level* level) { Instance().CurrentLevelChanged(level); };
     Application::hooks.shutdown = [] { Instance().Shutdown(); };
+    Application::hooks.holdsKeyboardAndMouse = [] { return Instance().IsOpen(); };
 }
 
 void EditorDriver::Open()
@@ -123,6 +127,9 @@ bool EditorDriver::StartImGui()
         ImGui::SetCurrentContext(previous);
         return false;
     }
+    // The style the Style Editor saved last; without a file, or with one
+    // that does not read, the default style stays.
+    LoadEditorStyle(ImGui::GetStyle(), EditorStylePath);
     return true;
 }
 
@@ -148,12 +155,21 @@ void EditorDriver::TakeCamera()
     if (!editorCamera || active == editorCamera)
         return;
     gameCamera = cameras.GetActiveName();
-    // The first time, the editor looks from where the game looked.
+    // The first time, the editor looks from where the game looked. Cameras
+    // read yaw and pitch differently: the eye and the direction come from
+    // the game camera's view matrix, whose rows are right, up and back.
     if (active && !editorCamera->input)
     {
-        editorCamera->position = active->position;
-        editorCamera->yaw = active->yaw;
-        editorCamera->pitch = active->pitch;
+        const Mat4& v = active->view;
+        const Vec3 right(v(0, 0), v(0, 1), v(0, 2)), up(v(1, 0), v(1, 1), v(1, 2)), back(v(2, 0), v(2, 1), v(2, 2));
+        editorCamera->position = (right * v(0, 3) + up * v(1, 3) + back * v(2, 3)) * -1.0f;
+        const Vec3 front = back * -1.0f;
+        if (front.Length() > 0.0f)
+        {
+            const Vec3 f = front * (1.0f / front.Length());
+            editorCamera->pitch = -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * Math::RadToDeg;
+            editorCamera->yaw = std::atan2(f.x, -f.z) * Math::RadToDeg;
+        }
     }
     if (!editorCamera->input)
         editorCamera->Init();
@@ -205,7 +221,8 @@ bool EditorDriver::HandleEvent(const SDL_Event& event)
             keep = true;
         }
         else if (IsKeyEvent(type) && type != SDL_KEYUP)
-            keep = io.WantCaptureKeyboard;
+            // Escape closes the editor's menus and fields; the game would pause.
+            keep = io.WantCaptureKeyboard || (type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE);
         else if (type == SDL_MOUSEMOTION || type == SDL_MOUSEWHEEL || type == SDL_MOUSEBUTTONDOWN)
             keep = io.WantCaptureMouse;
     }
@@ -348,7 +365,9 @@ void EditorDriver::DrawTopBar()
         ImGui::Checkbox("Snap", &editor.gizmoSnapping);
         ImGui::SameLine();
         ImGui::SetNextItemWidth(120.0f);
+        const float step = editor.snapStep;
         ImGui::DragFloat("Snap step", &editor.snapStep, 0.1f, 0.0f, 10000.0f, "%.2f");
+        EditorWidgets::KeepFinite(&editor.snapStep, &step, 1);
     }
     ImGui::End();
     editor.ResizeTopBar();

@@ -10,11 +10,13 @@ class Level;
 
 // Runs the editor over the game. F1 opens and closes it; while it is open
 // every frame draws the main menu bar, the top bar and the open windows over
-// the game's picture, the edited level follows the current level, and input
-// that an editor widget takes (ImGui wants the keyboard or the mouse) never
-// reaches the game. The "Editor" camera shows the level while it is open.
-// Ctrl+Z and Ctrl+Y undo and redo. With the editor closed
-// the game sees every event, as without the editor. Main thread only.
+// the game's picture, the edited level follows the current level, and the
+// game reads no keyboard or mouse: input an editor widget takes (ImGui wants
+// the keyboard or the mouse) and Escape never reach the input manager, and
+// the application keeps the pad the game reads at rest (the rest still moves
+// the "Editor" camera, which shows the level while the editor is open).
+// Ctrl+Z and Ctrl+Y undo and redo. With the editor closed the game sees every
+// event, as without the editor. Main thread only.
 class EditorDriver
 {
 public:

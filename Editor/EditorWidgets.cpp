@@ -1,6 +1,7 @@
 #include "Editor/EditorWidgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -34,6 +35,13 @@ EditorWidgets::DragRange EditorWidgets::RangeFromFlags(std::uint32_t flags)
     if (flags & 0x10)
         return {0.01f, -1.0f, 1.0f};
     return {1.0f, 0.0f, 0.0f};
+}
+
+void EditorWidgets::KeepFinite(float* values, const float* stored, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            values[i] = stored[i];
 }
 
 bool EditorWidgets::Combo(const std::string& label, const std::string& items, const std::vector<std::string>& names,

@@ -51,6 +51,10 @@ public:
         float max;
     };
     static DragRange RangeFromFlags(std::uint32_t flags);
+    // Typed text can give a value no field may hold (1e39 reads as an
+    // infinity): each of the count values that is not finite gets back the
+    // one stored before the widget ran.
+    static void KeepFinite(float* values, const float* stored, int count);
 
     // The value editors of one reflected variable of an object of class T
     // (the class picks the undo record). Each returns whether this call
@@ -145,6 +149,7 @@ bool EditorWidgets::EditFloats(const std::string& name, V* value, std::uint32_t 
     else
         ImGui::DragFloat4(name.c_str(), floatScratch, range.speed, range.min, range.max, "%.3f");
     ImGui::PopID();
+    KeepFinite(floatScratch, in, N);
     bool changed = false;
     for (int i = 0; i < N; ++i)
         changed = changed || floatScratch[i] != in[i];
@@ -168,6 +173,7 @@ bool EditorWidgets::EditFloat(const std::string& name, float* value, std::uint32
     ImGui::PushID(id);
     ImGui::DragFloat(name.c_str(), floatScratch, range.speed, range.min, range.max, "%.3f");
     ImGui::PopID();
+    KeepFinite(floatScratch, value, 1);
     const bool changed = floatScratch[0] != *value;
     if (changed)
         *value = floatScratch[0];

@@ -62,8 +62,9 @@ public:
         // The edited values (local ones under a parent) when the drag began;
         // what the drag's undo steps restore.
         Vec3 startPosition, startRotation, startScale;
-        // The world position at the start: snapping works in world space.
-        Vec3 startWorldPosition;
+        // The world values at the start: snapping works in world space, and
+        // a copy made by Alt-drag (at the top level) starts from them.
+        Vec3 startWorldPosition, startWorldRotation, startWorldScale;
         // How far the drag has moved the entity from its start (pixels for UI entities).
         Vec3 dragOffset;
     };

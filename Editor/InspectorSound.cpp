@@ -26,6 +26,8 @@ void DragPair(EditorWidgets& widgets, const char* label, float& first, float& se
     ImGui::PushID(id);
     ImGui::DragFloat2(label, scratch, 1.0f, 0.0f, 0.0f, "%.3f");
     ImGui::PopID();
+    const float stored[2] = {first, second};
+    EditorWidgets::KeepFinite(scratch, stored, 2);
     if (scratch[0] != first || scratch[1] != second)
     {
         first = scratch[0];

@@ -124,6 +124,8 @@ void Inspector::DrawGizmo(Transform* transform)
             drag.startRotation = rotation;
             drag.startScale = scale;
             drag.startWorldPosition = transform->trans_;
+            drag.startWorldRotation = transform->rot_;
+            drag.startWorldScale = transform->sca_;
             drag.dragOffset = Vec3();
         }
     }
@@ -186,13 +188,6 @@ void Inspector::DrawGizmo(Transform* transform)
     // operation changes: drawing alone never rewrites a transform.
     const bool dragging = Gizmo::IsUsing() && drag.dragStarted;
     const bool shift = ShiftHeld();
-    auto duplicateOnAlt = [&] {
-        if (editor.IsEditMode() && AltHeld() && Gizmo::IsUsing() && !drag.duplicatedThisPress && Moves(move))
-        {
-            drag.duplicatedThisPress = true;
-            editor.DuplicateSelected();
-        }
-    };
     float t[3], r[3], s[3];
     Gizmo::DecomposeMatrixToComponents(gizmoMatrix, t, r, s);
     const Vec3& start = drag.startWorldPosition;
@@ -200,7 +195,6 @@ void Inspector::DrawGizmo(Transform* transform)
     {
         if (dragging && operation == Gizmo::Scale)
             transform->sca_ = FromArray(s);
-        duplicateOnAlt();
         if (dragging)
         {
             const Vec2 screen = graphics.WorldToScreen(FromArray(t));
@@ -255,7 +249,6 @@ void Inspector::DrawGizmo(Transform* transform)
                 transform->trans_[i] = start[i] + Snapped(drag.dragOffset[i], transform->sca_[i]);
             drag.dragOffset = transform->trans_ - start;
         }
-        duplicateOnAlt();
     }
 
     if (dragging && local)
@@ -264,6 +257,30 @@ void Inspector::DrawGizmo(Transform* transform)
         {
             hierarchy->UpdateLocalTransform(false);
             hierarchy->UpdateWorldTransform(true);
+        }
+    }
+
+    // Alt-drag: the first move of a press makes a copy, which takes this
+    // move and the rest of the drag; the original goes back to where the drag
+    // began, so the copy's undo steps are all the drag leaves.
+    if (editor.IsEditMode() && AltHeld() && Gizmo::IsUsing() && !drag.duplicatedThisPress && Moves(move))
+    {
+        drag.duplicatedThisPress = true;
+        editor.DuplicateSelected();
+        if (editor.selection != entity->GetHandle())
+        {
+            position = drag.startPosition;
+            rotation = drag.startRotation;
+            scale = drag.startScale;
+            if (local)
+            {
+                if (HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>())
+                    hierarchy->UpdateWorldTransform(true);
+            }
+            // The copy stands at the top level: its steps restore world values.
+            drag.startPosition = drag.startWorldPosition;
+            drag.startRotation = drag.startWorldRotation;
+            drag.startScale = drag.startWorldScale;
         }
     }
 

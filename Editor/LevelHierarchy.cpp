@@ -157,7 +157,18 @@ void LevelHierarchy::DrawScenes(Level& level)
         scene.active = widgets->boolScratch;
 
         ImGui::SameLine();
-        renamed |= widgets->InputText("", &scene.name);
+        // The name takes the row but the room of its "X", which a narrow
+        // window would otherwise cut off.
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float removeWidth = ImGui::CalcTextSize("X").x + 2.0f * style.FramePadding.x + style.ItemSpacing.x;
+        ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x - removeWidth, 1.0f));
+        const std::string before = scene.name;
+        if (widgets->InputText("", &scene.name))
+        {
+            // The undo history names scenes: it follows the rename.
+            UMRManager::Instance().SceneRenamed(before, scene.name);
+            renamed = true;
+        }
 
         ImGui::SameLine();
         ImGui::PushID(++m_idCounter);
@@ -348,8 +359,10 @@ void LevelHierarchy::CompleteDrop()
     if (!dragged)
         return;
     const Handle child = m_draggedEntity;
-    HierarchyComponent* hierarchy = EnsureHierarchy(*dragged);
-    const Handle oldParent = hierarchy->parent;
+    // Read, not made: a click is a drop onto the row's own parent and must
+    // leave the entity's components as they are. Linking adds what it needs.
+    const HierarchyComponent* hierarchy = dragged->GetComponent<HierarchyComponent>();
+    const Handle oldParent = hierarchy ? hierarchy->parent : Handle{};
     Entity* oldParentEntity = oldParent.Get<Entity>();
     // A parent without a hierarchy of its own holds no child list to leave.
     HierarchyComponent* oldParentHierarchy =
@@ -369,20 +382,19 @@ void LevelHierarchy::CompleteDrop()
     else if (!IsInsideDragged() && target != dragged)
     {
         const Handle newParent = m_dropTarget;
-        HierarchyComponent* targetHierarchy = EnsureHierarchy(*target);
         if (oldParentEntity)
         {
             if (oldParentEntity != target)
             {
                 undo.RecordParentingAction(2, newParent, child, oldParent);
                 oldParentHierarchy->RemoveChild(child);
-                targetHierarchy->AddChild(child);
+                EnsureHierarchy(*target)->AddChild(child);
             }
         }
         else
         {
             undo.RecordParentingAction(0, newParent, child, Handle{});
-            targetHierarchy->AddChild(child);
+            EnsureHierarchy(*target)->AddChild(child);
         }
     }
     m_dropTarget = Handle{};

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "Editor/EditorWidgets.h"
 #include "Editor/StyleFile.h"
 #include "Editor/StylePresets.h"
 
@@ -33,7 +34,9 @@ void StyleEditor::Draw()
         }
         ImGui::SameLine();
         ImGui::PushItemWidth(50);
+        const float hueShift = controls.hueShift;
         ImGui::DragFloat("HueShift##styleShiftHue", &controls.hueShift, 0.005f, 0.0f, 1.0f, "%.2f");
+        EditorWidgets::KeepFinite(&controls.hueShift, &hueShift, 1);
         ImGui::PopItemWidth();
         if (controls.hueShift != 0.0f)
         {
@@ -44,8 +47,10 @@ void StyleEditor::Draw()
         const bool invert = ImGui::Button("Invert Colors:##styleInvertColors");
         ImGui::SameLine();
         ImGui::PushItemWidth(50);
+        const float threshold = controls.saturationThreshold;
         ImGui::DragFloat("Saturation Threshold##styleLumThres", &controls.saturationThreshold, 0.005f, 0.0f, 0.5f,
                          "%.2f");
+        EditorWidgets::KeepFinite(&controls.saturationThreshold, &threshold, 1);
         ImGui::PopItemWidth();
 
         if (invert)

@@ -1,11 +1,13 @@
 // The game's answers to the questions the engine asks by callback, installed
 // during static initialisation so that every build with the game (the
 // program and the tests alike) has them before anything runs.
+#include "Engine/Entity/Level.h"
 #include "Engine/Graphics/Components/Camera.h"
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
+#include "Game/LevelFunctions.h"
 
 namespace
 {
@@ -18,6 +20,15 @@ const bool engineHooksInstalled = [] {
     };
     // Menus take no confirm while the screen fades or a dialogue is open.
     MenuManager::confirmHeld = [] { return GameController::Instance().fading || DialogueSystem::Instance().isOpen; };
+    // A level takes the hooks registered under its exact name.
+    Level::registeredHooks = [](const std::string& name, Level::Hooks& hooks) {
+        const auto& table = LevelFunctionTable();
+        const auto it = table.find(name);
+        if (it == table.end())
+            return;
+        const LevelFunctions& f = it->second;
+        hooks = {f.load, f.start, f.update, f.spare, f.stop, f.unload};
+    };
     return true;
 }();
 } // namespace

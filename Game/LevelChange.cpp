@@ -3,9 +3,8 @@
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Physics/PhysicsWorld.h"
-#include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
-#include "Game/ShopSystem/ShopSystem.h"
+#include "Game/GameSystems.h"
 
 void GameController::ClearLevelRegistries()
 {
@@ -32,6 +31,5 @@ void GameController::ChangeLevel(std::string levelName)
     // Built completely now, started when it becomes current.
     app.SetPendingLevel(Application::BuildLevel(levelName));
 
-    DialogueSystem::Instance().BindUI();
-    ShopSystem::Instance().BindUI();
+    GameSystems::BindLevelScreens();
 }

@@ -64,6 +64,7 @@ void Playthrough(benchmark::State& state)
         std::vector<std::vector<double>> frames(route.size());
         Player player;
         player.frameSeconds = &frames.front();
+        player.waitForRefresh = true;
         FirstDay::Start(player, 1600, 900);
         if (::testing::Test::HasFailure())
         {

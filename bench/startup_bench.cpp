@@ -9,6 +9,7 @@
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Game/GameSystems.h"
 
 namespace
 {
@@ -43,6 +44,7 @@ void StartUpToTheSplash(benchmark::State& state)
     {
         const auto t0 = std::chrono::steady_clock::now();
         Application& app = Application::Instance();
+        GameSystems::Install();
         if (!app.Init())
         {
             state.SkipWithError("no window or GL context");

@@ -8,6 +8,8 @@ pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# The tests' pictures of the window are written as PNG.
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(GTest REQUIRED)
 
 set(HW_SAN_FLAGS "")

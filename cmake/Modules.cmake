@@ -1,7 +1,8 @@
 set(HW_MODULES "" CACHE INTERNAL "")
 
 # One OBJECT library per source folder. Object libraries are linked whole,
-# so static initialisers (registration tables) can never be dropped.
+# so static initialisers (registration tables) can never be dropped. A module
+# may sit in a folder of another one: declared first, it keeps its files.
 #
 #   hw_add_module(<name> <folder> LAYER <n> [USES <module>...])
 #
@@ -18,9 +19,18 @@ function(hw_add_module name folder)
   set_property(GLOBAL APPEND PROPERTY HW_MODULE_NAMES ${name})
   set_property(GLOBAL PROPERTY HW_MODULE_LAYER_${name} ${arg_LAYER})
   set_property(GLOBAL PROPERTY HW_MODULE_USES_${name} "${arg_USES}")
+  set_property(GLOBAL PROPERTY HW_MODULE_FOLDER_${name} ${folder})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   list(FILTER srcs EXCLUDE REGEX ".*/Game/main\\.cpp$")
+  # A module declared earlier in a folder below this one keeps its own files.
+  get_property(declared GLOBAL PROPERTY HW_MODULE_NAMES)
+  foreach(other ${declared})
+    get_property(otherFolder GLOBAL PROPERTY HW_MODULE_FOLDER_${other})
+    if(otherFolder AND NOT other STREQUAL name AND otherFolder MATCHES "^${folder}/")
+      list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${otherFolder}/")
+    endif()
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri mesa-utils
-  libpugixml-dev libfreetype-dev libimgui-dev libsquish-dev libvorbis-dev libogg-dev
+  libpugixml-dev libfreetype-dev libpng-dev libimgui-dev libsquish-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev clang-format clang-tidy

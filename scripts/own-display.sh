@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # own-display.sh COMMAND [ARGS...]: runs COMMAND on a virtual X server of its
-# own, started for it and stopped after it. Tests that type, click or move the
+# own, started for it and stopped after it (its screen OWN_DISPLAY_SCREEN,
+# 1920x1080x24 unless set). Tests that type, click or move the
 # pointer in their window run this way, so they can run beside other windowed
 # tests: no other window can take their focus or move their pointer. Without
 # Xvfb the command runs on the display it was given.
@@ -36,7 +37,7 @@ trap stop EXIT
 # -displayfd: the server picks a free display itself (no race with other
 # servers starting at the same time) and writes its number once it accepts
 # clients. The test's preloads are the test's, not the server's.
-env -u LD_PRELOAD Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp \
+env -u LD_PRELOAD Xvfb -displayfd 3 -screen 0 "${OWN_DISPLAY_SCREEN:-1920x1080x24}" -nolisten tcp \
   3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 1 300); do

@@ -5,10 +5,12 @@
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
+#include "Engine/Entity/Transform.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 
 using namespace UndoLookup;
@@ -119,6 +121,7 @@ bool UMRMainScriptAction::Execute()
             return false;
         XMLHandle element = snapshot.root.Child(std::to_string(scriptId));
         script->Deserialize(element);
+        Factory::Instance().ResolveCopiedReferences();
     }
     manager->ReleaseAction(kept, this);
     return true;
@@ -178,6 +181,7 @@ UMRParentingAction::UMRParentingAction(int type, Handle parentHandle, Handle chi
     parentId = parent->entityID;
     otherId = recordedOtherId = other ? other->entityID : 0;
     childId = child->entityID;
+    placements = Placements(*child);
     archetypeIndex = child->archetypeIndex;
     Entity* left = type == 2 ? other : type == 1 ? parent : nullptr;
     if (const HierarchyComponent* h = left ? left->GetComponent<HierarchyComponent>() : nullptr)
@@ -209,6 +213,42 @@ void UMRParentingAction::RelinkCut(Scene& scene, std::int32_t index)
     }
 }
 
+std::vector<UMRParentingAction::Placement> UMRParentingAction::Placements(Entity& child)
+{
+    std::vector<Placement> out;
+    std::vector<Entity*> open{&child};
+    while (!open.empty())
+    {
+        Entity* entity = open.back();
+        open.pop_back();
+        if (const Transform* t = entity->GetComponent<Transform>())
+            out.push_back({entity->entityID, t->trans_, t->rot_, t->sca_, t->ltrans_, t->lrot_, t->lsca_, t->local_});
+        if (const HierarchyComponent* h = entity->GetComponent<HierarchyComponent>())
+            for (const Handle& below : h->children)
+                if (Entity* e = below.Get<Entity>())
+                    open.push_back(e);
+    }
+    return out;
+}
+
+void UMRParentingAction::Place(Scene& scene, const std::vector<Placement>& stored) const
+{
+    for (const Placement& p : stored)
+    {
+        Entity* entity = FindEntity(scene, manager->ResolveEntityID(p.id));
+        Transform* t = entity ? entity->GetComponent<Transform>() : nullptr;
+        if (!t)
+            continue;
+        t->trans_ = p.trans;
+        t->rot_ = p.rot;
+        t->sca_ = p.sca;
+        t->ltrans_ = p.ltrans;
+        t->lrot_ = p.lrot;
+        t->lsca_ = p.lsca;
+        t->local_ = p.local;
+    }
+}
+
 bool UMRParentingAction::Execute()
 {
     Scene* scene = FindScene(sceneName);
@@ -222,6 +262,7 @@ bool UMRParentingAction::Execute()
     Entity* child = FindEntity(*scene, childId);
     if (!parent || !child)
         return false;
+    std::vector<Placement> leaving = Placements(*child);
 
     if (type == 0)
     {
@@ -255,6 +296,8 @@ bool UMRParentingAction::Execute()
         std::swap(parentId, otherId);
         manager->ReleaseAction(otherId, this);
     }
+    Place(*scene, placements);
+    placements = std::move(leaving);
     manager->ReleaseAction(keptParent, this);
     manager->ReleaseAction(keptChild, this);
     return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Editor/Undo/UMRAction.h"
+#include "Engine/Core/Math.h"
 #include "Engine/Entity/Handle.h"
 
 class SoundComponent;
@@ -22,7 +23,6 @@ public:
     std::string GetType() const override;
 
     UndoSnapshot snapshot;
-    std::string sceneName;
     EntityID entityId = 0;
     int scriptId;
     int mode;
@@ -40,7 +40,6 @@ public:
     bool Execute() override;
     std::string GetType() const override;
 
-    std::string sceneName;
     EntityID entityId = 0;
     std::int32_t tag;
     int state;
@@ -59,7 +58,6 @@ public:
     std::string GetType() const override;
 
     std::vector<EntityID> cutIds;
-    std::string sceneName;
     EntityID parentId = 0;
     EntityID otherId = 0;
     EntityID childId = 0;
@@ -69,9 +67,24 @@ public:
     std::size_t childPosition = 0;
     int type;
 
+    // The transforms of the child and of everything below it on the other
+    // side of the action. Placing under a parent goes through matrices, and
+    // every frame places children again from their local values: each
+    // execution puts these back as they were stored and keeps the ones it
+    // leaves, so undo and redo give the exact numbers back.
+    struct Placement
+    {
+        EntityID id;
+        Vec3 trans, rot, sca, ltrans, lrot, lsca;
+        bool local;
+    };
+    std::vector<Placement> placements;
+
 private:
     // Resolves the cut ids and sets the live ones' archetype index.
     void RelinkCut(Scene& scene, std::int32_t index);
+    static std::vector<Placement> Placements(Entity& child);
+    void Place(Scene& scene, const std::vector<Placement>& stored) const;
 };
 
 // mode 0: the next execution removes the sound; 1: it adds it back from the
@@ -86,7 +99,6 @@ public:
     std::string GetType() const override;
 
     UndoSnapshot snapshot;
-    std::string sceneName;
     std::string soundName;
     std::string valueName;
     float value;

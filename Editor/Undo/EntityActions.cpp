@@ -149,7 +149,10 @@ bool NewUMREntityAction::Recreate(Scene& scene)
 {
     mode = 0;
     XMLHandle element = snapshot.root.Child(ElementName);
-    Handle handle = Factory::Instance().CreateEntity(scene.name, element);
+    // The tree's references to one another and to other entities resolve
+    // once all of it is back.
+    Factory& factory = Factory::Instance();
+    Handle handle = factory.CreateEntity(scene.name, element, false);
     Entity* entity = handle.Get<Entity>();
     if (!entity)
         return false;
@@ -181,6 +184,7 @@ bool NewUMREntityAction::Recreate(Scene& scene)
         complete = RecreateChildren(*hierarchy, children, index);
     }
     PruneHierarchy(*entity);
+    factory.ResolveCopiedReferences();
 
     for (EntityID& cut : cutIds)
     {
@@ -199,7 +203,7 @@ bool NewUMREntityAction::RecreateChildren(HierarchyComponent& parent, const XMLH
     {
         if (element.node.type() != pugi::node_element || index >= childIds.size())
             continue;
-        Handle handle = Factory::Instance().CreateEntity(scene ? scene->name : sceneName, element);
+        Handle handle = Factory::Instance().CreateEntity(scene ? scene->name : sceneName, element, false);
         Entity* child = handle.Get<Entity>();
         if (!child)
             return false;

@@ -27,7 +27,6 @@ public:
 
     std::vector<EntityID> childIds; // depth first, as the snapshot walks them
     std::vector<EntityID> cutIds;
-    std::string sceneName;
     std::string entityName;
     UndoSnapshot snapshot;
     EntityID entityId;
@@ -54,7 +53,6 @@ public:
     bool Execute() override;
     std::string GetType() const override;
 
-    std::string sceneName;
     std::string storedName;
     EntityID entityId;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Editor/Editor.h"
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
@@ -49,8 +48,8 @@ namespace UndoLookup
 {
 Level* LevelInUse()
 {
-    const Editor& editor = Editor::Instance();
-    return editor.IsEditMode() ? editor.editedLevel : Application::Instance().m_currentLevel;
+    const UMRManager::EditorView editor = UMRManager::View();
+    return editor.editMode ? editor.editedLevel : Application::Instance().m_currentLevel;
 }
 
 Scene* FindScene(const std::string& sceneName)

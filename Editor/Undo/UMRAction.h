@@ -59,6 +59,9 @@ public:
     static Entity* RecordEntity(Handle entity, std::string& sceneName, EntityID& id);
 
     UMRManager* manager;
+    // The scene the action's entity is in, by name; a rename of the scene
+    // carries over (UMRManager::SceneRenamed).
+    std::string sceneName;
     // Size of the MemoryPool block the action lives in (set by its builder).
     unsigned blockSize = 0;
 

@@ -14,6 +14,7 @@
 #include "Editor/Undo/UMRAction.h"
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/TypeName.h"
 
@@ -58,6 +59,8 @@ public:
             T* component = entity->AddComponent<T>();
             XMLHandle element = snapshot.root.Child(typeName);
             component->Deserialize(element);
+            // A script component's scripts name other entities.
+            Factory::Instance().ResolveCopiedReferences();
             // A component added to a running entity gets the start hook the
             // lifecycle pass gave it the first time.
             if (!existed && ComponentActionDetail::Started(*entity))
@@ -71,7 +74,6 @@ public:
 
     UndoSnapshot snapshot;
     EntityID entityId = 0;
-    std::string sceneName;
     std::string typeName;
     int kind;
 };

@@ -27,7 +27,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "Editor/Editor.h"
 #include "Editor/Undo/UMRAction.h"
 #include "Editor/Undo/UMRManager.h"
 #include "Engine/Core/Math.h"
@@ -195,7 +194,6 @@ public:
     }
 
     V storedValue;
-    std::string sceneName;
     std::string variableName;
     EntityID entityID = 0;
     typename Traits::Extra extra;

@@ -1,10 +1,10 @@
 #include "Editor/Undo/UMRManager.h"
 
-#include "Editor/Editor.h"
 #include "Editor/Undo/ChangeActions.h"
 #include "Editor/Undo/EntityActions.h"
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/ScriptComponent.h"
 
@@ -15,6 +15,14 @@ const bool scriptRecordingInstalled = [] {
     ScriptComponent::onScriptClosed = [](const std::string& className, Handle entity) {
         UMRManager::Instance().RecordMainScriptAction(className, 1, entity);
     };
+    return true;
+}();
+
+// References that entities, scripts and components brought back or copied
+// hold name deleted entities by the ids they had: the remap names the
+// entities made again in their place.
+const bool copiedReferencesFollowTheRemap = [] {
+    Factory::currentId = [](std::int32_t id) { return UMRManager::Instance().ResolveEntityID(id); };
     return true;
 }();
 } // namespace
@@ -84,6 +92,14 @@ void UMRManager::ClearActions(Stack& stack)
     }
 }
 
+void UMRManager::SceneRenamed(const std::string& from, const std::string& to)
+{
+    for (Stack* stack : {&undoStack, &redoStack})
+        for (UMRAction* action : *stack)
+            if (action->sceneName == from)
+                action->sceneName = to;
+}
+
 void UMRManager::Clear()
 {
     ClearActions(undoStack);
@@ -111,7 +127,7 @@ bool UMRManager::Replay(Stack& from, Stack& to)
 {
     // Outside edit mode the actions would look in the running level; with
     // no level to work on they could only fail.
-    if (!Editor::Instance().IsEditMode() || !UndoLookup::LevelInUse() || !FollowLevel() || from.empty())
+    if (!View().editMode || !UndoLookup::LevelInUse() || !FollowLevel() || from.empty())
         return false;
     UMRAction* action = from.back();
     from.pop_back();
@@ -138,9 +154,9 @@ bool UMRManager::Redo()
 
 bool UMRManager::Refuses(Handle entityHandle) const
 {
-    const Editor& editor = Editor::Instance();
+    const EditorView editor = View();
     const Entity* entity = entityHandle.Get<Entity>();
-    if (!entity || !editor.IsEditMode())
+    if (!entity || !editor.editMode)
         return true;
     const Entity* own = editor.editorEntity.Get<Entity>();
     return own && own->scene == entity->scene;

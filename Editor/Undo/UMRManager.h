@@ -29,6 +29,7 @@
 #include "Engine/Entity/Handle.h"
 
 class Entity;
+class Level;
 class SoundComponent;
 template <class T, class V>
 class UMRDataAction;
@@ -37,6 +38,18 @@ class UMRManager
 {
 public:
     using Stack = std::deque<UMRAction*>;
+
+    // What the manager and its actions read of the editor. The editor hands
+    // it over through editorView (Editor/Editor.cpp installs it); without it
+    // edit mode is off.
+    struct EditorView
+    {
+        bool editMode = false;
+        Level* editedLevel = nullptr; // the level edited while edit mode is on
+        Handle editorEntity;          // its scene is never recorded
+    };
+    static inline EditorView (*editorView)() = nullptr;
+    static EditorView View() { return editorView ? editorView() : EditorView{}; }
 
     static UMRManager& Instance();
     ~UMRManager();
@@ -57,6 +70,9 @@ public:
     // ---- stacks ----
     // Destroys every action of the stack, newest first.
     void ClearActions(Stack& stack);
+    // A scene of the level in use was renamed: every action of either stack
+    // that names it by the old name names it by the new one.
+    void SceneRenamed(const std::string& from, const std::string& to);
     // Both stacks and both maps emptied (exit, and tests).
     void Clear();
     // Run at exit by the manager's destruction: Clear.

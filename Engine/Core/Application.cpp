@@ -34,13 +34,6 @@
 #include "Engine/Registration/AssetPaths.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/Menus/PauseBehaviour.h"
-#include "Engine/Scripts/Shop/ShopBehaviour2.h"
-#include "Game/AIPreferences.h"
-#include "Game/DialogueSystem/DialogueSystem.h"
-#include "Game/GameController.h"
-#include "Game/PatrolPaths.h"
-#include "Game/Progression.h"
-#include "Game/ShopSystem/ShopSystem.h"
 
 namespace
 {
@@ -198,11 +191,8 @@ bool Application::Init()
     m_currentLevel = Level::Create("");
     graphics.Init();
     AudioManager::Instance().Init();
-    LevelTracker::Thresholds();
-    GameController::Instance().LoadFoodSystem();
-    DialogueSystem::Instance().LoadDatabase();
-    ShopSystem::Instance().Load();
-    PatrolPaths::Instance().Load();
+    if (game.loadDatabases)
+        game.loadDatabases();
     Factory::Instance().Init();
     TagRegistry::Instance().Load();
     PhysicsWorld::Instance().Init();
@@ -210,24 +200,17 @@ bool Application::Init()
     ResourceManager::Instance();
     FontManager::Instance().LoadFolder(); // already loaded by the renderer: a no-op then
     MenuManager::Instance().Init();
-    GameController::Instance().playEnabled = true;
-    {
-        XMLHandle preferences;
-        if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
-            AIPreferences::Instance().Load(preferences);
-        else
-            HW_LOG("Data/AI/AIPreferences.xml not found: customers have no taste preferences");
-    }
+    if (game.systemsReady)
+        game.systemsReady();
     graphics.ready = true;
     if (Platform::Window* window = GameWindow::Instance().hwnd)
         window->SetStyle(Platform::WS_OVERLAPPEDWINDOW | Platform::WS_VISIBLE);
     if (!config.startLevel.empty())
     {
         SetPendingLevel(BuildLevel(config.startLevel));
-        // The start level's dialogue and shop screens are bound as for any
-        // other level change.
-        DialogueSystem::Instance().BindUI();
-        ShopSystem::Instance().BindUI();
+        // The start level's screens are bound as for any other level change.
+        if (game.levelBuilt)
+            game.levelBuilt();
     }
     Platform::ShowCursor(false);
     EventHandler<PauseEvent>::Instance().Subscribe(&Application::OnPause);
@@ -279,12 +262,17 @@ void Application::RunFrame()
     PerformLevelChange();
     FrameClock& clock = FrameClock::Instance();
     clock.BeginFrame();
-    if (InputManager::Instance().Update())
+    InputManager& input = InputManager::Instance();
+    if (input.Update())
     {
         m_state = 0;
         clock.EndFrame();
         return;
     }
+    // The input manager still tracks the keys and the mouse (the tool reads
+    // them there); what the game reads of them stays at rest.
+    if (hooks.holdsKeyboardAndMouse && hooks.holdsKeyboardAndMouse() && input.padMode == 0)
+        input.gamepad.Clear();
     GraphicsSystem& graphics = GraphicsSystem::Instance();
     if (HasContext())
     {
@@ -321,8 +309,8 @@ void Application::RunFrame()
         if (hooks.drawOverlay)
             hooks.drawOverlay();
     }
-    DialogueSystem::Instance().Update();
-    Progression::Update();
+    if (game.frameDrawn)
+        game.frameDrawn();
     if (drawn)
         if (Platform::Window* window = GameWindow::Instance().hwnd)
             window->SwapBuffers();

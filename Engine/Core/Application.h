@@ -16,6 +16,26 @@ struct ApplicationHooks
     void (*drawOverlay)() = nullptr;
     // First thing at shutdown, while the window and its context exist.
     void (*shutdown)() = nullptr;
+    // True while the tool has the keyboard and mouse: the game then reads
+    // them as a pad at rest (a connected pad still plays).
+    bool (*holdsKeyboardAndMouse)() = nullptr;
+};
+
+// The game's systems as the application starts and runs them. The game
+// installs them before Init (the program's entry and the tests' fixtures
+// call the game's one installer), so the application names nothing of the
+// game; a null hook does nothing.
+struct GameHooks
+{
+    // Start-up, after the audio and before the factory: the game's databases.
+    void (*loadDatabases)() = nullptr;
+    // Start-up, after the menus: what the game needs before its first level.
+    void (*systemsReady)() = nullptr;
+    // A level was built to become current: its dialogue and shop screens bind.
+    void (*levelBuilt)() = nullptr;
+    // Every frame after it is drawn, before it is shown: the dialogue step
+    // and the tutorial checks.
+    void (*frameDrawn)() = nullptr;
 };
 
 // The program's spine: start-up, the frame loop with its level change and
@@ -69,6 +89,7 @@ public:
     static Level* BuildLevel(const std::string& name);
 
     static inline ApplicationHooks hooks;
+    static inline GameHooks game;
 
     int m_state = 0; // 0 quit, 1 running
     Level* m_currentLevel = nullptr;

@@ -41,14 +41,26 @@ private:
 
 // The source file of a record in the form the console shows, relative to the
 // repository with backslashes ("Engine\\Core\\XMLHandle.cpp"). The build maps
-// the repository root out of __FILE__; only the separators change here.
+// the repository root out of __FILE__; here the separators change, and a
+// path the compiler was handed relative to a build folder inside the
+// repository (as a compiler cache does) loses its leading "../" and "./".
 template <std::size_t N>
 struct LogSourcePath
 {
     consteval explicit LogSourcePath(const char (&file)[N])
     {
-        for (std::size_t i = 0; i < N; ++i)
-            text[i] = file[i] == '/' ? '\\' : file[i];
+        std::size_t from = 0;
+        while (true)
+        {
+            if (from + 3 < N && file[from] == '.' && file[from + 1] == '.' && file[from + 2] == '/')
+                from += 3;
+            else if (from + 2 < N && file[from] == '.' && file[from + 1] == '/')
+                from += 2;
+            else
+                break;
+        }
+        for (std::size_t i = from; i < N; ++i)
+            text[i - from] = file[i] == '/' ? '\\' : file[i];
     }
     char text[N] = {};
 };

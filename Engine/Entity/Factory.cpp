@@ -95,7 +95,7 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
     entity.Deserialize(element);
 }
 
-Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element)
+Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element, bool resolveReferences)
 {
     Level* level = LevelInUse();
     Scene* scene = level ? level->GetScene(sceneName) : nullptr;
@@ -105,10 +105,29 @@ Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element)
     Entity* entity = handle.Get<Entity>();
     entity->scene = scene;
     BuildEntity(*entity, element);
-    // The callers relink ids themselves; pending entries would point into
-    // objects that may go before the next load resolves the table.
-    HandleRemap::Instance().Clear();
+    // The callers relink the hierarchy themselves.
+    if (HierarchyComponent* hierarchy = entity->GetComponent<HierarchyComponent>())
+        hierarchy->ForgetPending();
+    if (resolveReferences)
+        ResolveCopiedReferences();
     return handle;
+}
+
+void Factory::ResolveCopiedReferences()
+{
+    HandleRemap::Instance().Resolve([](std::uint32_t stored) {
+        const std::int32_t id = currentId ? currentId(std::int32_t(stored)) : std::int32_t(stored);
+        Level* level = LevelInUse();
+        if (!level || id == 0)
+            return Handle{};
+        for (Scene& scene : level->scenes)
+        {
+            auto it = scene.entities.find(id);
+            if (it != scene.entities.end() && it->second.state != EntityRecord::ToBeRemoved)
+                return it->second.handle;
+        }
+        return Handle{};
+    });
 }
 
 Handle Factory::DuplicateEntity(Handle source)
@@ -127,6 +146,9 @@ Handle Factory::DuplicateEntity(Handle source)
     XMLHandle element = document.GetOrAddChild(ChildElementName(original->name), 2);
     original->Serialize(element);
     BuildEntity(*copy, element);
+    // The copy's links are made below; its references resolve at the end.
+    if (HierarchyComponent* hierarchy = copy->GetComponent<HierarchyComponent>())
+        hierarchy->ForgetPending();
 
     int n = 1;
     for (const auto& entry : scene.entities)
@@ -147,7 +169,7 @@ Handle Factory::DuplicateEntity(Handle source)
             transform->local_ = false;
         DuplicateChildren(*sourceHierarchy, *copyHierarchy, element, scene);
     }
-    HandleRemap::Instance().Clear();
+    ResolveCopiedReferences();
     document.RemoveChildren();
     return handle;
 }
@@ -190,7 +212,10 @@ void Factory::DuplicateChildren(HierarchyComponent& source, HierarchyComponent& 
         newChild->archetypeIndex = child->archetypeIndex;
         HierarchyComponent* newHierarchy = newChild->GetComponent<HierarchyComponent>();
         if (newHierarchy)
+        {
+            newHierarchy->ForgetPending();
             newHierarchy->children.clear();
+        }
         into->AddChild(newHandle); // frame is invalid from here on
         HierarchyComponent* childHierarchy = child->GetComponent<HierarchyComponent>();
         if (childHierarchy && newHierarchy)

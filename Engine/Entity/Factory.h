@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,10 +48,25 @@ public:
     void BuildEntity(Entity& entity, XMLHandle& element);
 
     // Builds an entity from an element in a scene of the level being worked
-    // on; the null handle when the scene does not exist.
-    Handle CreateEntity(const std::string& sceneName, XMLHandle& element);
+    // on; the null handle when the scene does not exist. The element's
+    // hierarchy links are the caller's to make; its references to other
+    // entities are resolved as copies' are (below), unless the caller builds
+    // several entities of one copy and resolves once they all exist.
+    Handle CreateEntity(const std::string& sceneName, XMLHandle& element, bool resolveReferences = true);
     // Copies an entity and its hierarchy children into the source's scene.
+    // The copies keep their references to other entities: to the copy of an
+    // entity copied with them, else to the same entity.
     Handle DuplicateEntity(Handle source);
+
+    // Entities, scripts and components built from a copy of live ones (an
+    // element the running level wrote) name other entities by their ids in
+    // this run: each pending reference resolves to the entity built under
+    // that id since the last resolve, else to the live entity of the level in
+    // use that carries it; none gives the null handle, quietly.
+    void ResolveCopiedReferences();
+    // The id that now stands for a stored one, when set (the editor's undo
+    // follows the entities it deleted and made again).
+    static inline std::int32_t (*currentId)(std::int32_t storedId) = nullptr;
 
     // Archetypes.
     void LoadArchetypes();

@@ -22,7 +22,7 @@ void HandleRemap::AddReference(std::uint32_t oldId, Handle* address)
         pending.emplace_back(oldId, address);
 }
 
-void HandleRemap::Resolve()
+void HandleRemap::Resolve(Handle (*outside)(std::uint32_t id))
 {
     auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
     // Stable, so the first entity entered under an id is the one found.
@@ -34,6 +34,11 @@ void HandleRemap::Resolve()
         auto found = std::lower_bound(entities.begin(), entities.end(), id,
                                       [](const auto& entry, std::uint32_t key) { return entry.first < key; });
         const bool missing = found == entities.end() || found->first != id;
+        if (outside)
+        {
+            *address = missing ? outside(id) : found->second;
+            continue;
+        }
         *address = missing ? Handle{} : found->second;
         // Id 0 is what a null reference is saved as; anything else should
         // have been in the file. One record per missing id.

@@ -20,8 +20,10 @@ public:
     // address receives the handle of the entity that carried oldId.
     void AddReference(std::uint32_t oldId, Handle* address);
     // Patches every pending reference (null handle for ids no entity carried),
-    // in ascending order of id, then empties both tables.
-    void Resolve();
+    // in ascending order of id, then empties both tables. With outside, an id
+    // that no entity entered carries goes to it instead (a copy of live
+    // entities names live ones), and a missing one is not recorded.
+    void Resolve(Handle (*outside)(std::uint32_t id) = nullptr);
     // Empties both tables without patching anything.
     void Clear();
     // Drops the pending references that point into [begin, begin + size):

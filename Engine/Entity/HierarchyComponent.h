@@ -49,6 +49,9 @@ public:
 
     void Serialize(XMLHandle& element);
     void Deserialize(XMLHandle& element);
+    // Withdraws the parent and children that Deserialize queued for the
+    // reference table: an entity built from a copy makes its links itself.
+    void ForgetPending();
 
     // The parent's entity when the parent handle resolves, else null.
     Entity* GetParent() const;
@@ -61,7 +64,6 @@ public:
     std::list<Handle> children;
 
 private:
-    void ForgetPending();
     void PlaceInWorld();
     void PlaceUnderParent();
     bool IsSelfOrAncestor(const Entity* entity) const;

@@ -10,7 +10,6 @@
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Registration/AssetPaths.h"
-#include "Game/LevelFunctions.h"
 
 namespace
 {
@@ -23,13 +22,8 @@ std::uint64_t NextLevelSerial()
 
 Level::Level(const std::string& levelName) : name(levelName), fileName(levelName), serial(NextLevelSerial())
 {
-    const auto& table = LevelFunctionTable();
-    auto it = table.find(levelName);
-    if (it != table.end())
-    {
-        const LevelFunctions& f = it->second;
-        hooks = {f.load, f.start, f.update, f.spare, f.stop, f.unload};
-    }
+    if (registeredHooks)
+        registeredHooks(levelName, hooks);
 }
 
 Level* Level::Create(const std::string& levelName)

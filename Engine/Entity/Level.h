@@ -18,6 +18,7 @@ class Level
 {
 public:
     using Hook = std::function<void(Level&)>;
+    using Hooks = std::array<Hook, 6>;
     enum HookSlot
     {
         LoadHook = 0,
@@ -58,7 +59,13 @@ public:
 
     const std::string& GetName() const { return name; }
 
-    std::array<Hook, 6> hooks;
+    // The game's level-function table, which the game installs before any
+    // level is built: it fills `hooks` with the record registered under
+    // `name` and leaves them empty for a name without one. Unset, no level
+    // has hooks.
+    static inline void (*registeredHooks)(const std::string& name, Hooks& hooks) = nullptr;
+
+    Hooks hooks;
     std::list<Scene> scenes;
     std::vector<std::string> sceneNames;
     bool paused = false;

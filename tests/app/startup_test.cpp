@@ -11,6 +11,7 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Win32Types.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
 #include "tests/support/GameFolder.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,8 @@ TEST(Startup, InitRunShutdownWithTheGameData)
     ASSERT_NE(app.m_pendingLevel, nullptr);
     EXPECT_EQ(app.m_pendingLevel->name, "Splash");
     EXPECT_FALSE(app.m_levelNames.empty());
+    // The game's systems start through the hooks the game installs.
+    EXPECT_FALSE(DialogueSystem::Instance().categories.empty()) << "the dialogue database was not loaded";
 
     app.BeginRun();
     app.RunFrame();

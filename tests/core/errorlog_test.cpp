@@ -57,6 +57,16 @@ TEST(ErrorLog, LogMacroNamesTheCallerRelativeToTheRepository)
     log.m_records.pop_back();
 }
 
+// A path the compiler was handed relative to the build folder (a compiler
+// cache does that) names the same file as the mapped absolute one.
+TEST(ErrorLog, SourcePathDropsTheBuildFoldersLeadingDots)
+{
+    EXPECT_STREQ(LogSourcePath("Engine/Core/XMLHandle.cpp").text, "Engine\\Core\\XMLHandle.cpp");
+    EXPECT_STREQ(LogSourcePath("../../tests/core/errorlog_test.cpp").text, "tests\\core\\errorlog_test.cpp");
+    EXPECT_STREQ(LogSourcePath("./../Game/main.cpp").text, "Game\\main.cpp");
+    EXPECT_STREQ(LogSourcePath("Game/../x.cpp").text, "Game\\..\\x.cpp"); // only leading dots go
+}
+
 TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
 {
     TempFolder dir("core", TempFolder::Enter);

@@ -13,11 +13,14 @@
 
 #include "Editor/Editor.h"
 #include "Editor/EditorDriver.h"
+#include "Editor/StyleFile.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/FrameClock.h"
+#include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
+#include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Input/InputManager.h"
@@ -205,7 +208,8 @@ TEST_F(EditorWindow, InputAnEditorWidgetTakesNeverReachesTheGame)
     // A click on the top bar is the editor's.
     ClickAt(ImVec2(bar->Pos.x + bar->Size.x - 20, bar->Pos.y + bar->Size.y * 0.5f));
     EXPECT_FALSE(gameSawLeftButton);
-    // One over the game's picture, away from every window, is the game's.
+    // One over the game's picture, away from every window, reaches the input
+    // manager (the editor camera picks with it; the game's pad stays at rest).
     ClickAt(ImVec2(GLContext::kWidth * 0.5f, GLContext::kHeight * 0.4f));
     EXPECT_TRUE(gameSawLeftButton);
 
@@ -230,9 +234,80 @@ TEST_F(EditorWindow, InputAnEditorWidgetTakesNeverReachesTheGame)
     ASSERT_FALSE(ImGui::GetIO().WantCaptureKeyboard);
     Key(SDL_SCANCODE_W, true);
     Frames(1);
-    EXPECT_GE(input.keyStates['W'], 2) << "with no field active W is the game's";
+    EXPECT_GE(input.keyStates['W'], 2) << "with no field active W reaches the input manager (the editor camera)";
     Key(SDL_SCANCODE_W, false);
     Frames(2);
+    EXPECT_EQ(NewRecords(), "");
+}
+
+TEST_F(EditorWindow, WhileTheEditorIsOpenTheGameGetsNoKeyboardOrMouse)
+{
+    if (SDL_GetKeyboardFocus() != window->GetSDLWindow())
+        GTEST_SKIP() << "the display gave the keyboard focus elsewhere";
+    Entity* player = nullptr;
+    for (Scene& scene : app.m_currentLevel->scenes)
+        if (Entity* e = scene.FindEntityByName("Player").Get<Entity>())
+            player = e;
+    ASSERT_NE(player, nullptr);
+    Transform* walker = player->GetComponent<Transform>();
+    ASSERT_NE(walker, nullptr);
+    InputManager& input = InputManager::Instance();
+    const GamepadState& pad = input.gamepad;
+    Tap(SDL_SCANCODE_F1);
+    ASSERT_TRUE(driver.IsOpen());
+    CameraBase* editorCamera = CameraManager::Instance().GetCamera("Editor");
+    ASSERT_EQ(CameraManager::Instance().GetActiveCamera(), editorCamera);
+
+    // The editor camera flies on W; the player stays, the pad the game reads is at rest.
+    const Vec3 standing = walker->trans_, flying = editorCamera->position;
+    Key(SDL_SCANCODE_W, true);
+    for (int i = 0; i < 6; ++i)
+    {
+        Frames(1);
+        EXPECT_EQ(pad.buttons[PadButton::LYp], 0) << "frame " << i;
+        EXPECT_EQ(pad.analog[PadAnalog::LY], 0.0f) << "frame " << i;
+    }
+    EXPECT_GE(input.keyStates['W'], ButtonState::Held) << "the editor camera reads W";
+    EXPECT_NE(editorCamera->position, flying) << "the editor camera flew";
+    EXPECT_EQ(walker->trans_, standing) << "the player did not walk";
+    Key(SDL_SCANCODE_W, false);
+    Frames(2);
+
+    // The mouse turns no game camera; Escape pauses nothing.
+    for (int x : {700, 900, 1100})
+    {
+        SDL_WarpMouseInWindow(window->GetSDLWindow(), x, 400);
+        Frames(1);
+        EXPECT_EQ(pad.analog[PadAnalog::RX], 0.0f);
+    }
+    Tap(SDL_SCANCODE_ESCAPE);
+    Frames(2);
+    EXPECT_FALSE(FrameClock::Instance().m_paused) << "Escape paused the game under the editor";
+
+    // Closed, the editor leaves every key to the game again.
+    Tap(SDL_SCANCODE_F1);
+    ASSERT_FALSE(driver.IsOpen());
+    Key(SDL_SCANCODE_W, true);
+    Frames(3);
+    EXPECT_GE(pad.buttons[PadButton::LYp], ButtonState::Pressed);
+    Key(SDL_SCANCODE_W, false);
+    Frames(2);
+    EXPECT_EQ(NewRecords(), "");
+}
+
+TEST_F(EditorWindow, TheStyleSavedLastIsReadWhenTheEditorFirstOpens)
+{
+    ImGuiStyle saved;
+    saved.WindowRounding = 7.0f;
+    saved.Alpha = 0.75f;
+    saved.Colors[ImGuiCol_WindowBg] = ImVec4(0.2f, 0.4f, 0.6f, 1.0f);
+    std::ofstream(folder.Path() / "Data/EditorData/EditorStyle.style") << EditorStyleText(saved);
+    Tap(SDL_SCANCODE_F1);
+    ASSERT_TRUE(driver.IsOpen());
+    const ImGuiStyle& style = ImGui::GetStyle();
+    EXPECT_EQ(style.WindowRounding, 7.0f);
+    EXPECT_EQ(style.Alpha, 0.75f);
+    EXPECT_NEAR(style.Colors[ImGuiCol_WindowBg].z, 0.6f, 1e-5f);
     EXPECT_EQ(NewRecords(), "");
 }
 

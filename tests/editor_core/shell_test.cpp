@@ -353,3 +353,46 @@ TEST_F(Driver, TheEditedLevelFollowsTheCurrentLevelAndNeverOutlivesIt)
     app.m_currentLevel = current;
 }
 } // namespace
+
+namespace
+{
+TEST_F(Driver, TheEditorCameraFirstLooksFromWhereTheGameCameraLooks)
+{
+    // Both kinds of game camera, looking down and to the side: they read
+    // pitch with opposite signs.
+    struct Case
+    {
+        int type;
+        float yaw, pitch;
+    };
+    const Case cases[] = {{0, 30.0f, -35.0f}, {1, -120.0f, 35.0f}, {0, 0.0f, 0.0f}};
+    CameraManager& cameras = CameraManager::Instance();
+    CameraBase* editorCamera = cameras.CreateCamera("Editor", 2);
+    ASSERT_NE(editorCamera, nullptr);
+    auto frontOf = [](const CameraBase& c) { return Vec3(-c.view(2, 0), -c.view(2, 1), -c.view(2, 2)); };
+    for (const Case& c : cases)
+    {
+        const std::string name = "DriverGame" + std::to_string(c.type);
+        CameraBase* game = cameras.CreateCamera(name, c.type);
+        game->position = Vec3(370.0f, 400.0f, 700.0f);
+        game->yaw = c.yaw;
+        game->pitch = c.pitch;
+        game->UpdateView();
+        cameras.SetActiveCamera(name);
+        editorCamera->input = nullptr; // never used yet
+        driver.Open();
+        ASSERT_EQ(cameras.GetActiveCamera(), editorCamera);
+        editorCamera->UpdateView();
+        const Vec3 want = frontOf(*game), got = frontOf(*editorCamera);
+        if (c.pitch != 0.0f)
+            EXPECT_LT(want.y, -0.5f) << "the case looks down";
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(got[i], want[i], 1e-4f) << "type " << c.type << " axis " << i;
+            EXPECT_NEAR(editorCamera->position[i], game->position[i], 1e-2f) << "type " << c.type << " axis " << i;
+        }
+        driver.Close();
+        EXPECT_EQ(cameras.GetActiveCamera(), game);
+    }
+}
+} // namespace

@@ -209,6 +209,33 @@ TEST_F(Widgets, TypedIntsAreCutTowardZeroAndKeptWhole)
     }
 }
 
+TEST_F(Widgets, TypedValuesThatAreNotFiniteAreRefusedInFloatAndVectorFields)
+{
+    for (const char* typed : {"1e39", "-1e39", "inf", "nan"})
+    {
+        g_records.clear();
+        float speed = 5.0f;
+        Draw(1, [&] { widgets.EditFloat<Probe>("Speed", &speed, 0); });
+        TypeInto(where, typed);
+        EXPECT_EQ(speed, 5.0f) << typed;
+
+        Vec3 centre(1, 2, 3);
+        ImVec2 first;
+        Draw(1, [&] {
+            widgets.EditVec3<Probe>("Center", &centre, 0);
+            first = ImGui::GetItemRectMin() + ImVec2(10, 8);
+        });
+        TypeInto(first, typed);
+        EXPECT_EQ(centre, Vec3(1, 2, 3)) << typed;
+        EXPECT_TRUE(g_records.empty()) << typed;
+    }
+    // A finite value typed the same way is taken.
+    float speed = 5.0f;
+    Draw(1, [&] { widgets.EditFloat<Probe>("Speed", &speed, 0); });
+    TypeInto(where, "1e38");
+    EXPECT_EQ(speed, 1e38f);
+}
+
 TEST_F(Widgets, AVectorEditRecordsTheWholeVectorFromBefore)
 {
     Vec3 centre(1, 2, 3);

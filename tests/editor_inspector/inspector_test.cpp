@@ -25,6 +25,7 @@
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
@@ -36,10 +37,15 @@
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Light.h"
 #include "Engine/Input/ButtonComponent.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Platform/Keyboard.h"
+#include "Engine/Scripting/ScriptRegistry.h"
+#include "tests/editor_windows/ItemFinder.h"
+#include "tests/support/EngineTables.h"
 #include "tests/support/ImGuiHeadless.h"
 #include "tests/support/TempFolder.h"
 
@@ -791,6 +797,13 @@ namespace
 TEST_F(InspectorGizmoTest, AltDragMakesOneCopyAndDragsTheCopy)
 {
     Factory::Instance().RegisterComponents();
+    // A child, so that the drag edits local values and the copy (made at the
+    // top level) world ones.
+    Handle parent = NewEntity("Shelf");
+    parent.Get<Entity>()->AddComponent<Transform>()->trans_ = Vec3(0.0f, 0.5f, 0.0f);
+    parent.Get<Entity>()->AddComponent<HierarchyComponent>()->AddChild(entity);
+    ASSERT_TRUE(transform->local_);
+    const Vec3 world = transform->trans_, local = transform->ltrans_;
     Platform::SetKeyHeld(Platform::VK_LMENU, true);
     ui.Step();
     DragX(1.0f);
@@ -802,14 +815,24 @@ TEST_F(InspectorGizmoTest, AltDragMakesOneCopyAndDragsTheCopy)
     Transform* copied = copy.Get<Entity>()->GetComponent<Transform>();
     ASSERT_NE(copied, nullptr);
     EXPECT_GT(copied->trans_.x, 0.5f) << "the drag went on with the copy";
-    // The original stays where the first moving frame put it, where the copy began.
-    EXPECT_NEAR(transform->trans_.x, 1.0f / 6.0f, 0.02f);
+    EXPECT_EQ(transform->trans_, world) << "the original stays where it was";
+    EXPECT_EQ(transform->ltrans_, local);
     ASSERT_EQ(UndoCount(), 2u) << "the copy's creation, then its position";
     EXPECT_EQ(UMRManager::Instance().undoStack[0]->GetType(), "NewEntityAction");
     auto* moved = TopData<Transform, Vec3>();
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->variableName, "trans_");
-    EXPECT_EQ(scene->EntityCount(), 2u) << "one copy for the whole press";
+    EXPECT_EQ(moved->storedValue, world) << "the copy goes back to where the drag began, in its own space";
+    EXPECT_EQ(scene->EntityCount(), 3u) << "one copy for the whole press";
+
+    // Undoing the drag leaves both as they were before it: the copy's move,
+    // then the copy, go; the original never moved.
+    ASSERT_TRUE(UMRManager::Instance().Undo());
+    EXPECT_EQ(copied->trans_, world);
+    ASSERT_TRUE(UMRManager::Instance().Undo());
+    EXPECT_EQ(scene->entities.at(copy.Get<Entity>()->entityID).state, EntityRecord::ToBeRemoved);
+    EXPECT_EQ(transform->trans_, world);
+    EXPECT_EQ(transform->ltrans_, local);
 }
 } // namespace
 
@@ -870,5 +893,166 @@ TEST_F(InspectorTest, PickingAnAnimationStartsItAndRecordsTheOldName)
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->variableName, "m_animationName");
     EXPECT_EQ(step->storedValue, "Old");
+}
+} // namespace
+
+namespace
+{
+// The sections' own widgets: what a pick changes besides the name, and what
+// it records. Each entity has a Transform first (section 1, closed) and the
+// section under test second, so its first widget is the fourth of the frame.
+class SectionPicks : public InspectorTest
+{
+protected:
+    template <class T>
+    T* Shown(const char* name)
+    {
+        Handle h = NewEntity(name);
+        h.Get<Entity>()->AddComponent<Transform>();
+        T* component = h.Get<Entity>()->AddComponent<T>();
+        Select(h);
+        OpenSections({TypeName<T>()});
+        ui.Step(2);
+        return component;
+    }
+    void Pick(const char* label, int item, const char* itemText)
+    {
+        PickComboRow(*this, ui, before, 2, 3, label, item, itemText);
+        before = [] { OpenSectionsNow({"ModelRenderer", "FontComponent", "LightComponent", "ParticleEmitter_2"}); };
+        ui.Step();
+    }
+    template <class T, class V>
+    void ExpectOneRecord(const char* variable, const V& before)
+    {
+        ASSERT_EQ(UndoCount(), 1u);
+        auto* step = TopData<T, V>();
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->variableName, variable);
+        EXPECT_EQ(step->storedValue, before);
+    }
+};
+
+TEST_F(SectionPicks, ChoosingAModelSizesTheEntityToItsBoundsAndRecordsTheName)
+{
+    GraphicsSystem& graphics = GraphicsSystem::Instance();
+    const Kept keptNames(graphics.modelNames);
+    const Kept keptJoined(graphics.joinedModelNames);
+    auto tall = std::make_unique<Model>();
+    tall->boundsMin = Vec3(-1, 0, -2);
+    tall->boundsMax = Vec3(1, 5, 2);
+    graphics.models["InspectorTall"] = std::move(tall);
+    graphics.modelNames = {"InspectorFlat", "InspectorTall"};
+    graphics.joinedModelNames = std::string("InspectorFlat\0InspectorTall\0", 28);
+    ModelRenderer* renderer = Shown<ModelRenderer>("Statue");
+    renderer->m_modelName = "InspectorFlat";
+    Pick("Model", 1, "InspectorTall");
+    EXPECT_EQ(renderer->m_modelName, "InspectorTall");
+    EXPECT_EQ(renderer->owner->GetComponent<Transform>()->sca_, Vec3(2, 5, 4));
+    ExpectOneRecord<ModelRenderer, std::string>("m_modelName", "InspectorFlat");
+    renderer->SetModel(""); // the model goes before the level
+    graphics.models.erase("InspectorTall");
+}
+
+TEST_F(SectionPicks, ChoosingAFontRecordsTheFontFromBefore)
+{
+    FontManager& fonts = FontManager::Instance();
+    const Kept keptNames(fonts.names);
+    const Kept keptJoined(fonts.joinedNames);
+    fonts.names = {"First.otf", "Second.otf"};
+    fonts.joinedNames = std::string("First.otf\0Second.otf\0", 21);
+    FontComponent* font = Shown<FontComponent>("Label");
+    font->m_fontName = "First.otf";
+    Pick("Font Name", 1, "Second.otf");
+    EXPECT_EQ(font->m_fontName, "Second.otf");
+    ExpectOneRecord<FontComponent, std::string>("m_fontName", "First.otf");
+}
+
+TEST_F(SectionPicks, ChoosingDirectionalForASecondLightKeepsTheOneDirectionalLight)
+{
+    Handle sun = NewEntity("Sun");
+    LightComponent* first = sun.Get<Entity>()->AddComponent<LightComponent>();
+    first->light.type = 0;
+    LightRegistry::Instance().ValidateLightType(first->light.id);
+    ASSERT_EQ(first->light.type, 0);
+    LightComponent* lamp = Shown<LightComponent>("Lamp");
+    lamp->light.type = 1;
+    Pick("Light Type", 0, "Directional");
+    EXPECT_EQ(first->light.type, 0);
+    EXPECT_EQ(lamp->light.type, 3) << "a second directional light becomes none";
+    ExpectOneRecord<LightComponent, std::int32_t>("type", 1);
+}
+
+TEST_F(SectionPicks, ChoosingAnEmitterTypeSetsItAndRecordsTheTypeFromBefore)
+{
+    ParticleEmitter_2* emitter = Shown<ParticleEmitter_2>("Sparks");
+    emitter->settings.Emitter_Type = 1;
+    Pick("EmitterType", 3, "Ring");
+    EXPECT_EQ(emitter->settings.Emitter_Type, 3);
+    ExpectOneRecord<ParticleEmitter_2, std::int32_t>("Emitter_Type", 1);
+}
+
+TEST_F(SectionPicks, AddingAScriptIsOneUndoStep)
+{
+    LoadEngineTables();
+    ScriptComponent* scripts = Shown<ScriptComponent>("Sky");
+    const int id = ScriptRegistry::GetID("CloudBehaviour");
+    before = [this] {
+        OpenSectionsNow({"ScriptComponent"});
+        ImGui::PushID(2);
+        ImGui::OpenPopup("Add Script");
+        ImGui::PopID();
+        if (ImGuiWindow* menu = ImGui::FindWindowByName("##Menu_00"))
+            ImGui::ActivateItem(ImHashStr("CloudBehaviour", 0, menu->ID));
+    };
+    ui.Step(3);
+    before = [] { OpenSectionsNow({"ScriptComponent"}); };
+    ui.Step();
+    ASSERT_NE(scripts->GetScriptByID(id), nullptr);
+    ASSERT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(UMRManager::Instance().Top()->GetType(), "MainScriptAction");
+    ASSERT_TRUE(UMRManager::Instance().Undo());
+    EXPECT_EQ(scripts->GetScriptByID(id), nullptr);
+}
+
+TEST_F(SectionPicks, DraggingASoundsVolumeRecordsItAndNeverMakesItNegative)
+{
+    AudioManager& audio = AudioManager::Instance();
+    const Kept keptNames(audio.soundNames);
+    audio.soundNames = {"Bell.wav"};
+    SoundComponent* sounds = Shown<SoundComponent>("Speaker");
+    SoundEntry& bell = sounds->AddSound("Bell.wav");
+    bell.minvolume = 0.25f;
+    // The entry's header in the section's sound list, open; in it the
+    // "Min/Max Volumne" pair takes widget 5 (the listener flag 3, the sound
+    // picker 4), its first value the pair's item 0.
+    ImGuiID child = 0;
+    before = [&child] {
+        OpenSectionsNow({"SoundComponent"});
+        ImGui::PushID(2);
+        child = ImGui::GetID("SoundList");
+        ImGui::PopID();
+    };
+    ui.Step();
+    char name[128];
+    std::snprintf(name, sizeof name, "Inspector/SoundList_%08X", child);
+    ImGuiWindow* list = ImGui::FindWindowByName(name);
+    ASSERT_NE(list, nullptr);
+    const int entry = 0, drawn = 1, widget = 5, first = 0;
+    list->StateStorage.SetInt(ImHashStr("Bell.wav", 0, ImHashData(&entry, sizeof entry, list->ID)), 1);
+    const ImGuiID pair =
+        ImHashStr("Min/Max Volumne", 0, ImHashData(&widget, sizeof widget, ImHashData(&drawn, sizeof drawn, list->ID)));
+    ui.Step();
+    ImVec2 at;
+    ASSERT_TRUE(FindItem(ui, list, ImHashData(&first, sizeof first, pair), at));
+
+    ui.Drag(at, at + ImVec2(-60.0f, 0.0f), 3);
+    EXPECT_EQ(bell.minvolume, 0.25f) << "a drag below zero is refused";
+    ui.Drag(at, at + ImVec2(20.0f, 0.0f), 2);
+    EXPECT_GT(bell.minvolume, 0.25f);
+    ASSERT_GE(UndoCount(), 1u);
+    EXPECT_EQ(UMRManager::Instance().Top()->GetType(), "SoundAction");
+    while (UMRManager::Instance().Undo())
+    {}
+    EXPECT_EQ(bell.minvolume, 0.25f);
 }
 } // namespace

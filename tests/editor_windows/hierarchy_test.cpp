@@ -366,3 +366,56 @@ TEST_F(HierarchyWindow, CreatedEntitiesAreRecordedAndTheRowsXDeletesThem)
     EXPECT_TRUE(Editor::Instance().selection.IsNull());
     EXPECT_EQ(undo.undoStack.size(), 2u);
 }
+
+TEST_F(HierarchyWindow, APlainClickOnARowSelectsItAndAddsNothing)
+{
+    // A bare entity (no Transform, no hierarchy), as "Create entity" makes
+    // one, and a child row: a click only selects.
+    Handle bare = main->CreateEntity();
+    bare.Get<Entity>()->scene = main;
+    bare.Get<Entity>()->name = "Bare";
+    const Handle parent = Add("Parent"), child = Add("Child");
+    parent.Get<Entity>()->AddComponent<HierarchyComponent>()->AddChild(child);
+    OpenList({parent});
+    for (const auto& [row, clicked] : {std::pair{RowId(bare), bare}, std::pair{ChildRowId(parent, child), child}})
+    {
+        Click(At(row));
+        EXPECT_EQ(Editor::Instance().selection, clicked);
+    }
+    EXPECT_FALSE(bare.Get<Entity>()->HasComponent<HierarchyComponent>());
+    EXPECT_FALSE(bare.Get<Entity>()->HasComponent<Transform>());
+    EXPECT_EQ(ParentOf(child), parent.Get<Entity>());
+    EXPECT_EQ(UMRManager::Instance().undoStack.size(), 0u);
+}
+
+TEST_F(HierarchyWindow, ActionsFindTheirSceneAfterItIsRenamedInTheWindow)
+{
+    const Handle crate = Add("Crate");
+    UMRManager& undo = UMRManager::Instance();
+    for (const char* name : {"Barrel", "Box"})
+    {
+        const std::string before = crate.Get<Entity>()->name;
+        crate.Get<Entity>()->name = name;
+        undo.RecordEntityNameAction(crate, before, false);
+    }
+    // The scene's name field: the level name, the scene picker and the
+    // filter took widgets 0 to 2, the scene's "Active" box 3.
+    Draw();
+    ImVec2 at;
+    ASSERT_TRUE(Find(Window("Level Hierarchy"), Under(Window("Level Hierarchy")->ID, 4), at));
+    Click(at);
+    ui.PressKey(ImGuiKey_End);
+    ui.Type("Hall");
+    ui.PressKey(ImGuiKey_Enter);
+    ASSERT_EQ(main->name, "MainHall");
+    EXPECT_EQ(level->sceneNames, (std::vector<std::string>{"MainHall"}));
+
+    ASSERT_EQ(undo.undoStack.size(), 2u);
+    EXPECT_TRUE(undo.Undo());
+    EXPECT_EQ(crate.Get<Entity>()->name, "Barrel");
+    EXPECT_TRUE(undo.Undo());
+    EXPECT_EQ(crate.Get<Entity>()->name, "Crate");
+    EXPECT_TRUE(undo.Redo());
+    EXPECT_EQ(crate.Get<Entity>()->name, "Barrel");
+    EXPECT_EQ(undo.undoStack.size() + undo.redoStack.size(), 2u) << "no action was dropped";
+}

@@ -20,6 +20,7 @@
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Graphics/Components/Camera.h"
+#include "tests/support/GLContext.h"
 #include "Engine/Scripts/Player/PlayerController.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Graphics/Device/GameWindow.h"
@@ -108,6 +109,8 @@ bool Player::Start()
     GameWindow::Instance().minimiseOnFocusLoss = false; // a bare X server moves the focus about
     if (!Application::Instance().Init())
         return false;
+    if (!waitForRefresh)
+        GLContext::Unthrottle();
     SDL_SetEventFilter(&KeepTheFocus, nullptr);
     SDL_FilterEvents(&KeepTheFocus, nullptr);
     return true;

@@ -88,6 +88,10 @@ public:
     // When set, each frame's real duration in seconds is appended (for a
     // benchmark; the game itself runs on the stepped clock).
     std::vector<double>* frameSeconds = nullptr;
+    // Whether a swap waits for the display's refresh, as in the game. Off
+    // for the tests, whose clock is stepped; a benchmark of frame rates
+    // turns it on before Start.
+    bool waitForRefresh = false;
 
 private:
     void PostKey(int virtualKey, bool down);

@@ -104,9 +104,9 @@ TEST_F(DayTest, ADayFromSixToTheEndOfDayScreensAndTheMorning)
                   ->children.front()
                   .Get<Entity>()
                   ->GetComponent<FontComponent>()
-                  ->m_color.y,
-              0.5411765f)
-        << "the stopped colour";
+                  ->m_color,
+              Vec4(255.0f, 138.0f, 0.0f, 1.0f))
+        << "the stopped colour: amber, every channel on the 0..255 scale";
 
     PressFrame(PadButton::A); // dismiss the warning
     EXPECT_EQ(game.uiState, "ExteriorPlayerCamera") << "the view the warning interrupted, not the kitchen's";

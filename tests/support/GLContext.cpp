@@ -6,6 +6,8 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Platform/Window.h"
+#include "Game/GameSystems.h"
 
 namespace GLContext
 {
@@ -38,8 +40,18 @@ bool EnsureApplication()
     static const bool ok = [] {
         ShadowMap::Instance().mapSize = 1024;
         GameWindow::Instance().minimiseOnFocusLoss = false;
+        GameSystems::Install();
         return Application::Instance().Init();
     }();
     return ok;
+}
+
+void Unthrottle()
+{
+    // The game holds every swap to the display's refresh (or paces itself
+    // where the display cannot); a test that steps its own clock only runs
+    // slower for it.
+    if (Platform::Window* window = GameWindow::Instance().hwnd)
+        window->SetSwapInterval(0);
 }
 } // namespace GLContext

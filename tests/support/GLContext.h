@@ -10,6 +10,8 @@ bool EnsureGraphics();
 // folder (Config/, Data/, Assets/), with the small shadow map; the window
 // takes its size from that folder's Config/Config.xml. Once per process.
 bool EnsureApplication();
+// Swaps without waiting for the display's refresh (the Ensure calls do it).
+void Unthrottle();
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 } // namespace GLContext

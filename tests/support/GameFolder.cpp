@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+#include "Game/GameSystems.h"
+
 namespace fs = std::filesystem;
 
 GameFolder::GameFolder(const std::string& tag) : folder(tag, TempFolder::Enter)
 {
+    // The program as it ships: the application runs the game's systems.
+    GameSystems::Install();
     const fs::path source = HW_SOURCE_DIR;
     const fs::path& dir = folder.Path();
     fs::create_directories(dir / "Data");
@@ -18,6 +22,8 @@ GameFolder::GameFolder(const std::string& tag) : folder(tag, TempFolder::Enter)
             fs::copy(entry.path(), dir / "Data" / name, fs::copy_options::recursive); // written at exit
         else if (name == "GameData")
             fs::create_directory(dir / "Data" / name); // the save game is written here
+        else if (name == "EditorData")
+            fs::copy(entry.path(), dir / "Data" / name, fs::copy_options::recursive); // the editor's style file
         else
             fs::create_directory_symlink(entry.path(), dir / "Data" / name);
     }

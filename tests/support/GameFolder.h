@@ -1,7 +1,7 @@
 #pragma once
 // A folder to run the whole program in, made from the repository's game
 // folder: Config/ and what the program writes (the tag table, the save-game
-// folder) are copied; the rest of Data/ and Assets/ are links to the
+// folder, the editor's style folder) are copied; the rest of Data/ and Assets/ are links to the
 // repository's, so a test never changes the shipped files. It is the working
 // directory while the helper lives.
 #include <filesystem>

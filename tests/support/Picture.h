@@ -1,12 +1,7 @@
 #pragma once
-// The window's picture as the player sees it, for tests that look: read back
-// from the frame just shown, kept as PNG, and asked how much of it one flat
-// colour covers.
-//
-//     Picture p = Picture::FromWindow();
-//     p.SavePng(dir / "farm_gate.png");
-//     EXPECT_LT(p.LargestFlatShare(), 0.8);
-#include <cstdint>
+// The window's last presented frame, kept as 8-bit RGB with the top row
+// first, and written as a PNG file that a person (or the file viewer of a
+// review) can open.
 #include <filesystem>
 #include <vector>
 
@@ -14,17 +9,13 @@ struct Picture
 {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb; // rows top to bottom, three bytes a pixel
+    std::vector<unsigned char> rgb; // width * height * 3, top row first
 
-    // The back buffer after the frame was presented (the software renderer's
-    // swap leaves it holding the frame); empty without a window.
-    static Picture FromWindow();
+    // The game window's drawable as the last frame left it (the software
+    // renderer's swap leaves the back buffer holding the presented frame).
+    // Empty without a window.
+    static Picture OfWindow();
 
-    // An uncompressed PNG (stored deflate blocks): no library needed, the
-    // files stay in the build folder. False when the file could not be written.
-    bool SavePng(const std::filesystem::path& path) const;
-
-    // The share of pixels (0 to 1) of the most common colour, each channel
-    // taken to 16 levels so that dithering and shading steps count as one.
-    double LargestFlatShare() const;
+    // Creates the folder; false when the file could not be written.
+    bool WritePng(const std::filesystem::path& path) const;
 };

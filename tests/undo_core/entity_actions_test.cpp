@@ -5,11 +5,17 @@
 #include "Editor/Undo/ChangeActions.h"
 #include "Editor/Undo/EntityActions.h"
 #include "Engine/Audio/SoundComponent.h"
+#include "Engine/Entity/EntityScripts.h"
+#include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/LightComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/Menus/BtnPulse.h"
+#include "Engine/Scripts/Player/CameraController.h"
+#include "Engine/Scripts/Player/ClearSight.h"
+#include "Engine/Scripts/Player/PlayerController.h"
+#include "Engine/Scripts/Player/PlayerFrontBehaviour.h"
 #include "tests/undo_core/UndoFixture.h"
 
 class EntityActionsTest : public UndoFixture
@@ -238,6 +244,117 @@ TEST_F(EntityActionsTest, ParentingUndoAddsAndDropsHierarchyComponentsAsLinksCom
     EXPECT_FALSE(lamp->HasComponent<HierarchyComponent>());
     EXPECT_FALSE(wall->HasComponent<HierarchyComponent>());
     EXPECT_FALSE(wall->GetComponent<Transform>()->local_);
+}
+
+TEST_F(EntityActionsTest, ReparentUndoRedoUndoGivesBackTheExactStoredNumbers)
+{
+    // Placing under a turned, scaled parent and back goes through matrices,
+    // and every frame places children from their local values again: undo
+    // must give the stored numbers, not ones computed again.
+    auto PlaceTrees = [this] {
+        for (auto& [id, record] : main->entities)
+            if (HierarchyComponent* h = record.handle.Get<Entity>()->GetComponent<HierarchyComponent>())
+                if (!h->GetParent())
+                    h->UpdateWorldTransform(true);
+    };
+    struct Values
+    {
+        Vec3 trans, rot, sca, ltrans, lrot, lsca;
+        bool local;
+        bool operator==(const Values&) const = default;
+    };
+    auto values = [this](const char* name) {
+        const Transform* t = Find(name)->GetComponent<Transform>();
+        return Values{t->trans_, t->rot_, t->sca_, t->ltrans_, t->lrot_, t->lsca_, t->local_};
+    };
+    Transform* lamp = Find("Lamp")->GetComponent<Transform>();
+    lamp->rot_ = Vec3(0.0f, 33.0f, 10.0f);
+    lamp->sca_ = Vec3(3.0f, 3.0f, 3.0f);
+    Find("Wall")->GetComponent<Transform>()->trans_ = Vec3(660.0f, 0.1f, -5.0f);
+    struct Case
+    {
+        int type;
+        const char* parent;
+        const char* child;
+        const char* other;
+        std::vector<const char*> moved; // the child and its descendants
+    };
+    const Case cases[] = {
+        {0, "Lamp", "Wall", nullptr, {"Wall"}},
+        {2, "Lamp", "Vice", "Workbench", {"Vice", "Jaw"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Values> before, after;
+        for (const char* name : c.moved)
+            before.push_back(values(name));
+        Entity* parent = Find(c.parent);
+        Entity* child = Find(c.child);
+        Entity* other = c.other ? Find(c.other) : nullptr;
+        Manager().RecordParentingAction(c.type, parent->GetHandle(), child->GetHandle(),
+                                        other ? other->GetHandle() : Handle{});
+        if (other)
+            other->GetComponent<HierarchyComponent>()->RemoveChild(child->GetHandle());
+        HierarchyComponent* under = parent->GetComponent<HierarchyComponent>();
+        (under ? under : parent->AddComponent<HierarchyComponent>())->AddChild(child->GetHandle());
+        PlaceTrees();
+        for (const char* name : c.moved)
+            after.push_back(values(name));
+        for (const auto& [step, expected] : {std::pair{0, &before}, {1, &after}, {0, &before}})
+        {
+            ASSERT_TRUE(step == 0 ? Manager().Undo() : Manager().Redo()) << c.child;
+            for (std::size_t i = 0; i < c.moved.size(); ++i)
+                EXPECT_TRUE(values(c.moved[i]) == (*expected)[i]) << c.child << ": " << c.moved[i] << " step " << step;
+            PlaceTrees();
+        }
+        Manager().Clear();
+    }
+}
+
+TEST_F(EntityActionsTest, ScriptsBroughtBackKeepTheirReferencesToOtherEntities)
+{
+    // Workbench > Vice > Jaw as a player: its controller names the Lamp as
+    // its camera, its sight the Jaw below it, the Vice's front the Workbench;
+    // the Lamp's camera follows the Workbench.
+    auto script = [](Entity* e, const char* name) {
+        ScriptComponent* scripts = e->GetComponent<ScriptComponent>();
+        return (scripts ? scripts : e->AddComponent<ScriptComponent>())->AddScript(name);
+    };
+    static_cast<PlayerController*>(script(Find("Workbench"), "PlayerController"))->playerCamera = HandleOf("Lamp");
+    static_cast<ClearSight*>(script(Find("Workbench"), "ClearSight"))->player = HandleOf("Jaw");
+    static_cast<PlayerFrontBehaviour*>(script(Find("Vice"), "PlayerFrontBehaviour"))->player = HandleOf("Workbench");
+    static_cast<CameraController*>(script(Find("Lamp"), "CameraController"))->player = HandleOf("Workbench");
+    auto follows = [this] { return Entity::GetScript<CameraController>(HandleOf("Lamp"))->player; };
+
+    // A deleted tree: references within it and out of it.
+    Delete(Find("Workbench"));
+    ASSERT_TRUE(Manager().Undo());
+    const Handle bench = HandleOf("Workbench");
+    EXPECT_EQ(Entity::GetScript<PlayerController>(bench)->playerCamera, HandleOf("Lamp"));
+    EXPECT_EQ(Entity::GetScript<ClearSight>(bench)->player, HandleOf("Jaw"));
+    EXPECT_EQ(Entity::GetScript<PlayerFrontBehaviour>(HandleOf("Vice"))->player, bench);
+    // What named the deleted Workbench is not made to name the one brought back.
+    Entity::GetScript<CameraController>(HandleOf("Lamp"))->player = bench;
+
+    // A removed script, then a removed script component.
+    Manager().RecordMainScriptAction("CameraController", 1, HandleOf("Lamp"));
+    Find("Lamp")->GetComponent<ScriptComponent>()->RemoveScript(ScriptRegistry::GetID("CameraController"));
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(follows(), bench);
+    Manager().RecordComponentAction(HandleOf("Lamp"), *Find("Lamp")->GetComponent<ScriptComponent>(), 1);
+    Find("Lamp")->RemoveComponent<ScriptComponent>();
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(follows(), bench);
+
+    // The Lamp deleted, then what it follows: brought back in turn, the Lamp
+    // follows the Workbench made again in the meantime.
+    Delete(Find("Lamp"));
+    Delete(Find("Workbench"));
+    ASSERT_TRUE(Manager().Undo());
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_NE(HandleOf("Workbench"), bench);
+    EXPECT_EQ(follows(), HandleOf("Workbench"));
+    EXPECT_EQ(HandleRemap::Instance().PendingCount(), 0u);
 }
 
 TEST_F(EntityActionsTest, MovingAMemberOutOfItsInstanceCutsItAndMovingBackRelinksIt)

@@ -482,7 +482,7 @@ TEST_P(OutdoorStations, AnswerTheConfirmKeyWithWhatTheirPromptNames)
                 return station.prompted();
             },
             15.0);
-        Picture::FromWindow().SavePng(pictures / (station.name + ".png"));
+        Picture::OfWindow().WritePng(pictures / (station.name + ".png"));
         ASSERT_TRUE(there) << "never got there or its prompt never showed; " << player.State();
         if (station.walkIn)
         {
@@ -512,7 +512,7 @@ TEST_P(OutdoorStations, AnswerTheConfirmKeyWithWhatTheirPromptNames)
         EXPECT_TRUE(player.RunUntil(station.answered, 5.0))
             << "confirm did not do what the prompt names; " << player.State();
         player.Seconds(0.5);
-        Picture::FromWindow().SavePng(pictures / (station.name + "_answered.png"));
+        Picture::OfWindow().WritePng(pictures / (station.name + "_answered.png"));
         if (station.after)
             station.after(player);
     }

@@ -280,7 +280,7 @@ TEST_P(OutdoorViews, FrameThePlayerAndWhatEachPlaceIsFor)
         const bool there = player.WalkUntil(place.to.x, place.to.y, checked, 20.0);
         EXPECT_TRUE(there) << "never got there; " << player.State();
         EXPECT_EQ(faults, 0) << first;
-        Picture::FromWindow().SavePng(pictures / (place.name + ".png"));
+        Picture::OfWindow().WritePng(pictures / (place.name + ".png"));
         if (!there || player.LevelName() != c.run.level)
             continue;
 

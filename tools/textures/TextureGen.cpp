@@ -158,6 +158,62 @@ public:
         Border(img);
     }
 
+    // A menu panel: a plain sheet with its title across the top and, after the
+    // first '\\', a line of detail under it; the rest is left for the buttons the
+    // level lays on it. A page fills the rest with the detail instead (credits,
+    // controls, a message).
+    void Sheet(Image& img, Colour c, const std::string& words, bool page)
+    {
+        const float W = float(img.width), H = float(img.height);
+        OutlinedRoundRect(img, 3, 3, W - 6, H - 6, std::min(W, H) * 0.07f, std::max(4.0f, H / 64.0f), c);
+        const size_t cut = words.find('\\');
+        const std::string title = words.substr(0, cut), detail = cut == std::string::npos ? "" : words.substr(cut + 1);
+        const float band = page ? 0.2f : std::min(0.24f, 90.0f / H);
+        t.Draw(img, W * 0.06f, H * 0.03f, W * 0.88f, H * band, title, kWhite, 3);
+        Line(img, W * 0.06f, H * (band + 0.04f), W * 0.94f, H * (band + 0.04f), 3, Shade(c, 0.6f));
+        if (detail.empty())
+            return;
+        if (page)
+            t.Draw(img, W * 0.07f, H * (band + 0.08f), W * 0.86f, H * (0.88f - band), detail, kWhite, 2);
+        else
+            t.Draw(img, W * 0.07f, H * (band + 0.06f), W * 0.86f, H * 0.14f, detail, kWhite, 2);
+    }
+
+    // Soft clouds on a clear ground that tile on all four sides, for a thin
+    // layer that scrolls over a background; `count` clouds from a fixed
+    // sequence, each a cluster of flat puffs merged into one outline.
+    void Clouds(Image& img, Colour c, int count)
+    {
+        const int W = img.width, H = img.height;
+        std::vector<float> cover(size_t(W) * H, 0.0f);
+        unsigned seed = 12345u;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return float((seed >> 8) & 0xffff) / 65535.0f;
+        };
+        for (int i = 0; i < count; ++i)
+        {
+            const float cx = next() * W, cy = next() * H, size = H * (0.045f + 0.035f * next());
+            for (int puff = 0; puff < 5; ++puff)
+            {
+                const float px = cx + (puff - 2) * size * 0.9f, py = cy - (puff == 1 || puff == 3 ? 0.3f : 0.0f) * size;
+                const float rx = size * (puff == 2 ? 1.3f : 0.9f), ry = rx * 0.6f;
+                for (int y = int(py - ry) - 2; y <= int(py + ry) + 2; ++y)
+                    for (int x = int(px - rx) - 2; x <= int(px + rx) + 2; ++x)
+                    {
+                        const float dx = (x + 0.5f - px) / rx, dy = (y + 0.5f - py) / ry;
+                        const float d = std::sqrt(dx * dx + dy * dy);
+                        const float v = std::clamp((1.0f - d) * 4.0f, 0.0f, 1.0f); // a soft rim
+                        float& at = cover[size_t((y % H + H) % H) * W + size_t((x % W + W) % W)]; // tiles
+                        at = std::max(at, v);
+                    }
+            }
+        }
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                img.Set(x, y, c.r, c.g, c.b, int(cover[size_t(y) * W + x] * 90.0f)); // thin: the sky shows through
+    }
+
     void Plan(Image& img, Colour paper, const std::string& words)
     {
         int W = img.width, H = img.height;
@@ -314,6 +370,10 @@ bool Picture(Painter& p, Output& out, const Row& r)
     }
     else if (style == "picture")
         p.Scene(img, c, words);
+    else if (style == "clouds")
+        p.Clouds(img, c, std::stoi(words));
+    else if (style == "sheet" || style == "page")
+        p.Sheet(img, c, words, style == "page");
     else if (style == "plan")
         p.Plan(img, c, words);
     else if (style == "food")

@@ -17,7 +17,8 @@ HW_REGISTER_VARIABLES(FontComponent, HW_VARIABLE(m_active, TypeCode::Bool, Shown
 FontComponent::FontComponent(Entity* owner) : Component(owner), owner(owner)
 {
     const GameWindow& w = GameWindow::Instance();
-    screenScaled = w.displayModeChanged;
+    // Laid out in the 1600 x 900 reference space like every UI sprite (see UIRenderer).
+    screenScaled = true;
     scaleX = w.scaleX;
     scaleY = w.scaleY;
 }

@@ -15,7 +15,7 @@ class FontComponent : public Component<FontComponent, Transform>
     HW_REFLECTED_CLASS(FontComponent)
 
 public:
-    // Takes the window's display mode and scale factors as they are now.
+    // Takes the window's scale factors as they are now; always screen-scaled.
     explicit FontComponent(Entity* owner);
 
     // Render-preparation pass: the typewriter reveal and the text item.
@@ -37,7 +37,7 @@ public:
     float scaleY = 1.0f;
     // Set: the whole text shows; clear: typed out at Letters_Per_Sec.
     bool Static = true;
-    bool screenScaled = false;
+    bool screenScaled = true; // positions and sizes are in the 1600 x 900 reference space
     std::int32_t Letters_Per_Sec = 1;
     float revealProgress = 0.0f;
 };

@@ -25,7 +25,10 @@ HW_REGISTER_VARIABLES(
 UIRenderer::UIRenderer(Entity* owner) : Component(owner), owner(owner)
 {
     const GameWindow& w = GameWindow::Instance();
-    screenScaled = w.displayModeChanged;
+    // The interface is laid out once, in the 1600 x 900 reference space, and
+    // scaled to the drawing size whatever the window's size (not only in a
+    // window created full screen): at any other size it would leave the screen.
+    screenScaled = true;
     scaleX = w.scaleX;
     scaleY = w.scaleY;
 }

@@ -17,7 +17,7 @@ class UIRenderer : public Component<UIRenderer, Transform>
     HW_REFLECTED_VARIABLES(UIRenderer)
 
 public:
-    // Takes the window's display mode and scale factors as they are now.
+    // Takes the window's scale factors as they are now; always screen-scaled.
     explicit UIRenderer(Entity* owner);
 
     void Serialize(XMLHandle& element) { SerializeVariables(element); }
@@ -50,7 +50,7 @@ public:
     bool Animated = false;
     bool Play_Once = false;
     bool Play_Reversed = false;
-    bool screenScaled = false;
+    bool screenScaled = true; // positions and sizes are in the 1600 x 900 reference space
     SpriteSheetAnimation animation;
     float scaleX = 1.0f;
     float scaleY = 1.0f;

@@ -96,7 +96,9 @@ void ClockBehaviour::RefreshDayCounter()
 
 void ClockBehaviour::SetColour(bool running)
 {
-    const Vec4 colour = running ? Vec4(255.0f, 255.0f, 255.0f, 1.0f) : Vec4(255.0f, 0.5411765f, 0.0f, 1.0f);
+    // White while running, amber while stopped; red, green and blue on the
+    // texts' 0..255 scale (alpha 0..1).
+    const Vec4 colour = running ? Vec4(255.0f, 255.0f, 255.0f, 1.0f) : Vec4(255.0f, 138.0f, 0.0f, 1.0f);
     for (const Handle& child : ChildrenOf(MenuControls::OwnEntity(*this)))
         if (FontComponent* font = ComponentOf<FontComponent>(child.Get<Entity>()))
             font->m_color = colour;

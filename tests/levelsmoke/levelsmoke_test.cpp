@@ -57,6 +57,7 @@ TEST_P(LevelSmoke, RunsFiveSecondsWithoutAnErrorRecord)
     FrameClock::timeSource = &SteppedTime;
 
     ASSERT_TRUE(GLContext::EnsureApplication());
+    GLContext::Unthrottle();
     Application& app = Application::Instance();
     ASSERT_NE(app.m_pendingLevel, nullptr);
     EXPECT_EQ(Records(0), "") << "start-up with " << level << " as the start level";
