@@ -182,6 +182,23 @@ TEST_F(DialogueTriggerTest, OnlyThePlayersFrontLeavingDisarms)
     EXPECT_FALSE(PromptShown());
 }
 
+// The prompt is shared: leaving a trigger that is not armed (the counter's,
+// another step's) keeps the prompt the guide's armed trigger shows.
+TEST_F(DialogueTriggerTest, LeavingAnUnarmedTriggerKeepsAnotherTriggersPrompt)
+{
+    Game().Progression = 12;
+    DialogueBehaviour* guide = MakeTrigger(0, 12, true);
+    DialogueBehaviour* counter = MakeTrigger(0, 13, true, false, true);
+    counter->OnTriggerEnter(CEvent{front->GetHandle()});
+    guide->OnTriggerEnter(CEvent{front->GetHandle()});
+    ASSERT_TRUE(PromptShown());
+    counter->OnTriggerExit(CEvent{front->GetHandle()});
+    EXPECT_TRUE(PromptShown()) << "the counter's exit hid the guide's prompt";
+    EXPECT_TRUE(guide->inRange);
+    guide->OnTriggerExit(CEvent{front->GetHandle()});
+    EXPECT_FALSE(PromptShown());
+}
+
 TEST_F(DialogueTriggerTest, SavedIndicesOutsideTheDatabaseMeanNoDialogue)
 {
     struct Case

@@ -32,6 +32,7 @@
 #include "tests/playthrough/Sight.h"
 #include "tests/support/CameraView.h"
 #include "tests/support/Picture.h"
+#include "tests/world/OutdoorVisit.h"
 
 namespace fs = std::filesystem;
 
@@ -241,7 +242,11 @@ bool FrontAt(const std::string& name)
     const Entity* front = Sight::PlayerChild("PlayerFront");
     if (!target || !front)
         return false;
-    return CameraView::ColliderBox(*target).Contains(front->GetComponent<Transform>()->trans_, 40.0f);
+    // Over its footprint: a patch lies low, under the front's height.
+    const CameraView::Box box = CameraView::ColliderBox(*target);
+    Vec3 at = front->GetComponent<Transform>()->trans_;
+    at.y = box.Centre().y;
+    return box.Contains(at, 40.0f);
 }
 
 std::vector<StationRun> Runs()
@@ -317,7 +322,7 @@ std::vector<StationRun> Runs()
          {
              {"guide",
               "Exterior",
-              {-430, -950},
+              {-1200, -1080},
               {-430, -1270},
               TalkPromptShown,
               DialogueOf(12),
@@ -410,30 +415,6 @@ std::vector<StationRun> Runs()
     };
 }
 
-fs::path PictureFolder()
-{
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    fs::path dir = (ec ? fs::current_path() : exe.parent_path()) / "stations";
-    if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info())
-        dir /= std::string(test->name()).substr(std::string(test->name()).find('/') + 1);
-    return dir;
-}
-
-void PutPlayer(Vec2 at)
-{
-    Entity* player = GameController::Instance().player;
-    if (!player)
-        return;
-    if (Transform* t = player->GetComponent<Transform>())
-    {
-        t->trans_.x = at.x;
-        t->trans_.z = at.y;
-    }
-    if (RigidBodyComponent* body = player->GetComponent<RigidBodyComponent>())
-        body->velocity = Vec3();
-}
-
 class OutdoorStations : public ::testing::TestWithParam<StationRun>
 {};
 } // namespace
@@ -442,7 +423,7 @@ TEST_P(OutdoorStations, AnswerTheConfirmKeyWithWhatTheirPromptNames)
 {
     const StationRun& run = GetParam();
     Player player;
-    player.Folder().Configure(run.level, 1600, 900);
+    player.Folder().Configure(run.level, 960, 540); // prompts do not depend on the size
     ASSERT_TRUE(player.Start());
     GameController& game = GameController::Instance();
     game.DaysPassed = run.day;
@@ -451,7 +432,7 @@ TEST_P(OutdoorStations, AnswerTheConfirmKeyWithWhatTheirPromptNames)
     game.stageNewsPending = run.step >= 15 && run.step <= 18;
     game.hour = 10;
     player.BeginRun();
-    const fs::path pictures = PictureFolder();
+    const fs::path pictures = OutdoorVisit::PictureFolder("stations");
     fs::remove_all(pictures);
 
     for (const Station& station : run.stations)
@@ -462,7 +443,7 @@ TEST_P(OutdoorStations, AnswerTheConfirmKeyWithWhatTheirPromptNames)
             << player.State();
         if (station.before)
             station.before();
-        PutPlayer(station.from);
+        OutdoorVisit::PutPlayer(station.from);
         player.Frames(4);
         Vec2 towards = station.towards;
         if (station.name.rfind("guide", 0) == 0)

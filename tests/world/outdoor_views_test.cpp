@@ -7,7 +7,6 @@
 // nothing solid stands between it and the eye. A picture of each place is
 // kept as build/tests/views/<test>/<place>.png.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,13 +19,12 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
-#include "Engine/Graphics/Frame/ShadowMap.h"
-#include "Engine/Physics/RigidBodyComponent.h"
 #include "Game/GameController.h"
 #include "tests/playthrough/Player.h"
 #include "tests/playthrough/Sight.h"
 #include "tests/support/CameraView.h"
 #include "tests/support/Picture.h"
+#include "tests/world/OutdoorVisit.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +93,7 @@ std::vector<Run> Runs()
              {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
              {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
              {"menu_board", {-700, -900}, {-700, -1150}, nullptr, {"MenuBoardStand"}, 60.0f},
-             {"guide", {-200, -900}, {-407, -1069}, nullptr, {"Guide"}, 140.0f},
+             {"guide", {-430, -900}, {-430, -1270}, nullptr, {"Guide"}, 170.0f},
              {"meat_shop", {1500, -750}, {1800, -750}, nullptr, {"MeatShopDolbin", "ButcherStall"}, 150.0f},
              {"river", {2000, 600}, {2375, 600}, nullptr, {"FishingJetty"}, 60.0f},
              {"farm_gate", {-1700, -331}, {-2050, -331}, Fading, {"FarmGatePostN"}},
@@ -158,33 +156,9 @@ std::vector<Case> Cases()
     return cases;
 }
 
-fs::path PictureFolder()
-{
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    fs::path dir = (ec ? fs::current_path() : exe.parent_path()) / "views";
-    if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info())
-        dir /= std::string(test->name()).substr(std::string(test->name()).find('/') + 1);
-    return dir;
-}
-
 Entity* ThePlayer()
 {
     return GameController::Instance().player;
-}
-
-void PutPlayer(Vec2 at)
-{
-    Entity* player = ThePlayer();
-    if (!player)
-        return;
-    if (Transform* t = player->GetComponent<Transform>())
-    {
-        t->trans_.x = at.x;
-        t->trans_.z = at.y;
-    }
-    if (RigidBodyComponent* body = player->GetComponent<RigidBodyComponent>())
-        body->velocity = Vec3();
 }
 
 const CameraBase* ActiveCamera()
@@ -207,7 +181,10 @@ std::string CameraFault()
     for (const std::string& solid : CameraView::SolidsHolding(eye, -1.0f))
         if (solid != player->name)
             fault << "the eye is in " << solid << "; ";
-    const CameraView::Sight body = CameraView::Project(*camera, CameraView::ModelBox(*player));
+    // As the next frame draws it: the view from the camera's place and angles.
+    CameraBase next = *camera;
+    next.UpdateView();
+    const CameraView::Sight body = CameraView::Project(next, CameraView::ModelBox(*player));
     if (!body.centreInView)
         fault << "the player is out of view; ";
     if (body.share > kMostOfTheView)
@@ -253,7 +230,7 @@ TEST_P(OutdoorViews, FrameThePlayerAndWhatEachPlaceIsFor)
     player.BeginRun();
     ASSERT_TRUE(player.RunUntil([&] { return game.playEnabled && !game.fading && ThePlayer(); }, 5.0))
         << player.State();
-    const fs::path pictures = PictureFolder();
+    const fs::path pictures = OutdoorVisit::PictureFolder("views");
     fs::remove_all(pictures); // this run's pictures only
 
     for (const Place& place : c.run.places)
@@ -263,7 +240,7 @@ TEST_P(OutdoorViews, FrameThePlayerAndWhatEachPlaceIsFor)
             break;
         if (place.from.x != kArrival.x)
         {
-            PutPlayer(place.from);
+            OutdoorVisit::PutPlayer(place.from);
             player.Frames(4);
         }
         int faults = 0;
