@@ -1,9 +1,11 @@
 #include "Game/AIPreferences.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Game/GameController.h"
 
@@ -24,7 +26,15 @@ void AIPreferences::Load(XMLHandle& root)
         values.values.resize(FoodSystemDatabase::Dimensions().size(), 0.0f);
         for (std::size_t i = 0; i < values.size(); ++i)
             if (const pugi::xml_attribute a = type.attribute(("Dim" + std::to_string(i)).c_str()))
-                values[i] = static_cast<float>(std::strtod(a.as_string(), nullptr));
+            {
+                // A value that is no finite number would make every distance
+                // NaN, and the ranking's order undefined.
+                const float value = static_cast<float>(std::strtod(a.as_string(), nullptr));
+                values[i] = std::isfinite(value) ? value : 0.0f;
+                if (!std::isfinite(value))
+                    HW_LOG("Customer preferences: Type" + std::to_string(t) + " Dim" + std::to_string(i) + " \"" +
+                           a.as_string() + "\" is not a finite number; 0 is used");
+            }
     }
 }
 

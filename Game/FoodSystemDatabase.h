@@ -169,6 +169,11 @@ void LoadRecipes(XMLHandle& section);
 // Empties every table (the database is loaded once per run; tests reload).
 void Clear();
 
+// Set while the database file could not be read (missing, unreadable, does
+// not parse): the tables then cannot tell what a save names, so the game is
+// not saved over the player's progress.
+bool& LoadFailed();
+
 // The rating of (food base, cooking method); an unlisted pair is inserted
 // with a default rating, which is returned.
 FoodRating& Rating(int foodBase, int cookingMethod);

@@ -129,8 +129,15 @@ std::multimap<int, FoodConversion>& FoodConversions()
     return table;
 }
 
+bool& LoadFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
 void Clear()
 {
+    LoadFailed() = false;
     FoodBases().clear();
     FoodPreps().clear();
     CookingMethods().clear();
@@ -251,6 +258,7 @@ void GameController::LoadFoodSystem()
     const bool opened = root.Open("Data\\Food\\FoodSystemDatabase.xml", "FoodSystemDatabase", XMLFlags::Read);
     // A file that does not parse was reported by the XML layer; a partial
     // document is not read.
+    FoodSystemDatabase::LoadFailed() = true;
     if (opened && root.file && root.file->parseFailed)
         return;
     // A document with another root element holds no food data.
@@ -259,6 +267,7 @@ void GameController::LoadFoodSystem()
         HW_LOG("Food system data not found");
         return;
     }
+    FoodSystemDatabase::LoadFailed() = false;
 
     using namespace FoodSystemDatabase;
     LoadFoodIDs(root);

@@ -2,7 +2,11 @@
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/FrameClock.h"
+#include "Engine/Core/XMLHandle.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Scene.h"
 #include "Engine/Input/InputManager.h"
+#include "Engine/Registration/AssetPaths.h"
 #include "Game/GameControllerDetail.h"
 #include "Game/NPCManager.h"
 
@@ -14,7 +18,48 @@ GameController& GameController::Instance()
 
 GameController::GameController() = default;
 
+void GameController::ForgetLevel(const Level& stopping)
+{
+    const auto inLevel = [&stopping](const Entity* entity) {
+        return entity && entity->scene && entity->scene->level == &stopping;
+    };
+    for (Entity** kept : {&player, &stoveFlame})
+        if (inLevel(*kept))
+            *kept = nullptr;
+    for (Entity** kept : {&heldPlate, &rightHand, &leftHand, &choppingTable, &stove, &bbqTable, &ingredientsTable,
+                          &recipeInfo, &cookingResult, &countDownDisplay, &choppingTableCamera})
+        *kept = nullptr;
+    for (BillboardComponent** kept :
+         {&guideMarker, &doorMarker, &farmMarker, &meatShopMarker, &interiorDoorMarker, &playerShopMarker})
+        *kept = nullptr;
+    for (UIRenderer** kept :
+         {&creditsRenderer, &creditsImageRenderer, &victoryImageRenderer, &victoryGlowRenderer, &finishCookingPanel})
+        *kept = nullptr;
+    creditsTransform = nullptr;
+    victoryGlowTransform = nullptr;
+    continueFont = nullptr;
+
+    // Handles are checked on every use; those of the stopping level are
+    // dropped all the same, so that nothing names an entity that is gone.
+    const auto stale = [&inLevel](const Handle& handle) {
+        const Entity* entity = handle.Get<Entity>();
+        return !entity || inLevel(entity);
+    };
+    for (Handle* kept : {&guideEntity, &playerRef, &meatShopNpcEntity})
+        if (stale(*kept))
+            *kept = Handle{};
+    for (std::vector<Handle>* list : {&choppingFoods, &panFoods, &panPieces, &tableFoods, &bbqFoods, &menuCanvases})
+        std::erase_if(*list, stale);
+}
+
 GameController::~GameController() = default;
+
+void GameController::LoadDeveloperKeys()
+{
+    XMLHandle config;
+    developerKeys = config.Open(ConfigFolder + "Config.xml", "Config", XMLFlags::Read) &&
+                    config.node.child("Game").attribute("DeveloperKeys").as_bool(false);
+}
 
 void GameController::Update()
 {
@@ -22,14 +67,14 @@ void GameController::Update()
     const auto& buttons = InputManager::Instance().gamepad.buttons;
 
     // Developer key: every raw food at every rating, everything unlocked.
-    if (buttons[PadButton::LD] != ButtonState::Up && buttons[PadButton::RD] == ButtonState::Pressed)
+    if (developerKeys && buttons[PadButton::LD] != ButtonState::Up && buttons[PadButton::RD] == ButtonState::Pressed)
     {
         GrantDebugStock();
         GameDetail::PlayOnce(foodDone, 0.6f);
     }
 
     // Developer key: the town's next restoration stage.
-    if (buttons[PadButton::Back] == ButtonState::Pressed && townLevel < 5 && pendingTownLevel < 5)
+    if (developerKeys && buttons[PadButton::Back] == ButtonState::Pressed && townLevel < 5 && pendingTownLevel < 5)
     {
         ++townLevel;
         ++pendingTownLevel;

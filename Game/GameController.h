@@ -15,6 +15,7 @@
 // Main thread only, except for the fields the parallel passes read while no
 // one writes them: playEnabled, playerRef, hour and ShopRecipeList.
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 class BillboardComponent;
 class Entity;
 class FontComponent;
+class Level;
 class Transform;
 class UIRenderer;
 struct TransitionEvent;
@@ -88,6 +90,9 @@ public:
 
     // --- Per-frame game work: developer keys and passive sales.
     void Update();
+    // Whether the developer keys act, from Config/Config.xml's
+    // <Game DeveloperKeys="1"/>; off when the file or the value is missing.
+    void LoadDeveloperKeys();
 
     // --- Station cameras and hand tools.
     void SwitchCamera(std::string name);
@@ -130,6 +135,12 @@ public:
 
     // --- Level change.
     void ChangeLevel(std::string levelName);
+    // Called as a level stops (every level's stop hook): lets go of every
+    // pointer and handle of its entities, which are freed after the stop.
+    // Only the player and the stove flame may already be the next level's
+    // (its scripts store them while it is built); the rest are all the
+    // stopping level's.
+    void ForgetLevel(const Level& stopping);
 
     // --- Day cycle.
     void EndDay();
@@ -166,6 +177,16 @@ public:
     void SaveGame();
     void LoadGame();
     bool HasSaveGame();
+    // How the save file stands: Unreadable when it exists but cannot be
+    // read or does not parse (it is kept aside by the next load or save);
+    // the main menu says so. HasSaveGame is SaveGameStatus() == Good.
+    enum class SaveStatus
+    {
+        Missing,
+        Unreadable,
+        Good
+    };
+    SaveStatus SaveGameStatus();
     void OnNewGame(const TransitionEvent& event);
     void OnLoadGame(const TransitionEvent& event);
     void ResetProgress();
@@ -226,6 +247,7 @@ public:
     std::vector<std::string> stationCameras; // registered camera names
     std::vector<Handle> menuCanvases;
     bool playEnabled = true;
+    bool developerKeys = false; // the stock and stage keys act (LoadDeveloperKeys)
     bool fading = false;
     bool recipeInfoOpen = false;
     bool keepPlayerPosition = false;
@@ -304,6 +326,17 @@ private:
 
 // A float with three significant digits in general notation ("12.3", "1.23e+03").
 std::string FormatFloat3(float value);
+
+// a + b held at the ends of int: money, stock counts and days stop at the
+// limit of their type instead of wrapping round (an edited save may start
+// next to it).
+inline int AddClamped(int a, int b)
+{
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
 
 // ---------------------------------------------------------------------------
 // Day cycle and unlock helpers.

@@ -46,7 +46,7 @@ float UnsoldBusinessSeconds(int hour, int minute)
 void GameController::EndDay()
 {
     uiState = "EndDaySummary";
-    ++DaysPassed;
+    DaysPassed = AddClamped(DaysPassed, 1);
     clockRunning = false;
     endDayWarningGiven = false;
     keepPlayerPosition = true;

@@ -28,6 +28,7 @@ void LoadDatabases()
 void SystemsReady()
 {
     GameController::Instance().playEnabled = true;
+    GameController::Instance().LoadDeveloperKeys();
     XMLHandle preferences;
     if (preferences.Open(DataFolder + "AI/AIPreferences.xml", "AIPreferences", XMLFlags::Read))
         AIPreferences::Instance().Load(preferences);

@@ -19,7 +19,7 @@ void GameController::AddToInventory(FIDWithRating key, int count)
     }
     auto it = Inventory.find(key);
     if (it != Inventory.end())
-        it->second += count;
+        it->second = AddClamped(it->second, count);
     else
         Inventory.emplace(key, count);
 }

@@ -34,6 +34,12 @@ std::map<std::string, LevelFunctions> BuildTable()
                   LevelFunctions(Nothing, ExteriorZone4Init, ExteriorZone4Update, Nothing, ExteriorZone4Free, Nothing));
     table.emplace("MainMenu", LevelFunctions(Nothing, MainMenuInit, MainMenuUpdate, Nothing, MainMenuFree, Nothing));
     table.emplace("Exterior", LevelFunctions(Nothing, ExteriorInit, ExteriorUpdate, Nothing, ExteriorFree, Nothing));
+    // Whatever level stops, the game controller lets go of its entities.
+    for (auto& [name, functions] : table)
+        functions.stop = [stop = std::move(functions.stop)](Level& level) {
+            stop(level);
+            GameController::Instance().ForgetLevel(level);
+        };
     return table;
 }
 

@@ -2,7 +2,8 @@
 
 void LevelTracker::AddExp()
 {
-    ++Exp;
+    if (Exp < UINT_MAX)
+        ++Exp;
     if (!thresholds)
         return;
     // A level below 1 (only an edited save could hold one) counts as 1.

@@ -1,6 +1,7 @@
 #include "Game/NPCManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/FrameClock.h"
@@ -140,6 +141,10 @@ void NPCManager::UpdateSales(float seconds, bool force)
             return;
     }
 
+    // Only time that passed counts: a step that is negative or not a number
+    // would run the clock backwards or never end the loop below.
+    if (!(seconds > 0.0f) || !std::isfinite(seconds))
+        return;
     salesTime += seconds;
     if (!(salesTime > nextSaleTime))
         return;
@@ -148,8 +153,17 @@ void NPCManager::UpdateSales(float seconds, bool force)
     // like level 1 rather than dividing by zero.
     const float serviceRate = static_cast<float>(std::max(game.ShopLevels[2].Level, 1u)) * 3.0f;
     int earnings = 0;
+    // Each customer takes at least a second, so one call sells to at most
+    // one customer per second it was given; the cap holds even where float
+    // steps stop changing a huge total.
+    int served = 0;
     while (salesTime > nextSaleTime)
     {
+        if (++served > MaxCustomersPerCall)
+        {
+            salesTime = 0.0f;
+            break;
+        }
         salesTime -= nextSaleTime;
         nextSaleTime = 1.0f;
         // A simulated customer of a random type buys one of every dish of its
@@ -164,8 +178,10 @@ void NPCManager::UpdateSales(float seconds, bool force)
                 continue;
             if (dish->second.Sell(false))
             {
-                nextSaleTime += dish->second.Time / serviceRate;
-                earnings += dish->second.Price;
+                // A time below 0 would bring the next customer forward
+                // without end.
+                nextSaleTime += std::max(dish->second.Time, 0.0f) / serviceRate;
+                earnings = AddClamped(earnings, dish->second.Price);
             }
         }
     }

@@ -69,7 +69,8 @@ public:
     // A new day: quota from the pending town stage, sales timing restarted.
     void ResetDay();
     // Simulated customers while the player is away from the town; force runs
-    // them at any hour and level (the unsold business time of a day).
+    // them at any hour and level (the unsold business time of a day). Ends
+    // whatever it is given: at most MaxCustomersPerCall customers a call.
     void UpdateSales(float seconds, bool force);
 
     // A random queue with room, or null.
@@ -89,6 +90,10 @@ public:
     // and where customers enter and leave.
     static constexpr Vec3 SpawnPoint{1960.0f, 143.0f, 5555.0f};
     static constexpr Vec3 ExitPoint{1300.0f, 143.0f, 5555.0f};
+
+    // Far more than a day's business time can sell (a customer takes at
+    // least a second); what a longer stretch has left sells nothing.
+    static constexpr int MaxCustomersPerCall = 24 * 60 * 60;
 
     std::map<Handle, SeatRecord, HandleOrder> seats;
     std::map<Handle, QueueRecord, HandleOrder> shopQueues;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Reflection.h"
 
@@ -70,12 +71,46 @@ void NavGraph::Resize(int newWidth, int newHeight, PathCell fill)
     height = newHeight;
 }
 
+void NavGraph::Refuse()
+{
+    width = height = 0;
+    cells.clear();
+    nodes.clear();
+    refused = true;
+}
+
+void NavGraph::LoadFile(const std::string& path)
+{
+    XMLHandle root;
+    if (!root.Open(path, "CustomerGraph", XMLFlags::Read))
+        return;
+    if (root.file->parseFailed)
+        Refuse();
+    else
+        Load(root);
+}
+
 void NavGraph::Load(XMLHandle& root)
 {
     const pugi::xml_node rootNode = root.node;
 
     const pugi::xml_node matrix = rootNode.child("Matrix");
-    Resize(matrix.attribute("Width").as_int(), matrix.attribute("Height").as_int(), PathCell{});
+    const pugi::xml_node edgeData = rootNode.child("EdgeData");
+    const int newWidth = matrix.attribute("Width").as_int();
+    const int newHeight = matrix.attribute("Height").as_int();
+    const int nodeCount = std::max(edgeData.attribute("NodeCount").as_int(), 0);
+    // Sizes are checked before anything is allocated: the table grows with
+    // their product.
+    if (newWidth > MaxNodes || newHeight > MaxNodes || nodeCount > MaxNodes)
+    {
+        HW_LOG("Customer graph refused: Width " + std::to_string(newWidth) + ", Height " + std::to_string(newHeight) +
+               ", NodeCount " + std::to_string(nodeCount) + " (at most " + std::to_string(MaxNodes) +
+               " each); customers stand idle");
+        Refuse();
+        return;
+    }
+    refused = false;
+    Resize(newWidth, newHeight, PathCell{});
     const std::vector<pugi::xml_node> rows = NumberedChildren(matrix, static_cast<std::size_t>(height));
     for (int r = 0; r < height; ++r)
     {
@@ -92,8 +127,6 @@ void NavGraph::Load(XMLHandle& root)
         }
     }
 
-    const pugi::xml_node edgeData = rootNode.child("EdgeData");
-    const int nodeCount = std::max(edgeData.attribute("NodeCount").as_int(), 0);
     nodes.resize(static_cast<std::size_t>(nodeCount), Vec3{});
     const std::vector<pugi::xml_node> positions = NumberedChildren(edgeData, nodes.size());
     static const char* const axes[] = {"Position.x", "Position.y", "Position.z"};

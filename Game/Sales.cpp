@@ -6,10 +6,10 @@
 bool UserRecipe::Sell(bool showFeedback)
 {
     GameController& game = GameController::Instance();
-    game.Money += Price;
+    game.Money = AddClamped(game.Money, Price);
     if (showFeedback)
         GameController::ShowMoneyFeedback(Price);
-    game.todayEarnings += Price;
+    game.todayEarnings = AddClamped(game.todayEarnings, Price);
     game.ShopLevels[2].AddExp();
 
     // The milestones compare the money after this sale, strictly.

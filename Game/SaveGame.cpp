@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "Engine/Core/ErrorLog.h"
@@ -32,13 +33,23 @@ bool RenameFile(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Writes the document to path, flushed to the disc; false (and no file
-// left behind) when any step fails.
+// Writes the document to path as a new file, flushed to the disc; false
+// (and no file left behind) when any step fails. Whatever had the name is
+// removed first and the file is created exclusively, so a FIFO or a link
+// left under the name is never opened.
 bool WriteDocument(const pugi::xml_document& document, const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    ::unlink(path.c_str()); // a file, link or FIFO; never a folder
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
         return false;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file)
+    {
+        ::close(fd);
+        std::remove(path.c_str());
+        return false;
+    }
     pugi::xml_writer_file writer(file);
     document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
@@ -58,6 +69,34 @@ void HeartsForStage(int stage, float& maxHearts)
         maxHearts = 4.0f;
     else if (stage == 4 || stage == 5)
         maxHearts = 5.0f;
+}
+
+// Flushes the folder's entries, so that a rename into it survives a power
+// cut; false when the folder cannot be opened or synced.
+bool SyncFolderEntries(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The longest a dish can have taken that the game works with: an hour of
+// play, far past any cooking (a customer waits a third of it at most).
+constexpr float MaxDishSeconds = 3600.0f;
+
+// The float the file gives, as the save writes it back ("%f", six decimals):
+// what is read is what a save and a load give again.
+float AsSaved(const char* text)
+{
+    const float value = static_cast<float>(std::strtod(text, nullptr));
+    if (!std::isfinite(value))
+        return value;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    return static_cast<float>(std::strtod(buffer, nullptr));
 }
 
 int Clamp(int value, int low, int high)
@@ -87,27 +126,28 @@ std::vector<XMLHandle> Elements(const XMLHandle& parent)
     return elements;
 }
 
-// How a save file stands on disc.
-enum class SaveState
-{
-    Missing,
-    Unreadable, // present but does not parse: moved aside
-    Good
-};
+using SaveState = GameController::SaveStatus;
 
-// Opens the save read-only into handle. A file that does not parse is
-// moved aside (never written over) and counts as no save.
-SaveState OpenSave(XMLHandle& handle)
+SaveState Examine(XMLHandle& handle)
 {
     if (!handle.Open(SaveFile::Path, SaveFile::Root, XMLFlags::Read))
         return SaveState::Missing;
-    if (!handle.file->parseFailed)
-        return SaveState::Good;
+    return handle.file->parseFailed ? SaveState::Unreadable : SaveState::Good;
+}
+
+// Opens the save read-only into handle. A file that cannot be read or does
+// not parse is moved aside (never written over) and counts as no save.
+SaveState OpenSave(XMLHandle& handle)
+{
+    const SaveState state = Examine(handle);
+    if (state != SaveState::Unreadable)
+        return state;
     handle = XMLHandle();
     const std::string kept = SaveFile::KeepAside(SaveFile::Path);
-    HW_LOG("Save game: " +
-           std::string(kept.empty() ? "the save file does not parse and could not be moved aside; starting a new game"
-                                    : "the save file does not parse; kept as " + kept + ", starting a new game"));
+    HW_LOG("Save game: " + std::string(kept.empty() ? "the save file cannot be read and could not be moved aside; "
+                                                      "starting a new game"
+                                                    : "the save file cannot be read; kept as " + kept +
+                                                          ", starting a new game"));
     return SaveState::Unreadable;
 }
 } // namespace
@@ -125,6 +165,12 @@ const char* const Root = "GameLocalData";
 RenameFunction& Rename()
 {
     static RenameFunction function = &RenameFile;
+    return function;
+}
+
+SyncFunction& SyncFolder()
+{
+    static SyncFunction function = &SyncFolderEntries;
     return function;
 }
 
@@ -161,6 +207,14 @@ std::string KeepAside(const std::string& path)
 
 void GameController::SaveGame()
 {
+    // Without the food database nothing the save names can be checked or
+    // written back: saving now would drop the inventory and the recipes.
+    if (FoodSystemDatabase::LoadFailed())
+    {
+        HW_LOG("Save game: " + std::string("the food database did not load; the game was not saved, so the saved "
+                                           "game keeps what it held"));
+        return;
+    }
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(SaveFile::Folder, ec);
@@ -180,12 +234,11 @@ void GameController::SaveGame()
         const std::string kept = SaveFile::KeepAside(SaveFile::Path);
         if (kept.empty())
         {
-            HW_LOG(
-                "Save game: " +
-                std::string("the old save file does not parse and could not be moved aside; the game was not saved"));
+            HW_LOG("Save game: " + std::string("the old save file cannot be read and could not be moved aside; the "
+                                               "game was not saved"));
             return;
         }
-        HW_LOG("Save game: " + std::string("the old save file does not parse; kept as " + kept));
+        HW_LOG("Save game: " + std::string("the old save file cannot be read; kept as " + kept));
         XMLFile* file = root.file;
         file->document.reset();
         file->parseFailed = false;
@@ -276,7 +329,13 @@ void GameController::SaveGame()
         HW_LOG("Save game: " + std::string("could not replace " + SaveFile::Path + " (" + std::strerror(errno) +
                                            "); the previous save is kept"));
         std::remove(temporary.c_str());
+        return;
     }
+    // The rename is an entry of the folder: until the folder reaches the
+    // disc, a power cut can bring back the old file.
+    if (!SaveFile::SyncFolder()(SaveFile::Folder))
+        HW_LOG("Save game: " + std::string("the new save is in place, but " + SaveFile::Folder +
+                                           " could not be synced (" + std::strerror(errno) + ")"));
 }
 
 // ---------------------------------------------------------------------------
@@ -391,22 +450,34 @@ void GameController::LoadGame()
             continue;
         }
         UserRecipe& recipe = UserRecipes[static_cast<int>(position)];
-        const auto readFloat = [&](const char* name, float& out) {
+        // A value outside (low, high] (or [low, high] when low is allowed)
+        // takes the nearest end; one that is no finite number, or not above
+        // an excluded low end, takes the new game's 0.
+        const auto readFloat = [&](const char* name, float& out, float low, bool lowAllowed, float high) {
             pugi::xml_node element = item.node.child(name);
             if (!element)
                 return;
-            const float value = static_cast<float>(std::strtod(element.attribute("Value").as_string(), nullptr));
-            if (!std::isfinite(value))
+            const std::string text = element.attribute("Value").as_string();
+            const float value = AsSaved(text.c_str());
+            const std::string what = "user recipe " + std::to_string(position) + " " + name + " " + text;
+            if (!std::isfinite(value) || value < low || (value == low && !lowAllowed))
             {
-                HW_LOG("Save game: " +
-                       std::string(std::string("user recipe ") + name + " is not a finite number; set to 0"));
+                HW_LOG("Save game: " + what + " is not a number above " + FormatFloat3(low) +
+                       (lowAllowed ? " or equal to it" : "") + "; set to 0");
                 out = 0.0f;
-                return;
             }
-            out = value;
+            else if (value > high)
+            {
+                HW_LOG("Save game: " + what + " lowered to " + FormatFloat3(high));
+                out = high;
+            }
+            else
+                out = value;
         };
-        readFloat("Time", recipe.Time);
-        readFloat("Rating", recipe.Rating);
+        // A dish takes time: a time of 0 or less would bring the next
+        // simulated customer forward without end.
+        readFloat("Time", recipe.Time, 0.0f, false, MaxDishSeconds);
+        readFloat("Rating", recipe.Rating, 0.0f, true, 1.0f);
         if (pugi::xml_attribute price = item.node.child("Price").attribute("Value"))
             recipe.Price = price.as_int();
         const float r = recipe.Rating;
@@ -424,8 +495,7 @@ void GameController::LoadGame()
                        std::string("taste dimension \"" + name + "\" is not known; its value is dropped"));
                 continue;
             }
-            const float value = static_cast<float>(
-                std::strtod(dimension.child("DimensionValue").attribute("Value").as_string(), nullptr));
+            const float value = AsSaved(dimension.child("DimensionValue").attribute("Value").as_string());
             recipe.FinalStats[static_cast<std::size_t>(d)] = std::isfinite(value) ? value : 0.0f;
         }
     }
@@ -471,6 +541,16 @@ void GameController::LoadGame()
             HW_LOG("Save game: " + std::string("shop level " + std::to_string(k - 1) + " below 1, raised to 1"));
             tracker.Level = 1;
         }
+        // A tracker with thresholds levels up to one per threshold list entry.
+        const unsigned top = tracker.thresholds && !tracker.thresholds->empty()
+                                 ? static_cast<unsigned>(tracker.thresholds->size())
+                                 : static_cast<unsigned>(INT_MAX);
+        if (tracker.Level > top)
+        {
+            HW_LOG("Save game: " + std::string("shop level " + std::to_string(k - 1) + " " +
+                                               std::to_string(tracker.Level) + " lowered to " + std::to_string(top)));
+            tracker.Level = top;
+        }
     }
 
     // Not emptied here (the load handler does that); a position is kept once.
@@ -507,10 +587,15 @@ void GameController::LoadGame()
 
 bool GameController::HasSaveGame()
 {
+    return SaveGameStatus() == SaveStatus::Good;
+}
+
+GameController::SaveStatus GameController::SaveGameStatus()
+{
     // Only a file that parses is a save; an unreadable one is left where it
     // is here and set aside by the next load or save.
     XMLHandle root;
-    return root.Open(SaveFile::Path, SaveFile::Root, XMLFlags::Read) && !root.file->parseFailed;
+    return Examine(root);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // find the file, and calls the loader as the game does.
 //
 // What holds: log records are dropped after every input (they would grow
-// without end), standard output is silenced (loaders print to it), and a
+// without end) and written nowhere else, standard output is silenced
+// (loaders print to it), and a
 // property the loader must keep is checked with FUZZ_CHECK, which aborts so
 // that libFuzzer keeps the input.
 #include <cstdio>
@@ -41,6 +42,7 @@ inline void EnterTempFolder(const char* name, std::initializer_list<const char*>
         fs::create_directories(dir / f);
     fs::current_path(dir);
     std::cout.setstate(std::ios::failbit);
+    ErrorLog::Instance().SetOutputs("", false);
 }
 
 inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)

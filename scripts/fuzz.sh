@@ -46,6 +46,14 @@ seed tags Data/EntityTags/Tags.xml tests/level/data/Data/EntityTags/Tags.xml
 seed config Config/Config.xml
 seed keybindings Config/KeyBindings.xml
 seed sound Assets/Audio/*.wav Assets/Audio/*.ogg
+seed savegame fuzz/seeds/GameLocalData.xml
+seed food Data/Food/FoodSystemDatabase.xml
+seed shop Data/Shop/ShopSystemDatabase.xml
+seed dialogue Data/Dialogue/DialogueSystemDatabase.xml
+# The customer target's input: graph, patrol paths and preferences, split at 0x1E.
+mkdir -p "$dir/fuzz_corpus_customers"
+{ cat Data/AI/CustomerGraph.xml; printf '\036'; cat Data/AI/PatrolPaths.xml; printf '\036'; cat Data/AI/AIPreferences.xml; } \
+  >"$dir/fuzz_corpus_customers/seed_shipped"
 
 # run TARGET: one bounded run; its output goes to build-fuzz/<target>.log.
 run() {
@@ -69,7 +77,7 @@ run() {
   fi
 }
 
-targets=(lmf dds sprites scene archetype tags config keybindings sound)
+targets=(lmf dds sprites scene archetype tags config keybindings sound savegame customers food shop dialogue)
 pids=()
 for t in "${targets[@]}"; do
   run "$t" &

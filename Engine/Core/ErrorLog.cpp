@@ -1,5 +1,7 @@
 #include "Engine/Core/ErrorLog.h"
 
+#include <filesystem>
+
 ErrorLog::Record::Record(const std::string& message, const std::string& sourcePath, int line)
     : m_message(message), m_sourcePath(sourcePath), m_line(line)
 {
@@ -17,8 +19,13 @@ std::string ErrorLog::Record::GetText() const
 
 ErrorLog::ErrorLog()
 {
-    // Never creates the folder: without Log/ the stream stays closed.
-    m_file.open("Log/Error.txt", std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+    SetOutputs("Log/", true);
+}
+
+ErrorLog::~ErrorLog()
+{
+    if (m_recordsFile)
+        std::fclose(m_recordsFile);
 }
 
 ErrorLog& ErrorLog::Instance()
@@ -27,10 +34,47 @@ ErrorLog& ErrorLog::Instance()
     return log;
 }
 
+void ErrorLog::SetOutputs(const std::string& folder, bool standardError)
+{
+    m_standardError = standardError;
+    if (m_file.is_open())
+        m_file.close();
+    m_file.clear();
+    if (m_recordsFile)
+        std::fclose(m_recordsFile);
+    m_recordsFile = nullptr;
+    if (folder.empty())
+        return;
+    // A folder that cannot be made (a file in its place, no permission)
+    // leaves both streams closed: the records still reach the list and
+    // standard error.
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    m_file.open(prefix + "Error.txt", std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+    m_recordsFile = std::fopen((prefix + "Records.txt").c_str(), "wb");
+}
+
+void ErrorLog::Echo(const Record& record)
+{
+    const std::string line = record.GetText() + '\n';
+    if (m_standardError)
+        std::fputs(line.c_str(), stderr);
+    if (m_recordsFile)
+    {
+        // Flushed per record: the last records before a crash are the ones
+        // worth reading.
+        std::fputs(line.c_str(), m_recordsFile);
+        std::fflush(m_recordsFile);
+        std::clearerr(m_recordsFile);
+    }
+}
+
 void ErrorLog::Log(const std::string& message, const std::string& sourcePath, int line)
 {
     m_records.emplace_back(message, sourcePath, line);
     m_newEntries = true;
+    Echo(m_records.back());
 }
 
 void ErrorLog::Print(const std::string& message)
@@ -43,4 +87,5 @@ void ErrorLog::Print(const std::string& message)
     }
     m_records.emplace_back(message, std::string(), 0);
     m_newEntries = true;
+    Echo(m_records.back());
 }

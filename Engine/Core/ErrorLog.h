@@ -1,12 +1,19 @@
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-// Notable events for the editor console. Only Print writes to Log/Error.txt,
-// which is created (or emptied) by the first use of the log in a run.
+// Notable events: kept for the editor console, and each one written at once
+// to standard error and to Log/Records.txt, so that a player or modder who
+// edited a file can see why it was refused. Only Print writes to
+// Log/Error.txt. Both files are created (or emptied) by the first use of the
+// log in a run, in the folder Log/, which is made when it is missing.
 // Main thread only.
+//
+//     HW_LOG("Level file not found: " + path);
+//     // stderr and Log/Records.txt: "[Level.cpp 88] Level file not found: ..."
 class ErrorLog
 {
 public:
@@ -25,11 +32,18 @@ public:
     };
 
     static ErrorLog& Instance();
+    ~ErrorLog();
 
     void Log(const std::string& message, const std::string& sourcePath, int line);
     void Print(const std::string& message);
 
-    std::fstream m_file;
+    // Where records go besides the list: the two files in folder (made when
+    // missing; an empty folder writes no files) and, with standardError,
+    // standard error. The first use of the log opens "Log/" with standard
+    // error; tests and fuzz targets point it elsewhere.
+    void SetOutputs(const std::string& folder, bool standardError);
+
+    std::fstream m_file; // Log/Error.txt
     std::vector<Record> m_records;
     bool m_newEntries = false;
 
@@ -37,6 +51,12 @@ private:
     ErrorLog();
     ErrorLog(const ErrorLog&) = delete;
     ErrorLog& operator=(const ErrorLog&) = delete;
+
+    // The record's text to standard error and the records file.
+    void Echo(const Record& record);
+
+    std::FILE* m_recordsFile = nullptr; // Log/Records.txt
+    bool m_standardError = true;
 };
 
 // The source file of a record in the form the console shows, relative to the

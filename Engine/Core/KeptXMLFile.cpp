@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Core/XMLHandle.h"
 #include "Engine/Platform/FileSystem.h"
 
 namespace
@@ -23,8 +24,16 @@ KeptXMLFile::State KeptXMLFile::Load(const std::string& filePath, const std::str
     root = pugi::xml_node();
     fresh = false;
     std::vector<unsigned char> bytes;
-    if (!Platform::ReadWholeFile(path, bytes))
+    const Platform::FileRead read = Platform::ReadWholeFile(path, bytes, XMLFile::MaxBytes);
+    if (read.status == Platform::FileRead::Missing)
         return state = State::Missing;
+    if (!read)
+    {
+        // Present but not readable (a folder or FIFO of that name, no
+        // permission): nothing is read, and nothing ever writes over it.
+        HW_LOG(path + " " + read.Describe() + ": it is not read and never written");
+        return state = State::Malformed;
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     bom = text.substr(0, 3) == "\xEF\xBB\xBF";
     crlf = text.find("\r\n") != std::string_view::npos;

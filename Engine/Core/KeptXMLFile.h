@@ -21,7 +21,8 @@ public:
     enum class State
     {
         Missing,   // no such file: nothing to read, nothing is created
-        Malformed, // did not parse, or its root is not the expected one
+        Malformed, // did not parse, its root is not the expected one, or it
+                   // exists but cannot be read (a folder or FIFO, no permission)
         Loaded,
     };
 

@@ -1,8 +1,10 @@
 #include "Engine/Core/XMLHandle.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Platform/FileSystem.h"
 
 namespace
 {
@@ -98,18 +100,33 @@ XMLFile* XMLCache::Open(const std::string& path, const std::string& rootName, st
     if (!(flags & XMLFlags::InMemory))
     {
         entry.document.reset();
-        const pugi::xml_parse_result result = entry.document.load_file(DiskPath(path).c_str());
-        if (result.status == pugi::status_file_not_found)
+        // Only a missing file is missing: one that cannot be read (no
+        // permission, a folder or FIFO of that name, too large) is reported
+        // and kept from being written over, like one that does not parse.
+        std::vector<unsigned char> bytes;
+        const Platform::FileRead read = Platform::ReadWholeFile(DiskPath(path), bytes, XMLFile::MaxBytes);
+        if (read.status == Platform::FileRead::Missing)
         {
             if (!(flags & XMLFlags::Create))
                 return nullptr;
         }
-        else if (result.status != pugi::status_ok && result.status != pugi::status_no_document_element)
+        else if (!read)
         {
-            // Keep the partial document for readers, but never save it back.
             entry.parseFailed = true;
-            HW_LOG("XML parse error in " + path + ": " + result.description() + " at offset " +
-                   std::to_string(result.offset));
+            HW_LOG("XML file " + path + " " + read.Describe() + ": it is not read and never written");
+        }
+        else
+        {
+            // An empty file, or one without an element (text, binary), is as
+            // malformed as one that breaks off: none is a document.
+            const pugi::xml_parse_result result = entry.document.load_buffer(bytes.data(), bytes.size());
+            if (result.status != pugi::status_ok)
+            {
+                // Keep the partial document for readers, but never save it back.
+                entry.parseFailed = true;
+                HW_LOG("XML parse error in " + path + ": " + result.description() + " at offset " +
+                       std::to_string(result.offset));
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 // The XML access layer: every XML file and in-memory snapshot goes through one
 // cache of parsed documents keyed by path, shared and reference-counted by the
 // handles that point into them. Single-threaded: no locks, no atomic counts.
+#include <cstddef>
 #include <cstdint>
 #include <pugixml.hpp>
 #include <string>
@@ -20,11 +21,16 @@ constexpr std::uint8_t Create = 8;   // a missing file gives an empty document
 // One cache entry.
 struct XMLFile
 {
+    // A document file larger than this is refused unread.
+    static constexpr std::size_t MaxBytes = std::size_t(64) << 20;
+
     pugi::xml_document document;
     std::string path; // cache key and file name, exactly as given
     std::int32_t refCount = 0;
     std::uint8_t flags = 0;   // of the open that created the entry
-    bool parseFailed = false; // the file on disc did not parse: never write over it
+    // The file on disc did not parse, or exists but could not be read: never
+    // write over it.
+    bool parseFailed = false;
 
     // Writes the document to path when force is set or the entry was opened
     // with XMLFlags::Save. Folders are never created; an unopenable file writes

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -27,19 +31,78 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
     return std::fopen(NormalisePath(path).c_str(), mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+std::string FileRead::Describe() const
+{
+    switch (status)
+    {
+    case Ok:
+        return std::string();
+    case Missing:
+        return "does not exist";
+    case NotRegular:
+        return "is not a regular file";
+    case TooLarge:
+        return "is too large to be read";
+    case Unreadable:
+        return std::string("cannot be read (") + std::strerror(error) + ")";
+    }
+    return std::string();
+}
+
+FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::size_t maxBytes)
 {
     bytes.clear();
-    std::FILE* f = OpenFile(path, "rb");
-    if (!f)
-        return false;
-    unsigned char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    FileRead result;
+    // Non-blocking, so that opening a FIFO returns at once; the type is
+    // checked on what was opened, not on the name, so it cannot change in
+    // between.
+    const int fd = ::open(NormalisePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        result.error = errno;
+        result.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+        return result;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+    {
+        result.error = errno;
+        result.status = FileRead::Unreadable;
+    }
+    else if (!S_ISREG(st.st_mode))
+        result.status = FileRead::NotRegular;
+    else if (std::uintmax_t(st.st_size) > maxBytes)
+        result.status = FileRead::TooLarge;
+    else
+    {
+        bytes.reserve(std::size_t(st.st_size));
+        unsigned char buffer[65536];
+        for (;;)
+        {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+            {
+                result.error = errno;
+                result.status = FileRead::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            // The file may grow while it is read: the bound holds all the same.
+            if (bytes.size() + std::size_t(n) > maxBytes)
+            {
+                result.status = FileRead::TooLarge;
+                break;
+            }
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    if (!result)
+        bytes.clear();
+    return result;
 }
 
 bool FileExists(const std::string& path)

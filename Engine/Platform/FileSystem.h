@@ -1,5 +1,6 @@
 #pragma once
 // File search with wildcards, path normalisation and starting processes.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,8 +13,38 @@ std::string NormalisePath(const std::string& path);
 // fopen with the path normalised.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 bool FileExists(const std::string& path);
-// The whole of a file (path normalised); false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
+
+// How reading a whole file went.
+struct FileRead
+{
+    enum Status
+    {
+        Ok,
+        Missing,    // no such file (or a folder on the way is missing)
+        NotRegular, // a folder, FIFO, device or socket of that name
+        TooLarge,   // more bytes than the reader's bound
+        Unreadable, // exists, but cannot be opened or read (permissions, I/O)
+    };
+    Status status = Ok;
+    int error = 0; // errno of an unreadable file
+
+    explicit operator bool() const { return status == Ok; }
+    // What went wrong, for a record: "does not exist", "is not a regular
+    // file", "is larger than 268435456 bytes", "cannot be read (Permission
+    // denied)"; empty when Ok.
+    std::string Describe() const;
+};
+
+// The bound of a whole-file read unless the reader gives its own.
+constexpr std::size_t MaxFileBytes = std::size_t(256) << 20;
+
+// The whole of a regular file of at most maxBytes (path normalised). Only a
+// regular file is read: anything else of that name is refused without
+// waiting on it (the file is opened non-blocking and checked before a byte
+// is read), so a FIFO or a folder named like a data file cannot hang or
+// exhaust a loader.
+FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
+                       std::size_t maxBytes = MaxFileBytes);
 bool DeleteFile(const std::string& path);
 
 struct FindData

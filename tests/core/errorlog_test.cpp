@@ -92,7 +92,7 @@ TEST(ErrorLog, LogAppendsRecordOnlyAndPrintWritesOneLine)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(ErrorLog, RunWithoutLoggingLeavesOldFileAndMissingFolderIsHarmless)
+TEST(ErrorLog, RunWithoutLoggingLeavesOldFileAndAFolderThatCannotBeMadeIsHarmless)
 {
     TempFolder dir("core", TempFolder::Enter);
     std::filesystem::create_directory("Log");
@@ -107,14 +107,37 @@ TEST(ErrorLog, RunWithoutLoggingLeavesOldFileAndMissingFolderIsHarmless)
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile("Log/Error.txt"), "old\n");
 
+    // A folder Log that cannot be made (a file in its place) loses nothing
+    // but the files.
     std::filesystem::remove_all("Log");
+    WriteFile("Log", "a file where the folder should be");
     EXPECT_EXIT(
         {
             ErrorLog& log = ErrorLog::Instance();
             log.Print("nowhere to go");
             const bool ok = !log.m_file.is_open() && log.m_records.back().m_message == "nowhere to go" &&
-                            !std::filesystem::exists("Log");
+                            ReadFile("Log") == "a file where the folder should be";
             std::exit(ok ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "nowhere to go");
+}
+
+// A modder who edited a file sees why it was refused without the editor:
+// every record, logged or printed, reaches standard error and
+// Log/Records.txt at once, with its source; the folder is made when missing.
+TEST(ErrorLog, EveryRecordReachesStandardErrorAndTheRecordsFile)
+{
+    TempFolder dir("core", TempFolder::Enter);
+    EXPECT_EXIT(
+        {
+            ErrorLog& log = ErrorLog::Instance();
+            log.Log("Level file not found: Data/Levels/A.xml", "Engine\\Entity\\Level.cpp", 88);
+            log.Print("Cannot Load Patrol Paths");
+            const bool ok = ReadFile("Log/Records.txt") ==
+                                "[Level.cpp 88] Level file not found: Data/Levels/A.xml\nCannot Load Patrol Paths\n" &&
+                            ReadFile("Log/Error.txt") == "Cannot Load Patrol Paths\n";
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "\\[Level.cpp 88\\] Level file not found: Data/Levels/A.xml\nCannot Load Patrol Paths\n");
 }

@@ -1,6 +1,7 @@
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/XMLHandle.h"
@@ -257,4 +258,38 @@ TEST_F(XmlTest, AttributeTexts)
     int unused = 3;
     EXPECT_FALSE(XMLHandle::GetValue(h, unused));
     EXPECT_EQ(unused, 3);
+}
+
+// None of these is a document: an empty file, text or binary bytes without an
+// element, a folder or a FIFO under the name. Each is refused with one
+// record, read as an empty document, and never written over; only a name
+// that does not exist is missing.
+TEST_F(XmlTest, EmptyBinaryAndSpecialFilesAreRefusedWithOneRecordAndKept)
+{
+    WriteFile("empty.xml", "");
+    WriteFile("words.xml", "just some words");
+    WriteFile("binary.xml", std::string("\x89PNG\r\n\x1a\n\x13\x37", 10));
+    std::filesystem::create_directory("folder.xml");
+    ASSERT_EQ(::mkfifo("fifo.xml", 0600), 0);
+    for (const char* name : {"empty", "words", "binary", "folder", "fifo"})
+    {
+        const std::size_t before = ErrorLog::Instance().m_records.size();
+        const std::string path = std::string(name) + ".xml";
+        const bool regular = std::filesystem::is_regular_file(path);
+        const std::string original = regular ? ReadFile(path) : std::string();
+        {
+            XMLHandle h;
+            ASSERT_TRUE(h.Open(name, "Config", XMLFlags::Save | XMLFlags::Create)) << name;
+            EXPECT_TRUE(h.file->parseFailed) << name;
+            EXPECT_STREQ(h.Name(), "Config") << name;
+            EXPECT_EQ(ChildCount(h), 0) << name;
+            EXPECT_EQ(ErrorLog::Instance().m_records.size(), before + 1) << name;
+            EXPECT_NE(ErrorLog::Instance().m_records.back().m_message.find(path), std::string::npos) << name;
+            h.GetOrAddChild("Window", 1);
+        }
+        if (regular)
+            EXPECT_EQ(ReadFile(path), original) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("folder.xml"));
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo.xml"));
 }

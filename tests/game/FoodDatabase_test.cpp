@@ -349,6 +349,25 @@ TEST_F(Preferences, LoadReadsEachTypesDimensionsAndRankingIsStableByDistance)
     EXPECT_EQ(prefs[1].ranking.size(), 3u); // not ranked until asked again
 }
 
+// A preference that is no finite number would make every distance NaN and
+// the ranking's order undefined: it reads as 0, with one record each.
+TEST_F(Preferences, ValuesThatAreNoFiniteNumberReadAsZeroWithOneRecordEach)
+{
+    FoodSystemDatabase::Dimensions() = {"Sweet", "Salty"};
+    XMLHandle root = MemoryRoot("AIPreferences");
+    pugi::xml_node type = root.node.append_child("Type0");
+    type.append_attribute("Dim0") = "nan";
+    type.append_attribute("Dim1") = "inf";
+    type = root.node.append_child("Type1");
+    type.append_attribute("Dim0") = "1e39"; // beyond a float
+    type.append_attribute("Dim1") = "0.5";
+    AIPreferences& prefs = AIPreferences::Instance();
+    prefs.Load(root);
+    EXPECT_EQ(prefs[0].preferences.values, (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(prefs[1].preferences.values, (std::vector<float>{0.0f, 0.5f}));
+    EXPECT_EQ(NewRecords(), 3u);
+}
+
 TEST_F(Preferences, ShippedTableGivesFiveDistinctTastes)
 {
     CopyShipped("Data/Food/FoodSystemDatabase.xml");

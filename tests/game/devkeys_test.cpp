@@ -9,7 +9,63 @@ using namespace GameTestData;
 
 namespace
 {
-using DeveloperKeysTest = GameTest;
+// The keys as the playthrough's configuration has them: on.
+class DeveloperKeysTest : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Game().developerKeys = true;
+    }
+    void TearDown() override
+    {
+        Game().developerKeys = false;
+        GameTest::TearDown();
+    }
+};
+
+struct ConfigCase
+{
+    const char* text; // Config/Config.xml; null: the shipped file, "": none
+    bool keys;
+};
+
+// Normal play has no free stock and no stage skips: the keys act only when
+// Config/Config.xml turns them on, which the shipped file does not.
+TEST_F(GameTest, DeveloperKeysActOnlyWhenTheConfigurationTurnsThemOn)
+{
+    const ConfigCase cases[] = {{nullptr, false},
+                                {"", false},
+                                {"<Config><Game StartLevel=\"Splash\" /></Config>", false},
+                                {"<Config><Game DeveloperKeys=\"0\" /></Config>", false},
+                                {"<Config><Game DeveloperKeys=\"1\" /></Config>", true}};
+    GameController& game = Game();
+    for (const ConfigCase& c : cases)
+    {
+        TempFolder dir("devkeys", TempFolder::Enter);
+        std::filesystem::create_directory("Config");
+        if (!c.text)
+            std::filesystem::copy_file(std::filesystem::path(HW_SOURCE_DIR) / "Config/Config.xml", "Config/Config.xml");
+        else if (*c.text)
+            WriteFile("Config/Config.xml", c.text);
+        game.developerKeys = !c.keys;
+        game.LoadDeveloperKeys();
+        EXPECT_EQ(game.developerKeys, c.keys) << (c.text ? c.text : "shipped");
+    }
+
+    game.developerKeys = false;
+    game.townLevel = game.pendingTownLevel = 1;
+    game.Progression = 19;
+    Press(PadButton::Back);
+    Press(PadButton::LD, ButtonState::Held);
+    Press(PadButton::RD);
+    game.Update();
+    EXPECT_EQ(game.townLevel, 1);
+    EXPECT_EQ(game.pendingTownLevel, 1);
+    EXPECT_EQ(game.Progression, 19u);
+    EXPECT_TRUE(game.Inventory.empty());
+}
 
 TEST_F(DeveloperKeysTest, StockKeyNeedsLeftShoulderHeldAndActsPerPress)
 {

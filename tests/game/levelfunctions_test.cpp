@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Scripts/Menus/FadeInOutBehaviour.h"
 #include "Game/LevelFunctions.h"
+#include "Game/Progression.h"
 #include "tests/game/NpcTownFixture.h"
 #include "tests/support/TestWav.h"
 
@@ -149,6 +151,46 @@ TEST_F(LevelFunctionsTest, MarkersShowOnlyOnDayOneAtTheirStep)
         EXPECT_EQ(Game().meatShopMarker, Marker("MeatShopMarker"));
         level->Stop();
     }
+}
+
+// A level change in the application's order: the farm is built while the
+// town runs, the town stops and is destroyed, then the farm starts. Nothing
+// the game controller kept of the town may survive into the farm, where the
+// tutorial's sixth step would light the town's freed farm marker.
+TEST_F(LevelFunctionsTest, NoPointerOfAStoppedLevelSurvivesIntoTheNext)
+{
+    MakeTown("Exterior");
+    Game().DaysPassed = 1;
+    Game().Progression = 5;
+    level->Start();
+    Level* town = level;
+    Entity* keeper = Put("Scn1", "ShopKeeper");
+    Game().meatShopNpcEntity = keeper->GetHandle();
+    Game().heldPlate = keeper;
+    ASSERT_NE(Game().farmMarker, nullptr);
+    std::vector<const void*> townParts;
+    for (const char* name : {"GuideBillboard", "MeatShopMarker", "FarmMarker", "DoorMarker", "PlayerShopMarker"})
+        townParts.push_back(Marker(name));
+
+    level = nullptr;
+    MakeTown("ExteriorZone1"); // built, not started
+    Level* farm = level;
+    Application::Instance().m_currentLevel = town;
+    town->Stop();
+    town->Destroy();
+    Application::Instance().m_currentLevel = farm;
+    farm->Start();
+
+    GameController& game = Game();
+    for (const void* kept : {static_cast<const void*>(game.guideMarker), static_cast<const void*>(game.doorMarker),
+                             static_cast<const void*>(game.farmMarker), static_cast<const void*>(game.meatShopMarker),
+                             static_cast<const void*>(game.playerShopMarker)})
+        EXPECT_EQ(std::count(townParts.begin(), townParts.end(), kept), 0) << kept;
+    EXPECT_EQ(game.heldPlate, nullptr);
+    EXPECT_FALSE(game.meatShopNpcEntity.Get<Entity>());
+    EXPECT_EQ(game.guideMarker, Marker("GuideBillboard")) << "the farm's own marker";
+    game.Progression = 6;
+    Progression::RunStep(); // lights only a marker of the farm, if any
 }
 
 TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)

@@ -155,6 +155,36 @@ TEST(NavGraphTest, MissingOrNegativeSectionsGiveAnEmptyGraph)
     EXPECT_TRUE(LoadGraph("/nonexistent/CustomerGraph.xml").nodes.empty());
 }
 
+// An edited graph's sizes are checked before anything is allocated (a huge
+// Width once threw out of the first customer's creation): beyond the bound
+// the whole file is refused with one record, and the graph is left empty and
+// marked refused; within it, the graph loads as usual.
+TEST(NavGraphTest, SizesBeyondTheBoundRefuseTheGraphWithOneRecord)
+{
+    const std::string big = std::to_string(NavGraph::MaxNodes + 1);
+    const std::string cases[] = {
+        "<Matrix Width=\"2000000000\" Height=\"2000000000\"/>",
+        "<Matrix Width=\"" + big + "\" Height=\"1\"/>",
+        "<Matrix Width=\"1\" Height=\"" + big + "\"/>",
+        "<Matrix Width=\"1\" Height=\"1\"/><EdgeData NodeCount=\"" + big + "\"/>",
+    };
+    for (const std::string& body : cases)
+    {
+        const std::size_t before = ErrorLog::Instance().m_records.size();
+        const NavGraph graph = LoadText("<CustomerGraph>" + body + "</CustomerGraph>");
+        EXPECT_TRUE(graph.refused) << body;
+        EXPECT_EQ(graph.width + graph.height, 0) << body;
+        EXPECT_TRUE(graph.cells.empty() && graph.nodes.empty()) << body;
+        EXPECT_EQ(ErrorLog::Instance().m_records.size(), before + 1) << body;
+    }
+    const std::string most = std::to_string(NavGraph::MaxNodes);
+    const NavGraph largest = LoadText("<CustomerGraph><Matrix Width=\"" + most + "\" Height=\"1\"/><EdgeData NodeCount=\"" +
+                                      most + "\"/></CustomerGraph>");
+    EXPECT_FALSE(largest.refused);
+    EXPECT_EQ(largest.cells.size(), static_cast<std::size_t>(NavGraph::MaxNodes));
+    EXPECT_EQ(largest.nodes.size(), static_cast<std::size_t>(NavGraph::MaxNodes));
+}
+
 // The shipped graph: every node reaches every other along the table, and the
 // route is what the source list's shortest walk says.
 TEST(NavGraphTest, ShippedGraphRoutesEveryPairToItsGoal)

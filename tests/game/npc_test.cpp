@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Engine/Core/Dispatcher.h"
@@ -309,6 +311,39 @@ TEST_F(NPCSalesTest, RestaurantLevelZeroServesAsLevelOne)
     Game().ShopLevels[2].thresholds = nullptr;
     NPCManager::Instance().UpdateSales(13.0f, false);
     EXPECT_FLOAT_EQ(NPCManager::Instance().nextSaleTime, 1.0f + 9.0f / 3.0f);
+}
+
+// Whatever the dishes' times and the step hold, one call of the simulated
+// sales ends: a dish time below 0 once moved the next customer backwards for
+// ever, and a total too large for a float step never shrank. The call runs in
+// a child with an alarm, so a loop that never ends fails the test.
+TEST_F(NPCSalesTest, TheSalesLoopEndsWhateverItIsGiven)
+{
+    struct Case
+    {
+        float time;
+        float seconds;
+    } cases[] = {{-5.0f, 180.0f}, {-1e30f, 1.0f}, {0.0f, 180.0f}, {3.0f, 1e30f}};
+    for (const Case& c : cases)
+    {
+        for (int recipe : {1, 3})
+        {
+            Game().UserRecipes[recipe].Time = c.time;
+            Game().UserRecipes[recipe].Price = 1 << 30; // the sum would overflow an int
+        }
+        EXPECT_EXIT(
+            {
+                ::alarm(20);
+                NPCManager& npcs = NPCManager::Instance();
+                npcs.salesTime = 0.0f;
+                npcs.nextSaleTime = 0.5f;
+                npcs.UpdateSales(c.seconds, true);
+                const bool bounded = npcs.salesTime <= npcs.nextSaleTime;
+                std::exit(bounded && Game().Money == INT_MAX ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.time << " " << c.seconds;
+    }
 }
 
 TEST_F(NPCSalesTest, SalesStopOutsideBusinessHoursAndInTheTownUnlessForced)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <pugixml.hpp>
+#include <sys/stat.h>
 
 #include "Engine/Core/Events.h"
 #include "Game/SaveGame.h"
@@ -289,7 +290,8 @@ TEST_F(SaveGameTest, UnparsableAndTruncatedFilesAreKeptAsideAndANewGameStarts)
     FillGame(good);
     good.SaveGame();
     const std::string whole = ReadFile(SavePath);
-    const std::string cases[] = {"this is not xml <<<", whole.substr(0, whole.size() / 2)};
+    // An empty file is no save either (it once loaded as a fresh one).
+    const std::string cases[] = {"this is not xml <<<", whole.substr(0, whole.size() / 2), ""};
     int kept = 0;
     for (const std::string& text : cases)
     {
@@ -311,7 +313,7 @@ TEST_F(SaveGameTest, UnparsableAndTruncatedFilesAreKeptAsideAndANewGameStarts)
     // A save over an unreadable file keeps it aside too.
     WriteFile(SavePath, "<broken");
     good.SaveGame();
-    EXPECT_EQ(ReadFile("Data/GameData/GameLocalData.unreadable-3.xml"), "<broken");
+    EXPECT_EQ(ReadFile("Data/GameData/GameLocalData.unreadable-4.xml"), "<broken");
     EXPECT_EQ(Loaded()->Money, 1234);
 }
 
@@ -447,4 +449,155 @@ TEST_F(SaveGameTest, LoadingWithoutAFileStartsAfreshInTheExterior)
     ASSERT_NE(Application::Instance().m_pendingLevel, nullptr);
     EXPECT_EQ(Application::Instance().m_pendingLevel->name, "Exterior");
     EXPECT_FALSE(fs::exists(SavePath));
+}
+
+struct DishNumberCase
+{
+    const char* time;
+    const char* rating;
+    float expectedTime;
+    float expectedRating;
+    int records;
+};
+
+// A dish takes time: a time of 0 or less once made the simulated sales run
+// for ever. Times and ratings outside what the game uses are refused (0) or
+// brought to the nearest end, one record each; a shop level past its
+// threshold list is lowered to its last level.
+TEST_F(SaveGameTest, DishNumbersOutsideWhatTheGameUsesAreRefusedOrClampedWithOneRecordEach)
+{
+    const DishNumberCase cases[] = {
+        {"42.5", "0.5", 42.5f, 0.5f, 0},  {"-5", "0.5", 0.0f, 0.5f, 1},  {"0", "0", 0.0f, 0.0f, 1},
+        {"1e30", "1.5", 3600.0f, 1.0f, 2}, {"inf", "-0.2", 0.0f, 0.0f, 2}, {"-0", "1", 0.0f, 1.0f, 1},
+    };
+    for (const DishNumberCase& c : cases)
+    {
+        WriteSave("<UserRecipes>" + UserRecipeItem("1", c.time, c.rating, "5") + "</UserRecipes>");
+        const int before = LogCount("Save game:");
+        auto game = Loaded();
+        ASSERT_EQ(game->UserRecipes.count(1), 1u) << c.time;
+        EXPECT_EQ(game->UserRecipes.at(1).Time, c.expectedTime) << c.time;
+        EXPECT_EQ(game->UserRecipes.at(1).Rating, c.expectedRating) << c.rating;
+        EXPECT_EQ(LogCount("Save game:") - before, c.records) << c.time << " " << c.rating;
+    }
+
+    WriteSave("<ShopLevels><Shop Level=\"99\" Exp=\"5\" /><Shop Level=\"99\" Exp=\"0\" /></ShopLevels>");
+    const std::vector<unsigned> thresholds = {30, 80, 150, 240};
+    GameController game;
+    game.ShopLevels[0].thresholds = &thresholds;
+    game.LoadGame();
+    EXPECT_EQ(game.ShopLevels[0].Level, 4u);
+    EXPECT_EQ(game.ShopLevels[1].Level, 99u) << "a tracker without thresholds has no last level";
+}
+
+// Numbers at the ends of their types (an edited save) stay there through a
+// night of sales, stock and a new day instead of wrapping round.
+TEST_F(SaveGameTest, AnEditedSaveAtTheLimitsOfItsNumbersLastsANight)
+{
+    WriteSave(Value("DaysPassed", "2147483647") + Value("Money", "2147483647") + "<Inventory>" +
+              InventoryItem("Onion", "1", "2147483647") + "</Inventory><ShopLevels><Shop Level=\"1\" Exp=\"5\" />"
+              "<Shop Level=\"1\" Exp=\"0\" /><Shop Level=\"1\" Exp=\"4294967295\" /></ShopLevels>");
+    GameController& game = GameController::Instance();
+    game.OnLoadGame(TransitionEvent{});
+    ASSERT_EQ(game.Money, INT_MAX);
+    UserRecipe dish;
+    dish.Price = 27;
+    dish.Sell(false);
+    game.AddToInventory(Key(0, 1), 3);
+    game.hour = 23;
+    game.EndDay();
+    EXPECT_EQ(game.DaysPassed, INT_MAX);
+    EXPECT_EQ(game.Money, INT_MAX);
+    EXPECT_EQ(game.Inventory.at(Key(0, 1)), INT_MAX);
+    EXPECT_EQ(game.ShopLevels[2].Exp, UINT_MAX);
+    auto loaded = Loaded();
+    EXPECT_EQ(loaded->DaysPassed, INT_MAX);
+    EXPECT_EQ(loaded->Money, INT_MAX);
+}
+
+// Only a save that does not exist is missing. A FIFO or a folder in its
+// place (as a save the player cannot read) is never taken for no save: the
+// menu says it cannot be read, nothing blocks on it, and it is kept aside,
+// not written over, when a new game starts and saves.
+TEST_F(SaveGameTest, ASaveThatCannotBeReadIsNeitherMissingNorWrittenOver)
+{
+    fs::create_directories("Data/GameData");
+    int kept = 0;
+    for (const bool fifo : {true, false})
+    {
+        if (fifo)
+            ASSERT_EQ(::mkfifo(SavePath.c_str(), 0600), 0);
+        else
+            fs::create_directory(SavePath);
+        GameController game;
+        EXPECT_FALSE(game.HasSaveGame());
+        EXPECT_EQ(game.SaveGameStatus(), GameController::SaveStatus::Unreadable);
+        game.Money = 500;
+        game.OnLoadGame(TransitionEvent{});
+        EXPECT_EQ(game.Money, 15); // a new game
+        const std::string aside = "Data/GameData/GameLocalData.unreadable-" + std::to_string(++kept) + ".xml";
+        EXPECT_EQ(fifo ? fs::is_fifo(aside) : fs::is_directory(aside), true) << aside;
+        EXPECT_EQ(LogCount("kept as " + aside), 1);
+        game.SaveGame();
+        EXPECT_EQ(game.SaveGameStatus(), GameController::SaveStatus::Good);
+        fs::remove(SavePath);
+    }
+    GameController none;
+    EXPECT_EQ(none.SaveGameStatus(), GameController::SaveStatus::Missing) << "a missing save is not an unreadable one";
+}
+
+namespace
+{
+std::vector<std::string> fileSteps;
+
+bool RecordRename(const std::string& from, const std::string& to)
+{
+    fileSteps.push_back("rename " + to);
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RecordSync(const std::string& folder)
+{
+    fileSteps.push_back("sync " + folder);
+    return true;
+}
+} // namespace
+
+// The rename that puts a new save in place is an entry of its folder: the
+// folder is synced after it, or a power cut could bring the old save back.
+TEST_F(SaveGameTest, TheFolderIsSyncedAfterTheRenameThatPlacesTheSave)
+{
+    RenameGuard renameGuard;
+    const SaveFile::SyncFunction savedSync = SaveFile::SyncFolder();
+    SaveFile::Rename() = &RecordRename;
+    SaveFile::SyncFolder() = &RecordSync;
+    fileSteps.clear();
+    GameController game;
+    game.SaveGame();
+    SaveFile::SyncFolder() = savedSync;
+    EXPECT_EQ(fileSteps, (std::vector<std::string>{"rename " + SavePath, "sync Data/GameData/"}));
+}
+
+// With the food database unreadable nothing a save names can be checked:
+// loading and going to bed must not write the save back without its
+// inventory, recipes, menu and unlocks.
+TEST_F(SaveGameTest, ABrokenFoodDatabaseNeverSavesOverThePlayersProgress)
+{
+    GameController good;
+    FillGame(good);
+    good.SaveGame();
+    const std::string before = ReadFile(SavePath);
+    for (const char* broken : {"", "<FoodSystemDatabase><FoodBases><Onion Value=\"Onion\""})
+    {
+        FoodSystemDatabase::Clear();
+        fs::create_directories("Data/Food");
+        WriteFile("Data/Food/FoodSystemDatabase.xml", broken);
+        GameController& game = GameController::Instance();
+        game.LoadFoodSystem();
+        game.OnLoadGame(TransitionEvent{});
+        game.hour = 23;
+        game.EndDay();
+        EXPECT_EQ(ReadFile(SavePath), before) << "database: \"" << broken << "\"";
+        EXPECT_GE(LogCount("food database did not load"), 1);
+    }
 }

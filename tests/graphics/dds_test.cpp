@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
@@ -164,6 +165,16 @@ TEST(LoadDDS, BrokenFilesGiveIdZeroAndOneRecord)
         size_t before = ErrorLog::Instance().m_records.size();
         EXPECT_EQ(LoadDDS((dir / f.name).string()), 0u) << f.name;
         EXPECT_EQ(ErrorLog::Instance().m_records.size(), before + 1) << f.name;
+    }
+    // A folder or a FIFO named like a texture is listed with the textures:
+    // refused without being read (a folder's size is no size, a FIFO blocks).
+    std::filesystem::create_directory(dir / "Extra.dds");
+    ASSERT_EQ(::mkfifo((dir / "fifo.dds").c_str(), 0600), 0);
+    for (const char* name : {"Extra.dds", "fifo.dds"})
+    {
+        size_t before = ErrorLog::Instance().m_records.size();
+        EXPECT_EQ(LoadDDS((dir / name).string()), 0u) << name;
+        EXPECT_EQ(ErrorLog::Instance().m_records.size(), before + 1) << name;
     }
     size_t before = ErrorLog::Instance().m_records.size();
     EXPECT_EQ(LoadDDS((dir / "missing.dds").string()), 0u);

@@ -29,10 +29,10 @@
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
-#include "Engine/Scripts/NPC/DialogueBehaviour.h"
+#include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/Kitchen/InteriorInventory.h"
 #include "Engine/Scripts/Kitchen/SpawnFoodOnBBQPrep.h"
-#include "Engine/Scripting/ScriptRegistry.h"
+#include "Engine/Scripts/NPC/DialogueBehaviour.h"
 #include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
 #include "tests/support/TempFolder.h"
@@ -532,8 +532,7 @@ TEST(ShippedText, EveryTextNamesAShippedFont)
             ASSERT_TRUE(doc.load_file(file.path().c_str())) << file.path();
             for (const pugi::xpath_node& node : doc.select_nodes("//FontComponent"))
             {
-                const std::string font =
-                    node.node().child("m_fontName").attribute("m_fontName").as_string();
+                const std::string font = node.node().child("m_fontName").attribute("m_fontName").as_string();
                 EXPECT_FALSE(font.empty()) << file.path() << ": a text without its font";
                 EXPECT_TRUE(font.empty() || fs::exists(fs::path("Data/Font") / font))
                     << file.path() << ": no font " << font;
@@ -779,15 +778,66 @@ TEST_F(Levels, PanPiecesAreHeldAroundThePan)
     EXPECT_GE(pieces, 14);
 }
 
-// Each station camera sees its station, and the walking camera's start
-// looks at the player.
+// Each station camera, placed the way the renderer places a scene camera
+// (CameraBase::UpdateView: a pitch below 0 looks down), holds its station's
+// whole box in the view at 16:9 and fills a real share of it, and no solid
+// box of the kitchen lies between the camera and the station's middle.
 TEST_F(Levels, KitchenCamerasSeeTheirStations)
 {
     Level* level = Get("Interior");
+    // The kitchen's solid boxes, by entity, as axis-aligned bounds (the
+    // turned ones are turned by quarters).
+    struct Box
+    {
+        const Entity* entity;
+        Vec3 low, high;
+    };
+    auto boxOf = [](Entity* e) {
+        const Transform* t = e->GetComponent<Transform>();
+        const ColliderComponent* c = e->GetComponent<ColliderComponent>();
+        const Vec3 half = (c ? t->sca_ * c->scale_ : t->sca_) * 0.5f;
+        const Mat4 turn = Quat::FromEuler(t->rot_).ToMatrix();
+        Box box{e, WorldOf(e), WorldOf(e)};
+        for (int i = 0; i < 8; ++i)
+        {
+            const Vec4 w =
+                turn * Vec4((i & 1 ? 1 : -1) * half.x, (i & 2 ? 1 : -1) * half.y, (i & 4 ? 1 : -1) * half.z, 0);
+            const Vec3 p = WorldOf(e) + Vec3(w.x, w.y, w.z);
+            box.low = Vec3(std::min(box.low.x, p.x), std::min(box.low.y, p.y), std::min(box.low.z, p.z));
+            box.high = Vec3(std::max(box.high.x, p.x), std::max(box.high.y, p.y), std::max(box.high.z, p.z));
+        }
+        return box;
+    };
+    std::vector<Box> solids;
+    for (Entity* e : All(level, "Main"))
+        if (const ColliderComponent* c = e->GetComponent<ColliderComponent>(); c && !c->ghost)
+            solids.push_back(boxOf(e));
+    // Whether the segment from a to b passes through the box (slabs).
+    auto crosses = [](const Box& box, const Vec3& a, const Vec3& b) {
+        float enter = 0.0f, leave = 1.0f;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float from = (&a.x)[axis], way = (&b.x)[axis] - from;
+            const float low = (&box.low.x)[axis], high = (&box.high.x)[axis];
+            if (std::fabs(way) < 1e-6f)
+            {
+                if (from < low || from > high)
+                    return false;
+                continue;
+            }
+            float t0 = (low - from) / way, t1 = (high - from) / way;
+            if (t0 > t1)
+                std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        return enter < leave;
+    };
+
     const std::pair<const char*, const char*> views[] = {
         {"IngredientsTableCamera", "IngredientsTable"},
         {"ChoppingTableCamera", "ChoppingTable"},
-        {"StoveCamera", "FryingPan"},
+        {"StoveCamera", "Stove"},
         {"BBQTableCamera", "BBQTable"},
     };
     for (const auto& [cameraName, stationName] : views)
@@ -799,12 +849,39 @@ TEST_F(Levels, KitchenCamerasSeeTheirStations)
         ASSERT_NE(camera->GetComponent<Camera>(), nullptr) << cameraName;
         EXPECT_EQ(camera->GetComponent<Camera>()->cam_name, cameraName);
         const Transform* t = camera->GetComponent<Transform>();
-        const Mat4 clip = GraphicsSystem::Perspective(camera->GetComponent<Camera>()->fieldOfView, 16.0f / 9.0f) *
-                          CameraBase::FPSView(t->rot_.y, t->rot_.x, t->trans_);
-        const Vec4 c = clip * Vec4(WorldOf(station), 1.0f);
-        ASSERT_GT(c.w, 0.0f) << stationName << " is behind " << cameraName;
-        EXPECT_LT(std::fabs(c.x / c.w), 0.6f) << stationName << " is off centre sideways in " << cameraName;
-        EXPECT_LT(std::fabs(c.y / c.w), 0.6f) << stationName << " is off centre vertically in " << cameraName;
+        CameraBase eye;
+        eye.position = t->trans_;
+        eye.pitch = t->rot_.x;
+        eye.yaw = t->rot_.y;
+        eye.UpdateView();
+        const Mat4 clip =
+            GraphicsSystem::Perspective(camera->GetComponent<Camera>()->fieldOfView, 16.0f / 9.0f) * eye.view;
+        const Box box = boxOf(station);
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (int i = 0; i < 8; ++i)
+        {
+            const Vec3 corner(i & 1 ? box.high.x : box.low.x, i & 2 ? box.high.y : box.low.y,
+                              i & 4 ? box.high.z : box.low.z);
+            const Vec4 c = clip * Vec4(corner, 1.0f);
+            ASSERT_GT(c.w, 0.0f) << stationName << " lies behind " << cameraName;
+            left = std::min(left, c.x / c.w);
+            right = std::max(right, c.x / c.w);
+            bottom = std::min(bottom, c.y / c.w);
+            top = std::max(top, c.y / c.w);
+        }
+        EXPECT_TRUE(left >= -1.0f && right <= 1.0f && bottom >= -1.0f && top <= 1.0f)
+            << stationName << " runs out of " << cameraName << ": x " << left << ".." << right << ", y " << bottom
+            << ".." << top;
+        EXPECT_GT((right - left) * (top - bottom) / 4.0f, 0.2f) << stationName << " is small in " << cameraName;
+        const Vec3 middle = (box.low + box.high) * 0.5f;
+        for (const Box& solid : solids)
+        {
+            if (solid.entity != station)
+            {
+                EXPECT_FALSE(crosses(solid, t->trans_, middle))
+                    << solid.entity->name << " stands between " << cameraName << " and " << stationName;
+            }
+        }
     }
 }
 

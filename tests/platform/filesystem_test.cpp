@@ -1,8 +1,10 @@
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -98,4 +100,35 @@ TEST(Spawn, MissingProgramAndEmptyListAreErrors)
 {
     EXPECT_EQ(SpawnProcess({"hw-no-such-program-xyz", "file.cpp"}), ENOENT);
     EXPECT_EQ(SpawnProcess({}), EINVAL);
+}
+
+// Loaders read only regular files, and no more than their bound: a folder or
+// FIFO named like a data file is refused at once (a FIFO would block a plain
+// open for ever, a folder's "size" would be allocated), and only a name that
+// does not exist is missing.
+TEST_F(TempDir, WholeFileReadsAcceptOnlyBoundedRegularFiles)
+{
+    std::ofstream(dir_ / "small.bin", std::ios::binary) << std::string("ab\0c", 4);
+    std::ofstream(dir_ / "large.bin", std::ios::binary) << std::string(100, 'x');
+    fs::create_directory(dir_ / "Extra.dds");
+    ASSERT_EQ(::mkfifo((dir_ / "GameLocalData.xml").c_str(), 0600), 0) << std::strerror(errno);
+    struct Case
+    {
+        const char* name;
+        FileRead::Status status;
+    } cases[] = {{"small.bin", FileRead::Ok},          {"large.bin", FileRead::TooLarge},
+                 {"missing.bin", FileRead::Missing},   {"nofolder/x.bin", FileRead::Missing},
+                 {"Extra.dds", FileRead::NotRegular},  {"GameLocalData.xml", FileRead::NotRegular}};
+    for (const Case& c : cases)
+    {
+        std::vector<unsigned char> bytes{1, 2, 3};
+        const FileRead read = ReadWholeFile((dir_ / c.name).string(), bytes, 64);
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(static_cast<bool>(read), c.status == FileRead::Ok) << c.name;
+        EXPECT_EQ(read.Describe().empty(), c.status == FileRead::Ok) << c.name;
+        if (c.status == FileRead::Ok)
+            EXPECT_EQ(bytes, (std::vector<unsigned char>{'a', 'b', 0, 'c'}));
+        else
+            EXPECT_TRUE(bytes.empty()) << c.name;
+    }
 }

@@ -88,6 +88,7 @@ fs::path PictureFolder()
 
 Player::Player() : folder("playthrough")
 {
+    folder.EnableDeveloperKeys(); // the stage and stock keys take the later phases' shortcuts
     // The error log opens Log/Error.txt at its first use; the folder makes
     // the file exist, so a clean run can be shown to leave it empty.
     fs::create_directories("Log");

@@ -2,6 +2,7 @@
 // keyboard player presses: only the screen on top is drawn (the main canvas
 // stays behind the panels that cover it), everything fits its panel and the
 // window, and a question's answers follow the stick the way they lie.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "Game/GameController.h"
@@ -67,22 +68,32 @@ TEST_P(MainMenuScreens, EachScreenShowsAloneAndWhole)
         const char* no;
         std::vector<int> keys; // from the button the previous question left selected
         bool save;
+        bool unreadable = false; // a folder stands where the save should be
     };
     const std::vector<Question> questions{
         {"quit_question", "ConfirmMenu", "ConfirmYes", "ConfirmNo", {'S', '3'}, false},
         {"no_save_question", "LoadConfirmMenu", "LoadConfirmYes", "LoadConfirmNo", {'W', 'W', 'W', '3'}, false},
         {"new_game_question", "NewGameConfirmMenu", "NewConfirmYes", "NewConfirmNo", {'W', '3'}, true},
+        {"unreadable_save_question", "LoadConfirmMenu", "LoadConfirmYes", "LoadConfirmNo", {'S', '3'}, false, true},
     };
     for (const Question& q : questions)
     {
         if (q.save)
             GameController::Instance().SaveGame();
+        if (q.unreadable)
+        {
+            std::filesystem::remove("Data/GameData/GameLocalData.xml");
+            std::filesystem::create_directory("Data/GameData/GameLocalData.xml");
+        }
         for (int key : q.keys)
             run.Tap(key);
         std::vector<Drawn> drawn = check(q.picture, {q.canvas});
         const Drawn* yes = Find(drawn, q.yes);
         const Drawn* no = Find(drawn, q.no);
         ASSERT_TRUE(yes && no) << q.picture;
+        if (const Drawn* panel = Find(drawn, q.canvas); panel && std::string(q.canvas) == "LoadConfirmMenu")
+            EXPECT_EQ(panel->what, q.unreadable ? "MMenu_UnreadableSavePanel.dds" : "MMenu_NoSavePanel.dds")
+                << q.picture << ": the question says why there is no game to load";
         EXPECT_GT(yes->box.left, no->box.right) << q.picture << ": the first answer lies on the right";
         EXPECT_EQ(Chosen(drawn, q.yes, q.no), q.yes) << q.picture;
         run.Tap('A');

@@ -12,6 +12,7 @@
 #include "Engine/Scripts/NPC/ChefBehaviour.h"
 #include "Engine/Scripts/NPC/NPCFishingBehaviour.h"
 #include "Game/NPCManager.h"
+#include "Game/NavGraph.h"
 #include "tests/scripts_npc/CustomerFixture.h"
 
 using namespace CustomerState;
@@ -39,6 +40,32 @@ TEST_F(CustomerTownTest, TheShippedWalkerHasEverythingACustomerUses)
     EXPECT_LT(c->customerType, 5);
     EXPECT_EQ(c->renderer->m_modelName, "NPC_0" + std::to_string(c->customerType + 2) + "_Animations.lmf");
     EXPECT_EQ(e->archetypeIndex, Factory::Instance().GetArchetypeIndex("PatrolNPC"));
+}
+
+// A refused graph gives customers that stand idle, customer and patrol
+// walker alike: without it every walk would cut through the town's walls.
+TEST_F(CustomerTownTest, WithARefusedGraphEveryoneStandsIdle)
+{
+    AddQueue(4.0f);
+    level->Start();
+    static const std::vector<Vec3> patrol = {Vec3(0, 100, 0), Vec3(500, 100, 0)};
+    CustomerAI* customer = AddWalker(Vec3(900, 100, 4000));
+    customer->activeCustomer = true;
+    CustomerAI* walker = AddWalker(Vec3(0, 100, 100));
+    walker->patrolPath = &patrol;
+    // After the first customer, whose creation loads the graph.
+    const NavGraph saved = CustomerNavGraph();
+    CustomerNavGraph().Refuse();
+    for (int second = 0; second < 60; ++second)
+        for (CustomerAI* c : {customer, walker})
+            Think(c, 1.0);
+    for (CustomerAI* c : {customer, walker})
+    {
+        EXPECT_EQ(c->stateMachine.currentId, Idle) << (c == walker ? "walker" : "customer");
+        EXPECT_TRUE(c->waypoints.empty());
+        EXPECT_EQ(c->moveMode, CustomerAI::Stopped);
+    }
+    CustomerNavGraph() = saved;
 }
 
 TEST_F(CustomerTownTest, ACustomerFindingEveryQueueFullWaitsRetriesAndThenStrolls)

@@ -31,28 +31,46 @@ GameFolder::GameFolder(const std::string& tag) : folder(tag, TempFolder::Enter)
         fs::create_directory_symlink(source / "Assets", dir / "Assets");
 }
 
-void GameFolder::Configure(const std::string& startLevel, int width, int height) const
+namespace
 {
-    const std::string path = (folder.Path() / "Config/Config.xml").string();
+pugi::xml_node ChildOf(pugi::xml_node parent, const char* name)
+{
+    pugi::xml_node n = parent.child(name);
+    return n ? n : parent.append_child(name);
+}
+
+void SetAttribute(pugi::xml_node n, const char* attribute, const std::string& value)
+{
+    pugi::xml_attribute a = n.attribute(attribute);
+    (a ? a : n.append_attribute(attribute)).set_value(value.c_str());
+}
+
+// Loads the copied Config/Config.xml, lets edit change its root, saves it.
+template <class Edit>
+void EditConfig(const fs::path& folder, Edit edit)
+{
+    const std::string path = (folder / "Config/Config.xml").string();
     pugi::xml_document doc;
     doc.load_file(path.c_str());
-    pugi::xml_node config = doc.child("Config");
-    if (!config)
-        config = doc.append_child("Config");
-    auto child = [](pugi::xml_node parent, const char* name) {
-        pugi::xml_node n = parent.child(name);
-        return n ? n : parent.append_child(name);
-    };
-    auto set = [](pugi::xml_node n, const char* attribute, const std::string& value) {
-        pugi::xml_attribute a = n.attribute(attribute);
-        (a ? a : n.append_attribute(attribute)).set_value(value.c_str());
-    };
-    pugi::xml_node windows = child(config, "Windows");
-    set(child(windows, "Window_Width"), "Value", std::to_string(width));
-    set(child(windows, "Window_Height"), "Value", std::to_string(height));
-    set(child(windows, "Fullscreen"), "Value", "0");
-    set(child(config, "Game"), "StartLevel", startLevel);
+    edit(ChildOf(doc, "Config"));
     doc.save_file(path.c_str());
+}
+} // namespace
+
+void GameFolder::Configure(const std::string& startLevel, int width, int height) const
+{
+    EditConfig(folder.Path(), [&](pugi::xml_node config) {
+        pugi::xml_node windows = ChildOf(config, "Windows");
+        SetAttribute(ChildOf(windows, "Window_Width"), "Value", std::to_string(width));
+        SetAttribute(ChildOf(windows, "Window_Height"), "Value", std::to_string(height));
+        SetAttribute(ChildOf(windows, "Fullscreen"), "Value", "0");
+        SetAttribute(ChildOf(config, "Game"), "StartLevel", startLevel);
+    });
+}
+
+void GameFolder::EnableDeveloperKeys() const
+{
+    EditConfig(folder.Path(), [](pugi::xml_node config) { SetAttribute(ChildOf(config, "Game"), "DeveloperKeys", "1"); });
 }
 
 std::vector<std::string> GameFolder::ShippedLevels()

@@ -18,6 +18,9 @@ public:
     const std::filesystem::path& Path() const { return folder.Path(); }
     // Sets the copied Config/Config.xml's start level and window size.
     void Configure(const std::string& startLevel, int width, int height) const;
+    // Turns the developer keys on in the copied Config/Config.xml (the
+    // shipped file has them off).
+    void EnableDeveloperKeys() const;
 
     // The level names of the repository's Data/Levels, sorted.
     static std::vector<std::string> ShippedLevels();

@@ -1,7 +1,6 @@
 #include "Engine/Graphics/Assets/DdsFile.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace DdsFile
 {
@@ -85,20 +84,9 @@ const char* ErrorText(Error e)
     return "?";
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out)
+Platform::FileRead ReadFile(const std::string& path, std::vector<uint8_t>& out)
 {
-    out.clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    std::streamoff len = in.tellg();
-    if (len < 0)
-        return false;
-    out.resize(size_t(len));
-    in.seekg(0);
-    if (len > 0 && !in.read(reinterpret_cast<char*>(out.data()), len))
-        return false;
-    return true;
+    return Platform::ReadWholeFile(path, out);
 }
 
 } // namespace DdsFile

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Platform/FileSystem.h"
+
 // Parsing of DXT-compressed DDS files, kept apart from the GL upload so that
 // every size check can run without a context.
 namespace DdsFile
@@ -54,7 +56,8 @@ Error Parse(const uint8_t* bytes, size_t size, Info& out, bool topLevelOnly = fa
 
 const char* ErrorText(Error e);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
+// Reads a whole regular file; anything else (missing, a folder or FIFO of
+// that name, unreadable, too large) is refused and says why.
+Platform::FileRead ReadFile(const std::string& path, std::vector<uint8_t>& out);
 
 } // namespace DdsFile

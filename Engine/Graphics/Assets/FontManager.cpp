@@ -26,8 +26,17 @@ bool FontManager::LoadFont(const std::string& path, GlyphTable& table)
         HW_LOG("Font library could not start");
         return false;
     }
+    // Read here rather than by FreeType, so that only a regular file of a
+    // bounded size is read (a FIFO named like a font would block its open).
+    std::vector<unsigned char> bytes;
+    if (const Platform::FileRead read = Platform::ReadWholeFile(path, bytes); !read)
+    {
+        HW_LOG("Font could not be read: " + path + " " + read.Describe());
+        FT_Done_FreeType(lib);
+        return false;
+    }
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face))
+    if (FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, &face))
     {
         HW_LOG("Font could not be read: " + path);
         FT_Done_FreeType(lib);

@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <vector>
+
+#include "Engine/Platform/FileSystem.h"
 
 namespace
 {
@@ -523,17 +524,12 @@ void Model::LoadFromFile()
     size_t slash = modelPath.rfind('/');
     if (slash != std::string::npos)
         modelPath = modelPath.substr(0, slash);
-    std::string text;
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in)
+    // Only a regular file is read: a folder or FIFO named like a model is refused.
+    std::vector<unsigned char> bytes;
+    const Platform::FileRead read = Platform::ReadWholeFile(fullPath, bytes);
+    if (!read)
         std::cout << "Opening file for input failed" << std::endl;
-    else
-    {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
-    }
-    LoadFromText(text);
-    if (!in)
-        loadError = "cannot open " + fullPath;
+    LoadFromText(std::string(bytes.begin(), bytes.end()));
+    if (!read)
+        loadError = "cannot open " + fullPath + ": the file " + read.Describe();
 }

@@ -8,8 +8,13 @@
 GLuint LoadDDS(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!DdsFile::ReadFile(path, bytes))
+    if (const Platform::FileRead read = DdsFile::ReadFile(path, bytes); !read)
+    {
+        // A folder or FIFO named like a texture is listed with the textures.
+        if (read.status != Platform::FileRead::Missing)
+            HW_LOG("Texture refused (the file " + read.Describe() + "): " + path);
         return 0;
+    }
     DdsFile::Info info;
     DdsFile::Error err = DdsFile::Parse(bytes.data(), bytes.size(), info);
     if (err != DdsFile::Error::None)

@@ -1,8 +1,10 @@
 #include "Engine/Graphics/Device/Shader.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <vector>
+
+#include "Engine/Core/ErrorLog.h"
+#include "Engine/Platform/FileSystem.h"
 
 const char* const kShaderFolder = "Data/ShaderFiles";
 
@@ -10,22 +12,16 @@ namespace
 {
 GLuint s_currentProgram = 0;
 
+// Only a regular file is read: a folder or FIFO named like a shader is
+// refused with a record.
 bool ReadWhole(const std::string& path, std::string& out)
 {
-    std::ifstream in;
-    in.exceptions(std::ifstream::failbit | std::ifstream::badbit);
-    try
-    {
-        in.open(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        out = ss.str();
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    std::vector<unsigned char> bytes;
+    const Platform::FileRead read = Platform::ReadWholeFile(path, bytes);
+    out.assign(bytes.begin(), bytes.end());
+    if (!read && read.status != Platform::FileRead::Missing)
+        HW_LOG("Shader file " + path + " " + read.Describe());
+    return static_cast<bool>(read);
 }
 
 GLuint Compile(GLenum type, const std::string& text)

@@ -56,6 +56,15 @@ void OpenTagged(const Tag& tag)
     if (MenuCanvasBehaviour* canvas = TaggedCanvas(tag))
         canvas->Open(false);
 }
+
+// The load question's panel says whether there is no save or one that
+// cannot be read (it is kept aside when a new game is saved).
+void ShowNoSavePanel(const Tag& tag, bool unreadable)
+{
+    if (Entity* entity = tag.First())
+        if (UIRenderer* panel = entity->GetComponent<UIRenderer>())
+            panel->SetTexture(unreadable ? "MMenu_UnreadableSavePanel.dds" : "MMenu_NoSavePanel.dds");
+}
 } // namespace
 
 MainMenuBehaviour::MainMenuBehaviour(ScriptComponent* owner) : Script(owner)
@@ -142,11 +151,16 @@ void MainMenuBehaviour::OnMenuEvent(const MenuEvent& event)
     else
     {
         GameController& game = GameController::Instance();
-        const bool saved = game.HasSaveGame();
+        // One look at the file: an unreadable one is reported once.
+        const GameController::SaveStatus save = game.SaveGameStatus();
+        const bool saved = save == GameController::SaveStatus::Good;
         if (isNewGame && saved)
             OpenTagged(newGameTag);
         else if (!isNewGame && !saved)
+        {
+            ShowNoSavePanel(loadGameTag, save == GameController::SaveStatus::Unreadable);
             OpenTagged(loadGameTag);
+        }
         else
         {
             // The main canvas closes only once a fade has taken the request:

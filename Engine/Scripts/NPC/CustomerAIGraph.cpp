@@ -2,7 +2,6 @@
 // conditions, built once per run.
 #include <string>
 
-#include "Engine/Core/XMLHandle.h"
 #include "Engine/Scripts/NPC/CustomerAI.h"
 #include "Game/NavGraph.h"
 
@@ -68,10 +67,9 @@ void CustomerAI::BuildStateGraph()
     Machine::AddTransition(Wander, Idle, &PhaseIsZero, 0);
     Machine::AddTransition(Leave, Idle, &PhaseIsTwo, 0);
 
-    // A missing file leaves the graph empty: customers walk straight.
-    XMLHandle root;
-    if (root.Open(std::string("Data/") + "AI/CustomerGraph.xml", "CustomerGraph", XMLFlags::Read))
-        CustomerNavGraph().Load(root);
+    // A missing file leaves the graph empty: customers walk straight; a
+    // refused one leaves them standing idle.
+    CustomerNavGraph().LoadFile(std::string("Data/") + "AI/CustomerGraph.xml");
 }
 
 bool CustomerAI::FinishedEating(CustomerAI* self)

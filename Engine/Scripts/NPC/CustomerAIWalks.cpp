@@ -1,5 +1,7 @@
 // The customer's states outside the shop: Spawned, Idle, Patrol, Wander
 // and Leave.
+#include <limits>
+
 #include "Engine/Core/Random.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Scene.h"
@@ -8,6 +10,7 @@
 #include "Engine/Scripts/NPC/CustomerAI.h"
 #include "Engine/Scripts/NPC/CustomerAIDetail.h"
 #include "Game/NPCManager.h"
+#include "Game/NavGraph.h"
 
 using CustomerAIDetail::FacingRotation;
 using CustomerAIDetail::Now;
@@ -24,7 +27,7 @@ constexpr Vec3 WanderPoints[] = {
 
 void CustomerAI::UpdateSpawned(CustomerAI* self)
 {
-    if (self->patrolPath)
+    if (self->patrolPath && !CustomerNavGraph().refused)
     {
         self->phase = 0;
         return;
@@ -36,6 +39,17 @@ void CustomerAI::UpdateSpawned(CustomerAI* self)
 
 void CustomerAI::IdleEnter(CustomerAI* self, int)
 {
+    if (CustomerNavGraph().refused)
+    {
+        // Without a usable graph every walk would cut through the town:
+        // everyone stands where they are, in a wait that never ends.
+        self->moveMode = Stopped;
+        self->Play("Idle");
+        self->waitTime = std::numeric_limits<double>::infinity();
+        self->phaseStart = Now();
+        self->phase = 1;
+        return;
+    }
     if (!self->patrolPath)
     {
         // Balance the customers against the day's quota.

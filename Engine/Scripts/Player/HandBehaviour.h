@@ -95,6 +95,8 @@ public:
     bool triggerReleased = true;
     int markerDirection = 1;
     float markerSpeed = 500.0f;
+    // Pieces scored by the dish's skewers so far: the rating takes their mean.
+    int scoredPieces = 0;
 
 private:
     void Injure();

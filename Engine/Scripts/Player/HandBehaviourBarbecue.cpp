@@ -359,13 +359,18 @@ float HandBehaviour::SkewerPieceError(float cookedTime, float perfectTime)
 void HandBehaviour::FinishSkewer(Entity* skewer)
 {
     GameController& game = *gameController;
+    if (game.skewersFinished == 0)
+        scoredPieces = 0; // the dish's first skewer
     for (const Handle& h : ChildrenOf(skewer))
     {
         Entity* piece = h.Get<Entity>();
         SetColliderActive(piece, false);
         SetModelShown(piece, false);
         if (const FoodBehaviour* food = ScriptOf<FoodBehaviour>(piece))
+        {
             game.dishScore += SkewerPieceError(food->cookedTime, food->perfectCookingDuration);
+            ++scoredPieces;
+        }
     }
     char text[64];
     std::snprintf(text, sizeof text, "%f", game.dishScore);
@@ -383,7 +388,10 @@ void HandBehaviour::FinishSkewer(Entity* skewer)
     ++game.skewersFinished;
     if (game.skewersFinished == game.maxSkewerPieces)
     {
-        game.dishScore = game.dishScore * 0.03125f * 0.7f;
+        // The pieces' mean error, weighed 0.7 beside the ingredients' 0.3 as
+        // the stir fry's is. A fixed 1/32 (a mean over 32 pieces) gave a dish
+        // of 16 raw pieces 0.35, a score of five stars.
+        game.dishScore = scoredPieces > 0 ? game.dishScore / static_cast<float>(scoredPieces) * 0.7f : 0.7f;
         game.RateBBQ();
     }
 }

@@ -1,5 +1,9 @@
 #include "Engine/Scripts/Player/PlayerFrontBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Core/EventHandler.h"
 #include "Engine/Core/Events.h"
@@ -19,9 +23,9 @@
 #include "Engine/Scripts/Kitchen/FoodBehaviour.h"
 #include "Engine/Scripts/Kitchen/IngredientManager.h"
 #include "Engine/Scripts/Kitchen/InteriorInventory.h"
+#include "Engine/Scripts/Kitchen/SpawnPointBehaviour.h"
 #include "Engine/Scripts/Player/PlayerController.h"
 #include "Engine/Scripts/Player/PlayerSupport.h"
-#include "Engine/Scripts/Kitchen/SpawnPointBehaviour.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
@@ -39,8 +43,8 @@ const bool variablesRegistered = (PlayerFrontBehaviour::RegisterVariables(Variab
 // The zone tags, each looked up once.
 struct Zones
 {
-    std::int32_t shelf, stove, choppingTable, ingredientsTable, bed, door, fridge, bbqTable, onionPatch,
-        carrotPatch, river, gingerPatch, springOnionPatch;
+    std::int32_t shelf, stove, choppingTable, ingredientsTable, bed, door, fridge, bbqTable, onionPatch, carrotPatch,
+        river, gingerPatch, springOnionPatch;
 
     static const Zones& Get()
     {
@@ -69,6 +73,34 @@ struct Zones
 bool Carries(const Entity* e, std::int32_t tag)
 {
     return e && e->tags.count(tag) != 0;
+}
+
+bool IsZone(const Entity* e)
+{
+    const Zones& z = Zones::Get();
+    for (std::int32_t tag : {z.shelf, z.stove, z.choppingTable, z.ingredientsTable, z.bed, z.door, z.fridge, z.bbqTable,
+                             z.onionPatch, z.carrotPatch, z.river, z.gingerPatch, z.springOnionPatch})
+        if (Carries(e, tag))
+            return true;
+    return false;
+}
+
+// How far p lies from the entity's collider box (0 inside it), and from the
+// box's middle: the first decides, the second between boxes p is inside.
+std::pair<float, float> DistanceToBox(const Entity* zone, const Vec3& p)
+{
+    const Transform* t = zone->GetComponent<Transform>();
+    const ColliderComponent* c = zone->GetComponent<ColliderComponent>();
+    if (!t)
+        return {1e30f, 1e30f};
+    const Vec3 half = (c ? t->sca_ * c->scale_ : t->sca_) * 0.5f;
+    const Vec3 centre = t->trans_ + (c ? c->offset_ : Vec3(0.0f, 0.0f, 0.0f));
+    // Into the box's own axes: a box may be turned.
+    const Vec4 local = Quat::FromEuler(t->rot_).Conjugate().ToMatrix() * Vec4(p - centre, 0.0f);
+    const Vec3 outside(std::max(std::fabs(local.x) - std::fabs(half.x), 0.0f),
+                       std::max(std::fabs(local.y) - std::fabs(half.y), 0.0f),
+                       std::max(std::fabs(local.z) - std::fabs(half.z), 0.0f));
+    return {outside.Length(), (p - centre).Length()};
 }
 
 void PlaySound(const char* name, float volume)
@@ -252,6 +284,37 @@ void PlayerFrontBehaviour::OpenScreen(void (GameController::*open)(const Transit
     FadeThen(open);
 }
 
+void PlayerFrontBehaviour::Touch(Entity* zone)
+{
+    const Handle h = zone->GetHandle();
+    if (std::find(touched.begin(), touched.end(), h) == touched.end())
+        touched.push_back(h);
+}
+
+void PlayerFrontBehaviour::Untouch(const Entity* zone)
+{
+    touched.erase(std::remove_if(touched.begin(), touched.end(),
+                                 [zone](const Handle& h) { return !h.Get<Entity>() || h.Get<Entity>() == zone; }),
+                  touched.end());
+}
+
+bool PlayerFrontBehaviour::IsFaced(const Entity* zone)
+{
+    const Transform* own = ComponentOf<Transform>(entity);
+    if (!own || !IsZone(zone))
+        return true;
+    const std::pair<float, float> mine = DistanceToBox(zone, own->trans_);
+    for (const Handle& h : touched)
+    {
+        const Entity* other = h.Get<Entity>();
+        if (!other || other == zone)
+            continue;
+        if (DistanceToBox(other, own->trans_) < mine)
+            return false;
+    }
+    return true;
+}
+
 void PlayerFrontBehaviour::LogOnce(const char* message)
 {
     if (lastLogged == message)
@@ -265,7 +328,9 @@ void PlayerFrontBehaviour::LogOnce(const char* message)
 void PlayerFrontBehaviour::OnCollisionEnter(const CEvent& event)
 {
     Entity* zone = event.other.Get<Entity>();
-    if (!zone || !gameController || gameController->uiState != "PlayerCamera")
+    if (zone && IsZone(zone))
+        Touch(zone);
+    if (!zone || !gameController || gameController->uiState != "PlayerCamera" || !IsFaced(zone))
         return;
     const Zones& z = Zones::Get();
     const GameController& game = *gameController;
@@ -297,6 +362,11 @@ void PlayerFrontBehaviour::OnCollisionStay(const CEvent& event)
 {
     Entity* zone = event.other.Get<Entity>();
     if (!zone || !gameController || DialogueSystem::Instance().isOpen)
+        return;
+    // A zone entered while the trigger was off (a station view) is touched too.
+    if (IsZone(zone))
+        Touch(zone);
+    if (!IsFaced(zone))
         return;
     const Zones& z = Zones::Get();
     GameController& game = *gameController;
@@ -565,6 +635,15 @@ void PlayerFrontBehaviour::OnCollisionExit(const CEvent& event)
     Entity* zone = event.other.Get<Entity>();
     if (!zone || !gameController)
         return;
+    // Leaving a zone beside the one the prompt is for leaves that prompt.
+    const bool faced = IsFaced(zone);
+    Untouch(zone);
+    if (!faced)
+    {
+        if (station.Get<Entity>() == zone)
+            ForgetStation();
+        return;
+    }
     lastLogged.clear();
     const Zones& z = Zones::Get();
     const std::string& state = gameController->uiState;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
@@ -77,6 +78,14 @@ private:
     void LogOnce(const char* message);
     // Returns true when the callback ends here.
     bool FarmZone(Entity* zone);
+    // The zones the trigger touches (entered, not yet left). With several at
+    // once, as between the fridge and the shelf, only the one nearest the
+    // trigger's middle shows its prompt and answers the keys, so a key opens
+    // what the prompt names.
+    void Touch(Entity* zone);
+    void Untouch(const Entity* zone);
+    bool IsFaced(const Entity* zone);
+    std::vector<Handle> touched;
     bool registered = false;
     std::string lastLogged;
 };
