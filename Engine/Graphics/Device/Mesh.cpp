@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Engine/Graphics/Assets/TextureManager.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 #include "Engine/Graphics/Device/Shader.h"
 
 void Mesh::SetupBuffers()
@@ -38,6 +39,8 @@ void Mesh::Draw(const Shader& shader) const
         glBindTexture(GL_TEXTURE_2D, diffuse->id);
     glActiveTexture(GL_TEXTURE1);
     shader.SetInt("u_material.texture_specular", 1);
+    // Without a map of its own the mesh must not read whatever unit 1 holds.
+    shader.SetInt("u_hasSpecular", specular != nullptr);
     if (specular)
         glBindTexture(GL_TEXTURE_2D, specular->id);
     glActiveTexture(GL_TEXTURE2);
@@ -47,6 +50,7 @@ void Mesh::Draw(const Shader& shader) const
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    RenderStats::Count(std::int64_t(indices.size() / 3));
     glBindVertexArray(0);
 }
 

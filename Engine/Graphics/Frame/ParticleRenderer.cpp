@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Graphics/Device/RenderStats.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 
@@ -95,11 +96,18 @@ void ParticleRenderer::Draw(const Mat4& projection, const Mat4& view)
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        RenderStats::Count(2 * std::int64_t(count));
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindVertexArray(0);
     }
     glBlendFuncSeparate(GLenum(srcRgb), GLenum(dstRgb), GLenum(srcAlpha), GLenum(dstAlpha));
     glEnable(GL_DEPTH_TEST);
+    records.clear();
+}
+
+void ParticleRenderer::Discard()
+{
+    Take();
     records.clear();
 }
 
