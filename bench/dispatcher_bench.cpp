@@ -3,8 +3,9 @@
 // of workers, on an idle machine and beside a background load of one busy
 // thread per hardware thread. The worker counts take turns, round after
 // round, so that a change in the machine's own load reaches them alike; each
-// count's figure is its median round, and "wN_vs_w1" is its speed against one
-// worker (above 1: faster).
+// count's figure is its median round, "wN_vs_w1" is its speed against one
+// worker (above 1: faster) and "wN_split" the share of its updates that the
+// split tuner let split.
 //
 //     build/bench/bench_dispatcher
 #include <algorithm>
@@ -85,6 +86,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
     level->Start();
     FrameClock::Instance().m_scaledDt = 0.016;
     std::map<unsigned, std::vector<double>> rounds;
+    std::map<unsigned, std::size_t> splitFrames; // measured updates the tuner split
     {
         std::unique_ptr<BackgroundLoad> load;
         if (loaded)
@@ -98,7 +100,10 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
                     Frame(*level);
                 const auto begin = std::chrono::steady_clock::now();
                 for (int i = 0; i < frames; ++i)
+                {
                     Frame(*level);
+                    splitFrames[workers] += UpdateOrderDetails::FrameSplit() > 1 ? 1 : 0;
+                }
                 const auto end = std::chrono::steady_clock::now();
                 rounds[workers].push_back(std::chrono::duration<double>(end - begin).count() / frames);
             }
@@ -117,6 +122,8 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
         const double frame = Median(rounds[workers]);
         const double fastest = *std::min_element(rounds[workers].begin(), rounds[workers].end());
         state.counters[w + "_us"] = frame * 1e6;
+        state.counters[w + "_split"] =
+            static_cast<double>(splitFrames[workers]) / static_cast<double>(frames * rounds[workers].size());
         if (workers != 1)
         {
             state.counters[w + "_vs_w1"] = one / frame;
