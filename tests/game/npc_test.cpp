@@ -316,7 +316,9 @@ TEST_F(NPCSalesTest, RestaurantLevelZeroServesAsLevelOne)
 // Whatever the dishes' times and the step hold, one call of the simulated
 // sales ends: a dish time below 0 once moved the next customer backwards for
 // ever, and a total too large for a float step never shrank. The call runs in
-// a child with an alarm, so a loop that never ends fails the test.
+// a child with an alarm, so a loop that never ends fails the test. The child
+// ends with _Exit: the fixture's level is still alive there, and the leak
+// check that std::exit runs would take it for a leak.
 TEST_F(NPCSalesTest, TheSalesLoopEndsWhateverItIsGiven)
 {
     struct Case
@@ -339,7 +341,7 @@ TEST_F(NPCSalesTest, TheSalesLoopEndsWhateverItIsGiven)
                 npcs.nextSaleTime = 0.5f;
                 npcs.UpdateSales(c.seconds, true);
                 const bool bounded = npcs.salesTime <= npcs.nextSaleTime;
-                std::exit(bounded && Game().Money == INT_MAX ? 0 : 1);
+                std::_Exit(bounded && Game().Money == INT_MAX ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "")
             << c.time << " " << c.seconds;
