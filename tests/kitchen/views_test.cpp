@@ -147,14 +147,15 @@ fs::path PictureFolder(const std::string& test)
 }
 
 // The share of the picture's pixels that have its most common colour, each
-// channel taken in steps of 16 so that one surface's shading counts as one.
+// channel taken in four levels: the shading of a wall, the floor or the sky's
+// gradient counts as one colour.
 double FlatShare(const Picture& picture)
 {
     std::map<unsigned, std::size_t> counts;
     std::size_t most = 0;
     for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
     {
-        const unsigned key = (picture.rgb[i] >> 4) << 8 | (picture.rgb[i + 1] >> 4) << 4 | (picture.rgb[i + 2] >> 4);
+        const unsigned key = (picture.rgb[i] >> 6) << 4 | (picture.rgb[i + 1] >> 6) << 2 | (picture.rgb[i + 2] >> 6);
         most = std::max(most, ++counts[key]);
     }
     return picture.rgb.empty() ? 1.0 : static_cast<double>(most) / static_cast<double>(picture.rgb.size() / 3);

@@ -746,6 +746,44 @@ TEST_F(Levels, BarbecueSkewersFillRestOnThePitAndMeetTheRightHand)
     }
 }
 
+// A skewer's pieces keep the places along it its template gives them once it
+// is built: the factory keeps each child where its world values put it and
+// works its local values out from them, so the two must agree (pieces stored
+// at the origin and size 1 all came out as unit cubes in the skewer's middle).
+TEST_F(Levels, SkewerPiecesKeepTheirPlacesWhenBuilt)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file("Data/Archetypes/BBQSkewerFood.xml"));
+    std::vector<std::pair<Vec3, Vec3>> stored; // each piece's local position and scale
+    for (const pugi::xpath_node& n : doc.select_nodes("/Archetype/BBQSkewerFood/ChildrenEntities/*"))
+    {
+        const pugi::xml_node t = n.node().child("ComponentList").child("Transform");
+        auto read = [&](const char* name) {
+            const pugi::xml_node v = t.child(name);
+            return Vec3(v.attribute("x").as_float(), v.attribute("y").as_float(), v.attribute("z").as_float());
+        };
+        stored.emplace_back(read("ltrans_"), read("lsca_"));
+    }
+    ASSERT_EQ(stored.size(), 4u);
+
+    Level* scratch = Level::Create("SkewerScratch");
+    Scene* scene = scratch->AddScene("Main");
+    Entity* skewer = Factory::Instance().CreateFromArchetype("BBQSkewerFood", *scene).Get<Entity>();
+    ASSERT_NE(skewer, nullptr);
+    const std::vector<Entity*> pieces = Children(skewer);
+    ASSERT_EQ(pieces.size(), stored.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        const Transform* t = pieces[i]->GetComponent<Transform>();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR((&t->ltrans_.x)[axis], (&stored[i].first.x)[axis], 1e-3f) << pieces[i]->name;
+            EXPECT_NEAR((&t->lsca_.x)[axis], (&stored[i].second.x)[axis], 1e-3f) << pieces[i]->name;
+        }
+    }
+    scratch->Destroy();
+}
+
 // The pieces put into the pan are held in a cylinder around the pan's
 // middle; without one they are pulled towards the world's origin, out of
 // the pan and onto the plate beside it.

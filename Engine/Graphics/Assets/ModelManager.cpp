@@ -6,9 +6,9 @@
 
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Assets/LoadingTick.h"
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Device/GameWindow.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/Clock.h"
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Registration/AssetPaths.h"
@@ -26,9 +26,8 @@ Model* ModelManager::AddModel(const std::string& folder)
         return nullptr;
     const std::string path = folder + files.front();
     const std::string name = path.substr(path.rfind('/') + 1);
-    GraphicsSystem& gs = GraphicsSystem::Instance();
-    gs.modelNames.push_back(name);
-    auto [it, inserted] = gs.models.emplace(name, nullptr);
+    modelNames.push_back(name);
+    auto [it, inserted] = models.emplace(name, nullptr);
     if (inserted)
         it->second = std::make_unique<Model>(path, name);
     return it->second.get();
@@ -36,12 +35,11 @@ Model* ModelManager::AddModel(const std::string& folder)
 
 void ModelManager::ParseAll()
 {
-    GraphicsSystem& gs = GraphicsSystem::Instance();
     const bool drawing = GameWindow::Instance().contextReady;
     std::vector<Dispatcher::JobHandle> slots(std::max(1u, Platform::HardwareThreadCount()));
     auto tick = [&] {
         if (drawing)
-            gs.DrawLoadingScreen();
+            AssetLoading::Tick();
         std::this_thread::sleep_for(std::chrono::nanoseconds(1));
     };
     auto freeSlot = [&]() -> Dispatcher::JobHandle* {
@@ -54,9 +52,9 @@ void ModelManager::ParseAll()
     {
         if (entry.empty() || entry[0] == '.' || entry.find('.') != std::string::npos)
             continue;
-        const size_t before = gs.models.size();
+        const size_t before = models.size();
         Model* model = AddModel(ModelsFolder + entry + "/");
-        if (!model || gs.models.size() == before)
+        if (!model || models.size() == before)
             continue; // no model file, or its name is taken
         Dispatcher::JobHandle* slot;
         while (!(slot = freeSlot()))
@@ -68,7 +66,7 @@ void ModelManager::ParseAll()
         while (!s.Empty() && !s.IsDone())
             tick();
     // The error log is not for the workers: faults are reported here, one per file.
-    for (auto& [name, model] : gs.models)
+    for (auto& [name, model] : models)
         if (!model->loadError.empty())
             HW_LOG("Model file " + name + ": " + model->loadError);
 }
@@ -79,19 +77,18 @@ void ModelManager::LoadModels()
         return;
     loaded = true;
     ParseAll();
-    GraphicsSystem& gs = GraphicsSystem::Instance();
     if (GameWindow::Instance().contextReady)
-        for (auto& [name, model] : gs.models)
+        for (auto& [name, model] : models)
         {
             model->BindMaterialTextures();
             if (model->meshes.empty() || model->meshes.front().vao == 0)
                 model->SetupBuffers();
-            gs.DrawLoadingScreen();
+            AssetLoading::Tick();
         }
-    gs.joinedModelNames.clear();
-    for (const std::string& n : gs.modelNames)
+    joinedModelNames.clear();
+    for (const std::string& n : modelNames)
     {
-        gs.joinedModelNames += n;
-        gs.joinedModelNames += '\0';
+        joinedModelNames += n;
+        joinedModelNames += '\0';
     }
 }

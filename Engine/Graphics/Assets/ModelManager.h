@@ -1,5 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/Graphics/Assets/Fnv1a.h"
 
 class Model;
 
@@ -20,6 +25,11 @@ public:
     void ParseAll();
 
     bool loaded = false;
+    // The model registry (the graphics system reaches it under the same names):
+    // name -> model, the names in loading order, and them with a NUL after each.
+    std::unordered_map<std::string, std::unique_ptr<Model>, Fnv1a> models;
+    std::vector<std::string> modelNames;
+    std::string joinedModelNames;
 
 private:
     ModelManager() = default;

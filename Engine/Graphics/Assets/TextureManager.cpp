@@ -2,7 +2,7 @@
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Assets/LoadingTick.h"
 #include "Engine/Platform/FileSystem.h"
 
 GLuint LoadDDS(const std::string& path)
@@ -101,7 +101,7 @@ void TextureManager::LoadFolder()
             rec.id = LoadDDS(path + name);
             rec.fileName = name;
         }
-        GraphicsSystem::Instance().DrawLoadingScreen();
+        AssetLoading::Tick();
     }
     m_joinedNames.clear();
     for (const std::string& n : m_names)

@@ -4,6 +4,7 @@
 
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Device/Shader.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 
 void Mesh::SetupBuffers()
 {
@@ -47,6 +48,7 @@ void Mesh::Draw(const Shader& shader) const
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+    RenderStats::Count(std::int64_t(indices.size() / 3));
     glBindVertexArray(0);
 }
 

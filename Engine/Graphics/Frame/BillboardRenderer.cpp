@@ -1,6 +1,7 @@
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 
 void CreateUnitQuad(GLuint& vao, GLuint& vbo, GLuint& ebo)
 {
@@ -71,6 +72,7 @@ void BillboardRenderer::Draw(const Mat4& projection, const Mat4& view)
         glBindTexture(GL_TEXTURE_2D, it.texture);
         glBindVertexArray(vao);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        RenderStats::Count(2);
         glBindVertexArray(0);
     }
 }

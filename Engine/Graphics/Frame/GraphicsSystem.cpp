@@ -8,11 +8,13 @@
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Graphics/Assets/FontManager.h"
+#include "Engine/Graphics/Assets/LoadingTick.h"
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Assets/ModelManager.h"
 #include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/DebugDraw.h"
@@ -38,6 +40,8 @@ GraphicsSystem::GraphicsSystem()
     // is made first and destroyed after it.
     MemoryPool::Instance();
     shaders.reserve(8);
+    // The loaders sit below the frame; they reach the loading screen through this.
+    AssetLoading::tick = [] { GraphicsSystem::Instance().DrawLoadingScreen(); };
 }
 
 GraphicsSystem::~GraphicsSystem()
@@ -314,6 +318,7 @@ void GraphicsSystem::DrawOutline(const ModelDrawItem& item, const Mat4& viewMatr
     {
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+        RenderStats::Count(std::int64_t(mesh.indices.size() / 3));
     }
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
@@ -356,19 +361,25 @@ void GraphicsSystem::Render()
         UIDrawItem u;
         while (SpriteRenderer::Instance().PopItem(u))
         {}
+        RenderStats::EndFrame();
         return;
     }
     SortModels();
     LightRegistry& lights = LightRegistry::Instance();
     LightData* sun = lights.HasDirectionalLight() ? lights.GetDirectionalLight() : nullptr;
     if (sun)
+    {
+        RenderStats::Begin(RenderStats::Shadow);
         ShadowMap::Instance().Render(*sun);
+    }
     projection = Perspective(cam->fov, aspectRatio);
     view = cam->view;
 
     Water& water = Water::Instance();
+    RenderStats::Begin(RenderStats::Reflection);
     water.RenderReflection();
 
+    RenderStats::Begin(RenderStats::Scene);
     sceneTarget->Bind();
     if (skybox)
         skybox->Draw(projection, view);
@@ -381,10 +392,12 @@ void GraphicsSystem::Render()
         debug.Flush(projection * view);
     BillboardRenderer::Instance().Draw(projection, view);
     ParticleRenderer::Instance().Draw(projection, view);
+    RenderStats::Begin(RenderStats::Screen);
     SpriteRenderer::Instance().DrawAll();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawScreenQuad();
+    RenderStats::EndFrame();
 
     modelList.clear();
     sortList.clear();
@@ -404,6 +417,7 @@ void GraphicsSystem::DrawScreenQuad()
     glBindVertexArray(quadVao);
     glBindTexture(GL_TEXTURE_2D, sceneTarget->texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    RenderStats::Count(2);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_STENCIL_TEST);

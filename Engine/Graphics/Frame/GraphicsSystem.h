@@ -11,6 +11,7 @@
 #include "Engine/Core/LockFreeList.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Assets/Fnv1a.h"
+#include "Engine/Graphics/Assets/ModelManager.h"
 #include "Engine/Graphics/Device/RenderBuffer.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Frame/ModelDrawItem.h"
@@ -78,7 +79,8 @@ public:
     ShadowMap* shadowMap = nullptr;
     Skybox* skybox = nullptr;
     std::unordered_map<std::string, Shader, Fnv1a> shaders;
-    std::unordered_map<std::string, std::unique_ptr<Model>, Fnv1a> models;
+    // The model registry lives with the loaders, below the frame.
+    std::unordered_map<std::string, std::unique_ptr<Model>, Fnv1a>& models = ModelManager::Instance().models;
     std::vector<ModelDrawItem> modelList;
     std::vector<std::pair<ModelDrawItem*, float>> sortList;
     Shader* toon = nullptr;
@@ -86,8 +88,8 @@ public:
     Shader* outline = nullptr;
     float aspectRatio = 16.0f / 9.0f;
     unsigned letterboxX = 0, letterboxY = 0;
-    std::vector<std::string> modelNames;
-    std::string joinedModelNames;
+    std::vector<std::string>& modelNames = ModelManager::Instance().modelNames;
+    std::string& joinedModelNames = ModelManager::Instance().joinedModelNames;
     Mat4 view;
     Mat4 projection;
     Vec4 clearColor{0, 0, 0, 0};

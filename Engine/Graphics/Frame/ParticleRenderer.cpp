@@ -4,6 +4,7 @@
 
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 
 ParticleRenderer& ParticleRenderer::Instance()
 {
@@ -95,6 +96,7 @@ void ParticleRenderer::Draw(const Mat4& projection, const Mat4& view)
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        RenderStats::Count(2 * std::int64_t(count));
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindVertexArray(0);
     }

@@ -4,6 +4,7 @@
 
 #include "Engine/Graphics/Assets/DdsFile.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 
 const char* const Skybox::kFaceNames[6] = {"right.dds", "left.dds", "top.dds", "bottom.dds", "back.dds", "front.dds"};
 
@@ -100,6 +101,7 @@ void Skybox::Draw(const Mat4& projection, const Mat4& view)
     shader.SetInt("skybox", 8);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap);
     glDrawArrays(GL_TRIANGLES, 0, 36);
+    RenderStats::Count(12);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     if (culling)

@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Device/GameWindow.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 
 SpriteRenderer& SpriteRenderer::Instance()
 {
@@ -141,6 +142,7 @@ void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& s
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
         glBindTexture(GL_TEXTURE_2D, g->texture);
         glDrawArrays(GL_TRIANGLES, 0, 6);
+        RenderStats::Count(2);
         p.x += g->advance.x / 64.0f * scale.x;
         p.y += g->advance.y / 64.0f * scale.y;
     }
@@ -180,6 +182,7 @@ void SpriteRenderer::DrawSprite(const UIDrawItem& item)
     spriteShader.SetFloat("tintFactor", item.tintFactor);
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    RenderStats::Count(2);
     glBindVertexArray(0);
 }
 
