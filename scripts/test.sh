@@ -43,8 +43,7 @@ took "layering"
 echo "== content check (the names the code and the data ask for exist)"
 # Only the generated assets and the check are built first, so a broken
 # contract shows before the long build.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs" --target content hw_contentcheck
+HW_BUILD_TARGET="content hw_contentcheck" bash scripts/build.sh build
 build/hw_contentcheck .
 took "content check"
 
