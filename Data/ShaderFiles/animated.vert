@@ -21,6 +21,8 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vLightSpacePos;
+// The depth-only pass runs this program too: both must land on the same depths.
+invariant gl_Position;
 
 void main() {
     vec4 pos = vec4(aPos, 1.0);

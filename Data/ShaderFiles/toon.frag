@@ -20,7 +20,7 @@ const int MAX_LIGHTS = 100;
 uniform Light u_lights[MAX_LIGHTS];
 uniform int activeLightCount;
 uniform Material u_material;
-uniform sampler2D u_shadowmap;
+uniform sampler2DShadow u_shadowmap; // compares: 1 lit, 0 shadowed, filtered
 uniform mat4 lightSpaceMatrix;
 uniform vec3 viewPosition;
 uniform vec4 u_tintColor;
@@ -29,6 +29,9 @@ uniform float u_alpha;
 uniform float u_emiFactor;
 uniform vec3 u_emissive;
 uniform int cast_shadow;
+uniform int u_hasSpecular;     // 0: the mesh has no specular map (nothing bound to read)
+uniform float u_shadowTexel;   // one texel of the shadow map in its coordinates
+uniform float u_shadowBiasUnit; // one texel of the map in world units, in the light's depth units
 uniform int rim_enabled;
 uniform vec3 rim_color;
 
@@ -47,17 +50,18 @@ float Shadow(float ndl) {
     vec3 p = vLightSpacePos.xyz / vLightSpacePos.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 0.0;
     // Bias of about one shadow texel in world units, more on slopes and for casters
-    // (self-shadow acne), turned into the light's depth units.
-    vec2 texel = 1.0 / vec2(textureSize(u_shadowmap, 0));
-    float worldPerTexel = 2.0 * texel.x / max(length(vec3(lightSpaceMatrix[0][0], lightSpaceMatrix[1][0], lightSpaceMatrix[2][0])), 1e-12);
-    float depthPerWorld = 0.5 * length(vec3(lightSpaceMatrix[0][2], lightSpaceMatrix[1][2], lightSpaceMatrix[2][2]));
+    // (self-shadow acne), in the light's depth units (the renderer works out the unit).
+    vec2 texel = vec2(u_shadowTexel);
     float slope = clamp(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 0.0, 4.0);
-    float bias = depthPerWorld * worldPerTexel * ((cast_shadow != 0 ? 1.5 : 1.0) + slope);
-    float shadow = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            shadow += (p.z - bias > texture(u_shadowmap, p.xy + vec2(x, y) * texel).r) ? 1.0 : 0.0;
-    return shadow / 9.0;
+    float bias = u_shadowBiasUnit * ((cast_shadow != 0 ? 1.5 : 1.0) + slope);
+    // Four filtered comparisons half a texel around the point: each weighs a
+    // 2 x 2 block of depth tests, together the 3 x 3 block around it.
+    float ref = p.z - bias;
+    float lit = texture(u_shadowmap, vec3(p.xy + vec2(-0.5, -0.5) * texel, ref)) +
+                texture(u_shadowmap, vec3(p.xy + vec2(0.5, -0.5) * texel, ref)) +
+                texture(u_shadowmap, vec3(p.xy + vec2(-0.5, 0.5) * texel, ref)) +
+                texture(u_shadowmap, vec3(p.xy + vec2(0.5, 0.5) * texel, ref));
+    return 1.0 - lit * 0.25;
 }
 
 vec3 SafeNormalize(vec3 v, vec3 fallback) {
@@ -68,7 +72,7 @@ vec3 SafeNormalize(vec3 v, vec3 fallback) {
 void main() {
     vec4 tex = texture(u_material.texture_diffuse, vUV);
     vec3 base = mix(tex.rgb, u_tintColor.rgb, u_tintFactor);
-    float specMask = texture(u_material.texture_specular, vUV).r;
+    float specMask = u_hasSpecular != 0 ? texture(u_material.texture_specular, vUV).r : 0.0;
     vec3 N = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
     vec3 V = SafeNormalize(viewPosition - vWorldPos, vec3(0.0, 0.0, 1.0));
 
@@ -79,9 +83,15 @@ void main() {
         if (l.type == 0) {
             vec3 L = -SafeNormalize(l.direction, vec3(0.0, -1.0, 0.0));
             float ndl = max(dot(N, L), 0.0);
-            float lit = Band(ndl) * (1.0 - Shadow(ndl));
-            vec3 H = normalize(L + V);
-            float spec = step(0.95, pow(max(dot(N, H), 0.0), 32.0)) * specMask * lit;
+            // Faces turned from the sun are unlit whatever the shadow says.
+            float lit = Band(ndl);
+            if (lit > 0.0)
+                lit *= 1.0 - Shadow(ndl);
+            float spec = 0.0;
+            if (specMask > 0.0) {
+                vec3 H = normalize(L + V);
+                spec = step(0.95, pow(max(dot(N, H), 0.0), 32.0)) * specMask * lit;
+            }
             light += l.diffuse * (lit + 0.5 * spec);
         } else if (l.type == 1 || l.type == 2) {
             vec3 toLight = l.position - vWorldPos;

@@ -1,8 +1,10 @@
 // Frames per view: the whole program in a copy of the game's folder at
 // 1600 x 900, with the splash, the main menu and each shipped level (with its
-// intro showing and after it) run for a fixed number of frames. Per view it
-// prints the frame rate (slowest and median frame), the draws and triangles of
-// each pass, the process's memory, and the frame rate of the bare program
+// intro showing and after it) run for a fixed number of frames, each view in a
+// process of its own that starts at that level, so that its memory is its own.
+// Per view it prints the frame rate (slowest and median frame), the draws and
+// triangles of each pass, the process's memory (now and at its peak), and the
+// frame rate of the bare program
 // (bench_bare) drawing as many triangles in as many draws, run right after
 // the view so both see the same machine, and the ratio of the two. "cpu ms"
 // is the processor time of the drawing thread in the median frame, the
@@ -14,11 +16,13 @@
 //     LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy HEARTHWICK_NO_MESSAGEBOX=1
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_frames
 //         [--frames 20] [--warmup 40] [--views Splash,Exterior,...] [--no-bare]
-//         [--pictures DIR] [--reference DIR]
+//         [--pictures DIR] [--reference DIR] [--pass-times]
 //
 // --pictures writes each view's last frame to DIR/<view>.png; --reference
 // compares it with DIR/<view>.png of another run and writes where they differ
-// to <pictures>/<view>.diff.png.
+// to <pictures>/<view>.diff.png. --pass-times finishes and times each pass
+// (shadow, reflection, scene, 2-D and copy) and prints the medians: where a
+// frame's time goes, at the price of its rate.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,7 +55,9 @@ struct Settings
     int frames = 20;
     int warmup = 40;
     bool bare = true;
+    bool passTimes = false;
     std::vector<std::string> views;
+    std::string one; // the view this process measures (the parent runs one process per view)
     fs::path pictures;
     fs::path reference;
 };
@@ -63,7 +69,6 @@ struct View
     bool intro = false;
 };
 
-// The menus first, so that the peak memory they print is theirs alone.
 std::vector<View> AllViews()
 {
     std::vector<View> views = {{"Splash", "Splash"}, {"MainMenu", "MainMenu"}};
@@ -124,7 +129,7 @@ struct Rates
 {
     double min = 0.0;
     double median = 0.0;
-    double cpuMs = 0.0;
+    double cpuMs = 0.0; // the drawing thread's processor time in the median frame
 };
 
 Rates FramesPerSecond(std::vector<double> seconds)
@@ -132,7 +137,7 @@ Rates FramesPerSecond(std::vector<double> seconds)
     if (seconds.empty())
         return {};
     std::sort(seconds.begin(), seconds.end());
-    return {1.0 / seconds.back(), 1.0 / seconds[seconds.size() / 2]};
+    return {1.0 / seconds.back(), 1.0 / seconds[seconds.size() / 2], 0.0};
 }
 
 // bench_bare beside this program, with the view's totals.
@@ -185,10 +190,14 @@ Settings Parse(int argc, char** argv)
             s.warmup = std::max(0, std::atoi(next)), ++i;
         else if (a == "--no-bare")
             s.bare = false;
+        else if (a == "--pass-times")
+            s.passTimes = true;
         else if (a == "--pictures")
             s.pictures = fs::absolute(next), ++i;
         else if (a == "--reference")
             s.reference = fs::absolute(next), ++i;
+        else if (a == "--view")
+            s.one = next, ++i;
         else if (a == "--views")
         {
             std::stringstream list(next);
@@ -204,6 +213,113 @@ Settings Parse(int argc, char** argv)
     }
     return s;
 }
+// One view in this process: its level is the start level, so the process's
+// memory is the view's own. Prints one line the parent reads.
+int MeasureView(const Settings& settings, const View& view)
+{
+    static bool intro = false;
+    intro = view.intro;
+    GameRun::Game game({"frames_bench", view.level, 1, [] { SetDay(intro); }});
+    if (!game.started)
+    {
+        std::fprintf(stderr, "bench_frames: no window or GL context\n");
+        return 1;
+    }
+    // Frames as fast as they come: the swap interval would cap them at 60.
+    if (Platform::Window* window = GameWindow::Instance().hwnd)
+        window->SetSwapInterval(0);
+    RenderStats::timed = settings.passTimes;
+    Application& app = Application::Instance();
+    for (int i = 0; i < settings.warmup && app.m_state == 1; ++i)
+        app.RunFrame();
+    std::vector<double> seconds, cpu;
+    std::vector<double> passMs[RenderStats::PassCount];
+    for (int i = 0; i < settings.frames && app.m_state == 1; ++i)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        const double cpuBegin = ThreadSeconds();
+        app.RunFrame();
+        cpu.push_back(ThreadSeconds() - cpuBegin);
+        for (int p = 0; p < RenderStats::PassCount; ++p)
+            passMs[p].push_back(RenderStats::lastSeconds[p] * 1000.0);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    const std::string shown = app.m_currentLevel ? app.m_currentLevel->name : "";
+    // Before the picture is read: its buffers are the benchmark's, not the game's.
+    const double resident = ResidentMiB(), peak = PeakMiB();
+
+    std::string picture = "-";
+    if (!settings.pictures.empty())
+    {
+        const Picture p = Picture::FromBackBuffer(1600, 900);
+        p.WritePng((settings.pictures / (view.name + ".png")).string());
+        picture = "written";
+        Picture before;
+        if (!settings.reference.empty() && before.ReadPng((settings.reference / (view.name + ".png")).string()))
+        {
+            const PictureDifference d = ComparePictures(before, p);
+            d.picture.WritePng((settings.pictures / (view.name + ".diff.png")).string());
+            char text[96];
+            std::snprintf(text, sizeof text, "changed %.2f%%, mean %.2f, largest %d", d.changedShare * 100.0,
+                          d.meanError, d.largest);
+            picture = text;
+        }
+    }
+    if (shown != view.level)
+        picture += " (showing " + shown + ")";
+    const Rates rates = FramesPerSecond(seconds);
+    std::printf("VIEW %.3f %.3f %.3f", rates.min, rates.median, Median(cpu) * 1000.0);
+    for (const RenderStats::Counts& c : RenderStats::last)
+        std::printf(" %lld %lld", static_cast<long long>(c.draws), static_cast<long long>(c.triangles));
+    for (const std::vector<double>& ms : passMs)
+        std::printf(" %.2f", Median(ms));
+    std::printf(" %.1f %.1f %s\n", resident, peak, picture.c_str());
+    return 0;
+}
+
+struct Measured
+{
+    bool ok = false;
+    Rates game;
+    RenderStats::Counts passes[RenderStats::PassCount];
+    double passMs[RenderStats::PassCount] = {};
+    double resident = 0, peak = 0;
+    std::string picture;
+};
+
+Measured RunView(const Settings& settings, const View& view)
+{
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    std::string command = self.string() + " --view " + view.name + " --frames " + std::to_string(settings.frames) +
+                          " --warmup " + std::to_string(settings.warmup);
+    if (settings.passTimes)
+        command += " --pass-times";
+    if (!settings.pictures.empty())
+        command += " --pictures '" + settings.pictures.string() + "'";
+    if (!settings.reference.empty())
+        command += " --reference '" + settings.reference.string() + "'";
+    Measured m;
+    if (FILE* out = popen(command.c_str(), "r"))
+    {
+        char line[1024] = {};
+        while (std::fgets(line, sizeof line, out))
+        {
+            if (std::strncmp(line, "VIEW ", 5) != 0)
+                continue;
+            std::istringstream in(line + 5);
+            in >> m.game.min >> m.game.median >> m.game.cpuMs;
+            for (RenderStats::Counts& c : m.passes)
+                in >> c.draws >> c.triangles;
+            for (double& ms : m.passMs)
+                in >> ms;
+            in >> m.resident >> m.peak;
+            std::getline(in >> std::ws, m.picture);
+            m.ok = bool(in) || !m.picture.empty();
+        }
+        pclose(out);
+    }
+    return m;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,75 +332,37 @@ int main(int argc, char** argv)
             views.push_back(v);
     if (!settings.pictures.empty())
         fs::create_directories(settings.pictures);
-
-    std::printf("load average at the start: %s\n", LoadAverage().c_str());
-    const auto started = std::chrono::steady_clock::now();
-    // The game runs from its folder copy from here on (relative paths).
-    GameRun::Game game({"frames_bench", views.empty() ? "Splash" : views.front().level, 1});
-    if (!game.started)
+    if (!settings.one.empty())
     {
-        std::fprintf(stderr, "bench_frames: no window or GL context\n");
-        return 1;
+        for (const View& v : AllViews())
+            if (v.name == settings.one)
+                return MeasureView(settings, v);
+        std::fprintf(stderr, "bench_frames: no view %s\n", settings.one.c_str());
+        return 2;
     }
-    const double startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // Frames as fast as they come: the swap interval would cap them at 60.
-    if (Platform::Window* window = GameWindow::Instance().hwnd)
-        window->SetSwapInterval(0);
-    std::printf("start-up %.2f s, memory %.0f MiB (peak %.0f MiB)\n\n", startSeconds, ResidentMiB(), PeakMiB());
-    std::printf("%-20s %8s %8s %7s  %-28s %-36s %8s %8s %6s %7s %7s  %s\n", "view", "fps min", "median", "cpu ms",
-                "draws shadow/refl/scene/2d", "triangles shadow/refl/scene/2d", "bare min", "median", "ratio", "MiB",
-                "peak", "picture");
 
-    Application& app = Application::Instance();
-    bool first = true;
+    std::printf("load average at the start: %s\n\n", LoadAverage().c_str());
+    std::printf("%-20s %8s %8s %7s  %-28s %-36s %8s %8s %7s %6s %6s %7s %7s  %s\n", "view", "fps min", "median",
+                "cpu ms", "draws shadow/refl/scene/2d", "triangles shadow/refl/scene/2d", "bare min", "median",
+                "cpu ms", "ratio", "cpu", "MiB", "peak", "picture");
     for (const View& view : views)
     {
-        SetDay(view.intro);
-        if (!first || view.level != "Splash")
-            GameController::Instance().ChangeLevel(view.level);
-        first = false;
-        for (int i = 0; i < settings.warmup && app.m_state == 1; ++i)
-            app.RunFrame();
-        std::vector<double> seconds, cpu;
-        for (int i = 0; i < settings.frames && app.m_state == 1; ++i)
+        const Measured m = RunView(settings, view);
+        if (!m.ok)
         {
-            const auto begin = std::chrono::steady_clock::now();
-            const double cpuBegin = ThreadSeconds();
-            app.RunFrame();
-            cpu.push_back(ThreadSeconds() - cpuBegin);
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            std::printf("%-20s failed\n", view.name.c_str());
+            continue;
         }
-        const std::string shown = app.m_currentLevel ? app.m_currentLevel->name : "";
-        RenderStats::Counts passes[RenderStats::PassCount];
-        std::copy(std::begin(RenderStats::last), std::end(RenderStats::last), passes);
-        const RenderStats::Counts total = RenderStats::Total(passes);
-
-        std::string picture = "-";
-        if (!settings.pictures.empty())
-        {
-            const Picture p = Picture::FromBackBuffer(1600, 900);
-            p.WritePng((settings.pictures / (view.name + ".png")).string());
-            picture = "written";
-            Picture before;
-            if (!settings.reference.empty() && before.ReadPng((settings.reference / (view.name + ".png")).string()))
-            {
-                const PictureDifference d = ComparePictures(before, p);
-                d.picture.WritePng((settings.pictures / (view.name + ".diff.png")).string());
-                char text[96];
-                std::snprintf(text, sizeof text, "changed %.2f%%, mean %.2f, largest %d", d.changedShare * 100.0,
-                              d.meanError, d.largest);
-                picture = text;
-            }
-        }
-        const Rates game = FramesPerSecond(seconds);
+        const RenderStats::Counts total = RenderStats::Total(m.passes);
         const Rates bare = settings.bare ? RunBare(total, settings.frames) : Rates{};
-        const double cpuMs = Median(cpu) * 1000.0;
-        std::printf("%-20s %8.2f %8.2f %7.1f  %-28s %-36s %8.2f %8.2f %7.1f %6.2f %6.2f %7.0f %7.0f  %s%s\n",
-                    view.name.c_str(), game.min, game.median, cpuMs, PassFigures(passes, false).c_str(),
-                    PassFigures(passes, true).c_str(), bare.min, bare.median, bare.cpuMs,
-                    bare.median > 0 ? game.median / bare.median : 0.0, cpuMs > 0 ? bare.cpuMs / cpuMs : 0.0,
-                    ResidentMiB(), PeakMiB(), picture.c_str(),
-                    shown == view.level ? "" : (" (showing " + shown + ")").c_str());
+        std::printf("%-20s %8.2f %8.2f %7.1f  %-28s %-36s %8.2f %8.2f %7.1f %6.2f %6.2f %7.0f %7.0f  %s\n",
+                    view.name.c_str(), m.game.min, m.game.median, m.game.cpuMs, PassFigures(m.passes, false).c_str(),
+                    PassFigures(m.passes, true).c_str(), bare.min, bare.median, bare.cpuMs,
+                    bare.median > 0 ? m.game.median / bare.median : 0.0,
+                    m.game.cpuMs > 0 ? bare.cpuMs / m.game.cpuMs : 0.0, m.resident, m.peak, m.picture.c_str());
+        if (settings.passTimes)
+            std::printf("%-20s pass ms shadow %.1f  reflection %.1f  scene %.1f  2d %.1f\n", "", m.passMs[0],
+                        m.passMs[1], m.passMs[2], m.passMs[3]);
         std::fflush(stdout);
     }
     std::printf("\nload average at the end: %s\n", LoadAverage().c_str());

@@ -180,3 +180,63 @@ TEST(LoadDDS, BrokenFilesGiveIdZeroAndOneRecord)
     EXPECT_EQ(LoadDDS((dir / "missing.dds").string()), 0u);
     EXPECT_EQ(ErrorLog::Instance().m_records.size(), before);
 }
+
+namespace
+{
+struct OpacityCase
+{
+    const char* what;
+    const char* fourCC;
+    uint32_t width, height;
+    std::vector<uint8_t> block; // repeated over every block of every level
+    bool opaque;
+};
+} // namespace
+
+// A picture over the whole screen may hide the scene only when no texel of it
+// lets anything through.
+TEST(DdsOpacity, EveryTexelOfEveryLevelMustBeFullyOpaque)
+{
+    const OpacityCase cases[] = {
+        // DXT1: four colours when the first is above the second.
+        {"DXT1 four colours", "DXT1", 8, 8, {0x00, 0xF8, 0x1F, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, true},
+        {"DXT1 three colours, index 3 used", "DXT1", 8, 8, {0x1F, 0x00, 0x00, 0xF8, 0x00, 0x00, 0x00, 0xC0}, false},
+        {"DXT1 three colours, index 3 unused", "DXT1", 8, 8, {0x1F, 0x00, 0x00, 0xF8, 0x55, 0x55, 0x55, 0x55}, true},
+        // Index 3 only in the padding below a 4 x 2 picture.
+        {"DXT1 transparent padding", "DXT1", 4, 2, {0x1F, 0x00, 0x00, 0xF8, 0x00, 0x00, 0xFF, 0xFF}, true},
+        {"DXT3 all 15", "DXT3", 4, 4, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {"DXT3 one 14", "DXT3", 4, 4, {0xFF, 0xEF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+        // DXT5: end points 255 and 255, every index 0, 1 or 7 (255 in this mode).
+        {"DXT5 all 255", "DXT5", 4, 4, {0xFF, 0xFF, 0x48, 0x92, 0x24, 0xF9, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        // Index 6 is 0 when the first end point is not above the second.
+        {"DXT5 index 6", "DXT5", 4, 4, {0xFF, 0xFF, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"DXT5 second end point below 255",
+         "DXT5",
+         4,
+         4,
+         {0xFF, 0x80, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         false},
+    };
+    for (const OpacityCase& c : cases)
+    {
+        const uint32_t blocks = ((c.width + 3) / 4) * ((c.height + 3) / 4);
+        std::vector<uint8_t> file = MakeDds(c.width, c.height, 1, c.fourCC, 0);
+        for (uint32_t i = 0; i < blocks; ++i)
+            file.insert(file.end(), c.block.begin(), c.block.end());
+        DdsFile::Info info;
+        ASSERT_EQ(DdsFile::Parse(file.data(), file.size(), info), DdsFile::Error::None) << c.what;
+        EXPECT_EQ(DdsFile::Opaque(file.data() + DdsFile::kHeaderEnd, info), c.opaque) << c.what;
+    }
+
+    // A transparent block in the smallest level counts as much as one in the first.
+    std::vector<uint8_t> chain = MakeDds(8, 8, 4, "DXT1", 0);
+    const uint8_t four[8] = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
+    const uint8_t holed[8] = {0x1F, 0x00, 0x00, 0xF8, 0x03, 0, 0, 0};
+    for (int i = 0; i < 4 + 1 + 1; ++i)
+        chain.insert(chain.end(), four, four + 8);
+    chain.insert(chain.end(), holed, holed + 8);
+    DdsFile::Info info;
+    ASSERT_EQ(DdsFile::Parse(chain.data(), chain.size(), info), DdsFile::Error::None);
+    ASSERT_EQ(info.levels.size(), 4u);
+    EXPECT_FALSE(DdsFile::Opaque(chain.data() + DdsFile::kHeaderEnd, info));
+}

@@ -9,6 +9,7 @@
 #include "Engine/Graphics/Assets/Model.h"
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/DebugDraw.h"
@@ -98,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "u_shadowmap",
                      "u_material.texture_diffuse",
                      "u_material.texture_specular",
+                     "u_hasSpecular",
+                     "u_shadowTexel",
+                     "u_shadowBiasUnit",
                      "u_clipPlane"}},
+        ProgramCase{"depth",
+                    "animated.vert",
+                    "depth.frag",
+                    {"model", "view", "projection", "u_animated", "gBones[0]", "u_clipPlane"}},
         ProgramCase{"outline",
                     "outline.vert",
                     "outline.frag",
@@ -160,6 +168,8 @@ TEST(RenderTargets, CompleteAndShadowBindClearsOnlyDepth)
 {
     REQUIRE_GL();
     GraphicsSystem& gs = GraphicsSystem::Instance();
+    ShadowMap::Instance().EnsureTarget();
+    Water::Instance().EnsureTarget();
     EXPECT_TRUE(gs.sceneTarget->IsComplete());
     EXPECT_TRUE(ShadowMap::Instance().target->IsComplete());
     EXPECT_TRUE(Water::Instance().reflection->IsComplete());
@@ -182,6 +192,8 @@ TEST(RenderTargets, OnlyTheLevelTheirFilterReads)
     EXPECT_FALSE(RenderBuffer::UsesMipmaps(GL_LINEAR));
     EXPECT_FALSE(RenderBuffer::UsesMipmaps(GL_NEAREST));
     EXPECT_TRUE(RenderBuffer::UsesMipmaps(GL_LINEAR_MIPMAP_LINEAR));
+    ShadowMap::Instance().EnsureTarget();
+    Water::Instance().EnsureTarget();
     for (const RenderBuffer* target : {ShadowMap::Instance().target.get(), Water::Instance().reflection.get(),
                                        GraphicsSystem::Instance().sceneTarget.get()})
     {
@@ -495,6 +507,204 @@ TEST_F(FixtureScene, WaterReflectsAndMoves)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     FrameClock::Instance().m_dt = 0;
     (void)gs;
+}
+
+TEST_F(FixtureScene, ModelsThatCannotReachAPassAreLeftOutOfIt)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    Draw();
+    const RenderStats::Counts shadow = RenderStats::last[RenderStats::Shadow];
+    const RenderStats::Counts scene = RenderStats::last[RenderStats::Scene];
+    ASSERT_GT(shadow.draws, 0);
+
+    // Behind the camera, and so far along z that its shadow falls on nothing
+    // the camera sees: in no pass at all.
+    gs.PushModel(Item(cube.get(), {0, 2, 60}, {2, 2, 2}, {0.1f, 0.9f, 0.1f, 1}));
+    // High above the picture, but the sun throws its shadow onto the ground
+    // in view: only in the shadow pass.
+    gs.PushModel(Item(cube.get(), {-15, 15, -10}, {2, 2, 2}, {0.1f, 0.9f, 0.1f, 1}));
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Scene].draws, scene.draws);
+    EXPECT_EQ(RenderStats::last[RenderStats::Shadow].draws, shadow.draws + 1);
+
+    // An outline reaches past its model: a model just out of the picture
+    // whose ring shows is drawn, ring and all. It is moved out along the left
+    // edge of the view until it is just out of it.
+    const Visibility::Planes view = Visibility::FrustumPlanes(gs.projection * gs.view);
+    const Vec3 eye = CameraManager::Instance().GetActiveCamera()->position;
+    Vec3 at = eye + (gs.ScreenToWorld(Vec2(0.0f, 225.0f)) - eye) * 10.0f;
+    ModelDrawItem ringed = Item(cube.get(), at, {1, 1, 1}, {0.8f, 0.2f, 0.2f, 1});
+    while (!Visibility::Outside(view, Visibility::ItemBox(ringed)))
+    {
+        at.x -= 0.02f;
+        ringed.modelMatrix = Mat4::Translation(at);
+    }
+    ringed.outlined = true;
+    ringed.outlineThickness = 0.5f;
+    ringed.outlineColor = Vec4(0, 1, 0, 1);
+    gs.PushModel(ringed);
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Scene].draws, scene.draws + 2) << "the model and its ring";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Opaque models write their depth before anything is lit; what shows must not
+// change: the nearer model over the farther one, and the farther one's ring
+// only around it, never over the model in front.
+TEST_F(FixtureScene, OpaqueModelsGoFirstAndHideWhatTheyHidBefore)
+{
+    TextureRecord opaque;
+    opaque.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    cube->meshes[0].diffuse = &opaque;
+    ground->meshes[0].diffuse = &opaque;
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    ModelDrawItem far = Item(cube.get(), {-1, 2, -12}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+    far.outlined = true;
+    far.outlineThickness = 0.3f;
+    far.outlineColor = Vec4(0, 1, 0, 1);
+    ASSERT_TRUE(GraphicsSystem::Opaque(far));
+    gs.PushModel(far);
+    gs.PushModel(Item(cube.get(), {0, 2, -9}, {2, 2, 2}, {0.1f, 0.1f, 0.9f, 1}));
+    Draw(); // adds the ground and the red box
+    cube->meshes[0].diffuse = nullptr;
+    ground->meshes[0].diffuse = nullptr;
+
+    // Sky, the depth of the ground and three boxes, the four lit, one ring.
+    EXPECT_EQ(RenderStats::last[RenderStats::Scene].draws, 1 + 4 + 4 + 1);
+    // Faces towards the camera are edge-on to the sun: ambient light only.
+    const auto behind = PixelOfWorld({-0.5f, 2, -11}); // the far box's face, behind the near box
+    EXPECT_GT(behind[2], behind[0] + 30) << "the near box in front " << Rgb(behind);
+    EXPECT_LT(behind[1], 60) << "no ring over the near box " << Rgb(behind);
+    const auto seen = PixelOfWorld({-1.9f, 2, -11}); // the far box's face, in the open
+    EXPECT_GT(seen[0], seen[2] + 30) << Rgb(seen);
+    const auto ring = PixelOfWorld({-2.15f, 2, -11});
+    EXPECT_GT(ring[1], 200) << Rgb(ring);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A long see-through box is drawn before an opaque one inside it (its far end
+// is farther): the opaque box stays hidden behind the see-through front, and
+// what lies behind both must show through exactly as without it.
+TEST_F(FixtureScene, AnOpaqueModelHiddenBehindASeeThroughOneChangesNothing)
+{
+    TextureRecord opaque;
+    opaque.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    ModelDrawItem glass = Item(ground.get(), {0, 2, -18}, {2, 2, 24}, {0.2f, 0.9f, 0.9f, 1});
+    glass.model = cube.get();
+    glass.alpha = 0.5f;
+    glass.castShadow = false;
+    ModelDrawItem inside = Item(cube.get(), {0, 2, -20}, {1, 1, 1}, {0.9f, 0.1f, 0.9f, 1});
+    inside.castShadow = false;
+    const Vec3 face(0, 2, -19.5f);
+
+    gs.PushModel(glass);
+    Draw();
+    const auto without = PixelOfWorld(face);
+    cube->meshes[0].diffuse = &opaque;
+    gs.PushModel(glass);
+    gs.PushModel(inside);
+    ASSERT_TRUE(GraphicsSystem::Opaque(inside));
+    ASSERT_FALSE(GraphicsSystem::Opaque(glass));
+    Draw();
+    cube->meshes[0].diffuse = nullptr;
+    EXPECT_EQ(Rgb(PixelOfWorld(face)), Rgb(without));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FixtureScene, OnlyAnOpaquePictureOverTheWholeAreaHidesThe3DPasses)
+{
+    TextureManager& tm = TextureManager::Instance();
+    const GLuint checker = *tm.FindTexture("TestChecker.dds");
+    const GLuint alpha = *tm.FindTexture("TestAlpha.dds");
+    ASSERT_TRUE(TextureIsOpaque(checker));
+    ASSERT_FALSE(TextureIsOpaque(alpha));
+    // The sprite projection spans the 800 x 600 start-up window.
+    auto cover = [](GLuint texture, float opacity, float width) {
+        UIDrawItem u;
+        u.model = Mat4::Scale(width, 600, 1);
+        u.colour = Vec4(0, 1, 0, opacity);
+        u.tintFactor = 1;
+        u.texture = texture;
+        u.depth = 0.5f;
+        SpriteRenderer::Instance().Push(u);
+    };
+    struct Case
+    {
+        const char* what;
+        GLuint texture;
+        float opacity, width;
+        bool hides;
+    };
+    for (const Case& c :
+         {Case{"opaque, whole area", checker, 1.0f, 800.0f, true}, Case{"see-through", checker, 0.99f, 800.0f, false},
+          Case{"texture with holes", alpha, 1.0f, 800.0f, false}, Case{"a column short", checker, 1.0f, 798.0f, false}})
+    {
+        cover(c.texture, c.opacity, c.width);
+        Draw();
+        const bool hidden =
+            RenderStats::last[RenderStats::Shadow].draws == 0 && RenderStats::last[RenderStats::Scene].draws == 0;
+        EXPECT_EQ(hidden, c.hides) << c.what;
+        EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, 2) << c.what << ": the picture and the copy";
+    }
+    // What shows is the picture (tinted green), over the sky and the box alike.
+    cover(checker, 1.0f, 800.0f);
+    Draw();
+    for (const auto& [x, y] : {std::pair{400, 80}, std::pair{400, 300}, std::pair{100, 500}, std::pair{700, 200}})
+    {
+        const auto c = PixelAt(x, y);
+        EXPECT_GT(c[1], 200) << Rgb(c);
+        EXPECT_LT(c[0] + c[2], 40) << Rgb(c);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The scene target reaches the window inside the letterbox bars, copied
+// texel for texel when it has the drawing area's size, scaled otherwise.
+TEST_F(FixtureScene, TheCopyToTheWindowFillsTheDrawingAreaOnly)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    std::unique_ptr<RenderBuffer> startUp = std::move(gs.sceneTarget);
+    for (const auto& [w, h] :
+         {std::pair{gs.window->width, gs.window->height}, std::pair{startUp->texWidth, startUp->texHeight}})
+    {
+        gs.sceneTarget = std::make_unique<RenderBuffer>(w, h, RenderBufferDesc{});
+        gs.sceneTarget->Bind();
+        glClearColor(0.2f, 0.8f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 1);
+        gs.DrawScreenQuad();
+        glFinish();
+        const int top = int(gs.letterboxY) + gs.window->height;
+        for (int y : {int(gs.letterboxY), top / 2, top - 1})
+            EXPECT_EQ(Rgb(PixelAt(400, y)), "51,204,102") << w << " x " << h << ", row " << y;
+        for (int y : {int(gs.letterboxY) - 1, top})
+            EXPECT_EQ(Rgb(PixelAt(400, y)), "0,0,0") << w << " x " << h << ", bar row " << y;
+    }
+    gs.sceneTarget = std::move(startUp);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FixtureScene, TheShadowMapAndTheReflectionExistOnlyWhileUsed)
+{
+    ShadowMap& shadow = ShadowMap::Instance();
+    Water& water = Water::Instance();
+    Draw(); // a sun, no water
+    EXPECT_NE(shadow.target, nullptr);
+    EXPECT_EQ(water.reflection, nullptr);
+
+    ModelDrawItem pool = Item(ground.get(), {0, 0.1f, -4}, {6, 1, 4}, {0.1f, 0.3f, 0.6f, 1});
+    water.Submit(pool, 0.1f);
+    Draw();
+    ASSERT_NE(water.reflection, nullptr);
+    EXPECT_EQ(water.reflection->texWidth, GraphicsSystem::Instance().window->width) << "the start-up drawing size";
+
+    LightRegistry::Instance().Clear(); // a level without a sun
+    Draw();
+    EXPECT_EQ(shadow.target, nullptr);
+    EXPECT_EQ(water.reflection, nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST(TexturesFolder, NamesAreFilteredAndListed)

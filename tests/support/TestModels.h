@@ -1,7 +1,8 @@
 #pragma once
 // Plain shapes for drawing tests and benchmarks: a unit cube and a unit
 // ground quad (scaled by the model matrix), and a lit, shadow-casting draw
-// item of one. Building them needs a current GL context.
+// item of one. Building them needs a current GL context. Their vertex box is
+// the unit cube, as for a loaded model, so the renderer culls them alike.
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,8 @@ inline std::unique_ptr<Model> Cube()
     AddFace(m, {0, -1, 0}, {1, 0, 0}, {0, 0, 1});
     m.SetupBuffers();
     model->meshes.push_back(std::move(m));
+    model->localMin = Vec3(-0.5f, -0.5f, -0.5f);
+    model->localMax = Vec3(0.5f, 0.5f, 0.5f);
     return model;
 }
 
@@ -50,6 +53,8 @@ inline std::unique_ptr<Model> Ground()
     AddFace(m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
     m.SetupBuffers();
     model->meshes.push_back(std::move(m));
+    model->localMin = Vec3(-0.5f, 0.5f, -0.5f);
+    model->localMax = Vec3(0.5f, 0.5f, 0.5f);
     return model;
 }
 

@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Assets/DdsFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace DdsFile
@@ -82,6 +83,80 @@ const char* ErrorText(Error e)
         return "DDS file shorter than its image data";
     }
     return "?";
+}
+
+namespace
+{
+// `inside` has bit t set for each texel t (row t / 4, column t % 4) of the
+// block that lies in the picture; the padding of edge blocks is never read.
+bool OpaqueBlock(const uint8_t* b, uint32_t format, unsigned inside)
+{
+    if (format == kFormatDXT1)
+    {
+        // With the first colour not above the second, index 3 is transparent black.
+        const unsigned c0 = unsigned(b[0]) | unsigned(b[1]) << 8, c1 = unsigned(b[2]) | unsigned(b[3]) << 8;
+        if (c0 > c1)
+            return true;
+        for (int t = 0; t < 16; ++t)
+            if ((inside >> t & 1) && ((b[4 + t / 4] >> (2 * (t % 4))) & 3) == 3)
+                return false;
+        return true;
+    }
+    if (format == kFormatDXT3)
+    {
+        for (int t = 0; t < 16; ++t)
+            if ((inside >> t & 1) && ((b[t / 2] >> (4 * (t % 2))) & 0xF) != 0xF)
+                return false;
+        return true;
+    }
+    // DXT5: two alpha end points and sixteen 3-bit indices.
+    const unsigned a0 = b[0], a1 = b[1];
+    uint64_t bits = 0;
+    for (int i = 0; i < 6; ++i)
+        bits |= uint64_t(b[2 + i]) << (8 * i);
+    for (int t = 0; t < 16; ++t)
+    {
+        const unsigned index = unsigned(bits >> (3 * t)) & 7;
+        unsigned alpha;
+        if (index == 0)
+            alpha = a0;
+        else if (index == 1)
+            alpha = a1;
+        else if (a0 > a1)
+            alpha = ((8 - index) * a0 + (index - 1) * a1) / 7;
+        else if (index < 6)
+            alpha = ((6 - index) * a0 + (index - 1) * a1) / 5;
+        else
+            alpha = index == 6 ? 0 : 255;
+        if ((inside >> t & 1) && alpha != 255)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Opaque(const uint8_t* data, const Info& info)
+{
+    if (info.levels.empty() || info.blockSize == 0)
+        return false;
+    for (const Level& level : info.levels)
+    {
+        const uint32_t across = std::max(1u, (level.width + 3) / 4), down = std::max(1u, (level.height + 3) / 4);
+        if (size_t(across) * down * info.blockSize > level.size)
+            return false;
+        for (uint32_t by = 0; by < down; ++by)
+            for (uint32_t bx = 0; bx < across; ++bx)
+            {
+                unsigned inside = 0;
+                for (unsigned t = 0; t < 16; ++t)
+                    if (bx * 4 + t % 4 < level.width && by * 4 + t / 4 < level.height)
+                        inside |= 1u << t;
+                if (!OpaqueBlock(data + level.offset + (size_t(by) * across + bx) * info.blockSize, info.format,
+                                 inside))
+                    return false;
+            }
+    }
+    return true;
 }
 
 Platform::FileRead ReadFile(const std::string& path, std::vector<uint8_t>& out)

@@ -56,6 +56,11 @@ Error Parse(const uint8_t* bytes, size_t size, Info& out, bool topLevelOnly = fa
 
 const char* ErrorText(Error e);
 
+// True when every texel of every planned level has alpha 255, so a picture of
+// it drawn with blending covers what lies under it. `data` is the image data
+// (the file from kHeaderEnd on) that Parse planned `info` for.
+bool Opaque(const uint8_t* data, const Info& info);
+
 // Reads a whole regular file; anything else (missing, a folder or FIFO of
 // that name, unreadable, too large) is refused and says why.
 Platform::FileRead ReadFile(const std::string& path, std::vector<uint8_t>& out);

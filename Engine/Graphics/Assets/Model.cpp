@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Assets/Model.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -96,6 +97,8 @@ void Model::Normalize()
     if (!any)
     {
         boundsMin = boundsMax = scaledMin = scaledMax = Vec3();
+        localMin = Vec3(1e30f, 1e30f, 1e30f); // nothing to draw
+        localMax = Vec3(-1e30f, -1e30f, -1e30f);
         return;
     }
     const Vec3 centre = (mn + mx) * 0.5f;
@@ -114,6 +117,19 @@ void Model::Normalize()
     boundsMax = mx;
     scaledMin = mn * scale;
     scaledMax = mx * scale;
+    localMin = (mn - centre) * scale;
+    localMax = (mx - centre) * scale;
+    // The skinning shaders sum the weights of bones 0..99 that are above 0.
+    maxWeightSum = 0.0f;
+    for (const Mesh& m : meshes)
+        for (const ModelVertex& v : m.vertices)
+        {
+            float sum = 0.0f;
+            for (int i = 0; i < 4; ++i)
+                if (v.weights[i] > 0.0f && v.boneIds[i] < 100u)
+                    sum += v.weights[i];
+            maxWeightSum = std::max(maxWeightSum, sum);
+        }
     if (hasAnimations)
     {
         normalisationTranslation = Mat4::Translation(-(scale * centre));

@@ -119,6 +119,12 @@ public:
     int32_t boneCount = 0;
     Vec3 boundsMin, boundsMax;
     Vec3 scaledMin, scaledMax;
+    // The box of the vertex positions as drawn (after Normalize; the whole of
+    // space until then, so that a model built by hand is never culled) and the
+    // largest sum of bone weights of one vertex, which bounds how far skinning
+    // can move it.
+    Vec3 localMin{-1e30f, -1e30f, -1e30f}, localMax{1e30f, 1e30f, 1e30f};
+    float maxWeightSum = 1.0f;
     std::string modelPath;
     std::string fileName;
     bool hasAnimations = false;

@@ -1,9 +1,27 @@
 #include "Engine/Graphics/Assets/TextureManager.h"
 
+#include <unordered_set>
+
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
 #include "Engine/Graphics/Assets/LoadingTick.h"
 #include "Engine/Platform/FileSystem.h"
+
+namespace
+{
+// Ids of the opaque textures LoadDDS made. They are deleted only at shutdown
+// (TextureManager::Release), so no id here can name another texture meanwhile.
+std::unordered_set<GLuint>& OpaqueTextures()
+{
+    static std::unordered_set<GLuint> ids;
+    return ids;
+}
+} // namespace
+
+bool TextureIsOpaque(GLuint id)
+{
+    return id != 0 && OpaqueTextures().count(id) != 0;
+}
 
 GLuint LoadDDS(const std::string& path)
 {
@@ -46,6 +64,8 @@ GLuint LoadDDS(const std::string& path)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(info.levels.size() - 1));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (DdsFile::Opaque(data, info))
+        OpaqueTextures().insert(id);
     return id;
 }
 
@@ -117,7 +137,10 @@ void TextureManager::Release()
     {
         for (auto& [name, rec] : *cache)
             if (rec.id)
+            {
+                OpaqueTextures().erase(rec.id);
                 glDeleteTextures(1, &rec.id);
+            }
         cache->clear();
     }
 }

@@ -20,6 +20,8 @@ using TextureCache = std::unordered_map<std::string, TextureRecord, Fnv1a>;
 // Loads a DXT1/3/5 DDS file into a new 2-D texture; 0 when the file is missing
 // or unusable (a present but broken file also leaves one error-log record).
 GLuint LoadDDS(const std::string& path);
+// True for a texture LoadDDS made whose every texel has alpha 255.
+bool TextureIsOpaque(GLuint id);
 
 // The game's 2-D textures, found by file name.
 class TextureManager

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "Engine/Graphics/Assets/TextureManager.h"
-#include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Device/RenderStats.h"
+#include "Engine/Graphics/Device/Shader.h"
 
 void Mesh::SetupBuffers()
 {
@@ -39,6 +39,8 @@ void Mesh::Draw(const Shader& shader) const
         glBindTexture(GL_TEXTURE_2D, diffuse->id);
     glActiveTexture(GL_TEXTURE1);
     shader.SetInt("u_material.texture_specular", 1);
+    // Without a map of its own the mesh must not read whatever unit 1 holds.
+    shader.SetInt("u_hasSpecular", specular != nullptr);
     if (specular)
         glBindTexture(GL_TEXTURE_2D, specular->id);
     glActiveTexture(GL_TEXTURE2);

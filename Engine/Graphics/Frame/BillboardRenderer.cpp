@@ -1,7 +1,10 @@
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include <cmath>
+
 #include "Engine/Graphics/Device/RenderStats.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/Visibility.h"
 
 void CreateUnitQuad(GLuint& vao, GLuint& vbo, GLuint& ebo)
 {
@@ -53,9 +56,15 @@ bool BillboardRenderer::PopItem(BillboardDrawItem& out)
 void BillboardRenderer::Draw(const Mat4& projection, const Mat4& view)
 {
     shader.SetMat4("projection", projection);
+    const Visibility::Planes inView = Visibility::FrustumPlanes(projection * view);
     BillboardDrawItem it;
     while (PopItem(it))
     {
+        // The quad faces the camera around its centre: a ball of half its diagonal holds it.
+        const Vec3 centre(it.model(0, 3), it.model(1, 3), it.model(2, 3));
+        const float r = 0.5f * std::sqrt(it.scale.x * it.scale.x + it.scale.y * it.scale.y);
+        if (Visibility::Outside(inView, Visibility::Box{centre - Vec3(r, r, r), centre + Vec3(r, r, r)}))
+            continue;
         Vec2 origin(0, 0), size(1, 1);
         if (it.animated)
         {
@@ -75,6 +84,13 @@ void BillboardRenderer::Draw(const Mat4& projection, const Mat4& view)
         RenderStats::Count(2);
         glBindVertexArray(0);
     }
+}
+
+void BillboardRenderer::Discard()
+{
+    BillboardDrawItem it;
+    while (PopItem(it))
+    {}
 }
 
 void BillboardRenderer::Release()

@@ -30,6 +30,8 @@ public:
     void Push(const BillboardDrawItem& item);
     bool PopItem(BillboardDrawItem& out);
     void Draw(const Mat4& projection, const Mat4& view);
+    // Drops the frame's items undrawn (a picture covers the scene).
+    void Discard();
     void Release();
 
     Shader shader;

@@ -133,6 +133,7 @@ void GraphicsSystem::Init()
 
     toon = &AddShader("toon", "animated.vert", "toon.frag");
     outline = &AddShader("outline", "outline.vert", "outline.frag");
+    AddShader("depth", "animated.vert", "depth.frag");
 
     SpriteSheetLibrary::Instance().LoadAll();
 
@@ -158,6 +159,7 @@ void GraphicsSystem::Init()
     toon = FindShader("toon");
     outline = FindShader("outline");
     screen = FindShader("screen");
+    depth = FindShader("depth");
 }
 
 void GraphicsSystem::InitScreen()
@@ -255,10 +257,14 @@ void GraphicsSystem::SortModels()
     std::sort(sortList.begin(), sortList.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
 }
 
-void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, const Mat4* viewOverride)
+void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, const Mat4* viewOverride,
+                                const std::vector<char>* only)
 {
-    for (auto& [item, key] : sortList)
+    for (size_t i = 0; i < sortList.size(); ++i)
     {
+        ModelDrawItem* item = sortList[i].first;
+        if (only && (i >= only->size() || !(*only)[i]))
+            continue;
         // A quit signal has come: this frame will never be seen, and a long
         // one must not hold the shutdown up.
         if (Platform::QuitSignalPending())
@@ -271,6 +277,54 @@ void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, c
         if (pass == 0 && outlines && item->outlined)
             DrawOutline(*item, viewOverride ? *viewOverride : view);
     }
+}
+
+bool GraphicsSystem::Opaque(const ModelDrawItem& item)
+{
+    if (!item.model || !(item.alpha >= 1.0f) || item.model->meshes.empty())
+        return false;
+    for (const Mesh& mesh : item.model->meshes)
+        if (!mesh.diffuse || !TextureIsOpaque(mesh.diffuse->id))
+            return false;
+    return true;
+}
+
+void GraphicsSystem::DrawDepth(const Mat4& viewMatrix, const Vec4& clipPlane, const std::vector<char>& only)
+{
+    if (!depth)
+        return;
+    depth->SetMat4("view", viewMatrix);
+    depth->SetMat4("projection", projection);
+    depth->SetVec4("u_clipPlane", clipPlane);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(0x00);
+    // Two steps of the depth buffer farther than drawn: a fragment of the lit
+    // pass then passes the usual less-than test at its own depth, and two
+    // surfaces at one depth settle their tie as they always did (the first
+    // drawn stays), while whatever lies behind an opaque model fails.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 2.0f);
+    for (size_t i = 0; i < sortList.size() && i < only.size(); ++i)
+    {
+        const ModelDrawItem& item = *sortList[i].first;
+        if (!only[i] || !item.model)
+            continue;
+        if (item.bones)
+            for (size_t b = 0; b < item.bones->size(); ++b)
+                depth->SetMat4("gBones[" + std::to_string(b) + "]", (*item.bones)[b]);
+        depth->SetInt("u_animated", item.animated);
+        depth->SetMat4("model", item.modelMatrix);
+        for (const Mesh& mesh : item.model->meshes)
+        {
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+            RenderStats::Count(std::int64_t(mesh.indices.size() / 3));
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
 }
 
 void GraphicsSystem::DrawModel(const Shader& shader, const ModelDrawItem& item, int pass)
@@ -332,7 +386,16 @@ void GraphicsSystem::SetLightingUniforms(const Shader& shader)
     shader.SetVec3("viewPosition", cam ? cam->position : Vec3());
     shader.SetMat4("view", view);
     shader.SetMat4("projection", projection);
-    shader.SetMat4("lightSpaceMatrix", ShadowMap::Instance().lightSpaceMatrix);
+    ShadowMap& shadow = ShadowMap::Instance();
+    shader.SetMat4("lightSpaceMatrix", shadow.lightSpaceMatrix);
+    // A shadow-map texel, and its size in world units turned into the light's
+    // depth units: the lit programs' bias against self-shadowing.
+    const Mat4& ls = shadow.lightSpaceMatrix;
+    const float texel = 1.0f / float(std::max(shadow.mapSize, 1));
+    const float across = Vec3(ls(0, 0), ls(0, 1), ls(0, 2)).Length();
+    const float deep = Vec3(ls(2, 0), ls(2, 1), ls(2, 2)).Length();
+    shader.SetFloat("u_shadowTexel", texel);
+    shader.SetFloat("u_shadowBiasUnit", 0.5f * deep * 2.0f * texel / std::max(across, 1e-12f));
     const auto& lights = LightRegistry::Instance().ActiveLights();
     for (const LightData* l : lights)
         l->SetUniforms(shader);
@@ -364,45 +427,191 @@ void GraphicsSystem::Render()
         RenderStats::EndFrame();
         return;
     }
+    RenderStats::Start();
     SortModels();
     LightRegistry& lights = LightRegistry::Instance();
     LightData* sun = lights.HasDirectionalLight() ? lights.GetDirectionalLight() : nullptr;
-    if (sun)
-    {
-        RenderStats::Begin(RenderStats::Shadow);
-        ShadowMap::Instance().Render(*sun);
-    }
     projection = Perspective(cam->fov, aspectRatio);
     view = cam->view;
-
     Water& water = Water::Instance();
-    RenderStats::Begin(RenderStats::Reflection);
-    water.RenderReflection();
-
-    RenderStats::Begin(RenderStats::Scene);
-    sceneTarget->Bind();
-    if (skybox)
-        skybox->Draw(projection, view);
-    if (sun)
-        water.DrawSurface(view, projection, *sun, cam->position);
-    SetLightingUniforms(*toon);
-    DrawModels(*toon, 0);
+    water.Advance();
+    SpriteRenderer& sprites = SpriteRenderer::Instance();
+    sprites.TakeItems();
     DebugDraw& debug = DebugDraw::Instance();
-    if (!debug.Empty())
-        debug.Flush(projection * view);
-    BillboardRenderer::Instance().Draw(projection, view);
-    ParticleRenderer::Instance().Draw(projection, view);
+    // A picture over the whole drawing area hides every 3-D pass.
+    const bool covered = sprites.CoverIndex() >= 0;
+    if (covered)
+    {
+        BillboardRenderer::Instance().Discard();
+        ParticleRenderer::Instance().Discard();
+        debug.points.clear();
+        RenderStats::Begin(RenderStats::Scene);
+        sceneTarget->Bind();
+    }
+    else
+    {
+        PlanFrame(sun);
+        if (sun && m_plan.shadow)
+        {
+            RenderStats::Begin(RenderStats::Shadow);
+            ShadowMap::Instance().Render(*sun, &m_plan.casters, &m_plan.shadowPixels);
+        }
+        if (m_plan.reflection)
+        {
+            RenderStats::Begin(RenderStats::Reflection);
+            water.RenderReflection(&m_plan.inReflection, &m_plan.reflectionPixels, &m_plan.depthInReflection);
+        }
+
+        RenderStats::Begin(RenderStats::Scene);
+        sceneTarget->Bind();
+        if (skybox)
+            skybox->Draw(projection, view);
+        if (sun)
+            water.DrawSurface(view, projection, *sun, cam->position);
+        // After the sky and the water: a model that ends up hidden behind a
+        // see-through one drawn before it must leave them showing.
+        DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthInView);
+        SetLightingUniforms(*toon);
+        DrawModels(*toon, 0, true, nullptr, &m_plan.inView);
+        if (!debug.Empty())
+            debug.Flush(projection * view);
+        BillboardRenderer::Instance().Draw(projection, view);
+        ParticleRenderer::Instance().Draw(projection, view);
+    }
     RenderStats::Begin(RenderStats::Screen);
-    SpriteRenderer::Instance().DrawAll();
+    sprites.DrawAll();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawScreenQuad();
     RenderStats::EndFrame();
 
+    // The big targets are held only while the level uses them.
+    if (!sun)
+        ShadowMap::Instance().Release();
+    if (water.items.empty())
+        water.Release();
     modelList.clear();
     sortList.clear();
     m_frameBones.clear();
     water.EndFrame();
+}
+
+void GraphicsSystem::DepthFirst(const Mat4& clip, const std::vector<char>& drawn, std::vector<char>& first) const
+{
+    // A see-through model drawn earlier and nearer keeps a later opaque one
+    // from showing where they overlap; what lies behind that one must then
+    // still be drawn, so its depth may not go first. Rectangles on the
+    // screen and distances along the view decide the overlap.
+    struct Shape
+    {
+        Visibility::Rect rect;
+        Visibility::Depths depths;
+    };
+    std::vector<Shape> seeThrough;
+    for (size_t i = 0; i < sortList.size(); ++i)
+    {
+        if (!drawn[i])
+            continue;
+        const Shape s{Visibility::Project(clip, m_plan.boxes[i]), Visibility::DepthRange(clip, m_plan.boxes[i])};
+        if (!Opaque(*sortList[i].first))
+        {
+            seeThrough.push_back(s);
+            continue;
+        }
+        first[i] = std::none_of(seeThrough.begin(), seeThrough.end(), [&](const Shape& t) {
+            return t.depths.nearest < s.depths.farthest && !t.rect.Intersect(s.rect).Empty();
+        });
+    }
+}
+
+void GraphicsSystem::PlanFrame(const LightData* sun)
+{
+    using namespace Visibility;
+    FramePlan& p = m_plan;
+    const size_t n = sortList.size();
+    p.boxes.resize(n);
+    p.inView.assign(n, 0);
+    p.inReflection.assign(n, 0);
+    p.casters.assign(n, 0);
+    p.depthInView.assign(n, 0);
+    p.depthInReflection.assign(n, 0);
+    p.reflection = p.shadow = false;
+    for (size_t i = 0; i < n; ++i)
+        p.boxes[i] = ItemBox(*sortList[i].first);
+
+    const Mat4 clip = projection * view;
+    const Planes viewPlanes = FrustumPlanes(clip);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const ModelDrawItem& item = *sortList[i].first;
+        // The outline ring reaches its thickness beyond the model.
+        const Box box = item.outlined ? p.boxes[i].Grown(item.outlineThickness) : p.boxes[i];
+        p.inView[i] = !Outside(viewPlanes, box);
+    }
+
+    // Opaque models hide what lies behind them: their depth goes first.
+    DepthFirst(clip, p.inView, p.depthInView);
+
+    // The reflection is read only by a water surface in view, drawn only under a sun.
+    Water& water = Water::Instance();
+    Mat4 reflectedClip;
+    Rect reflectedNdc;
+    if (sun && water.hasWater && !water.items.empty())
+    {
+        const Water::Item& w = water.items.front();
+        ModelDrawItem surface = w.item;
+        surface.bones = &w.bones;
+        const Box box = ItemBox(surface);
+        if (!Outside(viewPlanes, box))
+        {
+            // The surface reads its own screen position, moved by up to the
+            // du/dv strength (0.02 of the picture), filtered over one more pixel.
+            const Rect screen = Project(clip, box).Grown(0.04f, 0.04f).Intersect(Rect::Whole());
+            // The reflection's rows run the other way up from the screen's.
+            reflectedNdc = Rect{screen.x0, -screen.y1, screen.x1, -screen.y0};
+            p.reflectionPixels = ToPixels(reflectedNdc, water.targetWidth, water.targetHeight, 2);
+            p.reflection = !p.reflectionPixels.Empty();
+        }
+        if (p.reflection)
+        {
+            reflectedClip = projection * CameraManager::Instance().GetReflectedView(w.height);
+            const Planes reflected = FrustumPlanes(reflectedClip, reflectedNdc);
+            for (size_t i = 0; i < n; ++i)
+                // Below the water plane everything is clipped away.
+                p.inReflection[i] = !Outside(reflected, p.boxes[i]) && p.boxes[i].max.y >= w.height;
+            DepthFirst(reflectedClip, p.inReflection, p.depthInReflection);
+        }
+    }
+
+    if (!sun)
+        return;
+    // The shadow map is read by the models of the scene and the reflection
+    // passes, each at the points of its view that it draws.
+    ShadowMap& shadow = ShadowMap::Instance();
+    const Mat4 light = ShadowMap::ComputeLightSpace(shadow.centre, sun->direction, shadow.halfWidth, shadow.halfHeight);
+    Rect inScene, inReflection;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (p.inView[i])
+            inScene = inScene.Union(Project(light, p.boxes[i]));
+        if (p.inReflection[i])
+            inReflection = inReflection.Union(Project(light, p.boxes[i]));
+    }
+    inScene = inScene.Intersect(ProjectView(light, clip));
+    if (p.reflection)
+        inReflection = inReflection.Intersect(ProjectView(light, reflectedClip, reflectedNdc));
+    else
+        inReflection = Rect{};
+    // Three texels more: the filtered reads around each point.
+    const Rect read = inScene.Union(inReflection).Intersect(Rect::Whole());
+    const float texel = 2.0f / float(std::max(shadow.mapSize, 1));
+    const Rect region = read.Grown(3 * texel, 3 * texel);
+    p.shadowPixels = ToPixels(read, shadow.mapSize, shadow.mapSize, 3);
+    p.shadow = !p.shadowPixels.Empty();
+    if (!p.shadow)
+        return;
+    for (size_t i = 0; i < n; ++i)
+        p.casters[i] = sortList[i].first->castShadow && !Project(light, p.boxes[i]).Intersect(region).Empty();
 }
 
 void GraphicsSystem::DrawScreenQuad()
@@ -411,14 +620,26 @@ void GraphicsSystem::DrawScreenQuad()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
-    screen->SetInt("debug", 0);
-    screen->SetInt("screenTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(quadVao);
-    glBindTexture(GL_TEXTURE_2D, sceneTarget->texture);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    const int w = window->width, h = window->height;
+    if (sceneTarget->texWidth == w && sceneTarget->texHeight == h)
+    {
+        // Texel for pixel: the colours are copied as they are, without a program.
+        const GLint x = GLint(letterboxX), y = GLint(letterboxY);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->framebuffer);
+        glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    else
+    {
+        screen->SetInt("debug", 0);
+        screen->SetInt("screenTexture", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(quadVao);
+        glBindTexture(GL_TEXTURE_2D, sceneTarget->texture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+    }
     RenderStats::Count(2);
-    glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_STENCIL_TEST);
 }
@@ -486,6 +707,6 @@ void GraphicsSystem::ReleaseTextures()
     for (auto& [name, shader] : shaders)
         glDeleteProgram(shader.id);
     shaders.clear();
-    toon = screen = outline = nullptr;
+    toon = screen = outline = depth = nullptr;
     Shader::ForgetCurrentProgram();
 }

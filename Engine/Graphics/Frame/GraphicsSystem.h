@@ -15,6 +15,7 @@
 #include "Engine/Graphics/Device/RenderBuffer.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Frame/ModelDrawItem.h"
+#include "Engine/Graphics/Frame/Visibility.h"
 
 class GameWindow;
 class ShadowMap;
@@ -22,6 +23,7 @@ class Skybox;
 class Model;
 class CameraManager;
 class DebugDraw;
+struct LightData;
 
 // The renderer: shader registry, per-frame model queue, the frame's passes
 // into the off-screen scene target and the letterboxed copy to the window.
@@ -52,8 +54,41 @@ public:
     void PushModel(const ModelDrawItem& item);
 
     void SortModels();
-    // Pass 0 the scene, 1 the shadow map. viewOverride replaces the frame's view for outlines.
-    void DrawModels(const Shader& shader, int pass, bool outlines = true, const Mat4* viewOverride = nullptr);
+
+    // What each pass of the frame draws, worked out from the sorted models,
+    // the camera, the sun and the water before anything is drawn. A pass
+    // leaves out every model that cannot reach a pixel it shows, and runs only
+    // over the pixels the rest of the frame reads.
+    struct FramePlan
+    {
+        std::vector<Visibility::Box> boxes; // per sort-list entry, world space
+        std::vector<char> inView;           // the scene pass (and its outlines)
+        std::vector<char> inReflection;     // the reflection pass
+        std::vector<char> casters;          // the shadow pass
+        std::vector<char> depthInView;      // opaque models of the scene pass, depth first
+        std::vector<char> depthInReflection;
+        bool reflection = false; // the water shows and reads its reflection
+        Visibility::Pixels reflectionPixels;
+        bool shadow = false; // some drawn model reads the shadow map
+        Visibility::Pixels shadowPixels;
+    };
+    // The plan for the sorted models of this frame (projection and view set).
+    void PlanFrame(const LightData* sun);
+    // Flags in `first` the entries of `drawn` whose depth can go first in a pass seen
+    // through `clip`: opaque, and not behind a see-through model drawn before them.
+    void DepthFirst(const Mat4& clip, const std::vector<char>& drawn, std::vector<char>& first) const;
+    const FramePlan& Plan() const { return m_plan; }
+    // Pass 0 the scene, 1 the shadow map. viewOverride replaces the frame's view for outlines;
+    // `only`, one flag per entry of the sort list, leaves out the entries that are 0.
+    void DrawModels(const Shader& shader, int pass, bool outlines = true, const Mat4* viewOverride = nullptr,
+                    const std::vector<char>* only = nullptr);
+    // Writes only the depth of the flagged entries (colour and stencil untouched), with
+    // the vertex program of the lit pass, so that the lit pass after it shades each
+    // pixel once; `clipPlane` as in the lit pass.
+    void DrawDepth(const Mat4& viewMatrix, const Vec4& clipPlane, const std::vector<char>& only);
+    // True when every pixel the item draws is fully opaque: the texture of each mesh is
+    // opaque and the item's alpha is 1, so whatever lies behind it never shows.
+    static bool Opaque(const ModelDrawItem& item);
     void DrawModel(const Shader& shader, const ModelDrawItem& item, int pass);
     void DrawOutline(const ModelDrawItem& item, const Mat4& viewMatrix);
     void SetLightingUniforms(const Shader& shader);
@@ -86,6 +121,7 @@ public:
     Shader* toon = nullptr;
     Shader* screen = nullptr;
     Shader* outline = nullptr;
+    Shader* depth = nullptr;
     float aspectRatio = 16.0f / 9.0f;
     unsigned letterboxX = 0, letterboxY = 0;
     std::vector<std::string>& modelNames = ModelManager::Instance().modelNames;
@@ -111,5 +147,6 @@ private:
     void TakeModels();
 
     LockFreeList<RequestNode> m_requests;
+    FramePlan m_plan;
     std::deque<std::vector<Mat4>> m_frameBones; // bone copies of this frame's models
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Engine/Graphics/Device/RenderStats.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Device/RenderStats.h"
 
 ParticleRenderer& ParticleRenderer::Instance()
 {
@@ -102,6 +102,12 @@ void ParticleRenderer::Draw(const Mat4& projection, const Mat4& view)
     }
     glBlendFuncSeparate(GLenum(srcRgb), GLenum(dstRgb), GLenum(srcAlpha), GLenum(dstAlpha));
     glEnable(GL_DEPTH_TEST);
+    records.clear();
+}
+
+void ParticleRenderer::Discard()
+{
+    Take();
     records.clear();
 }
 

@@ -33,6 +33,8 @@ public:
     // Any thread: queues the item (moved into the renderer's list).
     void Push(ParticleDrawItem item);
     void Draw(const Mat4& projection, const Mat4& view);
+    // Drops the frame's items undrawn (a picture covers the scene).
+    void Discard();
     void Release();
     // Main thread: moves every pushed item into records, oldest first.
     void Take();

@@ -13,6 +13,16 @@ ShadowMap& ShadowMap::Instance()
 
 void ShadowMap::Init()
 {
+    target.reset();
+    shader = GraphicsSystem::Instance().AddShader("shadow", "shadow.vert", "shadow.frag");
+    halfWidth = halfHeight = 6000.0f;
+    centre = Vec3(0, 450, 0);
+}
+
+void ShadowMap::EnsureTarget()
+{
+    if (target)
+        return;
     RenderBufferDesc d;
     d.wrap = GL_CLAMP_TO_EDGE;
     d.filter = GL_LINEAR;
@@ -25,9 +35,12 @@ void ShadowMap::Init()
     d.clearDepth = true;
     d.clearStencil = false;
     target = std::make_unique<RenderBuffer>(mapSize, mapSize, d);
-    shader = GraphicsSystem::Instance().AddShader("shadow", "shadow.vert", "shadow.frag");
-    halfWidth = halfHeight = 6000.0f;
-    centre = Vec3(0, 450, 0);
+    // The lighting programs read it through a shadow sampler: the hardware
+    // compares and filters four depths in one read.
+    glBindTexture(GL_TEXTURE_2D, target->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 Mat4 ShadowMap::ComputeLightSpace(const Vec3& c, const Vec3& direction, float hw, float hh)
@@ -43,8 +56,9 @@ Mat4 ShadowMap::ComputeLightSpace(const Vec3& c, const Vec3& direction, float hw
     return projection * view;
 }
 
-void ShadowMap::Render(const LightData& light)
+void ShadowMap::Render(const LightData& light, const std::vector<char>* casters, const Visibility::Pixels* region)
 {
+    EnsureTarget();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     const Vec4& cc = gs.clearColor;
     glClearColor(cc.x, cc.y, cc.z, cc.w);
@@ -54,9 +68,23 @@ void ShadowMap::Render(const LightData& light)
     shader.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
 
     glEnable(GL_DEPTH_TEST);
-    target->Bind();
+    // Texels outside the region are not drawn: no fragment of this frame reads
+    // them. A clear held to a region is drawn like a model, texel by texel, and
+    // costs more than clearing the whole map once the region passes about
+    // two fifths of it.
+    const bool wholeClear = !region || double(region->width) * region->height > 0.4 * double(mapSize) * mapSize;
+    if (wholeClear)
+        target->Bind();
+    if (region)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region->x, region->y, region->width, region->height);
+    }
+    if (!wholeClear)
+        target->Bind();
     glDisable(GL_CULL_FACE);
-    gs.DrawModels(shader, 1);
+    gs.DrawModels(shader, 1, true, nullptr, casters);
+    glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glEnable(GL_CULL_FACE);

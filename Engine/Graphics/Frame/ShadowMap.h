@@ -1,23 +1,35 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Engine/Core/Math.h"
 #include "Engine/Graphics/Device/RenderBuffer.h"
 #include "Engine/Graphics/Device/Shader.h"
+#include "Engine/Graphics/Frame/Visibility.h"
 
 struct LightData;
 
 // Depth of the shadow casters seen from the directional light through an
-// orthographic box around a centre that each level sets.
+// orthographic box around a centre that each level sets. The depth target is
+// made on the first shadow pass and given back when a frame has no
+// directional light, so only a level with a sun holds its memory.
 class ShadowMap
 {
 public:
     static ShadowMap& Instance();
 
-    // Creates the depth target (mapSize squared) and the "shadow" program.
+    // The "shadow" program and the start-up box; the target (mapSize squared)
+    // is made again by the next pass.
     void Init();
-    void Render(const LightData& light);
+    // The shadow pass. `casters` (one flag per entry of the graphics system's
+    // sort list) and `region` (the texels that frame's fragments read) leave
+    // out what cannot reach the picture; null draws everything, everywhere.
+    void Render(const LightData& light, const std::vector<char>* casters = nullptr,
+                const Visibility::Pixels* region = nullptr);
     void UseExteriorSettings();
+    // Makes the depth target when there is none; it compares depths when
+    // sampled (a shadow sampler gets lit 1 or shadowed 0 per texel, filtered).
+    void EnsureTarget();
     void Release();
 
     // View and projection of the light for a box around `centre`. A zero

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "Engine/Graphics/Assets/DdsFile.h"
-#include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Device/RenderStats.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
 
 const char* const Skybox::kFaceNames[6] = {"right.dds", "left.dds", "top.dds", "bottom.dds", "back.dds", "front.dds"};
 

@@ -1,12 +1,14 @@
 #include "Engine/Graphics/Frame/SpriteRenderer.h"
 
-#include <map>
+#include <algorithm>
+#include <cmath>
 
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Graphics/Device/GameWindow.h"
+#include "Engine/Graphics/Device/RenderStats.h"
 #include "Engine/Graphics/Frame/BillboardRenderer.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
-#include "Engine/Graphics/Device/RenderStats.h"
 
 SpriteRenderer& SpriteRenderer::Instance()
 {
@@ -126,8 +128,11 @@ void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& s
 {
     if (centred)
         p.x -= CentreShift(line, scale.x);
-    glBindVertexArray(textVao);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    // The whole line goes up in one fresh buffer: rewriting one buffer per
+    // glyph would make the driver finish every draw still reading it.
+    std::vector<float> quads;
+    std::vector<GLuint> textures;
+    quads.reserve(line.size() * 24);
     for (char c : line)
     {
         const Glyph* g = GlyphOf(c);
@@ -139,12 +144,21 @@ void SpriteRenderer::DrawTextLine(const std::string& line, Vec2 p, const Vec2& s
         const float right = left + g->size.x * scale.x;
         const float v[24] = {left, top, 0, 0, left,  bottom, 0, 1, right, bottom, 1, 1,
                              left, top, 0, 0, right, bottom, 1, 1, right, top,    1, 0};
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-        glBindTexture(GL_TEXTURE_2D, g->texture);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        RenderStats::Count(2);
+        quads.insert(quads.end(), v, v + 24);
+        textures.push_back(g->texture);
         p.x += g->advance.x / 64.0f * scale.x;
         p.y += g->advance.y / 64.0f * scale.y;
+    }
+    if (textures.empty())
+        return;
+    glBindVertexArray(textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_DYNAMIC_DRAW);
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glDrawArrays(GL_TRIANGLES, GLint(6 * i), 6);
+        RenderStats::Count(2);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
@@ -186,20 +200,49 @@ void SpriteRenderer::DrawSprite(const UIDrawItem& item)
     glBindVertexArray(0);
 }
 
+void SpriteRenderer::TakeItems()
+{
+    const size_t taken = m_frame.size();
+    UIDrawItem item;
+    while (PopItem(item))
+        m_frame.push_back(item);
+    if (m_frame.size() != taken)
+        std::stable_sort(m_frame.begin(), m_frame.end(),
+                         [](const UIDrawItem& a, const UIDrawItem& b) { return a.depth > b.depth; });
+}
+
+bool SpriteRenderer::Covers(const UIDrawItem& item) const
+{
+    if (item.isText || !(item.colour.w >= 1.0f) || !TextureIsOpaque(item.texture))
+        return false;
+    const Mat4 m = projection * item.model;
+    // Turned or sheared quads never count, whatever their corners say.
+    if (m(0, 1) != 0.0f || m(1, 0) != 0.0f || m(3, 0) != 0.0f || m(3, 1) != 0.0f || m(3, 3) != 1.0f)
+        return false;
+    const float halfX = std::fabs(m(0, 0)) * 0.5f, halfY = std::fabs(m(1, 1)) * 0.5f;
+    return m(0, 3) - halfX <= -1.0f && m(0, 3) + halfX >= 1.0f && m(1, 3) - halfY <= -1.0f && m(1, 3) + halfY >= 1.0f;
+}
+
+int SpriteRenderer::CoverIndex() const
+{
+    for (int i = int(m_frame.size()) - 1; i >= 0; --i)
+        if (Covers(m_frame[size_t(i)]))
+            return i;
+    return -1;
+}
+
 void SpriteRenderer::DrawAll()
 {
+    TakeItems();
     glClear(GL_DEPTH_BUFFER_BIT);
     spriteShader.SetMat4("projection", projection);
     fontShader.SetMat4("projection", projection);
     glActiveTexture(GL_TEXTURE0);
-    std::multimap<float, UIDrawItem, std::greater<float>> ordered;
-    UIDrawItem item;
-    while (PopItem(item))
-        ordered.emplace(item.depth, item);
     // Painter's order: an item at the same depth as an earlier one must still cover it.
     glDepthFunc(GL_LEQUAL);
-    for (const auto& [depth, it] : ordered)
+    for (size_t i = size_t(std::max(CoverIndex(), 0)); i < m_frame.size(); ++i)
     {
+        const UIDrawItem& it = m_frame[i];
         if (it.isText)
         {
             fontShader.SetFloat("depth", it.depth);
@@ -211,6 +254,7 @@ void SpriteRenderer::DrawAll()
     }
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
+    m_frame.clear();
 }
 
 void SpriteRenderer::Release()

@@ -22,6 +22,16 @@ public:
     // Any thread: queues a copy of the item.
     void Push(const UIDrawItem& item);
     bool PopItem(UIDrawItem& out);
+    // Main thread: takes the queued items into this frame's list, in drawing
+    // order (larger depths first, equal depths as taken). DrawAll takes them too.
+    void TakeItems();
+    // The position in that list of the last item that paints every pixel of
+    // the drawing area opaquely, or -1: nothing drawn before it can show.
+    int CoverIndex() const;
+    // A sprite (not a text) that covers the whole drawing area with alpha 1:
+    // full opacity, a texture LoadDDS found opaque, not turned.
+    bool Covers(const UIDrawItem& item) const;
+    // Draws the frame's items from the last cover on and empties the list.
     void DrawAll();
     void Release();
 
@@ -56,6 +66,7 @@ private:
     void DrawSprite(const UIDrawItem& item);
 
     LockFreeList<UIDrawItem> m_items;
+    std::vector<UIDrawItem> m_frame;
     // Font names already reported as not loaded: one record each.
     std::unordered_set<std::string> m_unknownFonts;
 };

@@ -25,9 +25,17 @@ void Water::Init()
     dudvTexture = TextureManager::Instance().FindTexture("water_dudv.dds");
     normalTexture = TextureManager::Instance().FindTexture("water_normals.dds");
     moveFactor = 0.0f;
+    reflection.reset();
+    targetWidth = GameWindow::Instance().width;
+    targetHeight = GameWindow::Instance().height;
+}
+
+void Water::EnsureTarget()
+{
+    if (reflection)
+        return;
     RenderBufferDesc d; // colour RGBA8 with a depth-stencil renderbuffer
-    GameWindow& w = GameWindow::Instance();
-    reflection = std::make_unique<RenderBuffer>(w.width, w.height, d);
+    reflection = std::make_unique<RenderBuffer>(targetWidth, targetHeight, d);
 }
 
 void Water::Submit(const ModelDrawItem& item, float height)
@@ -48,23 +56,40 @@ float Water::AdvanceMoveFactor(float f, float realDt)
     return f >= 1.0f ? 0.0f : f;
 }
 
-void Water::RenderReflection()
+void Water::Advance()
+{
+    if (hasWater && !items.empty())
+        moveFactor = AdvanceMoveFactor(moveFactor, float(FrameClock::Instance().m_dt));
+}
+
+void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pixels* region,
+                             const std::vector<char>* depthFirst)
 {
     if (!hasWater || items.empty())
         return;
+    EnsureTarget();
     GraphicsSystem& gs = GraphicsSystem::Instance();
-    moveFactor = AdvanceMoveFactor(moveFactor, float(FrameClock::Instance().m_dt));
     glEnable(GL_CLIP_DISTANCE0);
     const float h = items.front().height;
     Mat4 reflectedView = CameraManager::Instance().GetReflectedView(h);
     gs.SetLightingUniforms(toon);
     toon.SetMat4("view", reflectedView);
     toon.SetVec4("u_clipPlane", Vec4(0, 1, 0, -h));
+    // Pixels outside the region are neither cleared nor drawn: the surface
+    // never reads them.
+    if (region)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region->x, region->y, region->width, region->height);
+    }
     reflection->Bind();
     if (gs.skybox)
         gs.skybox->Draw(gs.projection, reflectedView);
+    if (depthFirst)
+        gs.DrawDepth(reflectedView, Vec4(0, 1, 0, -h), *depthFirst);
     // Outlines are left out: they would be drawn with the unreflected view.
-    gs.DrawModels(toon, 0, false, &reflectedView);
+    gs.DrawModels(toon, 0, false, &reflectedView, only);
+    glDisable(GL_SCISSOR_TEST);
     toon.SetVec4("u_clipPlane", Vec4(0, 0, 0, 0));
     toon.SetMat4("view", gs.view);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -83,7 +108,7 @@ void Water::DrawSurface(const Mat4& view, const Mat4& projection, const LightDat
     shader.SetMat4("projection", projection);
     glActiveTexture(GL_TEXTURE5);
     shader.SetInt("reflectionTex", 5);
-    glBindTexture(GL_TEXTURE_2D, reflection->texture);
+    glBindTexture(GL_TEXTURE_2D, reflection ? reflection->texture : 0);
     glActiveTexture(GL_TEXTURE7);
     shader.SetInt("dudvMap", 7);
     glBindTexture(GL_TEXTURE_2D, dudvTexture ? *dudvTexture : 0);

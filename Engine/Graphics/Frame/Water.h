@@ -7,10 +7,13 @@
 #include "Engine/Graphics/Device/RenderBuffer.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Frame/ModelDrawItem.h"
+#include "Engine/Graphics/Frame/Visibility.h"
 
 struct LightData;
 
-// One planar-reflecting water surface per frame.
+// One planar-reflecting water surface per frame. The reflection target is
+// made (at the drawing size of start-up) when a reflection is first drawn and
+// given back when a frame has no water, so only a level with water holds it.
 class Water
 {
 public:
@@ -26,7 +29,15 @@ public:
     void Init();
     // Any thread, during render preparation.
     void Submit(const ModelDrawItem& item, float height);
-    void RenderReflection();
+    // The du/dv motion: one step in every frame that has water, drawn or not.
+    void Advance();
+    // The reflection pass. `only` (one flag per entry of the graphics system's
+    // sort list) and `region` (the pixels the surface can read) leave out what
+    // cannot show in it; null draws everything, everywhere.
+    // `depthFirst` flags the models whose depth goes first (GraphicsSystem::DrawDepth).
+    void RenderReflection(const std::vector<char>* only = nullptr, const Visibility::Pixels* region = nullptr,
+                          const std::vector<char>* depthFirst = nullptr);
+    void EnsureTarget();
     void DrawSurface(const Mat4& view, const Mat4& projection, const LightData& light, const Vec3& cameraPosition);
     void EndFrame();
     void Release();
@@ -42,6 +53,7 @@ public:
     GLuint* dudvTexture = nullptr;
     GLuint* normalTexture = nullptr;
     float moveFactor = 0.0f;
+    int targetWidth = 0, targetHeight = 0; // the drawing size when Init ran
 
 private:
     Water() = default;

@@ -1,0 +1,135 @@
+// What a view can show: the tests that let the renderer leave models out of a
+// pass must never leave out one that reaches a pixel.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "Engine/Graphics/Assets/Model.h"
+#include "Engine/Graphics/Frame/GraphicsSystem.h"
+#include "Engine/Graphics/Frame/ModelDrawItem.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
+#include "Engine/Graphics/Frame/Visibility.h"
+
+using namespace Visibility;
+
+namespace
+{
+// The game's projection at 16:9, from the origin looking down -z.
+Mat4 Clip()
+{
+    return GraphicsSystem::Perspective(60.0f, 16.0f / 9.0f) * Mat4::LookAt(Vec3(), Vec3(0, 0, -1), Vec3(0, 1, 0));
+}
+
+Box At(const Vec3& centre, float half)
+{
+    return Box{centre - Vec3(half, half, half), centre + Vec3(half, half, half)};
+}
+
+struct FrustumCase
+{
+    const char* what;
+    Box box;
+    bool outside;
+};
+} // namespace
+
+TEST(Frustum, KeepsEveryBoxThatReachesTheViewAndDropsTheOthers)
+{
+    const Planes view = FrustumPlanes(Clip());
+    const FrustumCase cases[] = {
+        {"ahead", At({0, 0, -10}, 1), false},
+        {"behind the eye", At({0, 0, 10}, 1), true},
+        {"around the eye", At({0, 0, 0}, 5), false},
+        {"across the near plane", Box{{-1, -1, -2}, {1, 1, 0.5f}}, false},
+        {"past the far plane", At({0, 0, -20100}, 50), true},
+        {"reaching back over the far plane", At({0, 0, -20020}, 50), false},
+        {"far to the left", At({-100, 0, -10}, 1), true},
+        {"just inside the left edge", At({-10.8f, 0, -10}, 1), false},
+        {"just outside it", At({-12.4f, 0, -10}, 1), true},
+        {"above the top", At({0, 40, -10}, 1), true},
+        {"wider than the view, beside nothing", Box{{-1000, -1, -11}, {1000, 1, -9}}, false},
+        {"empty", Box{}, true},
+    };
+    for (const FrustumCase& c : cases)
+        EXPECT_EQ(Outside(view, c.box), c.outside) << c.what;
+}
+
+TEST(Frustum, ARectangleOfTheViewKeepsOnlyWhatShowsThroughIt)
+{
+    // The right half of the picture.
+    const Planes right = FrustumPlanes(Clip(), Rect{0.0f, -1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(Outside(right, At({5, 0, -10}, 1)));
+    EXPECT_TRUE(Outside(right, At({-5, 0, -10}, 1)));
+    EXPECT_FALSE(Outside(right, At({0, 0, -10}, 1))) << "astride the middle";
+}
+
+TEST(Projection, RectanglesOnTheScreenAndInTheShadowMap)
+{
+    // A box straight ahead lands around the middle, sized by its distance.
+    const Rect ahead = Project(Clip(), At({0, 0, -10}, 1));
+    EXPECT_LT(ahead.x0, 0.0f);
+    EXPECT_GT(ahead.x1, 0.0f);
+    EXPECT_NEAR(ahead.y1, 1.0f / (10.0f - 1.0f) / std::tan(30.0f * 3.14159265f / 180.0f), 1e-3f);
+    // One reaching behind the eye may cover anything.
+    const Rect around = Project(Clip(), At({0, 0, 0}, 2));
+    EXPECT_EQ(around.x0, -1.0f);
+    EXPECT_EQ(around.y1, 1.0f);
+
+    // The light looks straight down on a box of 100: its shadow rectangle is
+    // where the view's ground lies, and the view's corners bound it.
+    const Mat4 light = ShadowMap::ComputeLightSpace(Vec3(0, 50, 0), Vec3(0, -1, 0), 100, 100);
+    const Rect box = Project(light, At({50, 0, 0}, 10));
+    EXPECT_NEAR(box.x1 - box.x0, 0.2f, 1e-4f);
+    const Mat4 downward =
+        GraphicsSystem::Perspective(60.0f, 1.0f) * Mat4::LookAt(Vec3(0, 10, 0), Vec3(0, 0, 0), Vec3(0, 0, -1));
+    const Rect seen = ProjectView(light, downward);
+    EXPECT_FALSE(seen.Empty());
+    EXPECT_LT(seen.x0, -0.9f) << "the far plane lies 20000 away: the whole box";
+}
+
+TEST(Projection, PixelsHoldTheRectangleAndItsMarginWithinTheTarget)
+{
+    const Pixels p = ToPixels(Rect{-0.5f, -1.0f, 0.0f, 0.5f}, 100, 200, 2);
+    EXPECT_EQ(p.x, 23);
+    EXPECT_EQ(p.y, 0) << "the margin stops at the edge";
+    EXPECT_EQ(p.x + p.width, 52);
+    EXPECT_EQ(p.y + p.height, 152);
+    EXPECT_TRUE(ToPixels(Rect{}, 100, 100, 2).Empty());
+}
+
+TEST(ItemBoxes, CoverTheModelWhereverItsBonesTakeIt)
+{
+    Model model;
+    model.localMin = Vec3(-0.5f, -0.5f, -0.5f);
+    model.localMax = Vec3(0.5f, 0.5f, 0.5f);
+    model.maxWeightSum = 1.0f;
+    ModelDrawItem item;
+    item.model = &model;
+    item.modelMatrix = Mat4::Translation(100, 0, 0) * Mat4::Scale(2, 2, 2);
+
+    Box still = ItemBox(item);
+    EXPECT_FLOAT_EQ(still.min.x, 99.0f);
+    EXPECT_FLOAT_EQ(still.max.x, 101.0f);
+
+    // A bone carries the arm 3 units along x (in model units: 6 in the world).
+    const std::vector<Mat4> bones = {Mat4::Identity(), Mat4::Translation(3, 0, 0)};
+    item.bones = &bones;
+    item.animated = true;
+    Box posed = ItemBox(item);
+    EXPECT_GE(posed.max.x, 107.0f);
+    EXPECT_LE(posed.min.x, 99.0f);
+
+    // Weights summing past one push vertices farther than any bone alone.
+    model.maxWeightSum = 2.0f;
+    EXPECT_GE(ItemBox(item).max.x, 114.0f);
+
+    // Posed by bones nobody gave: never left out.
+    item.bones = nullptr;
+    EXPECT_FALSE(Outside(FrustumPlanes(Clip()), ItemBox(item)));
+
+    // A model built by hand, never normalised, keeps the whole of space.
+    Model unknown;
+    item.model = &unknown;
+    item.animated = false;
+    EXPECT_FALSE(Outside(FrustumPlanes(Clip()), ItemBox(item)));
+}
