@@ -5,7 +5,9 @@
 // round, so that a change in the machine's own load reaches them alike; each
 // count's figure is its median round, "wN_vs_w1" is its speed against one
 // worker (above 1: faster) and "wN_split" the share of its updates that the
-// split tuner let split.
+// split tuner let split. "10k/idle/whole" keeps every pass in one chunk: the
+// spread of its worker counts is what they cost with nothing split (and, on
+// a shared machine, how far its own noise goes).
 //
 //     build/bench/bench_dispatcher
 #include <algorithm>
@@ -73,8 +75,13 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void RunningFrames(benchmark::State& state, int entities, bool loaded)
+void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whole)
 {
+    // "whole": every pass kept in one chunk, whatever the tuner would do:
+    // what the worker count alone costs, for reference.
+    const double minChunk = UpdateOrderDetails::MinChunkSeconds;
+    if (whole)
+        UpdateOrderDetails::MinChunkSeconds = 1.0;
     const unsigned threads = Platform::HardwareThreadCount();
     std::vector<unsigned> counts = {1, 2, 4, 8, threads};
     std::sort(counts.begin(), counts.end());
@@ -111,6 +118,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
     level->Stop();
     level->Destroy();
     UseWorkers(threads);
+    UpdateOrderDetails::MinChunkSeconds = minChunk;
 
     // The median round, and the fastest (the machine's own load least in
     // it), per worker count.
@@ -133,14 +141,19 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
 }
 
 const bool registered = [] {
+    auto add = [](int entities, int rounds, bool loaded, bool whole) {
+        benchmark::RegisterBenchmark(("RunningFrames/" + std::to_string(entities / 1000) + "k/" +
+                                      (loaded ? "loaded" : "idle") + (whole ? "/whole" : ""))
+                                         .c_str(),
+                                     RunningFrames, entities, loaded, whole)
+            ->Iterations(rounds)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
     for (const auto& [entities, rounds] : {std::pair{10000, 15}, std::pair{100000, 7}})
         for (const bool loaded : {false, true})
-            benchmark::RegisterBenchmark(
-                ("RunningFrames/" + std::to_string(entities / 1000) + "k/" + (loaded ? "loaded" : "idle")).c_str(),
-                RunningFrames, entities, loaded)
-                ->Iterations(rounds)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            add(entities, rounds, loaded, false);
+    add(10000, 15, false, true);
     return true;
 }();
 } // namespace
