@@ -16,62 +16,21 @@
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
+#include "Engine/Entity/TagRegistry.h"
 #include "Engine/Platform/Clock.h"
 #include "Engine/Scripting/ScriptRegistry.h"
+#include "bench/BenchLevel.h"
 
 namespace
 {
-constexpr int EntityCount = 10000;
-
-void Entity(std::ofstream& out, int id, int parent, int firstChild, int children)
-{
-    out << "<Entity EntityID=\"" << id << "\" Name=\"E" << id << "\" ArchetypeID=\"\"><Tags />"
-        << "<ComponentList><Transform><trans_ x=\"" << id % 100 << ".000000\" y=\"0.000000\" z=\"" << id / 100
-        << ".000000\" />"
-        << (parent ? "<local_ local_=\"1\" /><ltrans_ x=\"0.000000\" y=\"1.000000\" z=\"0.000000\" />" : "")
-        << "</Transform><HierarchyComponent><ParentID ParentID=\"" << parent << "\" /><ChildrenList Count=\""
-        << children << "\">";
-    for (int c = 0; c < children; ++c)
-        out << "<C" << c << " ChildID=\"" << firstChild + c << "\" />";
-    out << "</ChildrenList></HierarchyComponent><ScriptComponent><CloudBehaviour><Speed Speed=\"1.000000\" />"
-        << "</CloudBehaviour></ScriptComponent></ComponentList></Entity>\n";
-}
-
-// Writes Data/Levels/Bench.xml and its scene into a temporary folder
-// and makes it the working directory (once per process).
 void PrepareFiles()
 {
-    static bool done = [] {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / "hw_level_bench";
-        fs::remove_all(dir);
-        fs::create_directories(dir / "Data/Levels");
-        fs::create_directories(dir / "Data/Scenes");
-        fs::current_path(dir);
-        std::ofstream("Data/Levels/Bench.xml") << "<Level><Main /></Level>\n";
-        std::ofstream out("Data/Scenes/Bench_Main.xml");
-        out << "<Scene Name=\"Main\">\n";
-        for (int root = 1; root <= EntityCount; root += 10)
-        {
-            Entity(out, root, 0, root + 1, 9);
-            for (int c = 1; c < 10; ++c)
-                Entity(out, root + c, root, 0, 0);
-        }
-        out << "</Scene>\n";
-        ScriptRegistry::RegisterAll();
-        Factory::Instance().RegisterComponents();
-        return true;
-    }();
-    (void)done;
+    BenchLevel::Prepare(10000);
 }
 
 Level* LoadBench()
 {
-    XMLHandle file;
-    file.Open("Data/Levels/Bench.xml", "Level", XMLFlags::Read);
-    Level* level = Level::Create("Bench");
-    level->LoadScenes(file);
-    return level;
+    return BenchLevel::Load("Bench");
 }
 } // namespace
 
@@ -79,26 +38,7 @@ namespace
 {
 std::size_t ParseAndWalk()
 {
-    std::size_t seen = 0;
-    for (const char* path : {"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"})
-    {
-        pugi::xml_document document;
-        document.load_file(path);
-        struct Walker : pugi::xml_tree_walker
-        {
-            std::size_t* seen;
-            bool for_each(pugi::xml_node& node) override
-            {
-                *seen += std::char_traits<char>::length(node.name());
-                for (pugi::xml_attribute a : node.attributes())
-                    *seen += static_cast<std::size_t>(a.as_float());
-                return true;
-            }
-        } walker;
-        walker.seen = &seen;
-        document.traverse(walker);
-    }
-    return seen;
+    return BenchLevel::ParseAndWalk({"Data/Levels/Bench.xml", "Data/Scenes/Bench_Main.xml"});
 }
 } // namespace
 
@@ -256,3 +196,46 @@ BENCHMARK(BM_RunningUpdatePasses)
     ->Arg(static_cast<int>(Platform::HardwareThreadCount()))
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1000);
+
+// The shipped levels built without a window (no models, textures or sounds
+// loaded: what the build itself costs), beside a parse and walk of the same
+// files: the fastest of each over the iterations, and their ratio. Run it
+// under callgrind for counts that no load on the machine changes.
+static void BM_ShippedLevelsWithoutAWindow(benchmark::State& state, const std::string& name)
+{
+    static const bool started = [] {
+        std::filesystem::current_path(HW_SOURCE_DIR);
+        ScriptRegistry::RegisterAll();
+        Factory::Instance().Init();
+        TagRegistry::Instance().Load();
+        return true;
+    }();
+    (void)started;
+    std::vector<std::string> files = {"Data/Levels/" + name + ".xml"};
+    pugi::xml_document levelFile;
+    levelFile.load_file(files[0].c_str());
+    for (pugi::xml_node scene : levelFile.child("Level").children())
+        if (scene.type() == pugi::node_element)
+            files.push_back("Data/Scenes/" + name + "_" + scene.name() + ".xml");
+    using Clock = std::chrono::steady_clock;
+    double parse = 1e9, build = 1e9;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(BenchLevel::ParseAndWalk(files));
+        const auto t1 = Clock::now();
+        Level* level = BenchLevel::Load(name);
+        const auto t2 = Clock::now();
+        level->Destroy();
+        parse = std::min(parse, std::chrono::duration<double>(t1 - t0).count());
+        build = std::min(build, std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["parse_walk_ms"] = parse * 1e3;
+    state.counters["build_ms"] = build * 1e3;
+    state.counters["ratio_to_walk"] = build / parse;
+}
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, Exterior, std::string("Exterior"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, ExteriorZone1, std::string("ExteriorZone1"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, ExteriorZone4, std::string("ExteriorZone4"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, Interior, std::string("Interior"))->Iterations(40);
+BENCHMARK_CAPTURE(BM_ShippedLevelsWithoutAWindow, MainMenu, std::string("MainMenu"))->Iterations(40);

@@ -1,8 +1,9 @@
 // Frames per second over the scripted playthrough at 1600 x 900 (the shipped
 // window size), and the process's peak memory: the route of the
 // splash-to-credits test (tests/playthrough/Route.h), from the splash through
-// a new game's first day, the second day, saving, quitting and loading, and
-// the town's stages to the credits, played once through the keyboard. Each
+// the main menu's screens and questions, a new game's first day, the second
+// day, saving, quitting and loading, the town's stages to the credits and
+// quitting from the main menu, played once through the keyboard. Each
 // frame's real duration is measured around the program's frame; the game
 // itself runs on the stepped clock, so the route is the same at any speed.
 // Should the route break, the failures are printed, no figures are given and

@@ -1,10 +1,12 @@
 // The shipped levels: building each one from its files (time, entities, and
-// the ratio to a bare pugixml parse of the same files), and the frames per
+// the ratios to a bare pugixml parse of the same files and to a parse and
+// walk of them), and the frames per
 // second of each under the real window at 1600 x 900, with the default shadow
 // map and with a 2048 one. The whole program runs in a copy of the game's
 // folder; the level list is Data/Levels of the repository.
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_shippedlevels
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <pugixml.hpp>
@@ -17,6 +19,7 @@
 #include "Engine/Graphics/Frame/ShadowMap.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "Game/GameController.h"
+#include "bench/BenchLevel.h"
 #include "bench/GameRun.h"
 #include "tests/support/GameFolder.h"
 
@@ -49,37 +52,41 @@ std::vector<std::string> LevelFiles(const std::string& level)
     return files;
 }
 
+// Build, parse and parse-and-walk side by side in every iteration, so that a
+// busy machine slows the three alike; each figure is its fastest run.
 void LoadLevel(benchmark::State& state, const std::string& level)
 {
     if (!Start(state, level))
         return;
+    const std::vector<std::string> files = LevelFiles(level);
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     std::size_t entities = 0;
-    double buildSeconds = 0;
+    double build = 1e9, parse = 1e9, walk = 1e9;
     for (auto _ : state)
     {
-        const auto begin = std::chrono::steady_clock::now();
+        auto t = Clock::now();
         Level* built = Application::BuildLevel(level);
-        buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        build = std::min(build, since(t));
         entities = Entities(*built);
         built->Destroy();
-    }
-    // The same files, only parsed.
-    const std::vector<std::string> files = LevelFiles(level);
-    const int parses = 50;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < parses; ++i)
+        t = Clock::now();
         for (const std::string& f : files)
         {
             pugi::xml_document doc;
             benchmark::DoNotOptimize(doc.load_file(f.c_str()));
         }
-    const double parseSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / parses;
-    const double perBuild = buildSeconds / static_cast<double>(state.iterations());
+        parse = std::min(parse, since(t));
+        t = Clock::now();
+        benchmark::DoNotOptimize(BenchLevel::ParseAndWalk(files));
+        walk = std::min(walk, since(t));
+    }
     state.counters["entities"] = static_cast<double>(entities);
-    state.counters["build_ms"] = perBuild * 1000.0;
-    state.counters["pugixml_ms"] = parseSeconds * 1000.0;
-    state.counters["ratio"] = parseSeconds > 0 ? perBuild / parseSeconds : 0.0;
+    state.counters["build_ms"] = build * 1000.0;
+    state.counters["pugixml_ms"] = parse * 1000.0;
+    state.counters["parse_walk_ms"] = walk * 1000.0;
+    state.counters["ratio"] = build / parse;
+    state.counters["ratio_to_walk"] = build / walk;
 }
 
 void RunLevel(benchmark::State& state, const std::string& level)
@@ -109,7 +116,7 @@ const bool registered = [] {
     for (const std::string& level : levels)
         benchmark::RegisterBenchmark(("Load/" + level).c_str(), LoadLevel, level)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+            ->Iterations(60);
     // A frame with the default map takes long under a software renderer.
     for (const auto& [size, frames] : {std::pair{kDefaultShadow, 10}, std::pair{2048, 60}})
         for (const std::string& level : levels)

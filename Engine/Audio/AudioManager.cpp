@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Platform/FileSystem.h"
@@ -115,7 +116,23 @@ AudioManager& AudioManager::Instance()
     return instance;
 }
 
+// The decoding of one load: a result and a job per sound name.
+struct AudioManager::PendingSounds
+{
+    std::vector<Platform::DecodedSound> decoded;
+    std::vector<Dispatcher::JobHandle> jobs;
+};
+
+AudioManager::AudioManager() = default;
+AudioManager::~AudioManager() = default;
+
 void AudioManager::Init()
+{
+    BeginInit();
+    FinishInit();
+}
+
+void AudioManager::BeginInit()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     if (system)
@@ -152,12 +169,26 @@ void AudioManager::Init()
                 parent->second.group->AddGroup(child->second.group, true, nullptr);
         }
 
-    LoadSounds();
+    StartLoadingSounds();
+}
+
+void AudioManager::FinishInit()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (!pending)
+        return; // no system, or already finished
+    FinishLoadingSounds();
     session.fetch_add(1, std::memory_order_acq_rel);
     audioReady.store(true, std::memory_order_release);
 }
 
 void AudioManager::LoadSounds()
+{
+    StartLoadingSounds();
+    FinishLoadingSounds();
+}
+
+void AudioManager::StartLoadingSounds()
 {
     std::vector<std::string> names;
     for (const Platform::FindData& entry : Platform::FindFiles(soundFolder + "*.*"))
@@ -176,12 +207,31 @@ void AudioManager::LoadSounds()
 
     sounds.clear();
     soundNames = names;
+    // Each file decodes as a job of its own; none of them logs or draws.
+    pending = std::make_unique<PendingSounds>();
+    pending->decoded.resize(soundNames.size());
+    pending->jobs.resize(soundNames.size());
     for (std::size_t i = 0; i < soundNames.size(); ++i)
     {
+        if (!system)
+            break;
+        pending->jobs[i].Create([decoder = system, into = &pending->decoded[i], path = soundFolder + soundNames[i]] {
+            *into = decoder->DecodeSound(path.c_str());
+        });
+        Dispatcher::Instance().Submit(pending->jobs[i]);
+    }
+}
+
+void AudioManager::FinishLoadingSounds()
+{
+    if (!pending)
+        return;
+    for (std::size_t i = 0; i < soundNames.size(); ++i)
+    {
+        Dispatcher::WaitHelping(pending->jobs[i]);
         Platform::Sound* s = nullptr;
-        const Platform::AudioResult r =
-            system ? system->CreateSound((soundFolder + soundNames[i]).c_str(), Platform::AUDIO_DEFAULT, nullptr, &s)
-                   : Platform::AUDIO_ERR_UNINITIALIZED;
+        const Platform::AudioResult r = system ? system->AdoptSound(pending->decoded[i], Platform::AUDIO_DEFAULT, &s)
+                                               : Platform::AUDIO_ERR_UNINITIALIZED;
         if (r == Platform::AUDIO_OK && s)
             sounds[static_cast<std::uint8_t>(i)] = s;
         else if (r == Platform::AUDIO_ERR_FILE_SIZES)
@@ -191,6 +241,7 @@ void AudioManager::LoadSounds()
             HW_LOG("Sound " + soundNames[i] + " could not be loaded");
         GraphicsSystem::Instance().DrawLoadingScreen();
     }
+    pending.reset();
 
     soundNameList.clear();
     for (const std::string& n : soundNames)
@@ -313,6 +364,11 @@ void AudioManager::Update()
 void AudioManager::Shutdown()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
+    // A load still decoding ends first: its jobs use the system.
+    if (pending)
+        for (Dispatcher::JobHandle& job : pending->jobs)
+            Dispatcher::WaitHelping(job);
+    pending.reset();
     audioReady.store(false, std::memory_order_release);
     sounds.clear();
     soundNames.clear();

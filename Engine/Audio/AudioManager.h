@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -88,7 +89,17 @@ public:
     // Creates the system and the six groups and loads the sound folder. With
     // no usable audio the game runs silent.
     void Init();
+    // Init in two halves, so that the sounds decode on the dispatcher's
+    // workers while the main thread does other start-up work: BeginInit
+    // starts the system and queues the decoding, FinishInit waits for it and
+    // makes the sounds playable, in name order. Both on the main thread;
+    // nothing may use the audio manager in between.
+    void BeginInit();
+    void FinishInit();
+    // Loads the sound folder: StartLoadingSounds then FinishLoadingSounds.
     void LoadSounds();
+    void StartLoadingSounds();
+    void FinishLoadingSounds();
     void Update();
     void Shutdown();
 
@@ -125,14 +136,19 @@ public:
     Platform::AudioSystem* system = nullptr;
     std::string soundNameList;
 
+    ~AudioManager();
+
 private:
-    AudioManager() = default;
+    struct PendingSounds;
+
+    AudioManager();
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
     SoundHandle Play(std::uint8_t group, std::uint8_t sound, float volume, int loopCount);
 
     mutable std::recursive_mutex mutex;
+    std::unique_ptr<PendingSounds> pending; // decoding between the two halves of a load
     static std::atomic<bool> audioReady;
     static std::atomic<std::uint32_t> session;
 };

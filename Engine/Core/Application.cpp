@@ -189,8 +189,10 @@ bool Application::Init()
     graphics.LoadLoadingScreen();
     BuildLevelList();
     m_currentLevel = Level::Create("");
+    // The sounds decode on the workers while the renderer loads.
+    AudioManager::Instance().BeginInit();
     graphics.Init();
-    AudioManager::Instance().Init();
+    AudioManager::Instance().FinishInit();
     if (game.loadDatabases)
         game.loadDatabases();
     Factory::Instance().Init();

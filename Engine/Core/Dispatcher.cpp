@@ -7,12 +7,12 @@
 
 namespace
 {
-// How long an idle worker keeps watching the queue before it parks, and how
-// long a waiter polls a job's state at full speed. Passes follow each other
-// within a frame far sooner than this, so workers stay awake through a frame
-// and park between frames instead of keeping their cores busy.
-constexpr auto kSpinTime = std::chrono::microseconds(50);
-constexpr unsigned kPausesPerClockRead = 64;
+// How long a waiter polls a job's state before it sleeps until a job
+// finishes. A chunk still running when its waiter gets to it is usually
+// close to done, and a waiter put to sleep on a busy machine may wait far
+// longer than the chunk for its core back; the sleep is for long jobs.
+constexpr auto kPollTime = std::chrono::microseconds(1000);
+constexpr unsigned kPausesPerClockRead = 32;
 
 // A short pause that keeps the core to this thread (unlike yielding, which
 // costs a system call each time and gives nothing back to a busy machine).
@@ -25,6 +25,11 @@ inline void CpuRelax()
 #else
     std::this_thread::yield();
 #endif
+}
+
+bool Running(const Dispatcher::JobHandle& handle)
+{
+    return handle.State() == Dispatcher::ThreadData::Queued;
 }
 } // namespace
 
@@ -54,74 +59,65 @@ void Dispatcher::WorkerThread::Run(Dispatcher& dispatcher)
 {
     while (!stop.load())
     {
-        if (dispatcher.m_queued.load() == 0 && !dispatcher.WatchQueue(stop))
+        QueuedJob* node = dispatcher.Take();
+        // Whichever worker comes back from sleep, the wake-up is spent.
+        dispatcher.m_waking.store(false);
+        if (!node)
         {
             dispatcher.Park(stop);
             continue;
         }
-        // The flag is held only to move one node, so it is soon free.
-        bool expected = false;
-        while (!dispatcher.m_consumer.compare_exchange_weak(expected, true))
-        {
-            expected = false;
-            CpuRelax();
-        }
-        QueuedJob* node = dispatcher.m_queue.Pop();
-        if (node)
-            dispatcher.m_queued.fetch_sub(1);
-        dispatcher.m_consumer.exchange(false);
-        if (!node)
-            continue;
-        RunTaken(node);
+        if (dispatcher.m_queued.load() > 0)
+            dispatcher.WakeOne();
+        dispatcher.RunTaken(node);
     }
+}
+
+Dispatcher::QueuedJob* Dispatcher::Take()
+{
+    if (m_queued.load() == 0)
+        return nullptr;
+    // The flag is held only to move one node, so it is soon free.
+    bool expected = false;
+    while (!m_consumer.compare_exchange_weak(expected, true))
+    {
+        expected = false;
+        CpuRelax();
+    }
+    QueuedJob* node = m_queue.Pop();
+    if (node)
+        m_queued.fetch_sub(1);
+    m_consumer.exchange(false);
+    return node;
 }
 
 void Dispatcher::RunTaken(QueuedJob* node)
 {
     ThreadData* job = node->job;
     delete node;
+    bool finished = false;
     if (job->state.load() == ThreadData::Queued)
     {
         job->body->Run();
         int running = ThreadData::Queued;
-        if (job->state.compare_exchange_strong(running, ThreadData::Done))
-            return; // the owner's again
+        // Once the exchange succeeds the job is the owner's again and may be
+        // freed at any moment: nothing of it is touched afterwards.
+        finished = job->state.compare_exchange_strong(running, ThreadData::Done);
     }
-    // Abandoned before or while it ran.
-    delete job;
+    if (!finished)
+        delete job; // abandoned before or while it ran
+    m_finished.fetch_add(1);
+    if (m_waiters.load() > 0)
+        m_finished.notify_all();
 }
 
 bool Dispatcher::RunOneQueued()
 {
-    if (m_queued.load() == 0)
-        return false;
-    bool expected = false;
-    if (!m_consumer.compare_exchange_strong(expected, true))
-        return false;
-    QueuedJob* node = m_queue.Pop();
-    if (node)
-        m_queued.fetch_sub(1);
-    m_consumer.exchange(false);
+    QueuedJob* node = Take();
     if (!node)
         return false;
     RunTaken(node);
     return true;
-}
-
-bool Dispatcher::WatchQueue(const std::atomic<bool>& stop) const
-{
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
-    for (;;)
-    {
-        for (unsigned i = 0; i < kPausesPerClockRead; ++i)
-        {
-            if (m_queued.load(std::memory_order_relaxed) > 0)
-                return true;
-            CpuRelax();
-        }
-        if (stop.load(std::memory_order_relaxed) || std::chrono::steady_clock::now() >= until)
-            return m_queued.load() > 0;
-    }
 }
 
 void Dispatcher::Park(const std::atomic<bool>& stop)
@@ -135,9 +131,9 @@ void Dispatcher::Park(const std::atomic<bool>& stop)
     m_sleepers.fetch_sub(1);
 }
 
-void Dispatcher::Wake()
+void Dispatcher::WakeOne()
 {
-    if (m_sleepers.load() == 0)
+    if (m_sleepers.load() == 0 || m_waking.exchange(true))
         return;
     m_wake.fetch_add(1);
     m_wake.notify_one();
@@ -189,27 +185,37 @@ void Dispatcher::Submit(JobHandle& handle, bool runHere)
         return;
     m_queue.Push(new QueuedJob{job});
     m_queued.fetch_add(1);
-    Wake();
+    WakeOne();
 }
 
 void Dispatcher::Wait(const JobHandle& handle)
 {
-    if (handle.State() != ThreadData::Queued)
+    if (!Running(handle))
         return;
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
-    for (unsigned polls = 1; handle.State() == ThreadData::Queued; ++polls)
+    const auto until = std::chrono::steady_clock::now() + kPollTime;
+    for (unsigned polls = 1; Running(handle); ++polls)
     {
         if (polls % kPausesPerClockRead != 0 || std::chrono::steady_clock::now() < until)
+        {
             CpuRelax();
-        else
-            std::this_thread::sleep_for(std::chrono::nanoseconds(1));
+            continue;
+        }
+        // Sleep until some job finishes, then look again. The count is read
+        // before the waiter is counted and the state after, so a job that
+        // finishes in between either is seen done or moves the count on.
+        Dispatcher& dispatcher = Instance();
+        const unsigned finished = dispatcher.m_finished.load();
+        dispatcher.m_waiters.fetch_add(1);
+        if (Running(handle))
+            dispatcher.m_finished.wait(finished);
+        dispatcher.m_waiters.fetch_sub(1);
     }
 }
 
 void Dispatcher::WaitHelping(const JobHandle& handle)
 {
     Dispatcher& dispatcher = Instance();
-    while (handle.State() == ThreadData::Queued && dispatcher.RunOneQueued())
+    while (Running(handle) && dispatcher.RunOneQueued())
     {}
     Wait(handle);
 }
@@ -225,4 +231,5 @@ void Dispatcher::Stop()
         if (w->thread.joinable())
             w->thread.join();
     m_workers.clear();
+    m_waking.store(false);
 }

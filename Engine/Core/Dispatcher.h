@@ -1,7 +1,9 @@
 #pragma once
 // The job dispatcher: one worker thread per hardware thread taking type-erased
 // jobs from one lock-free queue. Any thread may submit a job and poll its
-// state; nothing blocks on a lock.
+// state; nothing blocks on a lock. A worker with nothing to do sleeps at once
+// (it never spins), so idle workers hold no core that the main thread or the
+// rasterizer's threads could use.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -142,13 +144,14 @@ public:
     // returning. Without running workers the job also runs here, so that a
     // waiter can never wait forever.
     void Submit(JobHandle& handle, bool runHere = false);
-    // Polls until the job is no longer queued or running.
+    // Returns when the job is no longer queued or running: it polls the
+    // job's state for a short while, then sleeps until a job finishes.
     static void Wait(const JobHandle& handle);
     // As Wait, but while the job is not done and jobs are still queued, the
     // caller takes them and runs them itself, as a worker would: a frame's
-    // pass then never waits for a busy or parked worker to pick up its
-    // chunks. Only for waiters whose queued work may run on any thread (the
-    // update passes); a job that waits for its own waiter must use Wait.
+    // pass then never waits for a busy, parked or descheduled worker to pick
+    // up its chunks. Only for waiters whose queued work may run on any thread
+    // (the update order); a job that waits for its own waiter must use Wait.
     static void WaitHelping(const JobHandle& handle);
     // Stops and joins the workers; jobs still queued never run.
     void Stop();
@@ -160,15 +163,19 @@ private:
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
 
-    // An idle worker watches the queue for a short while, then parks until a
-    // submission wakes it (or Stop does).
-    bool WatchQueue(const std::atomic<bool>& stop) const;
-    // Takes one queued job, if the consumer flag is free, and runs it here.
+    // Takes the oldest queued job, or null when none is queued.
+    QueuedJob* Take();
+    // Takes one queued job, if there is one, and runs it here.
     bool RunOneQueued();
-    // Runs (or, when abandoned, frees) a job taken from the queue.
-    static void RunTaken(QueuedJob* node);
+    // Runs (or, when abandoned, frees) a job taken from the queue, then
+    // tells any sleeping waiter that a job finished.
+    void RunTaken(QueuedJob* node);
+    // An idle worker sleeps here until a submission wakes it (or Stop does).
     void Park(const std::atomic<bool>& stop);
-    void Wake();
+    // Wakes one parked worker, unless one is already on its way: a woken
+    // worker that finds more queued wakes the next, so a burst of chunks
+    // costs its submitter one wake-up at most.
+    void WakeOne();
 
     std::vector<std::unique_ptr<WorkerThread>> m_workers;
     std::atomic<bool> m_consumer{false};
@@ -177,4 +184,7 @@ private:
     std::atomic<int> m_queued{0};        // jobs pushed and not yet taken
     std::atomic<unsigned> m_sleepers{0}; // workers parked or about to park
     std::atomic<unsigned> m_wake{0};     // moved on by every wake-up
+    std::atomic<bool> m_waking{false};   // a woken worker has not looked at the queue yet
+    std::atomic<unsigned> m_finished{0}; // moved on by every job a taker finished
+    std::atomic<unsigned> m_waiters{0};  // waiters sleeping until a job finishes
 };

@@ -1,6 +1,8 @@
 #include "Engine/Core/UpdateOrder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "Engine/Audio/SoundComponent.h"
 #include "Engine/Core/Events.h"
@@ -31,10 +33,14 @@
 
 // One pass: component type T's member `op`, called with the time step. It is
 // named outright, so a member that is missing or renamed does not compile.
+// Each pass keeps what its work costs (see PassCost).
 #define HW_PASS(T, op)                                                                                                 \
     UpdateManager<T>::FunctionData                                                                                     \
     {                                                                                                                  \
-        [](T& component, double dt) { component.op(dt); }, 1, #T "::" #op                                              \
+        [](T& component, double dt) { component.op(dt); }, 1, #T "::" #op, nullptr, [] {                               \
+            static PassCost cost;                                                                                      \
+            return &cost;                                                                                              \
+        }()                                                                                                            \
     }
 // A plain call between the passes, reported to the observer by its text.
 #define HW_STEP(call) (ObservePass(#call, PassPhase::Step, 0), call)
@@ -116,6 +122,134 @@ bool RebuildUpdateList(ActiveSceneList& list)
         list.rebuild = false;
     }
     return Handles().empty();
+}
+
+double MinChunkSeconds = 40e-6;
+
+namespace
+{
+// The chunk limit of the update under way, and the most chunks any pass's
+// work filled in it (read by the next running update). Passes that run as
+// background jobs report from workers.
+std::atomic<unsigned> frameSplit{1};
+std::atomic<unsigned> usefulSplit{1};
+
+void ReportUseful(unsigned chunks)
+{
+    unsigned seen = usefulSplit.load();
+    while (chunks > seen && !usefulSplit.compare_exchange_weak(seen, chunks))
+    {}
+}
+} // namespace
+
+unsigned PassCost::Limit(unsigned allowed, std::size_t members) const
+{
+    if (allowed <= 1 || MinChunkSeconds <= 0.0)
+        return std::max(allowed, 1u);
+    if (!known)
+        return 1;
+    const double chunks = secondsPerMember * static_cast<double>(members) / MinChunkSeconds;
+    return chunks < 1.0 ? 1u : chunks < static_cast<double>(allowed) ? static_cast<unsigned>(chunks) : allowed;
+}
+
+void PassCost::Record(double seconds, std::size_t members)
+{
+    if (members == 0)
+        return;
+    // A quarter of each run, so that one run slowed by the machine moves
+    // the estimate a little only.
+    const double perMember = seconds / static_cast<double>(members);
+    secondsPerMember = known ? 0.75 * secondsPerMember + 0.25 * perMember : perMember;
+    known = true;
+}
+
+unsigned SplitTuner::Best(unsigned top) const
+{
+    unsigned best = 0;
+    for (unsigned i = 1; i <= top; ++i)
+        if (known[i] && (!known[best] || perEntity[i] < perEntity[best]))
+            best = i;
+    return best;
+}
+
+unsigned SplitTuner::Choose(unsigned allowedNow, unsigned useful)
+{
+    if (allowedNow != allowed)
+    {
+        // Other threads, other candidates: what was learnt no longer holds.
+        *this = SplitTuner{};
+        allowed = allowedNow;
+    }
+    unsigned top = 0;
+    while (top + 1 < Candidates && Candidate(top) < allowed && Candidate(top + 1) <= useful)
+        ++top;
+    if (trial > 0 && current <= top)
+    {
+        --trial;
+    }
+    else
+    {
+        trial = 0;
+        const unsigned best = Best(top);
+        current = best;
+        if (known[best] && best < top && !known[best + 1])
+        {
+            current = best + 1; // each climb that paid is followed by the next one
+            trial = TrialFrames - 1;
+            exploring = false;
+        }
+        else if (top > 0 && ++frames >= period)
+        {
+            frames = 0;
+            up = !up;
+            current = (up && best < top) || best == 0 ? best + 1 : best - 1;
+            trial = TrialFrames - 1;
+            exploring = true;
+        }
+        fresh = trial > 0;
+    }
+    // The first update after a change pays for it (the components move
+    // between the caches of other cores): it is not counted.
+    countThis = current == last;
+    last = current;
+    return Candidate(current);
+}
+
+void SplitTuner::Record(double seconds, std::size_t entities)
+{
+    if (!countThis || entities == 0)
+        return;
+    const double value = seconds / static_cast<double>(entities);
+    // The first counted update of a trial replaces what the candidate had
+    // from long ago; the count in use learns a quarter of each update.
+    perEntity[current] = known[current] && !fresh ? 0.75 * perEntity[current] + 0.25 * value : value;
+    known[current] = true;
+    fresh = false;
+    if (trial > 0 || !exploring)
+        return;
+    // The trial is over: a neighbour that still loses is tried less often.
+    exploring = false;
+    bool won = true;
+    for (unsigned j = 0; j < Candidates; ++j)
+        if (known[j] && j != current && perEntity[j] < perEntity[current])
+            won = false;
+    period = won ? FirstPeriod : std::min(2 * period, LastPeriod);
+}
+
+SplitTuner& FrameSplitTuner()
+{
+    static SplitTuner tuner;
+    return tuner;
+}
+
+unsigned FrameSplit()
+{
+    return frameSplit.load(std::memory_order_relaxed);
+}
+
+void ReportPassSplit(unsigned useful)
+{
+    ReportUseful(useful);
 }
 
 unsigned FrameChunks(std::size_t count)
@@ -241,7 +375,7 @@ void RenderJobs(unsigned n)
     if (!GraphicsSystem::Instance().lightsStarted && HasContext())
         HW_STEP(LightRegistry::Instance().Upload());
     for (Dispatcher::JobHandle& job : jobs)
-        Dispatcher::Wait(job);
+        Dispatcher::WaitHelping(job);
 }
 
 // The model-animation job starts only after the last pass that may add
@@ -254,6 +388,9 @@ void Update(ActiveSceneList& list)
         return;
     const unsigned n = FrameChunks(UpdateList().size());
     TimeStep = FrameClock::Instance().m_scaledDt;
+    const bool tuned = MinChunkSeconds > 0.0;
+    frameSplit.store(tuned ? FrameSplitTuner().Choose(n, usefulSplit.exchange(1)) : n);
+    const auto start = std::chrono::steady_clock::now();
 
     HW_STEP(InputManager::Instance().FireEvents());
     ScriptPasses(n);
@@ -264,10 +401,13 @@ void Update(ActiveSceneList& list)
     SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
     Dispatcher::JobHandle sound;
     SubmitPass<SoundComponent>(sound, HW_PASS(SoundComponent, Update), 1);
-    Dispatcher::Wait(animation);
+    Dispatcher::WaitHelping(animation);
     RenderJobs(n);
-    Dispatcher::Wait(sound);
+    Dispatcher::WaitHelping(sound);
 
+    if (tuned)
+        FrameSplitTuner().Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                                 UpdateList().size());
     if (PausePressed())
         HW_STEP(EventHandler<PauseEvent>::Instance().Dispatch(PauseEvent(true)));
 }
@@ -281,6 +421,9 @@ void PausedUpdate(ActiveSceneList& list)
         return;
     const unsigned n = FrameChunks(UpdateList().size());
     TimeStep = 0.0;
+    // The passes keep the running update's limit; untuned, they take all.
+    if (MinChunkSeconds <= 0.0)
+        frameSplit.store(n);
 
     // The pause menu runs first, on the main thread; the animation job
     // then starts on a settled set of components.
@@ -291,7 +434,7 @@ void PausedUpdate(ActiveSceneList& list)
 
     Dispatcher::JobHandle animation;
     SubmitPass<ModelRenderer>(animation, HW_PASS(ModelRenderer, UpdateAnimation), 1);
-    Dispatcher::Wait(animation);
+    Dispatcher::WaitHelping(animation);
     RenderJobs(n);
 
     if (PausePressed())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -43,6 +44,80 @@ bool RebuildUpdateList(ActiveSceneList& list);
 
 // Chunk count of a frame: 1 with fewer entities than threads, else H.
 unsigned FrameChunks(std::size_t count);
+
+// The least work a chunk of a pass must hold to be worth handing to a
+// worker (its submission, the wake-up, the worker's cold caches). Tests set
+// it to 0 to cut every pass into the chunks it requests.
+extern double MinChunkSeconds;
+
+// What one pass of the update order costs, learnt from its own timed chunks:
+// how many chunks its work could fill with MinChunkSeconds each. One per pass;
+// used on the thread that runs the pass, and a pass never overlaps itself.
+struct PassCost
+{
+    // Of `allowed` chunks, as many as hold MinChunkSeconds of work each, at
+    // least one; one before anything was learnt.
+    unsigned Limit(unsigned allowed, std::size_t members) const;
+    // Learns from a run: its chunks' summed seconds over its members.
+    void Record(double seconds, std::size_t members);
+
+    double secondsPerMember = 0.0;
+    bool known = false;
+};
+
+// How far the passes of the running update split, learnt from whole running
+// updates: a split pays only when the update takes less time for it, and that
+// depends on the machine (its caches, its load) as much as on the work. A
+// pass that its workers write loses what it gains when the next pass reads
+// the same components back from their caches, so the passes cannot judge
+// this alone. Each candidate (1, 2, 4, ... up to the threads' chunks) keeps
+// its recent time per entity; the update uses the fastest, climbing to the
+// next one while each climb pays, and now and then tries a neighbour for a
+// few frames (the first of which pays for the change and is not counted); a
+// neighbour that loses again waits twice as long for its next try. Main
+// thread only.
+class SplitTuner
+{
+public:
+    static constexpr unsigned Candidates = 8; // 1 to 128 chunks
+    static constexpr unsigned FirstPeriod = 16;
+    static constexpr unsigned LastPeriod = 1024;
+    static constexpr unsigned TrialFrames = 4;
+
+    // The most chunks any pass may take in this update, of `allowed` (the
+    // threads' count), trying no more than `useful` (what the largest
+    // pass's work fills).
+    unsigned Choose(unsigned allowed, unsigned useful);
+    // Learns from the update that Choose chose for: its seconds over its
+    // entities.
+    void Record(double seconds, std::size_t entities);
+
+private:
+    unsigned Candidate(unsigned i) const { return std::min(1u << i, allowed); }
+    unsigned Best(unsigned top) const;
+
+    double perEntity[Candidates] = {};
+    bool known[Candidates] = {};
+    unsigned allowed = 0;
+    unsigned current = 0;   // the candidate this update uses
+    unsigned last = 0;      // the one the update before used
+    unsigned trial = 0;     // updates left of a trial after this one
+    bool exploring = false; // the trial tries a neighbour (not a climb)
+    bool fresh = false;     // the trial's first counted update is still to come
+    bool countThis = false; // this update's time is learnt
+    unsigned frames = 0;    // updates since the last trial
+    unsigned period = FirstPeriod;
+    bool up = false;
+};
+
+// The running update's tuner, and the chunk limit it chose for the passes
+// of the latest running update (the paused update keeps it).
+SplitTuner& FrameSplitTuner();
+unsigned FrameSplit();
+// A pass reports how many chunks its work fills, so that the next running
+// update knows how far splitting can go at all. Any thread.
+void ReportPassSplit(unsigned useful);
+
 // Half-open ranges of the update list for a pass of `requested` chunks
 // over `count` handles: at most H chunks, never fewer than one, the
 // first (count mod chunks) one longer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,13 +23,19 @@ template <class T>
 
 // One pass over the update list for component type T, cut into chunks
 // for the dispatcher: all chunks but the last go to the workers, the last
-// runs on the calling thread, and Run returns when all are done.
+// runs on the calling thread, and Run returns when all are done. The
+// caller takes up the chunks no worker has taken by then.
 //
 // A pass calls only the entities that have a T. So that the entities
 // without one cost nothing, each type keeps the positions in the update
 // list of the entities that have one, with their components, and rebuilds
 // that list when the update list is rebuilt or when a T was created or
-// destroyed since (the pool counts every change).
+// destroyed since (the pool counts every change). The members are shared
+// out evenly between the chunks.
+//
+// A pass that carries a PassCost is cut into no more chunks than its work
+// fills (its chunks time themselves for it) and than the running update's
+// tuner allows (see SplitTuner).
 //
 // What must stay true: two passes of one type never run at the same time
 // (the update order never overlaps them), and pools change only on the
@@ -52,6 +59,9 @@ public:
         // (its operation would return at once everywhere): the pass then
         // calls none. Null: every member is called.
         bool (*idle)() = nullptr;
+        // What the pass's work cost in its earlier runs. Null: the pass is
+        // cut into as many chunks as requested.
+        PassCost* cost = nullptr;
     };
 
     // An entity of the update list that has a T.
@@ -73,11 +83,24 @@ public:
         const Member* first = nullptr;
         const Member* last = nullptr;
         std::uint64_t poolChanges = 0;
-        // Components the chunk called; written by the chunk's own job.
+        // The chunk times itself.
+        bool timed = false;
+        // Components the chunk called and the seconds it took (when timed);
+        // written by the chunk's own job.
         mutable std::size_t visited = 0;
+        mutable double seconds = 0.0;
     };
 
     static void ProcessChunk(const UpdateData& data)
+    {
+        if (!data.timed)
+            return CallChunk(data);
+        const auto begin = std::chrono::steady_clock::now();
+        CallChunk(data);
+        data.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+
+    static void CallChunk(const UpdateData& data)
     {
         if (!data.known)
         {
@@ -114,19 +137,31 @@ public:
         static const std::vector<Member> none;
         const std::vector<Member>& members = function.idle && function.idle() ? none : Members();
         const std::uint64_t poolChanges = ComponentPool<T>::Instance().Changes();
-        const auto ranges = SplitChunks(UpdateList().size(), function.jobs);
-
-        std::vector<UpdateData> chunks;
-        chunks.reserve(ranges.size());
-        const Member* cursor = members.data();
-        const Member* const end = members.data() + members.size();
-        for (const auto& range : ranges)
+        const std::size_t listSize = UpdateList().size();
+        const unsigned threads = FrameChunks(listSize);
+        unsigned wanted = std::min(threads, std::max(function.jobs, 1u));
+        if (function.cost)
         {
-            const Member* first = cursor;
-            while (cursor != end && cursor->position < range.second)
-                ++cursor;
+            // No more chunks than the update allows, nor than the work fills.
+            wanted = std::min({wanted, FrameSplit(), function.cost->Limit(wanted, members.size())});
+            if (function.jobs > 1)
+                ReportPassSplit(function.cost->Limit(threads, members.size()));
+        }
+
+        // Each chunk covers the list from its first member to the next
+        // chunk's (the first from the top, the last to the end), so every
+        // position belongs to exactly one chunk.
+        const auto shares = SplitChunks(members.size(), wanted);
+        std::vector<UpdateData> chunks;
+        chunks.reserve(shares.size());
+        for (std::size_t i = 0; i < shares.size(); ++i)
+        {
+            const Member* first = members.data() + shares[i].first;
+            const Member* last = members.data() + shares[i].second;
+            const std::size_t begin = i == 0 ? 0 : first->position;
+            const std::size_t end = i + 1 == shares.size() ? listSize : last->position;
             chunks.push_back(
-                UpdateData{range.first, range.second, function.operation, true, first, cursor, poolChanges});
+                UpdateData{begin, end, function.operation, true, first, last, poolChanges, function.cost != nullptr});
         }
 
         // A chunk without members has nothing to call: it is not queued.
@@ -144,8 +179,14 @@ public:
             Dispatcher::WaitHelping(job);
 
         std::size_t visited = 0;
+        double seconds = 0.0;
         for (const UpdateData& chunk : chunks)
+        {
             visited += chunk.visited;
+            seconds += chunk.seconds;
+        }
+        if (function.cost)
+            function.cost->Record(seconds, members.size());
         ObservePass(function.name, PassPhase::End, visited);
     }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -111,12 +112,60 @@ void WriteVector(XMLHandle& e, const std::string& n, const V& v, int count)
 
 namespace PropertySerializer
 {
+namespace
+{
+// The files hold their numbers as the writer prints them ("-12.500000"):
+// such text, up to 15 digits and nothing after them, is read here in a few
+// steps instead of strtod's general ones. The digits make an exact integer
+// m (below 2^53) and 10^k is exact, so m / 10^k is one correctly rounded
+// operation: the very double strtod returns. Anything else is strtod's.
+bool PlainDecimal(const char* text, double& out)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1; // digits after the point; -1 before it
+    for (;; ++p)
+    {
+        const char c = *p;
+        if (c >= '0' && c <= '9')
+        {
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (fraction >= 0)
+                ++fraction;
+        }
+        else if (c == '.' && fraction < 0)
+            fraction = 0;
+        else if (c == '\0')
+            break;
+        else
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    const double value = static_cast<double>(mantissa) / kPowers[fraction > 0 ? fraction : 0];
+    out = negative ? -value : value;
+    return true;
+}
+} // namespace
+
 float ParseFloat(const char* text)
 {
-    // Parsed in the "C" locale whatever the process locale is, so files
-    // read the same everywhere.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    const double d = cLocale ? strtod_l(text, nullptr, cLocale) : std::strtod(text, nullptr);
+    double d = 0.0;
+    if (!PlainDecimal(text, d))
+    {
+        // Parsed in the "C" locale whatever the process locale is, so files
+        // read the same everywhere.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        d = cLocale ? strtod_l(text, nullptr, cLocale) : std::strtod(text, nullptr);
+    }
     // Out-of-range values become infinities, as the IEEE narrowing does,
     // without relying on an out-of-range conversion.
     if (d > static_cast<double>(std::numeric_limits<float>::max()))

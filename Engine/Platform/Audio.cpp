@@ -217,37 +217,97 @@ int AudioSystem::GetChannelsPlaying() const
     return n;
 }
 
+DecodedSound::DecodedSound(DecodedSound&& other) noexcept
+    : path_(std::move(other.path_)), chunk_(other.chunk_), result_(other.result_)
+{
+    other.chunk_ = nullptr;
+}
+
+DecodedSound& DecodedSound::operator=(DecodedSound&& other) noexcept
+{
+    if (this != &other)
+    {
+        if (chunk_)
+            Mix_FreeChunk(chunk_);
+        path_ = std::move(other.path_);
+        chunk_ = other.chunk_;
+        result_ = other.result_;
+        other.chunk_ = nullptr;
+    }
+    return *this;
+}
+
+DecodedSound::~DecodedSound()
+{
+    if (chunk_)
+        Mix_FreeChunk(chunk_);
+}
+
 AudioResult AudioSystem::CreateSound(const char* path, unsigned mode, void*, Sound** sound)
 {
     if (!sound)
         return AUDIO_ERR_INVALID_PARAM;
     *sound = nullptr;
+    DecodedSound decoded = DecodeSound(path);
+    return AdoptSound(decoded, mode, sound);
+}
+
+DecodedSound AudioSystem::DecodeSound(const char* path) const
+{
+    DecodedSound out;
     if (!path)
-        return AUDIO_ERR_INVALID_PARAM;
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    {
+        out.result_ = AUDIO_ERR_INVALID_PARAM;
+        return out;
+    }
+    out.path_ = path;
     if (!open_)
-        return AUDIO_ERR_UNINITIALIZED;
-    std::string p = NormalisePath(path);
-    if (!FileExists(p))
-        return AUDIO_ERR_FILE_NOT_FOUND;
+    {
+        out.result_ = AUDIO_ERR_UNINITIALIZED;
+        return out;
+    }
+    const std::string p = NormalisePath(path);
     // Read once, check the declared sizes, then decode from memory.
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(p, bytes) || bytes.size() > std::size_t(INT32_MAX))
-        return AUDIO_ERR_FILE_NOT_FOUND;
+    if (!FileExists(p) || !ReadWholeFile(p, bytes) || bytes.size() > std::size_t(INT32_MAX))
+    {
+        out.result_ = AUDIO_ERR_FILE_NOT_FOUND;
+        return out;
+    }
     if (!CheckSoundFileSizes(bytes.data(), bytes.size()).empty())
-        return AUDIO_ERR_FILE_SIZES;
+    {
+        out.result_ = AUDIO_ERR_FILE_SIZES;
+        return out;
+    }
     // Only the game's two formats are decoded: the mixer would hand any other
     // to a decoder that trusts its file's declared sizes.
     if (!IsWavOrOgg(bytes.data(), bytes.size()))
-        return AUDIO_ERR_FORMAT;
+    {
+        out.result_ = AUDIO_ERR_FORMAT;
+        return out;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk)
-        return AUDIO_ERR_FORMAT;
+    out.chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    out.result_ = out.chunk_ ? AUDIO_OK : AUDIO_ERR_FORMAT;
+    return out;
+}
+
+AudioResult AudioSystem::AdoptSound(DecodedSound& decoded, unsigned mode, Sound** sound)
+{
+    if (!sound)
+        return AUDIO_ERR_INVALID_PARAM;
+    *sound = nullptr;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!open_)
+        return AUDIO_ERR_UNINITIALIZED;
+    if (decoded.result_ != AUDIO_OK || !decoded.chunk_)
+        return decoded.result_ == AUDIO_OK ? AUDIO_ERR_FORMAT : decoded.result_;
     auto s = std::make_unique<Sound>();
-    s->path_ = path;
-    s->chunk_ = chunk;
+    s->path_ = decoded.path_;
+    s->chunk_ = decoded.chunk_;
     s->mode_ = mode;
+    decoded.chunk_ = nullptr;
+    decoded.result_ = AUDIO_ERR_INVALID_PARAM; // adopted: nothing left to adopt
     *sound = s.get();
     sounds_.push_back(std::move(s));
     return AUDIO_OK;

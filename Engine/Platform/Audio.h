@@ -55,6 +55,30 @@ private:
     unsigned mode_ = AUDIO_DEFAULT;
 };
 
+// A sound file read, checked and decoded, but not yet one of a system's
+// sounds. Decoding touches nothing of the system but its device format, so
+// files may decode on any threads at once, beside the system's own work, as
+// long as the system stays open; AdoptSound then makes one playable. A
+// result never adopted frees its samples.
+class DecodedSound
+{
+public:
+    DecodedSound() = default;
+    DecodedSound(const DecodedSound&) = delete;
+    DecodedSound& operator=(const DecodedSound&) = delete;
+    DecodedSound(DecodedSound&& other) noexcept;
+    DecodedSound& operator=(DecodedSound&& other) noexcept;
+    ~DecodedSound();
+
+    AudioResult Result() const { return result_; }
+
+private:
+    friend class AudioSystem;
+    std::string path_;
+    Mix_Chunk* chunk_ = nullptr;
+    AudioResult result_ = AUDIO_ERR_UNINITIALIZED;
+};
+
 // A reference to a playing channel. Copyable; valid until the channel ends
 // or is stopped, then every call returns AUDIO_ERR_INVALID_HANDLE.
 class Channel
@@ -144,6 +168,10 @@ public:
 
     // Loads the whole file (WAV or OGG) into memory. On failure *sound is null.
     AudioResult CreateSound(const char* path, unsigned mode, void* extra, Sound** sound);
+    // CreateSound in two steps: the file decoded (any thread, see
+    // DecodedSound), then the result adopted as one of the system's sounds.
+    DecodedSound DecodeSound(const char* path) const;
+    AudioResult AdoptSound(DecodedSound& decoded, unsigned mode, Sound** sound);
     AudioResult ReleaseSound(Sound* sound);
     // New groups hang under the master group.
     AudioResult CreateChannelGroup(const char* name, ChannelGroup** group);

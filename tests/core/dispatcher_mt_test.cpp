@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #include "Engine/Core/Dispatcher.h"
@@ -335,4 +336,51 @@ TEST_F(DispatcherTest, HelpingWaiterRunsJobsStillQueued)
     Dispatcher::Wait(block);
     EXPECT_TRUE(Eventually([&] { return dropped.destroyed.load() == 1; }));
     EXPECT_EQ(dropped.runs.load(), 0);
+}
+
+// Workers park between bursts of jobs; every burst must still reach them:
+// a lost wake-up would leave a waiter that does not help waiting forever.
+TEST_F(DispatcherTest, BurstsAfterParkingNeverLoseAWakeUp)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(4);
+    std::atomic<int> ran{0};
+    for (int round = 0; round < 400; ++round)
+    {
+        if (round % 50 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // let every worker park
+        JobHandle burst[6];
+        const int n = 1 + round % 6;
+        for (int i = 0; i < n; ++i)
+        {
+            burst[i].Create([&ran] { ran.fetch_add(1); });
+            d.Submit(burst[i]);
+        }
+        for (int i = 0; i < n; ++i)
+            Dispatcher::Wait(burst[i]);
+    }
+    int expected = 0;
+    for (int round = 0; round < 400; ++round)
+        expected += 1 + round % 6;
+    EXPECT_EQ(ran.load(), expected);
+}
+
+// Idle workers sleep: eight of them with nothing to do use next to no
+// processor time (a worker that spun would use all of its core).
+TEST_F(DispatcherTest, IdleWorkersUseNoProcessorTime)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(8);
+    JobHandle warm;
+    warm.Create([] {});
+    d.Submit(warm);
+    Dispatcher::Wait(warm);
+    auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    const double before = cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(cpuSeconds() - before, 0.05);
 }

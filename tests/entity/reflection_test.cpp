@@ -1,7 +1,11 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 
 #include "Engine/Audio/SoundComponent.h"
@@ -136,6 +140,74 @@ TEST(ReflectionConversions, FloatsAreReadByStrtodAndWrittenWithSixDecimals)
         ValueProbe back;
         back.Deserialize(root);
         EXPECT_FLOAT_EQ(back.real, std::strtof(c.text, nullptr));
+    }
+}
+
+// Float text is read to the very bit strtod gives, narrowed to float: the
+// forms the writer prints, their edges, and everything strtod alone reads.
+TEST(ReflectionConversions, FloatTextReadsAsStrtodToTheBit)
+{
+    auto strtodBits = [](const char* text) {
+        const double d = std::strtod(text, nullptr);
+        const float f = d > 3.4028234663852886e38 ? INFINITY : d < -3.4028234663852886e38 ? -INFINITY : float(d);
+        return std::bit_cast<std::uint32_t>(f);
+    };
+    auto check = [&](const char* text) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(PropertySerializer::ParseFloat(text)), strtodBits(text))
+            << "text '" << text << "'";
+    };
+    const char* const edges[] = {"-0.000000",
+                                 "0.000000",
+                                 "0.1",
+                                 "0.100000",
+                                 "1.",
+                                 ".5",
+                                 "-.5",
+                                 "00012.5000",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "12345678.9012345",
+                                 "0.000000000000001",
+                                 "9007199254740993",
+                                 "16777217",
+                                 "-16777217.0",
+                                 ".",
+                                 "-",
+                                 "",
+                                 "1.2.3",
+                                 " 1.5",
+                                 "+1.5",
+                                 "1.5 ",
+                                 "3.4028235e38",
+                                 "nan",
+                                 "inf",
+                                 "0x10",
+                                 "1e-50",
+                                 "-3.4028236e38"};
+    for (const char* text : edges)
+        check(text);
+    // Numbers as the writer prints them, and plain digit strings of every
+    // length with the point anywhere.
+    std::mt19937 random(7);
+    char text[64];
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value))
+            continue;
+        std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+        check(text);
+        const int digits = 1 + static_cast<int>(random() % 16);
+        const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+        int n = random() % 2 ? 0 : std::snprintf(text, sizeof text, "-");
+        for (int d = 0; d < digits; ++d)
+        {
+            if (d == point)
+                text[n++] = '.';
+            text[n++] = static_cast<char>('0' + random() % 10);
+        }
+        text[n] = '\0';
+        check(text);
     }
 }
 

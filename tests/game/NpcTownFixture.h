@@ -64,6 +64,7 @@ protected:
             for (CustomerPreference& type : AIPreferences::Instance().entries)
                 type.ranking.clear();
             UpdateOrderDetails::HardwareThreads = savedThreads;
+            UpdateOrderDetails::MinChunkSeconds = savedMinChunk;
             serving = false;
         }
         if (level)
@@ -124,6 +125,8 @@ protected:
         serving = true;
         savedThreads = UpdateOrderDetails::HardwareThreads;
         UpdateOrderDetails::HardwareThreads = 2;
+        savedMinChunk = UpdateOrderDetails::MinChunkSeconds;
+        UpdateOrderDetails::MinChunkSeconds = 0.0; // every pass in its requested chunks, however small
         Dispatcher::Instance().Init(1);
 
         UserRecipe dish;
@@ -180,5 +183,6 @@ protected:
     Level* savedLevel = nullptr;
     bool serving = false;
     unsigned savedThreads = 1;
+    double savedMinChunk = 0.0;
     std::pair<double, double> savedClock;
 };

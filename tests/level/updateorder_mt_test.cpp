@@ -98,6 +98,8 @@ protected:
         LevelFixture::SetUp();
         savedThreads = UpdateOrderDetails::HardwareThreads;
         UpdateOrderDetails::HardwareThreads = 4;
+        savedMinChunk = UpdateOrderDetails::MinChunkSeconds;
+        UpdateOrderDetails::MinChunkSeconds = 0.0; // every pass in its requested chunks, however small
         Dispatcher::Instance().Init(3);
         ProbeId();
         ProbeScript::early = 0;
@@ -109,6 +111,7 @@ protected:
         for (Level* level : levels)
             level->Stop();
         UpdateOrderDetails::HardwareThreads = savedThreads;
+        UpdateOrderDetails::MinChunkSeconds = savedMinChunk;
         LevelFixture::TearDown();
     }
 
@@ -134,6 +137,7 @@ protected:
     }
 
     unsigned savedThreads = 1;
+    double savedMinChunk = 0.0;
 };
 
 TEST(UpdateOrderSplit, ChunksFollowTheThreadCountAndRequest)

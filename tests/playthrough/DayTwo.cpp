@@ -15,6 +15,7 @@
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Platform/Win32Types.h"
 #include "Engine/Scripts/Player/HandBehaviour.h"
+#include "Engine/Scripts/Kitchen/FoodBehaviour.h"
 #include "Engine/Scripts/Kitchen/InteriorInventory.h"
 #include "Engine/Scripts/Player/PlayerFrontBehaviour.h"
 #include "Engine/Scripts/Player/PlayerFrontHandsBehaviour.h"
@@ -78,7 +79,7 @@ void UnlockTheBarbecue(Player& player)
     player.KeyUp(Platform::VK_LSHIFT);
     ASSERT_FALSE(game.Inventory.empty());
     // The stages' popups go by themselves.
-    player.Seconds(1.0);
+    Watch(player, 1.0);
     player.Screenshot("day_two_barbecue_unlocked");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the stage key";
 }
@@ -152,8 +153,13 @@ void StartTheSkewers(Player& player, const std::string& recipe)
     EXPECT_TRUE(game.bbqRecipe);
     EXPECT_EQ(game.hearts, hearts - 1.0f);
     EXPECT_EQ(StockItems(), stock - 1) << "the recipe takes its one piece of meat; " << Progress();
-    ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled && !game.fading; }, 8.0))
-        << player.State();
+    {
+        // The countdown only waits.
+        const Faster faster(3.0);
+        ASSERT_TRUE(
+            player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled && !game.fading; }, 8.0))
+            << player.State();
+    }
     ASSERT_EQ(game.tableFoods.size(), 1u);
     player.Screenshot("day_two_skewers_started");
     ASSERT_EQ(KitchenRecords(player), "") << "the skewer recipe";
@@ -278,8 +284,27 @@ void FillTheSkewers(Player& player)
     ASSERT_EQ(KitchenRecords(player), "") << "the skewers";
 }
 
+// How far a skewer's pieces are through their cooking time, on the mean
+// (1 is done); -1 for one no longer on the fire.
+float Doneness(const Handle& skewer)
+{
+    Entity* e = skewer.Get<Entity>();
+    if (!e || e->GetComponent<Transform>()->trans_.y >= 900.0f)
+        return -1.0f;
+    float sum = 0.0f;
+    int pieces = 0;
+    for (const Handle& h : GameDetail::ChildrenOf(e))
+        if (const FoodBehaviour* food = GameDetail::ScriptOf<FoodBehaviour>(h.Get<Entity>()))
+        {
+            sum += food->cookedTime / food->perfectCookingDuration;
+            ++pieces;
+        }
+    return pieces > 0 ? sum / static_cast<float>(pieces) : -1.0f;
+}
+
 // The skewers grill; the right hand, moved along the fire with the mouse,
-// takes each off with X once done, and the last one has the dish rated.
+// takes each off with X once its pieces are done, the first one laid on
+// first, and the last one has the dish rated well.
 void GrillAndServe(Player& player, const std::string& recipe)
 {
     GameController& game = GameController::Instance();
@@ -287,27 +312,35 @@ void GrillAndServe(Player& player, const std::string& recipe)
     ASSERT_NE(hand, nullptr);
     const UIRenderer* finish = GameDetail::ComponentOf<UIRenderer>(FirstTagged("XToFinish"));
     ASSERT_NE(finish, nullptr);
-    {
-        const Faster faster(3.0);
-        player.Seconds(15.0 / 3.0);
-    }
     for (int skewer = 0; skewer < game.maxSkewerPieces; ++skewer)
     {
         ASSERT_FALSE(game.bbqFoods.empty());
         const int before = game.skewersFinished;
-        // The next skewer still on the fire.
-        const Entity* target = nullptr;
+        // The skewer on the fire the longest.
+        Handle target;
+        float done = -1.0f;
         for (const Handle& h : game.bbqFoods)
-            if (const Entity* e = h.Get<Entity>(); e && e->GetComponent<Transform>()->trans_.y < 900.0f)
-                target = e;
-        ASSERT_NE(target, nullptr) << "skewer " << skewer;
-        const float z = target->GetComponent<Transform>()->trans_.z;
+            if (const float d = Doneness(h); d > done)
+            {
+                target = h;
+                done = d;
+            }
+        ASSERT_GE(done, 0.0f) << "skewer " << skewer;
+        const float z = target.Get<Entity>()->GetComponent<Transform>()->trans_.z;
         for (int frame = 0; frame < 4 * Player::kFramesPerSecond && std::abs(z - hand->trans_.z) > 3.0f; ++frame)
         {
             const int dx = static_cast<int>(std::clamp((z - hand->trans_.z) * 3.0f, -60.0f, 60.0f));
             player.MouseMove(dx != 0 ? dx : (z > hand->trans_.z ? 1 : -1), 0);
             player.Frame();
         }
+        {
+            // The pieces only cook meanwhile.
+            const Faster faster(3.0);
+            ASSERT_TRUE(player.RunUntil([&] { return Doneness(target) >= 1.0f; }, 30.0))
+                << "skewer " << skewer << " does not cook: " << Doneness(target) << " of its time";
+        }
+        if (skewer == 0)
+            player.Screenshot("day_two_skewers_grilled");
         player.Frames(2);
         ASSERT_TRUE(finish->m_active) << "the hand at z " << hand->trans_.z << " does not reach the skewer at " << z;
         player.Tap(kFinish);
@@ -320,11 +353,12 @@ void GrillAndServe(Player& player, const std::string& recipe)
     }
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "RecipeResult" && !game.fading; }, 5.0))
         << player.State();
-    player.Seconds(2.0);
+    Watch(player, 2.0);
     player.Screenshot("day_two_skewers_rated");
     const auto best = game.UserRecipes.find(RecipePosition(recipe));
     ASSERT_NE(best, game.UserRecipes.end()) << Progress();
-    EXPECT_GE(best->second.Stars, 1);
+    // Every skewer taken off at its time: a well cooked dish.
+    EXPECT_GE(best->second.Stars, 3) << Progress();
     EXPECT_GT(best->second.Price, 0);
     EXPECT_FALSE(game.cookingActive);
     ASSERT_EQ(KitchenRecords(player), "") << "the rating";
@@ -370,7 +404,6 @@ void ToTheCounter(Player& player)
     for (int i = 0; i < 40 && board->menuState != 0 && walk.StepTowards(-740.0f, -1400.0f, 1.0f); ++i)
         player.Frame();
     walk.Stop();
-    player.Seconds(0.5);
     player.Screenshot("day_two_at_the_counter");
     ASSERT_EQ(game.uiState, "ExteriorPlayerCamera");
     ASSERT_NE(MenuBoard(), nullptr);
@@ -478,7 +511,6 @@ void ToTheEndOfTheDay(Player& player)
     }
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior" && !game.fading; }, 10.0))
         << Walk::Where() << "; " << player.State();
-    player.Seconds(0.5);
     EXPECT_EQ(game.uiState, "PlayerCamera");
     player.Screenshot("day_two_home");
     ASSERT_EQ(player.NewErrorRecords(), "") << "home";

@@ -11,7 +11,6 @@
 
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
-#include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/ScriptComponent.h"
@@ -31,7 +30,10 @@
 #include "Game/GameController.h"
 #include "Game/LevelSteps.h"
 #include "Game/ShopSystem/ShopSystem.h"
+#include "tests/playthrough/Closing.h"
 #include "tests/playthrough/LaterPhases.h"
+#include "tests/playthrough/Menus.h"
+#include "tests/playthrough/NewGame.h"
 #include "tests/playthrough/Sight.h"
 
 namespace
@@ -79,6 +81,7 @@ using Path = std::vector<Player::Point>;
     player.Tap(kConfirm);
     if (!player.RunUntil([&] { return dialogue.isOpen; }, 2.0))
         return ::testing::AssertionFailure() << "A opened no dialogue; " << player.State();
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("talk_" + std::to_string(dialogue.currentCategory) + "_" +
                       std::to_string(dialogue.currentSequence));
     if (!ReadDialogue(player))
@@ -124,20 +127,6 @@ bool FrontPrompt()
     Entity* sprite = front ? front->promptSprite.Get<Entity>() : nullptr;
     const UIRenderer* r = sprite ? sprite->GetComponent<UIRenderer>() : nullptr;
     return r && r->m_active;
-}
-
-std::string SelectedButton()
-{
-    MenuManager::Menu* top = MenuManager::Instance().Top();
-    if (!top)
-        return "";
-    Entity* parent = top->currentParent.Get<Entity>();
-    HierarchyComponent* h = parent ? parent->GetComponent<HierarchyComponent>() : nullptr;
-    const int i = MenuManager::Instance().Selection();
-    if (!h || i < 0 || i >= static_cast<int>(h->children.size()))
-        return "";
-    Entity* button = std::next(h->children.begin(), i)->Get<Entity>();
-    return button ? button->name : "";
 }
 
 // The records the game keeps of what the player did, not of faults: each
@@ -206,7 +195,7 @@ std::string CarriedFood()
     {
         if (!player.RunUntil([&] { return dialogue.isOpen; }, 3.0))
             return ::testing::AssertionFailure() << "no words at the chopping table; " << player.State();
-        player.Seconds(1.0);
+        LaterPhases::ShowTheWholeLine(player);
         player.Screenshot("chopping_table");
         if (!ReadDialogue(player))
             return ::testing::AssertionFailure() << "the chopping table's words stay open";
@@ -279,11 +268,16 @@ void CookTheFirstDish(Player& player)
     // countdown follows her words and gives the player back.
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
     EXPECT_EQ(game.uiState, "PlayerCamera");
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("ingredients_ready");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 9u) << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled; }, 8.0)) << player.State();
+    {
+        // The countdown only waits.
+        const LaterPhases::Faster faster(3.0);
+        ASSERT_TRUE(player.RunUntil([&] { return game.cookingTimerRunning && game.playEnabled; }, 8.0))
+            << player.State();
+    }
     player.Screenshot("countdown_over");
     ASSERT_EQ(UnexpectedRecords(player), "") << "the countdown";
 
@@ -299,7 +293,7 @@ void CookTheFirstDish(Player& player)
     ASSERT_EQ(UnexpectedRecords(player), "") << "the first slices";
     ASSERT_TRUE(ToTheStove(player));
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << "no words at the stove; " << player.State();
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("stove");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 11u) << player.State();
@@ -342,7 +336,7 @@ void CookTheFirstDish(Player& player)
     player.Frames(2);
     player.Tap(kPutDown);
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "RecipeResult" && !game.fading; }, 5.0)) << player.State();
-    player.Seconds(3.0);
+    LaterPhases::Watch(player, 3.0);
     player.Screenshot("cooking_result");
     const int recipe = NameList::IndexOf(FoodSystemDatabase::RecipeNames(), "SFryOnionChicken");
     const auto best = game.UserRecipes.find(recipe);
@@ -356,7 +350,7 @@ void CookTheFirstDish(Player& player)
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
     EXPECT_EQ(game.uiState, "PlayerCamera");
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("first_dish");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 12u) << player.State();
@@ -379,20 +373,24 @@ void Start(Player& player, int width, int height)
 
 void ToTheMainMenu(Player& player)
 {
-    // The splash shows its pictures and goes on to the main menu by itself.
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "MainMenu"; }, 20.0)) << player.State();
+    // The splash shows its pictures and goes on to the main menu by itself
+    // (the player only watches: three times as fast).
+    {
+        const LaterPhases::Faster faster(3.0);
+        ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "MainMenu"; }, 20.0)) << player.State();
+    }
     ASSERT_EQ(player.NewErrorRecords(), "") << "splash";
     // The first frame of the menu opens its canvas with the new game chosen.
-    player.Seconds(0.5);
-    ASSERT_TRUE(MenuManager::Instance().IsMenuOpen("MainMenuCanvas")) << player.State();
-    EXPECT_EQ(SelectedButton(), "NewGame");
+    ASSERT_TRUE(player.RunUntil([] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 2.0))
+        << player.State();
+    EXPECT_EQ(Menus::Selected(), "NewGame");
     player.Screenshot("main_menu");
 
     // Down the buttons and back: the stick keys move the choice.
     player.Tap(kDown);
-    EXPECT_EQ(SelectedButton(), "LoadGame");
+    EXPECT_EQ(Menus::Selected(), "LoadGame");
     player.Tap(kUp);
-    ASSERT_EQ(SelectedButton(), "NewGame");
+    ASSERT_EQ(Menus::Selected(), "NewGame");
     ASSERT_EQ(player.NewErrorRecords(), "") << "main menu";
 }
 
@@ -409,43 +407,46 @@ void NewGameToTheGuidesFirstWords(Player& player)
     EXPECT_EQ(game.townLevel, 1);
     EXPECT_EQ(game.Progression, 0u);
     EXPECT_TRUE(game.Inventory.empty());
-    player.Screenshot("new_game");
     ASSERT_EQ(player.NewErrorRecords(), "") << "new game";
 
     // The town opens on the intro's pictures; A takes each away once it is
-    // fully shown, and the last one hands the player the controls.
+    // fully shown, and the last one hands the player the controls. Over the
+    // first, the player closes the window and stays.
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 5.0)) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the town's start";
-    player.Seconds(1.0);
-    ASSERT_TRUE(game.cutsceneShowing) << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return game.cutsceneShowing; }, 2.0)) << player.State();
     EXPECT_FALSE(game.playEnabled);
-    player.Screenshot("intro");
     for (const char* slide : {"Cutscenes_01.dds", "Cutscenes_02.dds", "Cutscenes_03.dds"})
     {
         UIRenderer* image = LevelSteps::CutsceneImage();
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(player.RunUntil([&] { return image->m_alpha == 1.0f; }, 10.0)) << slide;
         EXPECT_EQ(image->m_textureName, slide);
+        if (slide == std::string("Cutscenes_01.dds"))
+        {
+            player.Screenshot("intro");
+            ASSERT_NO_FATAL_FAILURE(Closing::AskedAndStayed(player, "intro"));
+        }
         player.Tap(kConfirm);
     }
     ASSERT_TRUE(player.RunUntil([&] { return !game.cutsceneShowing; }, 10.0)) << player.State();
     EXPECT_TRUE(game.playEnabled);
     ASSERT_EQ(player.NewErrorRecords(), "") << "intro";
-    player.Seconds(2.0);
-    player.Screenshot("town");
 
     // The guide speaks at once; A goes through the lines and the dialogue's
     // end starts the tutorial's first step.
     DialogueSystem& dialogue = DialogueSystem::Instance();
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("guide_speaks");
     ASSERT_TRUE(ReadDialogue(player));
     ASSERT_FALSE(dialogue.isOpen) << "line " << dialogue.currentLine << "; " << player.State();
-    player.Seconds(1.0);
+    player.RunUntil([&] { return game.Progression == 1u; }, 1.0);
     EXPECT_EQ(game.Progression, 1u) << player.State();
     EXPECT_TRUE(game.playEnabled);
     ASSERT_EQ(player.NewErrorRecords(), "") << "the guide's first words";
     player.Screenshot("tutorial_first_step");
+    ASSERT_NO_FATAL_FAILURE(Closing::AskedAndStayed(player, "town"));
 }
 
 void ThroughTheTownToTheButcher(Player& player)
@@ -481,7 +482,7 @@ void ThroughTheTownToTheButcher(Player& player)
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
     EXPECT_TRUE(shop.isOpen);
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("meat_shop_welcome");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 4u) << player.State();
@@ -500,9 +501,7 @@ void ThroughTheTownToTheButcher(Player& player)
     EXPECT_EQ(Stock("Chicken"), 1) << player.State();
     player.Screenshot("chicken_bought");
     player.Tap(kBack);
-    ASSERT_TRUE(player.RunUntil([&] { return !shop.isOpen; }, 5.0)) << player.State();
-    player.Seconds(1.0);
-    EXPECT_TRUE(game.playEnabled);
+    ASSERT_TRUE(player.RunUntil([&] { return !shop.isOpen && game.playEnabled; }, 5.0)) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the meat shop";
 
     // Step 4: back to the guide with the chicken; step 5: she goes ahead to
@@ -528,8 +527,8 @@ void TheFarmsOnionIntoTheKitchen(Player& player)
     ASSERT_TRUE(player.WalkPath(
         {{-1700, -331}, {-2100, -331}}, [&] { return player.Entering("ExteriorZone1"); }, 20.0))
         << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1"; }, 10.0)) << player.State();
-    player.Seconds(2.0);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1" && !game.fading; }, 10.0))
+        << player.State();
     EXPECT_EQ(game.uiState, "ExteriorPlayerCamera");
     player.Screenshot("farm");
     ASSERT_EQ(player.NewErrorRecords(), "") << "the farm";
@@ -551,7 +550,7 @@ void TheFarmsOnionIntoTheKitchen(Player& player)
     player.KeyDown(kPutDown);
     player.Frames(2);
     player.KeyUp(kPutDown);
-    player.Seconds(3.0);
+    player.RunUntil([&] { return Stock("Onion") == 1 && controller->minigameState == 0; }, 4.0);
     EXPECT_EQ(Stock("Onion"), 1) << player.State();
     EXPECT_EQ(controller->minigameState, 0);
     player.Screenshot("onion_pulled");
@@ -573,7 +572,7 @@ void TheFarmsOnionIntoTheKitchen(Player& player)
 
     // Inside the door the guide's words on the kitchen start by themselves.
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 5.0)) << player.State();
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("kitchen");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 8u) << player.State();
@@ -615,7 +614,6 @@ void TheFirstEvening(Player& player)
         {{-361, 300}, {-361, 505}}, [&] { return player.Entering("ExteriorZone1"); }, 20.0))
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "ExteriorZone1"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
     player.Screenshot("farm_again");
     ASSERT_EQ(UnexpectedRecords(player), "") << "out of the kitchen";
     ASSERT_TRUE(player.WalkPath(
@@ -623,7 +621,6 @@ void TheFirstEvening(Player& player)
         40.0))
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Exterior"; }, 10.0)) << player.State();
-    player.Seconds(2.0);
     player.Screenshot("town_again");
     ASSERT_EQ(UnexpectedRecords(player), "") << "back in the town";
 
@@ -650,7 +647,7 @@ void TheFirstEvening(Player& player)
         player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading; }, 5.0))
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << player.State();
-    player.Seconds(1.0);
+    LaterPhases::ShowTheWholeLine(player);
     player.Screenshot("menu_board");
     ASSERT_TRUE(ReadDialogue(player));
     EXPECT_EQ(game.Progression, 14u) << player.State();
@@ -671,10 +668,10 @@ void TheFirstEvening(Player& player)
     player.Screenshot("menu_with_dish");
     player.Tap(kBack);
     ASSERT_TRUE(
-        player.RunUntil([&] { return !MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading; }, 5.0))
+        player.RunUntil([&] {
+            return !MenuManager::Instance().IsMenuOpen(shop->boardMenuName) && !game.fading && game.playEnabled;
+        }, 5.0))
         << player.State();
-    player.Seconds(1.0);
-    EXPECT_TRUE(game.playEnabled);
     ASSERT_NE(game.guideMarker, nullptr);
     EXPECT_TRUE(game.guideMarker->m_active);
     ASSERT_EQ(UnexpectedRecords(player), "") << "the menu board";
@@ -686,23 +683,11 @@ void TheFirstEvening(Player& player)
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "EndDaySummary"; }, 5.0)) << player.State();
     EXPECT_EQ(game.Progression, 15u);
     EXPECT_EQ(game.DaysPassed, 2);
-    player.Seconds(2.0);
-    player.Screenshot("first_day_summary");
     ASSERT_EQ(UnexpectedRecords(player), "") << "the end of the first day";
 
     // Each screen of the night takes A; the player wakes in the kitchen.
-    for (int i = 0; i < 20 && (game.uiState != "PlayerCamera" || game.fading); ++i)
-    {
-        player.Seconds(1.0);
-        if (game.uiState == "EndDaySummary" || game.uiState == "EndDayNotice")
-        {
-            player.Screenshot(game.uiState == "EndDaySummary" ? "summary" : "notice");
-            player.Tap(kConfirm);
-        }
-    }
-    ASSERT_EQ(game.uiState, "PlayerCamera") << player.State();
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(NewGame::ThroughTheNight(player));
+    ASSERT_EQ(player.LevelName(), "Interior") << player.State();
     EXPECT_EQ(game.DaysPassed, 2);
     EXPECT_EQ(game.hour, 6);
     EXPECT_TRUE(game.playEnabled);

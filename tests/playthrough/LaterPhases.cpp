@@ -35,18 +35,6 @@ std::string RecipeName(int position)
     return position >= 0 && position < static_cast<int>(names.size()) ? names[position] : std::to_string(position);
 }
 
-bool PauseMenuShown()
-{
-    Entity* menu = GameDetail::Tag("PauseMenu").First();
-    const UIRenderer* r = menu ? menu->GetComponent<UIRenderer>() : nullptr;
-    return FrameClock::Instance().m_paused && r && r->m_active;
-}
-
-const PauseBehaviour* PauseMenu()
-{
-    return GameDetail::ScriptOf<PauseBehaviour>(GameDetail::Tag("PauseMenu").First());
-}
-
 // Whether every entity with the tag shows its model.
 int ShownWithTag(const std::string& tag, bool shown)
 {
@@ -59,6 +47,18 @@ int ShownWithTag(const std::string& tag, bool shown)
 
 } // namespace
 
+bool PauseMenuShown()
+{
+    Entity* menu = GameDetail::Tag("PauseMenu").First();
+    const UIRenderer* r = menu ? menu->GetComponent<UIRenderer>() : nullptr;
+    return FrameClock::Instance().m_paused && r && r->m_active;
+}
+
+const PauseBehaviour* PauseMenu()
+{
+    return GameDetail::ScriptOf<PauseBehaviour>(GameDetail::Tag("PauseMenu").First());
+}
+
 Faster::Faster(double scale) : before(FrameClock::Instance().m_timeScale)
 {
     FrameClock::Instance().m_timeScale = scale;
@@ -67,6 +67,12 @@ Faster::Faster(double scale) : before(FrameClock::Instance().m_timeScale)
 Faster::~Faster()
 {
     FrameClock::Instance().m_timeScale = before;
+}
+
+void Watch(Player& player, double seconds)
+{
+    const Faster faster(3.0);
+    player.Seconds(seconds / 3.0);
 }
 
 std::string Progress()
@@ -116,6 +122,14 @@ std::string UnexpectedRecords(const std::string& records, const std::vector<std:
     }
     return rest;
 }
+void ShowTheWholeLine(Player& player)
+{
+    const DialogueSystem& dialogue = DialogueSystem::Instance();
+    const auto typing = [&] { return dialogue.isOpen && dialogue.dialogueText && !dialogue.dialogueText->Static; };
+    for (int i = 0; i < 3 && typing(); ++i)
+        player.Tap(kConfirm);
+}
+
 bool ConfirmUntil(Player& player, const std::function<bool()>& done, int taps, double interval)
 {
     for (int i = 0; i < taps && !done(); ++i)
@@ -144,6 +158,27 @@ void SaveQuitAndLoad(Player& player)
     const int maxHearts = static_cast<int>(game.maxHearts);
     player.Screenshot("morning_saved");
 
+    ASSERT_NO_FATAL_FAILURE(ReturnToTheMainMenu(player));
+
+    // "Load Game" with a save fades out and reads it: the kitchen again.
+    player.Tap(kStickDown);
+    EXPECT_EQ(MenuManager::Instance().Selection(), 1);
+    player.Tap(kConfirm);
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior" && !game.fading && game.playEnabled; },
+                                10.0))
+        << player.State();
+    EXPECT_EQ(Progress(), kept);
+    EXPECT_EQ(static_cast<int>(game.maxHearts), maxHearts);
+    EXPECT_EQ(game.hearts, game.maxHearts);
+    EXPECT_EQ(game.pendingTownLevel, game.townLevel);
+    EXPECT_EQ(game.uiState, "PlayerCamera");
+    EXPECT_TRUE(game.playEnabled);
+    player.Screenshot("loaded");
+    ASSERT_EQ(player.NewErrorRecords(), "") << "loaded";
+}
+
+void ReturnToTheMainMenu(Player& player)
+{
     // Escape pauses and shows the menu on its first entry.
     player.Tap(kPauseKey);
     ASSERT_TRUE(PauseMenuShown()) << player.State();
@@ -167,26 +202,11 @@ void SaveQuitAndLoad(Player& player)
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "MainMenu"; }, 5.0)) << player.State();
     EXPECT_FALSE(FrameClock::Instance().m_paused);
-    player.Seconds(0.5);
-    ASSERT_TRUE(MenuManager::Instance().IsMenuOpen("MainMenuCanvas")) << player.State();
+    ASSERT_TRUE(player.RunUntil([] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 2.0))
+        << player.State();
     EXPECT_EQ(MenuManager::Instance().Selection(), 0);
     player.Screenshot("back_at_the_main_menu");
     ASSERT_EQ(player.NewErrorRecords(), "") << "back at the main menu";
-
-    // "Load Game" with a save fades out and reads it: the kitchen again.
-    player.Tap(kStickDown);
-    EXPECT_EQ(MenuManager::Instance().Selection(), 1);
-    player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
-    EXPECT_EQ(Progress(), kept);
-    EXPECT_EQ(static_cast<int>(game.maxHearts), maxHearts);
-    EXPECT_EQ(game.hearts, game.maxHearts);
-    EXPECT_EQ(game.pendingTownLevel, game.townLevel);
-    EXPECT_EQ(game.uiState, "PlayerCamera");
-    EXPECT_TRUE(game.playEnabled);
-    player.Screenshot("loaded");
-    ASSERT_EQ(player.NewErrorRecords(), "") << "loaded";
 }
 
 void FromTheKitchenToTheTown(Player& player)
@@ -288,9 +308,10 @@ void RaiseTheTownToTheCredits(Player& player)
     clock.m_timeScale = 3.0;
     player.Tap(kConfirm);
     ASSERT_TRUE(player.RunUntil([&] { return dialogue.isOpen; }, 3.0)) << Walk::Where() << "; " << player.State();
+    ShowTheWholeLine(player);
     player.Screenshot("the_guides_news");
     ASSERT_TRUE(ConfirmUntil(player, [&] { return !dialogue.isOpen; }, 40)) << "line " << dialogue.currentLine;
-    player.Seconds(0.5);
+    player.RunUntil([&] { return game.Progression == 19u; }, 1.0);
     EXPECT_EQ(game.Progression, 19u) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the guide's news";
 

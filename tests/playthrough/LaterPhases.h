@@ -10,6 +10,8 @@
 
 #include "tests/playthrough/Player.h"
 
+class PauseBehaviour;
+
 namespace LaterPhases
 {
 // The shipped key bindings (Config/KeyBindings.xml).
@@ -36,6 +38,11 @@ private:
     double before;
 };
 
+// Lets `seconds` of game time pass while the player only watches (a screen
+// coming in, a countdown): the game three times as fast, a third of the
+// frames. Not for walking or for timing a press.
+void Watch(Player& player, double seconds);
+
 // What the save game holds, as the game shows it, in one line: the day, the
 // money, the tutorial step, the stage, the hearts, the inventory, the menu,
 // the unlocked recipes and objects, the best dishes and the shop levels.
@@ -43,6 +50,16 @@ std::string Progress();
 
 // The records, one per line, but those with one of the allowed messages.
 std::string UnexpectedRecords(const std::string& records, const std::vector<std::string>& allowed);
+
+// The pause menu is shown over a paused game.
+bool PauseMenuShown();
+// The pause menu's script in the level on screen, or null.
+const PauseBehaviour* PauseMenu();
+
+// With a dialogue open, A until its line shows whole (a line still
+// appearing shows whole on the first A the dialogue takes): the words a
+// picture should show. Nothing without a dialogue or a line being typed.
+void ShowTheWholeLine(Player& player);
 
 // Taps the confirm key until `done` holds, waiting `interval` seconds
 // between taps, at most `taps` times; whether it held.
@@ -52,6 +69,10 @@ bool ConfirmUntil(Player& player, const std::function<bool()>& done, int taps, d
 // the save holds what the game shows; pause, the return question, the main
 // menu; "Load Game" brings the kitchen back with everything as it was.
 void SaveQuitAndLoad(Player& player);
+
+// From play: Escape, the pause menu's last entry, its question answered
+// "return"; the main menu opens with its first button chosen.
+void ReturnToTheMainMenu(Player& player);
 
 // From the kitchen out through its back door to the farm, and along the farm
 // through the gate into the town.

@@ -13,6 +13,25 @@ namespace NewGame
 {
 using LaterPhases::kConfirm;
 
+void ThroughTheNight(Player& player)
+{
+    GameController& game = GameController::Instance();
+    // A second for each screen to come in.
+    for (int i = 0; i < 20 && (game.uiState != "PlayerCamera" || game.fading); ++i)
+    {
+        LaterPhases::Watch(player, 1.0);
+        if (game.uiState == "EndDaySummary" || game.uiState == "EndDayNotice")
+        {
+            player.Screenshot(game.uiState == "EndDaySummary" ? "summary" : "notice");
+            player.Tap(kConfirm);
+        }
+    }
+    ASSERT_EQ(game.uiState, "PlayerCamera") << player.State();
+    ASSERT_TRUE(player.RunUntil([&] { return player.PendingLevelName().empty() && !game.fading && game.playEnabled; },
+                                10.0))
+        << player.State();
+}
+
 void ToBedAndTheNextMorning(Player& player)
 {
     GameController& game = GameController::Instance();
@@ -30,19 +49,8 @@ void ToBedAndTheNextMorning(Player& player)
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "EndDaySummary"; }, 3.0))
         << Walk::Where() << "; " << player.State();
     EXPECT_EQ(game.DaysPassed, day + 1);
-    player.Seconds(2.0);
-    player.Screenshot("end_of_day");
-    // Confirm on each screen of the night, and not once more: the player
-    // wakes beside the bed.
-    for (int i = 0; i < 20 && (game.uiState != "PlayerCamera" || game.fading); ++i)
-    {
-        player.Seconds(1.0);
-        if (game.uiState == "EndDaySummary" || game.uiState == "EndDayNotice")
-            player.Tap(kConfirm);
-    }
-    ASSERT_EQ(game.uiState, "PlayerCamera") << player.State();
+    ASSERT_NO_FATAL_FAILURE(ThroughTheNight(player));
     ASSERT_EQ(game.DaysPassed, day + 1);
-    player.Seconds(1.0);
     ASSERT_EQ(player.LevelName(), "Interior");
     EXPECT_EQ(game.hour, 6);
     player.Screenshot("next_morning");
@@ -94,11 +102,12 @@ void WriteSecondDaySave()
 void LoadFromTheMainMenu(Player& player)
 {
     ASSERT_TRUE(player.RunUntil([&] { return MenuManager::Instance().IsMenuOpen("MainMenuCanvas"); }, 10.0));
-    player.Seconds(0.5);
     player.Tap(LaterPhases::kStickDown);
     player.Tap(kConfirm);
-    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior"; }, 10.0)) << player.State();
-    player.Seconds(1.0);
+    const GameController& game = GameController::Instance();
+    ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior" && !game.fading && game.playEnabled; },
+                                10.0))
+        << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "loading";
 }
 } // namespace NewGame

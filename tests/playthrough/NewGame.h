@@ -5,6 +5,10 @@
 
 namespace NewGame
 {
+// From the first of the night's screens: A on each once it has come in, not
+// once more, a picture of each; leaves the player awake in the morning with
+// the controls.
+void ThroughTheNight(Player& player);
 // From the kitchen: to bed, through the end-of-day screens to the morning.
 void ToBedAndTheNextMorning(Player& player);
 

@@ -1,6 +1,5 @@
 #include "tests/playthrough/Player.h"
 
-#include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <chrono>
@@ -27,7 +26,10 @@
 #include "Engine/Platform/Keyboard.h"
 #include "Engine/Platform/Messages.h"
 #include "Engine/Platform/Window.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
 #include "Game/GameController.h"
+#include "Game/GameControllerDetail.h"
+#include "tests/playthrough/Faults.h"
 
 namespace fs = std::filesystem;
 
@@ -125,6 +127,9 @@ void Player::BeginRun()
 
 void Player::EndRun()
 {
+    // What the run cost, for keeping the suite's time in check.
+    std::printf("[ playthrough ] %d frames, %d of them in %d key taps, %d pictures\n", framesRun, tapFrames, taps,
+                pictures);
     Application& app = Application::Instance();
     app.EndRun();
     app.Shutdown();
@@ -210,6 +215,17 @@ void Player::MouseButton(bool right, bool down)
     Post(event);
 }
 
+void Player::CloseWindow()
+{
+    Platform::Window* window = GameWindow::Instance().hwnd;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = window ? window->GetId() : 0;
+    Post(event);
+}
+
 void Player::KeyDown(int virtualKey)
 {
     PostKey(virtualKey, true);
@@ -222,10 +238,13 @@ void Player::KeyUp(int virtualKey)
 
 void Player::Tap(int virtualKey)
 {
+    const int before = framesRun;
     KeyDown(virtualKey);
     Frames(2);
     KeyUp(virtualKey);
     Frames(2);
+    ++taps;
+    tapFrames += framesRun - before;
 }
 
 void Player::Stick(int x, int y)
@@ -422,20 +441,35 @@ std::string Player::State() const
     return s.str();
 }
 
+void Player::Settle()
+{
+    // A fade held still (the ending keeps its black overlay at a speed of 0)
+    // is as far as it goes. Nothing moves while the game is paused.
+    const GameController& game = GameController::Instance();
+    const auto fadeAlpha = [] {
+        const Entity* overlay = GameDetail::Tag("FadeInOut").First();
+        const UIRenderer* r = overlay ? overlay->GetComponent<UIRenderer>() : nullptr;
+        return r ? r->m_alpha : -1.0f;
+    };
+    for (int i = 0; i < static_cast<int>(kSettleSeconds * kFramesPerSecond) && Running(); ++i)
+    {
+        const bool levelThere = PendingLevelName().empty();
+        if (FrameClock::Instance().m_paused || (levelThere && !game.fading))
+            return;
+        const float alpha = fadeAlpha();
+        Frame();
+        if (levelThere && fadeAlpha() == alpha)
+            return;
+    }
+}
+
 fs::path Player::Screenshot(const std::string& name)
 {
-    int width = 0;
-    int height = 0;
-    if (Platform::Window* window = GameWindow::Instance().hwnd)
-        window->GetDrawableSize(&width, &height);
-    if (width <= 0 || height <= 0)
+    Settle();
+
+    lastPicture = Picture::OfWindow();
+    if (lastPicture.Empty())
         return {};
-    // The frame was presented at the end of RunFrame; the software
-    // renderer's swap copies it and leaves the back buffer holding it.
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
     const fs::path dir = PictureFolder();
     if (pictures == 0)
@@ -443,17 +477,12 @@ fs::path Player::Screenshot(const std::string& name)
     fs::create_directories(dir);
     ++pictures;
     const std::string number = (pictures < 10 ? "0" : "") + std::to_string(pictures);
-    const fs::path path = dir / (number + "_" + name + ".ppm");
+    const fs::path path = dir / (number + "_" + name + ".png");
     if (std::getenv("PLAYTHROUGH_TRACE"))
         std::fprintf(stderr, "picture %s after %d frames\n", path.filename().c_str(), framesRun);
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    // GL rows run bottom to top, the file's top to bottom.
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    for (int y = height - 1; y >= 0; --y)
-        out.write(reinterpret_cast<const char*>(pixels.data() + row * static_cast<std::size_t>(y)),
-                  static_cast<std::streamsize>(row));
-    return out ? path : fs::path{};
+    EXPECT_TRUE(lastPicture.WritePng(path)) << path;
+    Faults::ExpectNotFlat(lastPicture, path.filename().string(), name);
+    return path;
 }
 
 std::string Player::NewErrorRecords()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/GameFolder.h"
+#include "tests/support/Picture.h"
 
 class Player
 {
@@ -36,7 +37,12 @@ public:
     // Frames until `done` holds, at most `seconds` of game time; whether it held.
     bool RunUntil(const std::function<bool()>& done, double seconds);
 
-    // A key pressed and let go: down, two frames, up, two frames.
+    // A key pressed and let go: down, two frames, up, two frames, the
+    // fewest that give every press to the game. The input step reads the
+    // window's messages at its end, so a key counts in the frame after its
+    // message; a pad button goes pressed, held, released and up, and one that
+    // skips held or up loses the release (the menus' stick latch) or the
+    // next press of the same key.
     void Tap(int virtualKey);
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
@@ -46,6 +52,10 @@ public:
     // pointer by (dx, dy) pixels, one message.
     void MouseMove(int dx, int dy);
     void MouseButton(bool right, bool down);
+
+    // The window's close button (or Alt+F4): the close request the window
+    // system delivers, posted to the same queue.
+    void CloseWindow();
 
     // The movement keys (W, A, S, D) held for a stick at (x, y), each -1, 0
     // or 1; (0, 0) lets them all go.
@@ -75,8 +85,14 @@ public:
     // A one-line account of the game's state for failure messages.
     std::string State() const;
 
-    // The window's picture as "<build>/playthrough/<suite>/<NN>_<name>.ppm"; the path.
+    // Once the fades and the level change under way have ended (at most
+    // kSettleSeconds), the window's picture as
+    // "<build>/playthrough/<suite>/<NN>_<name>.png"; the path. A picture that
+    // is one flat colour fails the test (Faults.h).
     std::filesystem::path Screenshot(const std::string& name);
+    // The last picture Screenshot took.
+    const Picture& LastPicture() const { return lastPicture; }
+    static constexpr double kSettleSeconds = 5.0;
 
     // Every error record taken since the last call, one per line.
     std::string NewErrorRecords();
@@ -94,6 +110,8 @@ public:
     bool waitForRefresh = false;
 
 private:
+    // Frames until the level change and the fade under way have ended.
+    void Settle();
     void PostKey(int virtualKey, bool down);
     // Holds the keys that walk towards (x, z); false when already there.
     bool Steer(float x, float z, float within);
@@ -118,5 +136,8 @@ private:
     GameFolder folder;
     std::size_t recordsSeen = 0;
     int pictures = 0;
+    Picture lastPicture;
     int framesRun = 0;
+    int taps = 0;
+    int tapFrames = 0;
 };

@@ -230,7 +230,6 @@ void Home(Player& player)
         << player.State();
     ASSERT_TRUE(player.RunUntil([&] { return player.LevelName() == "Interior" && !game.fading; }, 10.0))
         << player.State();
-    player.Seconds(0.5);
     EXPECT_EQ(game.uiState, "PlayerCamera");
     player.Screenshot("home_with_the_fish");
     ASSERT_EQ(player.NewErrorRecords(), "") << "home with the fish";

@@ -14,7 +14,7 @@ using namespace LaterPhases;
 TEST(PlaythroughLater, FromASecondDayThroughANightSavingLoadingAndTheTownsStagesToTheCredits)
 {
     Player player;
-    player.Folder().Configure("MainMenu", 800, 450);
+    player.Folder().Configure("MainMenu", 1600, 900);
     ASSERT_TRUE(player.Start());
     ASSERT_NO_FATAL_FAILURE(NewGame::WriteSecondDaySave());
     player.BeginRun();

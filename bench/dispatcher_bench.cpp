@@ -1,0 +1,139 @@
+// The dispatcher on the generated levels: the running update (update order
+// and lifecycle pass) per frame at 1, 2, 4, 8 and all hardware threads' worth
+// of workers, on an idle machine and beside a background load of one busy
+// thread per hardware thread. The worker counts take turns, round after
+// round, so that a change in the machine's own load reaches them alike; each
+// count's figure is its median round, and "wN_vs_w1" is its speed against one
+// worker (above 1: faster).
+//
+//     build/bench/bench_dispatcher
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Engine/Core/Dispatcher.h"
+#include "Engine/Core/FrameClock.h"
+#include "Engine/Core/UpdateOrder.h"
+#include "Engine/Platform/Clock.h"
+#include "bench/BenchLevel.h"
+
+namespace
+{
+// One busy thread per hardware thread until it is destroyed.
+class BackgroundLoad
+{
+public:
+    explicit BackgroundLoad(unsigned threads)
+    {
+        for (unsigned i = 0; i < threads; ++i)
+            busy.emplace_back([this] {
+                std::uint64_t x = 1;
+                while (!stop.load(std::memory_order_relaxed))
+                    for (int k = 0; k < 1000; ++k)
+                        x = x * 6364136223846793005ull + 1442695040888963407ull;
+                benchmark::DoNotOptimize(x);
+            });
+    }
+    ~BackgroundLoad()
+    {
+        stop.store(true);
+        for (std::thread& t : busy)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+};
+
+void UseWorkers(unsigned workers)
+{
+    Dispatcher::Instance().Stop();
+    Dispatcher::Instance().Init(workers);
+    UpdateOrderDetails::HardwareThreads = workers;
+}
+
+void Frame(Level& level)
+{
+    UpdateOrderDetails::Update(ActiveSceneList::Instance());
+    level.ProcessLifecycle();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void RunningFrames(benchmark::State& state, int entities, bool loaded)
+{
+    const unsigned threads = Platform::HardwareThreadCount();
+    std::vector<unsigned> counts = {1, 2, 4, 8, threads};
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    const int frames = entities >= 100000 ? 10 : 100;
+    const int warmup = entities >= 100000 ? 10 : 60;
+
+    Level* level = BenchLevel::Load(BenchLevel::Prepare(entities));
+    level->Start();
+    FrameClock::Instance().m_scaledDt = 0.016;
+    std::map<unsigned, std::vector<double>> rounds;
+    {
+        std::unique_ptr<BackgroundLoad> load;
+        if (loaded)
+            load = std::make_unique<BackgroundLoad>(threads);
+        for (auto _ : state)
+            for (unsigned workers : counts)
+            {
+                UseWorkers(workers);
+                // The passes learn their splits for this worker count.
+                for (int i = 0; i < warmup; ++i)
+                    Frame(*level);
+                const auto begin = std::chrono::steady_clock::now();
+                for (int i = 0; i < frames; ++i)
+                    Frame(*level);
+                const auto end = std::chrono::steady_clock::now();
+                rounds[workers].push_back(std::chrono::duration<double>(end - begin).count() / frames);
+            }
+    }
+    level->Stop();
+    level->Destroy();
+    UseWorkers(threads);
+
+    // The median round, and the fastest (the machine's own load least in
+    // it), per worker count.
+    const double one = Median(rounds[1]);
+    const double fastestOne = *std::min_element(rounds[1].begin(), rounds[1].end());
+    for (unsigned workers : counts)
+    {
+        const std::string w = "w" + std::to_string(workers);
+        const double frame = Median(rounds[workers]);
+        const double fastest = *std::min_element(rounds[workers].begin(), rounds[workers].end());
+        state.counters[w + "_us"] = frame * 1e6;
+        if (workers != 1)
+        {
+            state.counters[w + "_vs_w1"] = one / frame;
+            state.counters[w + "_vs_w1_fastest"] = fastestOne / fastest;
+        }
+    }
+}
+
+const bool registered = [] {
+    for (const auto& [entities, rounds] : {std::pair{10000, 15}, std::pair{100000, 7}})
+        for (const bool loaded : {false, true})
+            benchmark::RegisterBenchmark(
+                ("RunningFrames/" + std::to_string(entities / 1000) + "k/" + (loaded ? "loaded" : "idle")).c_str(),
+                RunningFrames, entities, loaded)
+                ->Iterations(rounds)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    return true;
+}();
+} // namespace
