@@ -173,7 +173,8 @@ bool GamepadState::ReadPad()
     Transition(buttons[PadButton::LXn], lx < 0.0f);
     Transition(buttons[PadButton::LYp], ly > 0.0f);
     Transition(buttons[PadButton::LYn], ly < 0.0f);
-    UpdateMenuDirections(lx, ly);
+    UpdateMenuDirections(MenuAxis(lx, PadButton::DLeft, PadButton::DRight),
+                         MenuAxis(ly, PadButton::DDown, PadButton::DUp));
 
     const float rx = StickAxis(g.sThumbRX, kRightDeadZone);
     const float ry = StickAxis(g.sThumbRY, kRightDeadZone);
@@ -237,10 +238,20 @@ void GamepadState::MapKeyboard()
     Transition(buttons[PadButton::RYp], ry > 0.0f);
     Transition(buttons[PadButton::RYn], ry < 0.0f);
 
-    // The stick keys drive the menu directions as the stick does, one axis
-    // at a time, so a keyboard player can move through the shop's grid; all
-    // four are released when no stick key is down (also on a pad hand-over).
-    UpdateMenuDirections(analog[PadAnalog::LX], analog[PadAnalog::LY]);
+    // The stick keys (and the arrows) drive the menu directions as the stick
+    // does, one axis at a time, so a keyboard player can move through the
+    // shop's grid; all four are released when none is down (also on a pad
+    // hand-over).
+    UpdateMenuDirections(MenuAxis(analog[PadAnalog::LX], PadButton::DLeft, PadButton::DRight),
+                         MenuAxis(analog[PadAnalog::LY], PadButton::DDown, PadButton::DUp));
+}
+
+float GamepadState::MenuAxis(float stick, int negativeButton, int positiveButton) const
+{
+    if (stick != 0.0f)
+        return stick;
+    auto down = [&](int b) { return buttons[static_cast<std::size_t>(b)] >= ButtonState::Pressed; };
+    return (down(positiveButton) ? 1.0f : 0.0f) - (down(negativeButton) ? 1.0f : 0.0f);
 }
 
 void GamepadState::SetVibration(float left, float right)

@@ -56,6 +56,9 @@ public:
     void MapKey(std::uint8_t buttonIndex, std::uint8_t& state);
     // Buttons 24 to 27 from the left stick (or its keys), one direction at a time.
     void UpdateMenuDirections(float x, float y);
+    // The stick's axis for the menu directions, or the D-pad's (the arrow
+    // keys) while the stick rests on that axis: -1, 0 or 1.
+    float MenuAxis(float stick, int negativeButton, int positiveButton) const;
 
     void SetVibration(float left, float right);
     void StopVibration();

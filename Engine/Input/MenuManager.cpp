@@ -52,6 +52,11 @@ void MenuManager::Init()
     using StickRegistry = EventHandler<InputManager::InputAnalogEvent<0>>;
     ButtonRegistry::Instance().Subscribe(&MenuManager::OnConfirmButton, this);
     StickRegistry::Instance().Subscribe(&MenuManager::OnLeftStick, this);
+    EventHandler<InputManager::InputButtonEvent<8>>::Instance().Subscribe(&MenuManager::OnDPadUp, this);
+    EventHandler<InputManager::InputButtonEvent<9>>::Instance().Subscribe(&MenuManager::OnDPadDown, this);
+    EventHandler<InputManager::InputButtonEvent<10>>::Instance().Subscribe(&MenuManager::OnDPadLeft, this);
+    EventHandler<InputManager::InputButtonEvent<11>>::Instance().Subscribe(&MenuManager::OnDPadRight, this);
+    EventHandler<InputManager::InputButtonEvent<13>>::Instance().Subscribe(&MenuManager::OnStartButton, this);
 }
 
 void MenuManager::Shutdown()
@@ -60,6 +65,11 @@ void MenuManager::Shutdown()
     using StickRegistry = EventHandler<InputManager::InputAnalogEvent<0>>;
     ButtonRegistry::Instance().Unsubscribe(&MenuManager::OnConfirmButton, this);
     StickRegistry::Instance().Unsubscribe(&MenuManager::OnLeftStick, this);
+    EventHandler<InputManager::InputButtonEvent<8>>::Instance().Unsubscribe(&MenuManager::OnDPadUp, this);
+    EventHandler<InputManager::InputButtonEvent<9>>::Instance().Unsubscribe(&MenuManager::OnDPadDown, this);
+    EventHandler<InputManager::InputButtonEvent<10>>::Instance().Unsubscribe(&MenuManager::OnDPadLeft, this);
+    EventHandler<InputManager::InputButtonEvent<11>>::Instance().Unsubscribe(&MenuManager::OnDPadRight, this);
+    EventHandler<InputManager::InputButtonEvent<13>>::Instance().Unsubscribe(&MenuManager::OnStartButton, this);
 }
 
 MenuManager::Menu& MenuManager::Record(const std::string& name)
@@ -399,28 +409,76 @@ void MenuManager::OnLeftStick(const InputManager::InputAnalogEvent<0>& event)
     }
     if (v * v <= 0.1f)
         return;
-    HierarchyComponent* parent = HierarchyOf(m->currentParent);
-    const int count = ChildCount(parent);
-    if (count > 0)
-    {
-        const int cur = m->indexPath.back();
-        const int e = v > 0.0f ? FindPreviousButton(parent, cur - 1) : FindNextButton(parent, cur + 1);
-        if (e != count)
-        {
-            m->deselect(ChildAt(parent, cur));
-            m->indexPath.back() = e;
-            m->select(ChildAt(parent, e));
-        }
-        if (m->vertical && m->scroll)
-        {
-            if (!(v > 0.0f))
-            {
-                if (e >= m->windowEnd && m->windowEnd < count)
-                    ScrollForward(*m, parent);
-            }
-            else if (e < m->windowStart)
-                ScrollBack(*m, parent);
-        }
-    }
+    Step(*m, v > 0.0f);
     stickLatch = true;
+}
+
+void MenuManager::Step(Menu& m, bool towardsPrevious)
+{
+    HierarchyComponent* parent = HierarchyOf(m.currentParent);
+    const int count = ChildCount(parent);
+    if (count <= 0)
+        return;
+    const int cur = m.indexPath.back();
+    const int e = towardsPrevious ? FindPreviousButton(parent, cur - 1) : FindNextButton(parent, cur + 1);
+    if (e != count)
+    {
+        m.deselect(ChildAt(parent, cur));
+        m.indexPath.back() = e;
+        m.select(ChildAt(parent, e));
+    }
+    if (m.vertical && m.scroll)
+    {
+        if (!towardsPrevious)
+        {
+            if (e >= m.windowEnd && m.windowEnd < count)
+                ScrollForward(m, parent);
+        }
+        else if (e < m.windowStart)
+            ScrollBack(m, parent);
+    }
+}
+
+void MenuManager::OnDPad(std::uint8_t state, bool vertical, bool positive)
+{
+    Menu* m = Top();
+    if (state != ButtonState::Pressed || !m || !m->handlesInput || !m->dpadMoves || m->indexPath.empty() ||
+        m->vertical != vertical)
+        return;
+    Step(*m, positive);
+}
+
+void MenuManager::OnDPadUp(const InputManager::InputButtonEvent<8>& event)
+{
+    OnDPad(event.state, true, true);
+}
+
+void MenuManager::OnDPadDown(const InputManager::InputButtonEvent<9>& event)
+{
+    OnDPad(event.state, true, false);
+}
+
+void MenuManager::OnDPadLeft(const InputManager::InputButtonEvent<10>& event)
+{
+    OnDPad(event.state, false, false);
+}
+
+void MenuManager::OnDPadRight(const InputManager::InputButtonEvent<11>& event)
+{
+    OnDPad(event.state, false, true);
+}
+
+void MenuManager::OnStartButton(const InputManager::InputButtonEvent<13>& event)
+{
+    // Where a pause menu exists, Start pauses (the running update raises it).
+    if (event.state != ButtonState::Pressed)
+        return;
+    const TagRegistry& tags = TagRegistry::Instance();
+    if (tags.FindFirst(tags.GetTagIndex("PauseMenu")).Get<Entity>())
+        return;
+    if (confirmHeld && confirmHeld())
+        return;
+    const Menu* m = Top();
+    if (m && m->handlesInput)
+        Confirm();
 }

@@ -37,6 +37,9 @@ public:
         int windowEnd = 0;
         int windowStart = 0;
         bool handlesInput = false;
+        // The D-pad (the arrow keys) moves the selection as the stick does;
+        // off where the D-pad has a job of its own (the kitchen stations).
+        bool dpadMoves = true;
         std::string scrollBarTag;
     };
 
@@ -70,6 +73,15 @@ public:
 
     void OnConfirmButton(const InputManager::InputButtonEvent<2>& event);
     void OnLeftStick(const InputManager::InputAnalogEvent<0>& event);
+    // The D-pad steps an input-handling menu one button per press, the way
+    // the stick does; Start confirms like A where it does not pause the game
+    // (a level without a pause menu: the main menu). So a keyboard player's
+    // arrows and Return act in the menus too.
+    void OnDPadUp(const InputManager::InputButtonEvent<8>& event);
+    void OnDPadDown(const InputManager::InputButtonEvent<9>& event);
+    void OnDPadLeft(const InputManager::InputButtonEvent<10>& event);
+    void OnDPadRight(const InputManager::InputButtonEvent<11>& event);
+    void OnStartButton(const InputManager::InputButtonEvent<13>& event);
 
     // The top menu, or null when none is open.
     Menu* Top() const { return openMenus.empty() ? nullptr : openMenus.back(); }
@@ -88,6 +100,12 @@ private:
     MenuManager& operator=(const MenuManager&) = delete;
 
     Menu& Record(const std::string& name);
+    // One step of the top menu's selection: towards the previous button
+    // (stick up, or right in a horizontal menu) or the next; scrolls a
+    // vertical scrolling menu along.
+    void Step(Menu& m, bool towardsPrevious);
+    // A D-pad press along the axis `vertical` (up and right are positive).
+    void OnDPad(std::uint8_t state, bool vertical, bool positive);
     bool IsButton(Handle child);
     void ScrollForward(Menu& m, HierarchyComponent* parent);
     void ScrollBack(Menu& m, HierarchyComponent* parent);

@@ -251,6 +251,28 @@ TEST(InputManagerTest, MenuDirectionsOneAtATimeAndReleasedOnHandOver)
     }
 }
 
+TEST(InputManagerTest, ArrowKeysDriveTheMenuDirectionsWhileTheStickKeysRest)
+{
+    auto im = KeyboardManager();
+    const auto& b = im->gamepad.buttons;
+    Frame(*im, {KeyDown(40)}); // the down arrow
+    Frame(*im);                // its D-pad button follows a frame later, and the direction with it
+    EXPECT_EQ(b[PadButton::DDown], 2);
+    EXPECT_EQ(b[PadButton::MenuDown], 2);
+    Frame(*im, {KeyUp(40)}); // let go: released, then up
+    Frame(*im);
+    Frame(*im);
+    EXPECT_EQ(b[PadButton::MenuDown], 0);
+    Frame(*im, {KeyDown(37)}); // the left arrow
+    Frame(*im);
+    EXPECT_EQ(b[PadButton::MenuLeft], 2);
+    // A stick key on the same axis wins: D (right) held with the left arrow.
+    Frame(*im, {KeyDown('D')});
+    Frame(*im);
+    EXPECT_EQ(b[PadButton::MenuRight], 2);
+    EXPECT_EQ(b[PadButton::MenuLeft], 1);
+}
+
 TEST(InputManagerTest, VibrationNeedsAPad)
 {
     InputManager im;

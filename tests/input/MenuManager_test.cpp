@@ -433,3 +433,59 @@ TEST(ButtonComponentTest, ManualIDIsSavedAndLoaded)
     EXPECT_EQ(loaded->GetVariable("ManualID"), &loaded->ManualID);
     EXPECT_EQ(loaded->GetVariable("pressed"), nullptr);
 }
+
+TEST_F(MenuManagerTest, DPadStepsAlongTheMenusAxisAndStartConfirmsWhereItDoesNotPause)
+{
+    // A vertical list and, stacked on it, a horizontal question.
+    MakeMenu(3);
+    Handle row = Make("Row", Handle{}, false);
+    for (int i = 0; i < 2; ++i)
+        Make("r" + std::to_string(i), row);
+    MenuManager& mm = MenuManager::Instance();
+    mm.AddMenu(false, true, row, &OnSelect, &OnDeselect);
+    mm.OpenMenu("Menu");
+    using Press = void (*)(MenuManager&, std::uint8_t);
+    const Press up = [](MenuManager& m, std::uint8_t s) { m.OnDPadUp(InputManager::InputButtonEvent<8>{s}); };
+    const Press down = [](MenuManager& m, std::uint8_t s) { m.OnDPadDown(InputManager::InputButtonEvent<9>{s}); };
+    const Press left = [](MenuManager& m, std::uint8_t s) { m.OnDPadLeft(InputManager::InputButtonEvent<10>{s}); };
+    const Press right = [](MenuManager& m, std::uint8_t s) { m.OnDPadRight(InputManager::InputButtonEvent<11>{s}); };
+    struct Case
+    {
+        const char* what;
+        Press press;
+        std::uint8_t state;
+        int selection;
+    };
+    const Case list[] = {{"down", down, 2, 1},         {"down held", down, 3, 1}, {"down", down, 2, 2},
+                         {"left: not the list's axis", left, 2, 2}, {"up", up, 2, 1}};
+    for (const Case& c : list)
+    {
+        c.press(mm, c.state);
+        EXPECT_EQ(mm.Selection(), c.selection) << c.what;
+    }
+    mm.OpenMenu("Row");
+    const Case question[] = {{"left: next", left, 2, 1}, {"up: not the row's axis", up, 2, 1}, {"right", right, 2, 0}};
+    for (const Case& c : question)
+    {
+        c.press(mm, c.state);
+        EXPECT_EQ(mm.Selection(), c.selection) << c.what;
+    }
+    mm.Top()->dpadMoves = false; // a station's menu: the D-pad tips plates there
+    left(mm, 2);
+    EXPECT_EQ(mm.Selection(), 0);
+
+    // Start confirms like A while no pause menu is in the level...
+    mm.OnStartButton(InputManager::InputButtonEvent<13>{3});
+    EXPECT_TRUE(events.empty()) << "held, not pressed";
+    mm.OnStartButton(InputManager::InputButtonEvent<13>{2});
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(NameOf(events[0].button), "r0");
+    // ...and leaves it to pausing where there is one.
+    TagRegistry& tags = TagRegistry::Instance();
+    if (tags.GetTagIndex("PauseMenu") >= TagRegistry::TagCount)
+        tags.names[9] = "PauseMenu";
+    Handle pause = Make("PauseMenu", Handle{}, false);
+    tags.AddTag(tags.GetTagIndex("PauseMenu"), pause);
+    mm.OnStartButton(InputManager::InputButtonEvent<13>{2});
+    EXPECT_EQ(events.size(), 1u);
+}

@@ -170,7 +170,11 @@ void MenuCanvasBehaviour::Start()
                     fillRestPosition = t->ltrans_;
     }
     if (isInteriorSecCamMenu)
+    {
         game->menuCanvases.push_back(entity->GetHandle());
+        // At a station the D-pad tips a plate into the pan or onto the skewer.
+        menus.menus[menuName].dpadMoves = false;
+    }
 }
 
 void MenuCanvasBehaviour::Stop()

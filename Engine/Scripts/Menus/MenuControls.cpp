@@ -24,6 +24,16 @@ bool Pressed(int button)
            buttons[static_cast<std::size_t>(button)] == ButtonState::Pressed;
 }
 
+bool PressedDirection(int stickButton)
+{
+    const int dpad = stickButton == PadButton::LYp   ? PadButton::DUp
+                     : stickButton == PadButton::LYn ? PadButton::DDown
+                     : stickButton == PadButton::LXp ? PadButton::DRight
+                     : stickButton == PadButton::LXn ? PadButton::DLeft
+                                                     : -1;
+    return Pressed(stickButton) || Pressed(dpad);
+}
+
 void ShowSelection(UIRenderer* renderer, bool selected, const char* coloured, const char* grey)
 {
     if (renderer && coloured && grey)

@@ -16,6 +16,9 @@ namespace MenuControls
 Entity* OwnEntity(const Script& script);
 // The pad button was pressed this frame (state 2).
 bool Pressed(int button);
+// A menu direction was pressed this frame: the stick's (Yp, Yn, Xp or Xn)
+// or the D-pad's that points the same way (the arrow keys).
+bool PressedDirection(int stickButton);
 
 // The coloured or the grey picture of a button, by its selection. Unknown
 // names leave the picture as it was.

@@ -126,9 +126,9 @@ void OptionsScreenBehaviour::AdjustVolume()
     const auto [stored, exists] = AudioManager::Instance().GetGroupVolume(static_cast<std::uint8_t>(group));
     const float v = exists ? stored : 0.0f;
     float volume = 0.0f;
-    if (MenuControls::Pressed(PadButton::LXp))
+    if (MenuControls::PressedDirection(PadButton::LXp))
         volume = MenuControls::RaisedVolume(v);
-    else if (MenuControls::Pressed(PadButton::LXn))
+    else if (MenuControls::PressedDirection(PadButton::LXn))
         volume = exists ? MenuControls::LoweredVolume(v) : 0.0f;
     else
         return;

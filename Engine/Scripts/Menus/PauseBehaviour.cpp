@@ -221,13 +221,13 @@ void PauseBehaviour::UpdatePaused()
 void PauseBehaviour::UpdateList()
 {
     MenuManager& menus = MenuManager::Instance();
-    if (MenuControls::Pressed(PadButton::LYn))
+    if (MenuControls::PressedDirection(PadButton::LYn))
     {
         menus.SelectNext(1);
         if (cursor < 3)
             ++cursor;
     }
-    else if (MenuControls::Pressed(PadButton::LYp))
+    else if (MenuControls::PressedDirection(PadButton::LYp))
     {
         menus.SelectPrevious(1);
         if (cursor > 0)
@@ -267,13 +267,13 @@ void PauseBehaviour::RefreshOptions()
 void PauseBehaviour::UpdateOptions()
 {
     MenuManager& menus = MenuManager::Instance();
-    if (MenuControls::Pressed(PadButton::LYn))
+    if (MenuControls::PressedDirection(PadButton::LYn))
     {
         menus.SelectNext(1);
         if (cursor < 12)
             ++cursor;
     }
-    else if (MenuControls::Pressed(PadButton::LYp))
+    else if (MenuControls::PressedDirection(PadButton::LYp))
     {
         menus.SelectPrevious(1);
         if (cursor > 10)
@@ -291,13 +291,13 @@ void PauseBehaviour::UpdateOptions()
         const float before = MenuControls::StoredVolume(group);
         float v = before;
         bool changed = false;
-        if (MenuControls::Pressed(PadButton::LXn) && v > 0.0f)
+        if (MenuControls::PressedDirection(PadButton::LXn) && v > 0.0f)
         {
             menus.Confirm();
             v = MenuControls::LoweredVolume(v);
             changed = true;
         }
-        if (MenuControls::Pressed(PadButton::LXp) && v < 1.0f)
+        if (MenuControls::PressedDirection(PadButton::LXp) && v < 1.0f)
         {
             menus.Confirm();
             v = MenuControls::RaisedVolume(v);
@@ -317,13 +317,13 @@ void PauseBehaviour::UpdateOptions()
 void PauseBehaviour::UpdateQuestion()
 {
     MenuManager& menus = MenuManager::Instance();
-    if (MenuControls::Pressed(PadButton::LXn))
+    if (MenuControls::PressedDirection(PadButton::LXn))
     {
         menus.SelectNext(1);
         if (cursor < 31)
             ++cursor;
     }
-    else if (MenuControls::Pressed(PadButton::LXp))
+    else if (MenuControls::PressedDirection(PadButton::LXp))
     {
         menus.SelectPrevious(1);
         if (cursor > 30)
