@@ -471,14 +471,8 @@ void MenuManager::OnDPadRight(const InputManager::InputButtonEvent<11>& event)
 void MenuManager::OnStartButton(const InputManager::InputButtonEvent<13>& event)
 {
     // Where a pause menu exists, Start pauses (the running update raises it).
-    if (event.state != ButtonState::Pressed)
-        return;
     const TagRegistry& tags = TagRegistry::Instance();
     if (tags.FindFirst(tags.GetTagIndex("PauseMenu")).Get<Entity>())
         return;
-    if (confirmHeld && confirmHeld())
-        return;
-    const Menu* m = Top();
-    if (m && m->handlesInput)
-        Confirm();
+    OnConfirmButton(InputManager::InputButtonEvent<2>{event.state});
 }
