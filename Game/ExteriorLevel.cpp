@@ -24,44 +24,56 @@
 
 using namespace LevelSteps;
 
+GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)
+{
+    if (day != 1)
+    {
+        // With news of the town's next stage, by the take-away counter.
+        if (step >= 15 && step <= 18 && news)
+            return {true, -430.0f, -1270.0f, 180.0f};
+        return {};
+    }
+    switch (step)
+    {
+    case 0: // on the harbour road, where the ship leaves the new cook
+        return {true, 850.0f, 4640.0f, 135.0f};
+    case 1: // on the quay by the ship: "This is the harbour"
+        return {true, 1550.0f, 5250.0f, 312.0f};
+    case 2:
+    case 3:
+    case 4: // at the market, the meat shop "just over there"
+        return {true, 1430.0f, -650.0f, 250.0f};
+    case 5:
+    case 6: // by the gate to the farm
+        return {true, -1750.0f, -200.0f, 90.0f};
+    case 12:
+    case 13:
+    case 14: // by the take-away counter and its menu board
+        return {true, -430.0f, -1270.0f, 180.0f};
+    default: // in the kitchen with the player, or done for the day
+        return {};
+    }
+}
+
 namespace
 {
-// Where the guide waits in the town for the tutorial step of day 1; true
-// when she waits with news of the town's stage (her marker is to be lit).
-bool PlaceGuide(Transform& t)
+// Places the guide for this start of the town; true when she shows there.
+bool PlaceGuide(Transform& t, const GuidePlace& place)
 {
-    GameController& game = GameController::Instance();
-    const unsigned step = game.Progression;
-    auto place = [&t](float x, float z, float yaw) {
-        t.trans_.x = x;
-        t.trans_.z = z;
-        t.rot_.y = yaw;
-    };
-    bool news = false;
-    if (game.DaysPassed == 1)
+    const GameController& game = GameController::Instance();
+    if (place.shown)
     {
-        if (step == 1)
-            place(-1468.0f, -1043.0f, 55.0f);
-        else if (step >= 2 && step <= 4)
-            place(1576.0f, -356.0f, 270.0f);
-        else if (step == 5 || step == 6)
-            place(-1496.0f, -331.0f, 110.0f);
-        else if (step >= 12 && step <= 14)
-            place(-407.0f, -1069.0f, 270.0f);
+        t.trans_.x = place.x;
+        t.trans_.z = place.z;
+        t.rot_.y = place.yaw;
     }
-    else if (step >= 15 && step <= 18 && game.stageNewsPending)
-    {
-        // The guide brings news of the town's next stage.
-        place(-407.0f, -1069.0f, 270.0f);
-        news = true;
-    }
-    else
+    else if (game.DaysPassed != 1)
     {
         t.trans_ = GuideAway;
     }
     t.rot_.x = 0.0f;
     t.rot_.z = 0.0f;
-    return news;
+    return place.shown;
 }
 
 bool EndingFound(const GameController& game)
@@ -363,6 +375,9 @@ void ExteriorInit(Level& level)
     game.playerShopMarker = nullptr;
 
     const bool intro = Intro();
+    const GuidePlace guidePlace = TownGuidePlace(game.DaysPassed, game.Progression, game.stageNewsPending);
+    // The guide's script shows her at her start when she is asked for.
+    game.guideRequested = guidePlace.shown;
     bool guideHasNews = false;
     for (Scene& scene : level.scenes)
     {
@@ -390,7 +405,7 @@ void ExteriorInit(Level& level)
         {
             game.guideEntity = guide->GetHandle();
             if (Transform* t = guide->GetComponent<Transform>())
-                guideHasNews = PlaceGuide(*t);
+                guideHasNews = PlaceGuide(*t, guidePlace) && game.DaysPassed != 1;
         }
         if (Entity* player = Find(scene, "Player"))
         {
@@ -403,9 +418,10 @@ void ExteriorInit(Level& level)
                 }
                 else
                 {
-                    t->trans_.x = -1189.2f;
-                    t->trans_.z = -1166.485f;
-                    t->rot_.y = 135.0f;
+                    // Out from the restaurant's door, facing the town.
+                    t->trans_.x = -1850.0f;
+                    t->trans_.z = -1650.0f;
+                    t->rot_.y = 180.0f;
                 }
             }
             game.playerRef = player->GetHandle();

@@ -315,6 +315,9 @@ public:
     bool phoneNotificationDeferred = false;
     bool objectiveSeen = true;
     bool stageNewsPending = false;
+    // The guide is asked to show herself in the level (its start hook or her
+    // move behind a fade asks; her script shows her and clears it).
+    bool guideRequested = false;
 
 private:
     // Empties the light registry, the tag map and the collider map.

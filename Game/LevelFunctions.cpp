@@ -458,6 +458,9 @@ void ExteriorZone1Init(Level& level)
     ShowFadeOverlay(level, "Scn2");
     SetUpCutscene(level, "Scn2");
 
+    // She waits by the patches for the first onion, until the tutorial
+    // takes the player into the kitchen.
+    game.guideRequested = game.DaysPassed == 1 && game.Progression <= 6;
     for (Scene& scene : level.scenes)
     {
         if (game.guideMarker && game.guideEntity.Get<Entity>() && game.playerRef.Get<Entity>())
@@ -517,6 +520,8 @@ void ExteriorZone4Init(Level& level)
     ShowFadeOverlay(level, "ShopUI");
     SetUpCutscene(level, "ShopUI");
     game.guideEntity = Handle{};
+    // She has nothing to say in the river quarter.
+    game.guideRequested = false;
     ApplyLevelBlocks();
 
     const bool intro = Intro();

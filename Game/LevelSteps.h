@@ -19,6 +19,17 @@ namespace LevelSteps
 // Where the guide waits on days after the first: below the world.
 inline constexpr Vec3 GuideAway{-1680.0f, -9000.0f, 530.0f};
 
+// Where the guide stands in the town at a step of the first day's tutorial,
+// or on a later day with news of the town's stage: each place is where her
+// words there say she is, beside the walkways (customers pass, she does not
+// move aside). `shown` is false where she keeps away from the town.
+struct GuidePlace
+{
+    bool shown = false;
+    float x = 0.0f, z = 0.0f, yaw = 0.0f;
+};
+GuidePlace TownGuidePlace(int day, unsigned step, bool news);
+
 // The first entity of that name in the scene, or null.
 Entity* Find(Scene& scene, const char* name);
 // The first live entity carrying the tag (looked up by index once per run

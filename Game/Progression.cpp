@@ -8,6 +8,7 @@
 #include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Scripts/Menus/FadeInOutBehaviour.h"
 #include "Game/GameController.h"
+#include "Game/LevelSteps.h"
 
 namespace
 {
@@ -189,35 +190,27 @@ bool Progression::CheckStep()
 
 void GameController::OnPlaceGuide(const TransitionEvent&)
 {
-    struct Place
-    {
-        float x, z, yaw;
-    };
     Entity* guide = guideEntity.Get<Entity>();
     Transform* transform = guide ? guide->GetComponent<Transform>() : nullptr;
     if (transform)
     {
-        const auto put = [&](Place p) {
-            transform->trans_.x = p.x;
-            transform->trans_.z = p.z;
-            transform->rot_ = Vec3{0.0f, p.yaw, 0.0f};
-            if (guideMarker)
-                guideMarker->m_active = true;
-        };
         switch (Progression)
         {
         case 1:
-            put({-1468.0f, -1043.0f, 55.0f});
-            break;
         case 2:
-            put({1576.0f, -356.0f, 270.0f});
-            break;
         case 5:
-            put({-1496.0f, -331.0f, 110.0f});
-            break;
         case 6:
-            put({-1067.0f, 227.0f, 150.0f});
+        {
+            // Where the town's start puts her at this step, so that the two agree.
+            const LevelSteps::GuidePlace p = LevelSteps::TownGuidePlace(1, Progression, false);
+            transform->trans_.x = p.x;
+            transform->trans_.z = p.z;
+            transform->rot_ = Vec3{0.0f, p.yaw, 0.0f};
+            guideRequested = true;
+            if (guideMarker)
+                guideMarker->m_active = true;
             break;
+        }
         case 16:
         case 17:
         case 18:

@@ -3,8 +3,11 @@
 // of workers, on an idle machine and beside a background load of one busy
 // thread per hardware thread. The worker counts take turns, round after
 // round, so that a change in the machine's own load reaches them alike; each
-// count's figure is its median round, and "wN_vs_w1" is its speed against one
-// worker (above 1: faster).
+// count's figure is its median round, "wN_vs_w1" is its speed against one
+// worker (above 1: faster) and "wN_split" the share of its updates that the
+// split tuner let split. "10k/idle/whole" keeps every pass in one chunk: the
+// spread of its worker counts is what they cost with nothing split (and, on
+// a shared machine, how far its own noise goes).
 //
 //     build/bench/bench_dispatcher
 #include <algorithm>
@@ -72,8 +75,13 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void RunningFrames(benchmark::State& state, int entities, bool loaded)
+void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whole)
 {
+    // "whole": every pass kept in one chunk, whatever the tuner would do:
+    // what the worker count alone costs, for reference.
+    const double minChunk = UpdateOrderDetails::MinChunkSeconds;
+    if (whole)
+        UpdateOrderDetails::MinChunkSeconds = 1.0;
     const unsigned threads = Platform::HardwareThreadCount();
     std::vector<unsigned> counts = {1, 2, 4, 8, threads};
     std::sort(counts.begin(), counts.end());
@@ -85,6 +93,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
     level->Start();
     FrameClock::Instance().m_scaledDt = 0.016;
     std::map<unsigned, std::vector<double>> rounds;
+    std::map<unsigned, std::size_t> splitFrames; // measured updates the tuner split
     {
         std::unique_ptr<BackgroundLoad> load;
         if (loaded)
@@ -98,7 +107,10 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
                     Frame(*level);
                 const auto begin = std::chrono::steady_clock::now();
                 for (int i = 0; i < frames; ++i)
+                {
                     Frame(*level);
+                    splitFrames[workers] += UpdateOrderDetails::FrameSplit() > 1 ? 1 : 0;
+                }
                 const auto end = std::chrono::steady_clock::now();
                 rounds[workers].push_back(std::chrono::duration<double>(end - begin).count() / frames);
             }
@@ -106,6 +118,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
     level->Stop();
     level->Destroy();
     UseWorkers(threads);
+    UpdateOrderDetails::MinChunkSeconds = minChunk;
 
     // The median round, and the fastest (the machine's own load least in
     // it), per worker count.
@@ -117,6 +130,8 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
         const double frame = Median(rounds[workers]);
         const double fastest = *std::min_element(rounds[workers].begin(), rounds[workers].end());
         state.counters[w + "_us"] = frame * 1e6;
+        state.counters[w + "_split"] =
+            static_cast<double>(splitFrames[workers]) / static_cast<double>(frames * rounds[workers].size());
         if (workers != 1)
         {
             state.counters[w + "_vs_w1"] = one / frame;
@@ -126,14 +141,19 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded)
 }
 
 const bool registered = [] {
+    auto add = [](int entities, int rounds, bool loaded, bool whole) {
+        benchmark::RegisterBenchmark(("RunningFrames/" + std::to_string(entities / 1000) + "k/" +
+                                      (loaded ? "loaded" : "idle") + (whole ? "/whole" : ""))
+                                         .c_str(),
+                                     RunningFrames, entities, loaded, whole)
+            ->Iterations(rounds)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
     for (const auto& [entities, rounds] : {std::pair{10000, 15}, std::pair{100000, 7}})
         for (const bool loaded : {false, true})
-            benchmark::RegisterBenchmark(
-                ("RunningFrames/" + std::to_string(entities / 1000) + "k/" + (loaded ? "loaded" : "idle")).c_str(),
-                RunningFrames, entities, loaded)
-                ->Iterations(rounds)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            add(entities, rounds, loaded, false);
+    add(10000, 15, false, true);
     return true;
 }();
 } // namespace

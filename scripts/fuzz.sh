@@ -15,7 +15,8 @@ fi
 dir=build-fuzz
 root="$PWD/$dir"
 jobs=$(nproc 2>/dev/null || echo 4)
-CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHW_FUZZ=ON -DHW_BENCH=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHW_FUZZ=ON -DHW_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$dir" -j"$jobs" --target fuzz_targets
 if ! ls Assets/Models/*/*.lmf Assets/Audio/*.wav >/dev/null 2>&1; then
   cmake --build "$dir" -j"$jobs" --target content

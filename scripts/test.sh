@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: a normal build, then a
-# build with AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# multi-threaded tests under ThreadSanitizer, then bounded fuzzing. Windowed
-# tests run under Xvfb. The sanitizer and fuzz builds run in the background,
-# at a lower priority, while the tests before them run: the long tests leave
-# most cores idle.
+# Installs what is missing, builds and runs every test: a build with
+# AddressSanitizer + UndefinedBehaviorSanitizer, a normal build, the
+# multi-threaded tests under ThreadSanitizer and bounded fuzzing. Windowed
+# tests run under Xvfb.
+#
+# The long game runs (the playthroughs, the level smoke runs, the kitchen's
+# and the outdoor levels' played tests) take most of the time and leave cores
+# idle. They run once, in the sanitizer build: it
+# runs the same program and the same checks as the normal build and adds the
+# memory, leak and undefined-behaviour checks, so the normal build would find
+# nothing more in them. That build therefore comes first, the long runs start
+# as soon as it is done, and everything else (the normal build and its tests,
+# the sanitizer build's other tests, the thread sanitizer and the fuzzing)
+# runs beside them at a lower priority.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # took STEP: how long the step since the previous one took, for finding where
@@ -35,8 +43,7 @@ took "layering"
 echo "== content check (the names the code and the data ask for exist)"
 # Only the generated assets and the check are built first, so a broken
 # contract shows before the long build.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs" --target content hw_contentcheck
+HW_BUILD_TARGET="content hw_contentcheck" bash scripts/build.sh build
 build/hw_contentcheck .
 took "content check"
 
@@ -46,7 +53,8 @@ took "content check"
 # allocations have no module name left to match. It comes before the
 # sanitizer runtime in the library list, hence verify_asan_link_order=0. The
 # thread sanitizer and fuzz runs keep the options they had before leak
-# detection was on. The builds run the content tools, so they see the same.
+# detection was on. The builds run the content tools (which make nothing
+# the first build made from the same sources), so they see the same.
 asan_env=(
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
@@ -57,101 +65,67 @@ tsan_env=(
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 )
-asan_build=(bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF)
-tsan_build=(bash scripts/build.sh build-tsan -DHW_TSAN=ON -DHW_BENCH=OFF)
+gl_driver=$(find /usr/lib -name swrast_dri.so -print -quit 2>/dev/null || true)
+run_asan_ctest() {
+  (export "${asan_env[@]}"; HW_TEST_PRELOAD=$gl_driver run_ctest build-asan "$@")
+}
+# Labels are matched as regular expressions: anchored, so "kitchen" is not
+# "scripts_kitchen".
+long_runs='^(playthrough|levelsmoke|kitchen|world)$'
 
-# The background builds, one after another; each leaves its exit status in
-# build-logs/NAME.status and its output in build-logs/NAME.log. Every build
-# tree generates Assets/ in the source tree again with its own tools: the
-# sanitizer trees do that first, while the normal build runs and before any
-# test reads Assets/; their full builds then find it up to date and write
-# nothing there. Those start once the normal build is done, as two large
-# builds at once need more memory than a small machine has.
+echo "== address and undefined-behaviour sanitizer build"
+env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF
+took "sanitizer build"
+
+# The long runs, in the background at the normal priority; their output goes
+# to build-logs/long-runs.log and is shown when they are done.
 logs=build-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-built() {
-  local name=$1
-  shift
-  local status=0
-  "$@" >"$logs/$name.log" 2>&1 || status=$?
-  echo "$status" >"$logs/$name.status"
-  return "$status"
-}
-background_builds() {
-  built asan-content env "${asan_env[@]}" HW_BUILD_TARGET=content "${asan_build[@]}" || return
-  built tsan-content env "${tsan_env[@]}" HW_BUILD_TARGET=content "${tsan_build[@]}" || return
-  while [ ! -f "$logs/normal.status" ]; do
-    sleep 2
-  done
-  built asan env "${asan_env[@]}" "${asan_build[@]}" || return
-  built tsan env "${tsan_env[@]}" HW_BUILD_TARGET=mt_tests "${tsan_build[@]}" || return
-  if [ -f scripts/fuzz.sh ]; then
-    built fuzz env "${tsan_env[@]}" bash scripts/fuzz.sh --build
-  fi
-}
-background_started=$SECONDS
-# Its own process group (job control on while it starts), so that a failing
-# run stops the whole build with it.
+long_started=$SECONDS
 set -m
 (
-  renice -n 10 -p "$BASHPID" >/dev/null
-  background_builds
+  status=0
+  run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
+  echo "$status" >"$logs/long-runs.status"
 ) &
-background=$!
+long=$!
 set +m
-trap 'kill -- -"$background" 2>/dev/null || true' EXIT
-# await NAME: waits for that background build; fails the run if it failed.
-await() {
-  local name=$1
-  while [ ! -f "$logs/$name.status" ]; do
-    if ! kill -0 "$background" 2>/dev/null && [ ! -f "$logs/$name.status" ]; then
-      echo "the $name build did not run (see $logs/)"
-      exit 1
-    fi
-    sleep 2
-  done
-  if [ "$(cat "$logs/$name.status")" != 0 ]; then
-    echo "the $name build failed:"
-    tail -n 60 "$logs/$name.log"
-    exit 1
-  fi
-  echo "== $name build done, $((SECONDS - background_started)) s after the background builds started"
-}
+trap 'kill -- -"$long" 2>/dev/null || true' EXIT
+# Everything after this line runs at a lower priority than the long runs.
+renice -n 10 -p $$ >/dev/null
 
 echo "== normal build"
 bash scripts/build.sh build
-echo 0 >"$logs/normal.status"
 took "normal build"
-await asan-content
-await tsan-content
-took "waiting for the sanitizer builds' content"
 
-echo "== normal tests"
-run_ctest build
+echo "== normal tests (but the long game runs)"
+run_ctest build -LE "$long_runs"
 took "normal tests"
 
-echo "== address and undefined-behaviour sanitizers, with leak detection"
-await asan
-took "waiting for the sanitizer build"
-gl_driver=$(find /usr/lib -name swrast_dri.so -print -quit 2>/dev/null || true)
-(export "${asan_env[@]}"; HW_TEST_PRELOAD=$gl_driver run_ctest build-asan)
+echo "== address and undefined-behaviour sanitizers, with leak detection (but the long game runs)"
+run_asan_ctest -LE "$long_runs"
 took "sanitizer tests"
 
 echo "== thread sanitizer (multi-threaded tests)"
-export "${tsan_env[@]}"
-await tsan
-took "waiting for the thread sanitizer build"
-run_ctest build-tsan -L '_mt$'
-took "thread sanitizer tests"
+env "${tsan_env[@]}" HW_BUILD_TARGET=mt_tests bash scripts/build.sh build-tsan -DHW_TSAN=ON -DHW_BENCH=OFF
+(export "${tsan_env[@]}"; run_ctest build-tsan -L '_mt$')
+took "thread sanitizer build and tests"
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzzing (bounded)"
-  await fuzz
-  took "waiting for the fuzz build"
-  bash scripts/fuzz.sh
-  took "fuzzing"
+  env "${tsan_env[@]}" bash scripts/fuzz.sh --build
+  (export "${tsan_env[@]}"; bash scripts/fuzz.sh)
+  took "fuzz build and fuzzing"
 fi
-wait "$background"
+
+echo "== the long game runs (sanitizer build), started $((SECONDS - long_started)) s ago"
+wait "$long" || true
 trap - EXIT
+cat "$logs/long-runs.log"
+if [ "$(cat "$logs/long-runs.status" 2>/dev/null || echo 1)" != 0 ]; then
+  echo "the long game runs failed (above)"
+  exit 1
+fi
+took "waiting for the long game runs"
 echo "all test runs passed (took $((SECONDS - started)) s)"

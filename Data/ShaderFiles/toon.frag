@@ -49,11 +49,14 @@ float Band(float x) {
 float Shadow(float ndl) {
     vec3 p = vLightSpacePos.xyz / vLightSpacePos.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 0.0;
-    // Bias of about one shadow texel in world units, more on slopes and for casters
-    // (self-shadow acne), in the light's depth units (the renderer works out the unit).
+    // Bias against self-shadow acne, more on slopes and for casters, in the
+    // light's depth units (the renderer works out one texel's worth). The
+    // filtered reads below weigh texels up to about two texels from the point,
+    // so the bias is two texels' worth: with one, faces at a slant to the sun
+    // come out speckled.
     vec2 texel = vec2(u_shadowTexel);
     float slope = clamp(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 0.0, 4.0);
-    float bias = u_shadowBiasUnit * ((cast_shadow != 0 ? 1.5 : 1.0) + slope);
+    float bias = 2.0 * u_shadowBiasUnit * ((cast_shadow != 0 ? 1.5 : 1.0) + slope);
     // Four filtered comparisons half a texel around the point: each weighs a
     // 2 x 2 block of depth tests, together the 3 x 3 block around it.
     float ref = p.z - bias;

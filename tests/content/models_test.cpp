@@ -103,7 +103,8 @@ TEST(GeneratedModels, BoxesFitTheScalesTheGameGivesThem)
         ExpectSize(f, Vec3(133, 165, 59.28f), 0.05f);
     for (int i = 2; i <= 6; ++i) // one customer entity takes any of the five
         ExpectSize("NPC_0" + std::to_string(i) + "_Animations.lmf", Vec3(133, 165, 44), 0.05f);
-    for (const char* f : {"Zone1_OnionPatch.lmf", "Zone1_FullCarrotPatch.lmf", "Zone1_FullGingerPatch.lmf"})
+    for (const char* f : {"Zone1_OnionPatch.lmf", "Zone1_FullOnionPatch.lmf", "Zone1_FullCarrotPatch.lmf",
+                          "Zone1_FullGingerPatch.lmf"})
         ExpectSize(f, Vec3(300, 37.096f, 300), 0.05f);
     ExpectSize("Zone1_FullSpringOnionPatch.lmf", Vec3(300, 50.65f, 300), 0.05f);
     // Scaled by their own box: sizes in world units, where the player is 165 tall.

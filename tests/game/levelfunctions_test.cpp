@@ -202,15 +202,17 @@ TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)
         bool news;
         Vec3 guide;
         float yaw;
+        bool requested; // her script is asked to show her
     } cases[] = {
-        {1, 1, false, {-1468, 2, -1043}, 55},
-        {1, 3, false, {1576, 2, -356}, 270},
-        {1, 6, false, {-1496, 2, -331}, 110},
-        {1, 13, false, {-407, 2, -1069}, 270},
-        {1, 9, false, {1, 2, 3}, 20},
-        {2, 16, true, {-407, 2, -1069}, 270},
-        {2, 16, false, {-1680, -9000, 530}, 20},
-        {3, 3, true, {-1680, -9000, 530}, 20},
+        {1, 0, false, {850, 2, 4640}, 135, true},
+        {1, 1, false, {1550, 2, 5250}, 312, true},
+        {1, 3, false, {1430, 2, -650}, 250, true},
+        {1, 6, false, {-1750, 2, -200}, 90, true},
+        {1, 13, false, {-430, 2, -1270}, 180, true},
+        {1, 9, false, {1, 2, 3}, 20, false},
+        {2, 16, true, {-430, 2, -1270}, 180, true},
+        {2, 16, false, {-1680, -9000, 530}, 20, false},
+        {3, 3, true, {-1680, -9000, 530}, 20, false},
     };
     for (const Case& c : cases)
     {
@@ -222,8 +224,14 @@ TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)
         const std::string label = std::to_string(c.day) + "/" + std::to_string(c.step);
         EXPECT_EQ(guide->trans_, c.guide) << label;
         EXPECT_EQ(guide->rot_, Vec3(0, c.yaw, 0)) << label;
-        EXPECT_EQ(player->trans_, Vec3(-1189.2f, 101.5f, -1166.485f)) << label;
-        EXPECT_EQ(player->rot_.y, 135.0f);
+        EXPECT_EQ(Game().guideRequested, c.requested) << label;
+        if (c.step == 0) // the intro starts the player at the harbour
+            EXPECT_EQ(player->trans_, Vec3(1050.0f, 101.5f, 4800.0f)) << label;
+        else
+        {
+            EXPECT_EQ(player->trans_, Vec3(-1850.0f, 101.5f, -1650.0f)) << label;
+            EXPECT_EQ(player->rot_.y, 180.0f);
+        }
         EXPECT_EQ(Game().playerRef.Get<Entity>(), player->owner);
         if (c.news && c.day > 1)
         {

@@ -3,6 +3,7 @@
 #include "Engine/Core/Events.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
+#include "Game/LevelSteps.h"
 #include "Game/Progression.h"
 #include "tests/game/DayFixture.h"
 
@@ -189,11 +190,14 @@ TEST_F(TutorialTest, PlacingTheGuideMovesItForItsStepsOnly)
     EXPECT_FLOAT_EQ(t->trans_.x, 5.0f);
     transitions.Subscribe(&GameController::OnPlaceGuide, &game);
     transitions.Dispatch();
-    EXPECT_FLOAT_EQ(t->trans_.x, -1468.0f);
+    // Where the town's start puts her at that step, and asked to show herself.
+    const LevelSteps::GuidePlace place = LevelSteps::TownGuidePlace(1, 1, false);
+    EXPECT_FLOAT_EQ(t->trans_.x, place.x);
     EXPECT_FLOAT_EQ(t->trans_.y, 7.0f);
-    EXPECT_FLOAT_EQ(t->trans_.z, -1043.0f);
-    EXPECT_FLOAT_EQ(t->rot_.y, 55.0f);
+    EXPECT_FLOAT_EQ(t->trans_.z, place.z);
+    EXPECT_FLOAT_EQ(t->rot_.y, place.yaw);
     EXPECT_TRUE(game.guideMarker->m_active);
+    EXPECT_TRUE(game.guideRequested);
 
     game.Progression = 17;
     game.stageNewsPending = true;

@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -343,6 +344,26 @@ TEST_F(FixtureScene, SkyLitAndShadowedGroundAndLetterboxBars)
     // The box face towards the camera (edge-on to the sun) is a dark red.
     auto box = PixelOfWorld({0, 2, -9});
     EXPECT_GT(box[0], 2 * box[1] + 10);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Faces the sun reaches, at a slant or nearly edge-on, nothing between: each
+// is evenly lit, never speckled by its own depth in the shadow map.
+TEST_F(FixtureScene, SlantedFacesInTheSunAreEvenlyLit)
+{
+    for (const Vec3 dir : {Vec3(1, -1, 0), Vec3(1, -0.35f, 0.2f)})
+    {
+        sun.direction = dir;
+        LightRegistry::Instance().Upload();
+        Draw();
+        // The box's top face, seen from above and in front.
+        std::map<std::string, int> colours;
+        for (float x = -0.8f; x <= 0.8f; x += 0.1f)
+            for (float z = -10.8f; z <= -9.2f; z += 0.1f)
+                ++colours[Rgb(PixelOfWorld({x, 3.0f, z}))];
+        EXPECT_EQ(colours.size(), 1u) << "sun " << dir.x << "," << dir.y << "," << dir.z << ": "
+                                      << colours.begin()->first << " and " << colours.size() - 1 << " more";
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -493,7 +493,8 @@ void ToTheEndOfTheDay(Player& player)
     {
         const Faster faster(2.0);
         Walk walk(player);
-        walk.Through({{-760.0f, -1100.0f}, {-1150.0f, -1150.0f}, {-1230.0f, -1230.0f}}, 20.0, 40.0f);
+        walk.Through({{-760.0f, -1100.0f}, {-1150.0f, -1150.0f}, {-1620.0f, -1300.0f}, {-1620.0f, -1550.0f}}, 20.0,
+                     40.0f);
     }
     // The evening's customers crowd the door: they can stop the player short
     // of it or push it past, out of reach of its prompt. Like a player, step
@@ -502,8 +503,8 @@ void ToTheEndOfTheDay(Player& player)
     {
         {
             Walk walk(player);
-            walk.To(-1240.0f, -1240.0f, 6.0, 20.0f);
-            walk.Face(-1300.0f, -1300.0f);
+            walk.To(-1620.0f, -1620.0f, 6.0, 20.0f);
+            walk.Face(-1460.0f, -1650.0f);
         }
         player.Seconds(0.3);
         player.Tap(kConfirm);

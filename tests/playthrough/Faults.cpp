@@ -14,8 +14,8 @@ struct Known
 
 // Faults of the game being mended, reported and not failed meanwhile.
 const Known kKnown[] = {
-    // The town's sky is night-dark at six in the morning.
-    {"guide_speaks", "the town's morning sky is night-dark over the top half, the dialogue box over the bottom"},
+    // The town at six in the morning is lit as at night.
+    {"guide_speaks", "the town at 06:00 is lit night-dark: the guide and the player in view, nearly all else one dark olive"},
     // Screens.
     {"return question over the intro", "the intro's picture is drawn over the pause menu"},
 };

@@ -458,16 +458,16 @@ void ThroughTheTownToTheButcher(Player& player)
     std::optional<LaterPhases::Faster> faster;
     faster.emplace(2.0);
 
-    // Step 1: the guide waits by the restaurant; her talk is the harbour.
+    // Step 1: the guide waits on the quay; her talk is the harbour.
     player.Seconds(1.5);
-    ASSERT_TRUE(
-        Talk(player, ToGuide({HarbourRoad, NorthRoad, NorthBend, Crossing, SquareNorth, SquareWest, WestRoad})));
+    ASSERT_TRUE(Talk(player, ToGuide({HarbourRoad})));
     EXPECT_EQ(game.Progression, 2u) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the harbour";
 
-    // Step 2: on to the market.
+    // Step 2: on to the market, down the harbour road and the east road.
     player.Seconds(1.5);
-    ASSERT_TRUE(Talk(player, ToGuide({ShopCorner, MarketSouth, SouthEast, ShopFront})));
+    ASSERT_TRUE(
+        Talk(player, ToGuide({HarbourRoad, NorthRoad, NorthBend, Crossing, {1000, 1200}, {1350, 550}, ShopFront})));
     EXPECT_EQ(game.Progression, 3u) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the market";
     player.Screenshot("market");
@@ -512,7 +512,7 @@ void ThroughTheTownToTheButcher(Player& player)
     EXPECT_EQ(game.Progression, 5u) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the chicken shown";
     player.Seconds(2.5);
-    ASSERT_TRUE(Talk(player, ToGuide({ShopFront, SouthEast, MarketSouth, ShopCorner, {-1350, -700}})));
+    ASSERT_TRUE(Talk(player, ToGuide({ShopFront, SouthEast, MarketSouth, ShopCorner, WestRoad})));
     EXPECT_EQ(game.Progression, 6u) << player.State();
     ASSERT_EQ(player.NewErrorRecords(), "") << "the way to the farm";
 }

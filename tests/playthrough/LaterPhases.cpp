@@ -288,8 +288,9 @@ void RaiseTheTownToTheCredits(Player& player)
     const Entity* guide = game.guideEntity.Get<Entity>();
     ASSERT_NE(guide, nullptr);
     const Vec3 at = guide->GetComponent<Transform>()->trans_;
-    EXPECT_NEAR(at.x, -407.0f, 1.0f);
-    EXPECT_NEAR(at.z, -1069.0f, 1.0f);
+    // By the take-away counter, south of the market's road.
+    EXPECT_NEAR(at.x, -430.0f, 1.0f);
+    EXPECT_NEAR(at.z, -1270.0f, 1.0f);
     ASSERT_NE(game.guideMarker, nullptr);
     EXPECT_TRUE(game.guideMarker->m_active);
     player.Screenshot("town_at_its_last_stage");
@@ -302,7 +303,11 @@ void RaiseTheTownToTheCredits(Player& player)
     {
         const Faster faster(2.0);
         Walk walk(player);
-        ASSERT_TRUE(walk.To(at.x - 120.0f, at.z - 40.0f, 10.0f)) << Walk::Where();
+        // From the restaurant's yard round its north side, along the road
+        // and up to her from the north.
+        ASSERT_TRUE(walk.Through({{-1450.0f, -1150.0f}, {-1200.0f, -1000.0f}, {at.x, -1000.0f}, {at.x, at.z + 120.0f}},
+                                 20.0))
+            << Walk::Where();
     }
     player.Seconds(0.5);
     clock.m_timeScale = 3.0;

@@ -22,6 +22,8 @@ void ThroughTheNight(Player& player)
         LaterPhases::Watch(player, 1.0);
         if (game.uiState == "EndDaySummary" || game.uiState == "EndDayNotice")
         {
+            // A notice slides in: its picture once it is at rest.
+            EXPECT_TRUE(player.RunUntilStill(3.0)) << game.uiState << " does not come to rest";
             player.Screenshot(game.uiState == "EndDaySummary" ? "summary" : "notice");
             player.Tap(kConfirm);
         }

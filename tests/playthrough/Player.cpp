@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Application.h"
@@ -461,6 +462,21 @@ void Player::Settle()
         if (levelThere && fadeAlpha() == alpha)
             return;
     }
+}
+
+bool Player::RunUntilStill(double seconds)
+{
+    Picture before = Picture::OfWindow();
+    const int frames = static_cast<int>(seconds * kFramesPerSecond);
+    for (int i = 0; i < frames && Running(); ++i)
+    {
+        Frame();
+        Picture now = Picture::OfWindow();
+        if (now.ChangedShare(before) <= 0.002)
+            return true;
+        before = std::move(now);
+    }
+    return false;
 }
 
 fs::path Player::Screenshot(const std::string& name)

@@ -90,6 +90,10 @@ public:
     // "<build>/playthrough/<suite>/<NN>_<name>.png"; the path. A picture that
     // is one flat colour fails the test (Faults.h).
     std::filesystem::path Screenshot(const std::string& name);
+    // Frames until two in a row show the same picture (within a 0.2 %
+    // share of changed pixels): a panel sliding or growing has come to rest.
+    // For screens over a still scene; whether it came to rest in `seconds`.
+    bool RunUntilStill(double seconds);
     // The last picture Screenshot took.
     const Picture& LastPicture() const { return lastPicture; }
     static constexpr double kSettleSeconds = 5.0;

@@ -214,7 +214,7 @@ void Settle(Player& player)
             walk.Through({{1200.0f, 100.0f}, {1560.0f, 0.0f}}, 10.0, 20.0f);
         else if (level == "Exterior")
         {
-            walk.Through({{-1189.0f, -1166.0f}, {-1250.0f, -1250.0f}}, 10.0);
+            walk.Through({{-1620.0f, -1300.0f}, {-1620.0f, -1620.0f}}, 10.0);
             player.Tap(kConfirm);
         }
         else if (level != "Interior")

@@ -182,6 +182,23 @@ TEST_F(DialogueTriggerTest, OnlyThePlayersFrontLeavingDisarms)
     EXPECT_FALSE(PromptShown());
 }
 
+// The prompt is shared: leaving a trigger that is not armed (the counter's,
+// another step's) keeps the prompt the guide's armed trigger shows.
+TEST_F(DialogueTriggerTest, LeavingAnUnarmedTriggerKeepsAnotherTriggersPrompt)
+{
+    Game().Progression = 12;
+    DialogueBehaviour* guide = MakeTrigger(0, 12, true);
+    DialogueBehaviour* counter = MakeTrigger(0, 13, true, false, true);
+    counter->OnTriggerEnter(CEvent{front->GetHandle()});
+    guide->OnTriggerEnter(CEvent{front->GetHandle()});
+    ASSERT_TRUE(PromptShown());
+    counter->OnTriggerExit(CEvent{front->GetHandle()});
+    EXPECT_TRUE(PromptShown()) << "the counter's exit hid the guide's prompt";
+    EXPECT_TRUE(guide->inRange);
+    guide->OnTriggerExit(CEvent{front->GetHandle()});
+    EXPECT_FALSE(PromptShown());
+}
+
 TEST_F(DialogueTriggerTest, SavedIndicesOutsideTheDatabaseMeanNoDialogue)
 {
     struct Case
@@ -230,7 +247,7 @@ TEST_F(DialogueTriggerTest, TheDrawerShowsIndicesOutsideTheDatabaseAsNoDialogue)
     d.categoryNameChoices.clear();
 }
 
-TEST_F(DialogueTriggerTest, TheGuideAppearsWithNewsWavesAndStopsTheRunningPlayer)
+TEST_F(DialogueTriggerTest, TheGuideAppearsWhenAskedForWavesAndStopsTheRunningPlayer)
 {
     Entity* guide = Make("Guide");
     auto* model = guide->AddComponent<ModelRenderer>();
@@ -246,12 +263,17 @@ TEST_F(DialogueTriggerTest, TheGuideAppearsWithNewsWavesAndStopsTheRunningPlayer
     velmira->Update(0.016);
     EXPECT_NE(model->GetAnimationName(), "Wave") << "waves while hidden";
 
+    // The news she brings is not the request: it stays for her words.
     Game().stageNewsPending = true;
+    velmira->Update(0.016);
+    EXPECT_FALSE(model->m_active);
+    Game().guideRequested = true;
     velmira->Update(0.016);
     EXPECT_TRUE(model->m_active);
     EXPECT_TRUE(collider->active);
     EXPECT_TRUE(marker->m_active);
-    EXPECT_FALSE(Game().stageNewsPending) << "each request shows her once";
+    EXPECT_FALSE(Game().guideRequested) << "each request shows her once";
+    EXPECT_TRUE(Game().stageNewsPending);
     EXPECT_EQ(model->GetAnimationName(), "Wave");
     model->PlayAnimation("Talk");
     velmira->Update(0.016);

@@ -227,24 +227,23 @@ TEST_F(DaylightTest, LevelStartPlacesTheLightInTheStateOfTheHour)
     struct Case
     {
         int hour, minute;
-        float intensity, blue, skyRed, rampLength;
+        float intensity, blue, rampLength;
         Vec3 lampColour;
     } cases[] = {
-        {0, 0, 0.5f, 2.0f, 0.0f, 0, {0.6f, 0.5f, 2.0f}},
-        {21, 30, 0.5f, 2.0f, 0.0f, 0, {0.6f, 0.5f, 2.0f}},
+        {0, 0, 0.5f, 2.0f, 0, {0.6f, 0.5f, 2.0f}},
+        {21, 30, 0.5f, 2.0f, 0, {0.6f, 0.5f, 2.0f}},
         // Hours the clock never shows while playing are night, not a
         // morning ramp run backwards.
-        {1, 0, 0.5f, 2.0f, 0.0f, 0, {0.6f, 0.5f, 2.0f}},
-        {5, 59, 0.5f, 2.0f, 0.0f, 0, {0.6f, 0.5f, 2.0f}},
+        {1, 0, 0.5f, 2.0f, 0, {0.6f, 0.5f, 2.0f}},
+        {5, 59, 0.5f, 2.0f, 0, {0.6f, 0.5f, 2.0f}},
         // 07:00: 12 s into the 24 s morning ramp.
-        {7, 0, 0.7f + 12 * 1.3f / 24, 0.3f + 12 * 0.7f / 24, 0.5f, 24, {1, 1, 1}},
-        {12, 0, 2.0f, 1.0f, 1.0f, 0, {1, 1, 1}},
+        {7, 0, 0.7f + 12 * 1.3f / 24, 0.3f + 12 * 0.7f / 24, 24, {1, 1, 1}},
+        {12, 0, 2.0f, 1.0f, 0, {1, 1, 1}},
         // 18:30: 18 s into the 36 s evening ramp.
         {18,
          30,
          2.0f - 18 * 1.5f / 36,
          1.0f + 18.0f / 36,
-         0.5f,
          36,
          {1 - 18 * 0.4f / 36, 1 - 18 * 0.5f / 36, 1 + 18.0f / 36}},
     };
@@ -255,7 +254,6 @@ TEST_F(DaylightTest, LevelStartPlacesTheLightInTheStateOfTheHour)
         auto* s = StartSun(c.hour, c.minute);
         EXPECT_NEAR(sun->light.intensity, c.intensity, 1e-5f);
         EXPECT_NEAR(sun->light.color.z, c.blue, 1e-5f);
-        EXPECT_NEAR(sky.tintColor.x, c.skyRed, 1e-5f);
         EXPECT_FLOAT_EQ(sky.tintFactor, 0.8f);
         EXPECT_EQ(s->rampLength, c.rampLength);
         EXPECT_GE(sun->light.intensity, 0.5f) << "negative or dim light";
@@ -297,6 +295,43 @@ TEST_F(DaylightTest, TheMorningHoldsDawnForAQuarterHourThenRampsToTheDaySnap)
     EXPECT_TRUE(Near(lamp->light.color, Vec3(1, 1, 1)));
 }
 
+// The sky is as bright, against the day's sky, as the sun's light is against
+// the day's light, at every minute from before dawn to after dusk, also when
+// a level starts at that minute: no night sky over sunlit ground (06:30 once
+// showed a sky a quarter lit under half the day's light).
+TEST_F(DaylightTest, TheSkyAgreesWithTheLightThroughTheDay)
+{
+    const auto brightness = [](const Vec3& c) { return (c.x + c.y + c.z) / 3.0f; };
+    const float dayLight = 2.0f * brightness(Vec3(1.0f, 0.95f, 1.0f));
+    const auto agree = [&](const std::string& when) {
+        const float light = sun->light.intensity * brightness(sun->light.color) / dayLight;
+        const float seen = brightness(Vec3(sky.tintColor.x, sky.tintColor.y, sky.tintColor.z));
+        EXPECT_NEAR(seen, std::min(light, 1.0f), 0.1f) << when;
+        EXPECT_GT(seen, 0.1f) << when << ": a black sky";
+    };
+    auto* s = StartSun(5, 59);
+    sun->light.color = Vec3(1.0f, 0.95f, 2.0f);
+    for (int step = 0; step < 15 * 60; ++step)
+    {
+        // One game minute is 0.2 s of the clock's time.
+        const int minutes = 5 * 60 + 59 + step;
+        Game().hour = minutes / 60 % 24;
+        Game().minute = minutes % 60;
+        s->Update(0.2);
+        const std::string when = std::to_string(Game().hour) + ":" + std::to_string(Game().minute);
+        agree(when);
+        if (Game().minute % 30 == 0)
+        {
+            auto* started = StartSun(Game().hour, Game().minute);
+            sun->light.color.x = 1.0f;
+            sun->light.color.y = 0.95f;
+            started->Start();
+            agree(when + ", a level started then");
+            s = started;
+        }
+    }
+}
+
 TEST_F(DaylightTest, TheEveningRampRunsOnScaledTimeAndHoldsWhilePaused)
 {
     auto* s = StartSun(12, 0);
@@ -310,7 +345,6 @@ TEST_F(DaylightTest, TheEveningRampRunsOnScaledTimeAndHoldsWhilePaused)
     for (int i = 0; i < 36; ++i)
         s->Update(1.0);
     EXPECT_NEAR(sun->light.intensity, 0.5f, 1e-4f);
-    EXPECT_NEAR(sky.tintColor.x, 0.0f, 1e-4f);
     Game().hour = 18;
     s->Update(1.0);
     EXPECT_EQ(s->rampLength, 0.0f);

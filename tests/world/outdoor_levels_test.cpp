@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
@@ -43,6 +44,7 @@
 #include "Engine/Scripts/Shop/SeatBehaviour.h"
 #include "Engine/Scripts/Shop/ShopBehaviour2.h"
 #include "Engine/Scripts/Shop/ShopQueueBehaviour.h"
+#include "Game/LevelSteps.h"
 #include "tests/support/EngineTables.h"
 #include "tests/support/GLContext.h"
 
@@ -214,7 +216,8 @@ std::string Blocked(const Solids& s, float x, float z, float clearance)
     if (!onFloor)
         return "no ground under it";
     for (const Footprint& w : s.walls)
-        if (Inside(w, x, z, clearance))
+        // The guide is solid, but the game moves her: her own places are the ones checked.
+        if (w.name != "Guide" && Inside(w, x, z, clearance))
             return "inside " + w.name;
     return "";
 }
@@ -572,12 +575,12 @@ TEST_F(OutdoorLevels, PlacesTheCodeUsesAreFree)
     };
     const Place places[] = {
         {"Exterior", 1050.0f, 4800.0f, true, "player at the intro"},
-        {"Exterior", -1189.2f, -1166.485f, true, "player leaving the restaurant"},
-        {"Exterior", -1468.0f, -1043.0f, false, "guide, step 1"},
-        {"Exterior", 1576.0f, -356.0f, false, "guide, steps 2 to 4"},
-        {"Exterior", -1496.0f, -331.0f, false, "guide, steps 5 and 6"},
-        {"Exterior", -1067.0f, 227.0f, false, "guide, step 6"},
-        {"Exterior", -407.0f, -1069.0f, false, "guide, steps 12 to 18"},
+        {"Exterior", -1850.0f, -1650.0f, true, "player leaving the restaurant"},
+        {"Exterior", 850.0f, 4640.0f, false, "guide, step 0"},
+        {"Exterior", 1550.0f, 5250.0f, false, "guide, step 1"},
+        {"Exterior", 1430.0f, -650.0f, false, "guide, steps 2 to 4"},
+        {"Exterior", -1750.0f, -200.0f, false, "guide, steps 5 and 6"},
+        {"Exterior", -430.0f, -1270.0f, false, "guide, steps 12 to 18"},
         {"ExteriorZone1", 1470.0f, 320.0f, true, "player from the kitchen"},
         {"ExteriorZone1", -1190.0f, -1265.0f, false, "guide after step 11"},
         {"ExteriorZone4", 1000.0f, 4500.0f, true, "player at the intro"},
@@ -605,6 +608,133 @@ TEST_F(OutdoorLevels, PlacesTheCodeUsesAreFree)
         EXPECT_EQ(Blocked(solids[name], t.trans_.x, t.trans_.z, 67.0f), "") << name;
         EXPECT_GT(solids[name].floors.size(), 0u) << name;
     }
+}
+
+// The tutorial's words agree with where they are said. Each line that names
+// a place or a corner of the screen is checked against where the guide
+// stands for that sequence in the level whose trigger plays it (the town's
+// places come from the same table the game moves her by), or against the
+// head-up display it points at.
+TEST_F(OutdoorLevels, TheTutorialsWordsMatchWhereTheyAreSaid)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file("Data/Dialogue/DialogueSystemDatabase.xml"));
+    std::vector<std::string> words; // sequence n of the tutorial, its lines joined
+    for (pugi::xml_node sequence : doc.child("DialogueSystemDatabase").child("Category").children("Sequence"))
+    {
+        std::string text;
+        for (pugi::xml_node line : sequence.children("Line"))
+            text += std::string(line.child("Text").attribute("Value").as_string()) + " ";
+        std::replace(text.begin(), text.end(), '`', ' ');
+        words.push_back(text);
+    }
+    ASSERT_GE(words.size(), 15u);
+
+    // Where the guide stands when her sequence n plays in the level: the
+    // town's table at that step, the level file's place elsewhere.
+    const auto guideAt = [&](const char* level, unsigned step) {
+        if (std::string(level) == "Exterior")
+        {
+            const LevelSteps::GuidePlace p = LevelSteps::TownGuidePlace(1, step, false);
+            EXPECT_TRUE(p.shown) << "the guide keeps away at step " << step;
+            return Vec3(p.x, 0.0f, p.z);
+        }
+        return Find(L(level), "Scn1", "Guide")->GetComponent<Transform>()->trans_;
+    };
+    const auto holds = [&](const char* level, int sequence) {
+        bool found = false;
+        ForEachEntity(L(level), [&](Scene&, Entity& e) {
+            const DialogueBehaviour* talk = ScriptOf<DialogueBehaviour>(&e);
+            found = found || (talk && talk->DialogueCat == 0 && talk->DialogueSeq == sequence);
+        });
+        return found;
+    };
+    const auto distance = [&](const char* level, const Vec3& at, const char* name) {
+        const Entity* e = Find(L(level), "Scn1", name);
+        EXPECT_NE(e, nullptr) << name;
+        if (!e)
+            return 1e9f;
+        const Vec3 p = e->GetComponent<Transform>()->trans_;
+        return std::hypot(p.x - at.x, p.z - at.z);
+    };
+    // "By the harbour": on the quay or at its edge.
+    const auto byTheHarbour = [&](const Vec3& at) {
+        const Transform& quay = *Find(L("Exterior"), "Scn1", "Quay")->GetComponent<Transform>();
+        return std::fabs(at.x - quay.trans_.x) <= quay.sca_.x * 0.5f + 200.0f &&
+               std::fabs(at.z - quay.trans_.z) <= quay.sca_.z * 0.5f + 200.0f;
+    };
+
+    struct Claim
+    {
+        int sequence;
+        const char* words;    // what the lines say
+        const char* level;    // where the trigger that plays them stands
+        unsigned placeStep;   // the step whose place the words are about
+        std::function<std::string(const Vec3& guide)> holdsThere;
+    };
+    const Claim claims[] = {
+        {0, "find me by the harbour", "Exterior", 1,
+         [&](const Vec3& g) { return byTheHarbour(g) ? "" : "she waits away from the harbour"; }},
+        {1, "This is the harbour", "Exterior", 1,
+         [&](const Vec3& g) { return byTheHarbour(g) ? "" : "said away from the harbour"; }},
+        {1, "follow me to the market", "Exterior", 2,
+         [&](const Vec3& g) {
+             return distance("Exterior", g, "MarketStall1") < 700.0f ? "" : "she waits away from the market";
+         }},
+        {2, "Here's the market", "Exterior", 2,
+         [&](const Vec3& g) { return distance("Exterior", g, "MarketStall1") < 700.0f ? "" : "not at the market"; }},
+        {2, "meat shop just over there", "Exterior", 2,
+         [&](const Vec3& g) {
+             return distance("Exterior", g, "MeatShopDolbin") < 500.0f ? "" : "the butcher is far away";
+         }},
+        {4, "go to your farm, just outside town", "Exterior", 5,
+         [&](const Vec3& g) { return distance("Exterior", g, "FarmGate") < 500.0f ? "" : "not by the farm's gate"; }},
+        {5, "The farm is yours", "Exterior", 5,
+         [&](const Vec3& g) { return distance("Exterior", g, "FarmGate") < 500.0f ? "" : "not by the farm's gate"; }},
+        {5, "The farm is yours", "ExteriorZone1", 5,
+         [&](const Vec3& g) {
+             return distance("ExteriorZone1", g, "OnionPatch3") < 600.0f ? "" : "not by the patches";
+         }},
+        {6, "back door", "ExteriorZone1", 6,
+         [&](const Vec3&) { return Find(L("ExteriorZone1"), "Scn1", "KitchenBackDoor") ? "" : "no back door"; }},
+        {12, "take-away counter", "Exterior", 12,
+         [&](const Vec3& g) {
+             return distance("Exterior", g, "TakeawayCounter") < 500.0f ? "" : "not by the take-away counter";
+         }},
+        {12, "menu board by the counter", "Exterior", 12,
+         [&](const Vec3& g) {
+             return distance("Exterior", g, "MenuBoardStand") < 600.0f &&
+                            distance("Exterior", Find(L("Exterior"), "Scn1", "MenuBoardStand")
+                                                     ->GetComponent<Transform>()
+                                                     ->trans_,
+                                     "TakeawayCounter") < 300.0f
+                        ? ""
+                        : "the board is not by the counter, or she is not by the board";
+         }},
+    };
+    for (const Claim& c : claims)
+    {
+        SCOPED_TRACE("sequence " + std::to_string(c.sequence) + " in " + c.level + ": \"" + c.words + "\"");
+        ASSERT_LT(static_cast<std::size_t>(c.sequence), words.size());
+        EXPECT_NE(words[static_cast<std::size_t>(c.sequence)].find(c.words), std::string::npos)
+            << "the lines say: " << words[static_cast<std::size_t>(c.sequence)];
+        EXPECT_TRUE(holds(c.level, c.sequence)) << "no trigger plays it there";
+        EXPECT_EQ(c.holdsThere(guideAt(c.level, c.placeStep)), "");
+    }
+    // Nothing said at the town's gate places the listener on the farm.
+    for (const char* here : {"These patches", " here"})
+        EXPECT_EQ(words[5].find(here), std::string::npos) << "sequence 5 is also said at the town's gate: " << words[5];
+
+    // The screen's corners: the hearts at the top left, money and time at the top right.
+    EXPECT_NE(words[2].find("hearts show in the top-left"), std::string::npos) << words[2];
+    EXPECT_NE(words[2].find("money and the time in the top-right"), std::string::npos) << words[2];
+    const auto corner = [&](const char* name) {
+        const Vec3 p = Find(L("Exterior"), "Scn2", name)->GetComponent<Transform>()->trans_;
+        return std::string(p.y > 0 ? "top" : "bottom") + (p.x < 0 ? "-left" : "-right");
+    };
+    EXPECT_EQ(corner("HeartBar"), "top-left");
+    EXPECT_EQ(corner("Clock"), "top-right");
+    EXPECT_EQ(corner("MoneyUI"), "top-right");
 }
 
 // At each fishing spot, no unseen collider pulls the follow camera (at its

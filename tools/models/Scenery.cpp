@@ -295,7 +295,25 @@ std::vector<NamedModel> WorldModels()
     std::vector<NamedModel> out;
     // Farm patches, sized to the boxes the patch script scales them into.
     const V3 patch{300, 37.096f, 300}, tallPatch{300, 50.65f, 300};
-    out.push_back(Patch("Zone1_OnionPatch.lmf", patch, [](Shapes& s, V3 p) {
+    // The bed of a patch the town has not reached yet: fallow soil in its
+    // frame, nothing growing. The patch script sinks it into the ground, so
+    // the bed lies at the top of its box and only the bed shows.
+    out.push_back(Make(
+        "Zone1_OnionPatch.lmf",
+        [](Shapes& s) {
+            s.Box(SoilDark, {150, 16, 150}, At(0, 16, 0));
+            for (float z : {-150.0f, 150.0f})
+                s.Box(WoodDark, {152, 3, 4}, At(0, 33, z));
+            for (float x : {-150.0f, 150.0f})
+                s.Box(WoodDark, {4, 3, 152}, At(x, 33, 0));
+            for (int i = 0; i < 9; ++i)
+            {
+                const V3 p = Scatter(i, 120);
+                s.Box(Soil, {9, 1, 7}, At(p + V3{0, 32.5f, 0}) * TurnY(float(i) * 37));
+            }
+        },
+        patch));
+    out.push_back(Patch("Zone1_FullOnionPatch.lmf", patch, [](Shapes& s, V3 p) {
         s.Sphere(OnionSkin, {7, 6, 7}, At(p), 4, 8);
         s.Cylinder(LeafGreen, 1.5f, 0.3f, 16, At(p + V3{0, 4, 0}) * TurnZ(8), 5);
         s.Cylinder(LeafGreen, 1.5f, 0.3f, 15, At(p + V3{0, 4, 0}) * TurnZ(-12), 5);

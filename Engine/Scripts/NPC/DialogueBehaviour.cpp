@@ -112,6 +112,10 @@ void DialogueBehaviour::OnTriggerExit(const CEvent& event)
 {
     if (!(event.other == playerFront) || !playerFront.Get<Entity>())
         return;
+    // The prompt is shared: a trigger the player leaves unarmed (another step's,
+    // the counter's beside the guide) must not hide the one another trigger shows.
+    if (!inRange)
+        return;
     inRange = false;
     ShowPrompt(false);
 }

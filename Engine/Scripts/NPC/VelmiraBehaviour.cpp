@@ -29,12 +29,11 @@ void VelmiraBehaviour::SetVisible(bool visible)
 
 void VelmiraBehaviour::TakeRequest()
 {
-    // The guide is asked for when the town has reached a new stage.
     GameController& game = GameController::Instance();
-    if (!game.stageNewsPending)
+    if (!game.guideRequested)
         return;
     SetVisible(true);
-    game.stageNewsPending = false;
+    game.guideRequested = false;
 }
 
 void VelmiraBehaviour::Start()
@@ -45,7 +44,7 @@ void VelmiraBehaviour::Start()
     marker = ChildComponent<BillboardComponent>(entity, 0);
     if (collider)
         collider->AddCallback(ColliderComponent::Enter, &VelmiraBehaviour::OnTriggerEnter, this);
-    if (GameController::Instance().stageNewsPending)
+    if (GameController::Instance().guideRequested)
         TakeRequest();
     else
         SetVisible(false);

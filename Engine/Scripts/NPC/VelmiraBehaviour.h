@@ -1,8 +1,9 @@
 #pragma once
-// The guide in the town: hidden (model, collider and the marker of child 0)
-// until the game controller has news for the player, then visible and waving
-// for as long as her level runs. Bumping into her in the exterior camera stops
-// the player's run animation.
+// The guide: hidden (model, collider and the marker of child 0) until the
+// game controller asks for her (guideRequested: the level's start where she
+// has a tutorial step or news there, or her move behind a fade), then
+// visible and waving for as long as her level runs. Bumping into her in the
+// exterior camera stops the player's run animation.
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
 

@@ -100,15 +100,23 @@ void CameraController::Update(double)
     if (!player.Get<Entity>() || !playerTransform || !transform)
         return;
     Orbit();
-    pullIn = MeasurePullIn();
+    // Measured along the line just placed and applied at once: a camera
+    // placed with last frame's pull-in would sit inside an obstacle the
+    // player has just turned or walked against, for a frame.
+    const float measured = MeasurePullIn();
+    if (measured != pullIn)
+    {
+        pullIn = measured;
+        Place();
+    }
 }
 
 float CameraController::MeasurePullIn() const
 {
     const float d0 = offsetFromPlayer.Length();
-    Vec3 dir = transform->trans_ - playerTransform->trans_;
-    const float length = dir.Length();
-    dir = length > 1.1920929e-7f ? dir * (1.0f / length) : Vec3(0.0f, 0.0f, 0.0f);
+    // The line from the player along the orbit: where the camera goes, also
+    // when an obstacle at the player has pulled it all the way in.
+    const Vec3 dir = Rotate(Quat::FromEuler(Vec3(pitch, yaw, 0.0f)), Vec3(0.0f, 0.0f, -1.0f));
 
     static const std::int32_t ignore = TagRegistry::Instance().GetTagIndex("IgnoreTransparency");
     float nearest = 0.0f;
@@ -131,11 +139,18 @@ void CameraController::Orbit()
     const float sy = pad->analog[PadAnalog::RY];
     yaw -= xSensitivity * sx;
     pitch = std::clamp(pitch + ySensitivity * sy, yMinAngle, yMaxAngle);
+    transform->rot_.y += xSensitivity * sx;
+    transform->rot_.x = std::clamp(transform->rot_.x - ySensitivity * sy, yMinAngle, yMaxAngle);
+    Place();
+}
+
+void CameraController::Place()
+{
+    if (PlayerSupport::LevelOf(entity) == "Interior" && gameController->uiState != "PlayerCamera")
+        return;
     const Quat q = Quat::FromEuler(Vec3(pitch, yaw, 0.0f));
     const float d0 = offsetFromPlayer.Length();
     transform->trans_ = playerTransform->trans_ + Rotate(q, Vec3(0.0f, 0.0f, pullIn - d0));
-    transform->rot_.y += xSensitivity * sx;
-    transform->rot_.x = std::clamp(transform->rot_.x - ySensitivity * sy, yMinAngle, yMaxAngle);
     if (camera && camera->camera)
     {
         camera->camera->position = transform->trans_;

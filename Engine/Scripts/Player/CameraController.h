@@ -27,6 +27,9 @@ public:
     void Update(double dt) override;
 
     void Orbit();
+    // The camera at its distance less the pull-in behind the player, along
+    // the orbit angles, looking by its own rotation.
+    void Place();
     // The pull-in the line of sight asks for: the nearest obstacle between
     // the player and the camera that is not tagged "IgnoreTransparency".
     float MeasurePullIn() const;

@@ -386,9 +386,9 @@ void PlayerController::StartMinigame(int state)
 
 void PlayerController::HideMinigameUI()
 {
-    static const Tag bar("OnionChargeBar"), bToExit("BToExit"), border("OnionChargeBarBorder"),
-        xToCatch("XToCatch"), reelBar("Fishing2Bar"), reelBackground("Fishing2BG");
-    for (const Tag* tag : {&bar, &bToExit, &border, &xToCatch, &reelBar, &reelBackground})
+    static const Tag bar("OnionChargeBar"), bToExit("BToExit"), border("OnionChargeBarBorder"), xToCatch("XToCatch"),
+        reelBar("Fishing2Bar"), reelBackground("Fishing2BG"), xToPull("XToPull");
+    for (const Tag* tag : {&bar, &bToExit, &border, &xToCatch, &reelBar, &reelBackground, &xToPull})
         SetShown(*tag, false);
 }
 
@@ -470,7 +470,7 @@ int PlayerController::RollStars(float quality)
 
 void PlayerController::UpdatePlucking(const std::string& crop)
 {
-    static const Tag barTag("OnionChargeBar"), borderTag("OnionChargeBarBorder");
+    static const Tag barTag("OnionChargeBar"), borderTag("OnionChargeBarBorder"), pullTag("XToPull");
     Entity* barEntity = barTag.First();
     Transform* bar = barEntity ? barEntity->GetComponent<Transform>() : nullptr;
     if (!bar)
@@ -484,6 +484,8 @@ void PlayerController::UpdatePlucking(const std::string& crop)
     if (barRenderer)
         barRenderer->m_active = true;
     SetShown(borderTag, true);
+    // The bar alone does not say which key stops it.
+    SetShown(pullTag, true);
 
     bar->trans_.x += static_cast<float>(chargeDirection) * 4.0f;
     bar->sca_.x += static_cast<float>(chargeDirection) * 8.0f;

@@ -1,5 +1,7 @@
 #include "Engine/Scripts/World/DaylightBehaviour.h"
 
+#include <algorithm>
+
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Graphics/Components/LightComponent.h"
@@ -21,22 +23,29 @@ DaylightBehaviour::DaylightBehaviour(ScriptComponent* owner) : Script(owner)
 
 DaylightBehaviour::~DaylightBehaviour() = default;
 
-void DaylightBehaviour::SetSky(const Vec4& tint)
+Vec4 DaylightBehaviour::SkyFor(float intensity, const Vec3& colour)
 {
-    if (!sky)
+    const float k = intensity / DayIntensity;
+    return {std::clamp(colour.x * k, 0.0f, 1.0f), std::clamp(colour.y * k, 0.0f, 1.0f),
+            std::clamp(colour.z * k, 0.0f, 1.0f), 1.0f};
+}
+
+void DaylightBehaviour::TintSky()
+{
+    if (!sky || !light)
         return;
-    sky->tintColor = tint;
+    sky->tintColor = SkyFor(light->light.intensity, light->light.color);
     sky->tintFactor = SkyTintFactor;
 }
 
-void DaylightBehaviour::SetState(float intensity, float blue, const Vec4& tint)
+void DaylightBehaviour::SetState(float intensity, float blue)
 {
     if (light)
     {
         light->light.intensity = intensity;
         light->light.color.z = blue;
     }
-    SetSky(tint);
+    TintSky();
 }
 
 void DaylightBehaviour::Start()
@@ -48,7 +57,7 @@ void DaylightBehaviour::Start()
     switch (PhaseAt(game.hour))
     {
     case Phase::Night:
-        SetState(NightIntensity, NightBlue, NightSky);
+        SetState(NightIntensity, NightBlue);
         break;
     case Phase::Morning:
     {
@@ -57,14 +66,11 @@ void DaylightBehaviour::Start()
         intensityRate = 1.3f / MorningRamp;
         blueRate = 0.7f / MorningRamp;
         rampTime = e;
-        skyFrom = NightSky;
-        skyTo = DaySky;
-        SetState(DawnIntensity + e * intensityRate, DawnBlue + e * blueRate,
-                 Vec4::Lerp(skyFrom, skyTo, e / rampLength));
+        SetState(DawnIntensity + e * intensityRate, DawnBlue + e * blueRate);
         break;
     }
     case Phase::Day:
-        SetState(DayIntensity, DayBlue, DaySky);
+        SetState(DayIntensity, DayBlue);
         break;
     case Phase::Evening:
     {
@@ -73,9 +79,7 @@ void DaylightBehaviour::Start()
         intensityRate = -1.5f / EveningRamp;
         blueRate = 1.0f / EveningRamp;
         rampTime = e;
-        skyFrom = DaySky;
-        skyTo = NightSky;
-        SetState(DayIntensity + e * intensityRate, DayBlue + e * blueRate, Vec4::Lerp(skyFrom, skyTo, e / rampLength));
+        SetState(DayIntensity + e * intensityRate, DayBlue + e * blueRate);
         break;
     }
     }
@@ -92,18 +96,13 @@ void DaylightBehaviour::Update(double dt)
     LightData& sun = light->light;
     // Dawn holds for the first quarter hour while the ramp's time runs.
     if (game.hour == 6 && game.minute <= 15)
-    {
-        sun.intensity = DawnIntensity;
-        sun.color.z = DawnBlue;
-    }
+        SetState(DawnIntensity, DawnBlue);
     if (game.hour == 6 && rampLength == 0.0f)
     {
         rampLength = MorningRamp;
         intensityRate = (DayIntensity - sun.intensity) / MorningRamp;
         blueRate = (DayBlue - sun.color.z) / MorningRamp;
         rampTime = 0.0f;
-        skyFrom = NightSky;
-        skyTo = DaySky;
     }
     else if (game.hour == 17 && rampLength == 0.0f)
     {
@@ -111,8 +110,6 @@ void DaylightBehaviour::Update(double dt)
         intensityRate = (NightIntensity - sun.intensity) / EveningRamp;
         blueRate = (NightBlue - sun.color.z) / EveningRamp;
         rampTime = 0.0f;
-        skyFrom = DaySky;
-        skyTo = NightSky;
     }
     if (rampLength == 0.0f)
         return;
@@ -120,16 +117,14 @@ void DaylightBehaviour::Update(double dt)
     {
         const float step = static_cast<float>(dt);
         rampTime += step;
-        sun.intensity += intensityRate * step;
-        sun.color.z += blueRate * step;
-        SetSky(Vec4::Lerp(skyFrom, skyTo, rampTime / rampLength));
+        SetState(sun.intensity + intensityRate * step, sun.color.z + blueRate * step);
     }
     else
     {
         if (rampLength == MorningRamp)
-            SetState(DayIntensity, DayBlue, DaySky);
+            SetState(DayIntensity, DayBlue);
         else
-            SetState(NightIntensity, NightBlue, NightSky);
+            SetState(NightIntensity, NightBlue);
         rampLength = 0.0f;
     }
 }

@@ -11,8 +11,6 @@ inline constexpr float NightIntensity = 0.5f, NightBlue = 2.0f;
 inline constexpr float DawnIntensity = 0.7f, DawnBlue = 0.3f;
 inline constexpr float DayIntensity = 2.0f, DayBlue = 1.0f;
 inline constexpr float SkyTintFactor = 0.8f;
-inline const Vec4 NightSky{0.0f, 0.0f, 0.0f, 1.0f};
-inline const Vec4 DaySky{1.0f, 1.0f, 1.0f, 1.0f};
 inline const Vec3 NightLamp{0.6f, 0.5f, 2.0f};
 inline const Vec3 DayLamp{1.0f, 1.0f, 1.0f};
 

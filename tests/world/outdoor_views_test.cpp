@@ -1,0 +1,283 @@
+// The outdoor player camera, in the shipped town, farm and river quarter at
+// two window sizes: the player walks by the keys to the places a player goes
+// (the gates, the doors, the patches, the pond and the river, the shops, the
+// guide) and on every stepped frame of the way the camera sits outside the
+// player and every solid, the player is in view and not most of it; at each
+// place what the player came for is in view, covers a real share of it and
+// nothing solid stands between it and the eye. A picture of each place is
+// kept as build/tests/views/<test>/<place>.png.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Entity/Entity.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Frame/CameraManager.h"
+#include "Game/GameController.h"
+#include "tests/playthrough/Player.h"
+#include "tests/playthrough/Sight.h"
+#include "tests/support/CameraView.h"
+#include "tests/support/Picture.h"
+#include "tests/world/OutdoorVisit.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The player may cover at most this share of the screen: beyond it the
+// view is the player's back.
+constexpr double kMostOfTheView = 0.35;
+// What a place is for covers at least this share of the screen.
+constexpr double kRealShare = 0.01;
+
+struct Place
+{
+    std::string name;
+    Vec2 from;                       // the player is put here first
+    Vec2 to;                         // and walks towards here
+    std::function<bool()> arrived;   // until this holds (by default: within `near` of `to`)
+    std::vector<std::string> frames; // what the view is for, besides the player
+    float near = 40.0f;
+};
+
+struct Run
+{
+    std::string level;
+    std::string previous; // the level the player comes from
+    int day = 2;
+    unsigned step = 15;
+    std::vector<Place> places;
+};
+
+struct Size
+{
+    int width, height;
+};
+
+struct Case
+{
+    Run run;
+    Size size;
+};
+
+std::string Name(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.run.level + "From" + info.param.run.previous + "At" + std::to_string(info.param.size.width);
+}
+
+bool Fading()
+{
+    return GameController::Instance().fading;
+}
+
+// Where the player arrives; a place with this `from` starts where the level put the player.
+const Vec2 kArrival(1e9f, 1e9f);
+
+std::vector<Run> Runs()
+{
+    using Sight::FrontPromptOf;
+    const auto enterHome = FrontPromptOf("AreaName_EnterHome.dds");
+    return {
+        // The town on the first evening's menu step, come out of the kitchen.
+        {"Exterior",
+         "Interior",
+         1,
+         12,
+         {
+             {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
+             {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
+             {"menu_board", {-700, -900}, {-700, -1150}, nullptr, {"MenuBoardStand"}, 60.0f},
+             {"guide", {-430, -900}, {-430, -1270}, nullptr, {"Guide"}, 170.0f},
+             {"meat_shop", {1500, -750}, {1800, -750}, nullptr, {"MeatShopDolbin", "ButcherStall"}, 150.0f},
+             {"river", {2000, 600}, {2375, 600}, nullptr, {"FishingJetty"}, 60.0f},
+             {"farm_gate", {-1700, -331}, {-2050, -331}, Fading, {"FarmGatePostN"}},
+         }},
+        // The town on a later day, come from the farm: the camera starts
+        // looking south; out by the gate to the river quarter.
+        {"Exterior",
+         "ExteriorZone1",
+         2,
+         15,
+         {
+             {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
+             {"out_of_the_yard", kArrival, {-1450, -1150}, nullptr, {}},
+             {"west_road", kArrival, {-1496, -331}, nullptr, {}},
+             {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
+             {"river_gate", {-1700, 1700}, {-2050, 1700}, Fading, {"RiverGatePostN"}},
+         }},
+        // The farm on the first day while the guide waits for the first onion,
+        // come through the town's gate.
+        {"ExteriorZone1",
+         "Exterior",
+         1,
+         6,
+         {
+             {"arrival", kArrival, {-1250, 0}, nullptr, {}, 400.0f},
+             {"onion_patch", {-500, -1000}, {-500, -600}, FrontPromptOf("AreaName_OnionPatch.dds"), {"OnionPatch1"}},
+             {"guide", {400, -400}, {700, -400}, nullptr, {"Guide"}, 140.0f},
+             {"pond", {-900, 250}, {-900, 560}, nullptr, {"Pond"}, 60.0f},
+             {"town_gate", {-1150, 0}, {-1450, 0}, Fading, {"TownGatePostN"}},
+         }},
+        // The farm come out of the kitchen's back door, and back in.
+        {"ExteriorZone1",
+         "Interior",
+         1,
+         11,
+         {
+             {"arrival", kArrival, {1470, 320}, nullptr, {}, 400.0f},
+             {"back_door", {1200, 0}, {1520, 0}, Fading, {"BackDoor"}},
+         }},
+        // The river quarter on a later day, come through the town's river gate.
+        {"ExteriorZone4",
+         "Exterior",
+         2,
+         15,
+         {
+             {"arrival", kArrival, {-1554, 614}, nullptr, {}, 400.0f},
+             {"stall", {1300, 640}, {1450, 640}, nullptr, {"StallCounter"}},
+             {"fisher", {2100, 1000}, {2250, 1000}, nullptr, {"Fisher1"}},
+             {"town_gate", {-1700, 1700}, {-2050, 1700}, Fading, {"TownGatePostN"}},
+         }},
+    };
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const Run& run : Runs())
+        for (Size size : {Size{1600, 900}, Size{1280, 720}})
+            cases.push_back({run, size});
+    return cases;
+}
+
+Entity* ThePlayer()
+{
+    return GameController::Instance().player;
+}
+
+const CameraBase* ActiveCamera()
+{
+    return CameraManager::Instance().GetActiveCamera();
+}
+
+// What is wrong with the player camera this frame, "" when nothing is.
+std::string CameraFault()
+{
+    const CameraBase* camera = ActiveCamera();
+    Entity* player = ThePlayer();
+    if (!camera || !player)
+        return "no camera or no player";
+    std::ostringstream fault;
+    const Vec3 eye = camera->position;
+    if (CameraView::ColliderBox(*player).Contains(eye, 10.0f))
+        fault << "the eye is in the player's collider; ";
+    // The camera pulled in rests on an obstacle's face: more than a unit deep is inside.
+    for (const std::string& solid : CameraView::SolidsHolding(eye, -1.0f))
+        if (solid != player->name)
+            fault << "the eye is in " << solid << "; ";
+    // As the next frame draws it: the view from the camera's place and angles.
+    CameraBase next = *camera;
+    next.UpdateView();
+    const CameraView::Sight body = CameraView::Project(next, CameraView::ModelBox(*player));
+    if (!body.centreInView)
+        fault << "the player is out of view; ";
+    if (body.share > kMostOfTheView)
+        fault << "the player covers " << body.share << " of the view; ";
+    return fault.str();
+}
+
+std::string Where()
+{
+    const CameraBase* camera = ActiveCamera();
+    std::ostringstream s;
+    if (Entity* player = ThePlayer())
+        if (const Transform* t = player->GetComponent<Transform>())
+            s << "player at (" << t->trans_.x << ", " << t->trans_.z << ")";
+    if (camera)
+        s << ", eye at (" << camera->position.x << ", " << camera->position.y << ", " << camera->position.z
+          << ") looking yaw " << camera->yaw << " pitch " << camera->pitch;
+    if (Entity* player = ThePlayer())
+        if (const Transform* t = player->GetComponent<Transform>(); t && camera)
+        {
+            s << ", " << (camera->position - t->trans_).Length() << " from the player";
+            for (const std::string& name : CameraView::Between(t->trans_, camera->position, {player}))
+                s << ", past " << name;
+        }
+    return s.str();
+}
+
+class OutdoorViews : public ::testing::TestWithParam<Case>
+{};
+} // namespace
+
+TEST_P(OutdoorViews, FrameThePlayerAndWhatEachPlaceIsFor)
+{
+    const Case& c = GetParam();
+    Player player;
+    player.Folder().Configure(c.run.level, c.size.width, c.size.height);
+    ASSERT_TRUE(player.Start());
+    GameController& game = GameController::Instance();
+    game.DaysPassed = c.run.day;
+    game.Progression = c.run.step;
+    game.hour = 10;
+    game.previousLevelName = c.run.previous;
+    player.BeginRun();
+    ASSERT_TRUE(player.RunUntil([&] { return game.playEnabled && !game.fading && ThePlayer(); }, 5.0))
+        << player.State();
+    const fs::path pictures = OutdoorVisit::PictureFolder("views");
+    fs::remove_all(pictures); // this run's pictures only
+
+    for (const Place& place : c.run.places)
+    {
+        SCOPED_TRACE(place.name);
+        if (player.LevelName() != c.run.level)
+            break;
+        if (place.from.x != kArrival.x)
+        {
+            OutdoorVisit::PutPlayer(place.from);
+            player.Frames(4);
+        }
+        int faults = 0;
+        std::string first;
+        auto checked = [&] {
+            if (player.LevelName() == c.run.level && !player.PendingLevelName().size())
+                if (const std::string fault = CameraFault(); !fault.empty() && faults++ == 0)
+                    first = fault + " with the " + Where();
+            if (place.arrived)
+                return place.arrived();
+            const auto [x, z] = player.Where();
+            return std::hypot(x - place.to.x, z - place.to.y) <= place.near;
+        };
+        const bool there = player.WalkUntil(place.to.x, place.to.y, checked, 20.0);
+        EXPECT_TRUE(there) << "never got there; " << player.State();
+        EXPECT_EQ(faults, 0) << first;
+        Picture::OfWindow().WritePng(pictures / (place.name + ".png"));
+        if (!there || player.LevelName() != c.run.level)
+            continue;
+
+        const CameraBase* camera = ActiveCamera();
+        ASSERT_NE(camera, nullptr);
+        for (const std::string& name : place.frames)
+        {
+            Entity* target = Sight::Named(name);
+            ASSERT_NE(target, nullptr) << name;
+            const CameraView::Box box = CameraView::ModelBox(*target);
+            const CameraView::Sight seen = CameraView::Project(*camera, box);
+            EXPECT_TRUE(seen.centreInView) << name << " is out of view; " << Where();
+            EXPECT_GT(seen.share, kRealShare) << name << " is a speck; " << Where();
+            EXPECT_TRUE(CameraView::InSight(camera->position, box, {target, ThePlayer()}))
+                << name << " is hidden behind "
+                << CameraView::Between(camera->position, box.Centre(), {target, ThePlayer()}, 20.0f).front() << "; "
+                << Where();
+        }
+    }
+    player.EndRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, OutdoorViews, ::testing::ValuesIn(Cases()), Name);
