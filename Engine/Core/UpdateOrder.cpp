@@ -124,7 +124,7 @@ bool RebuildUpdateList(ActiveSceneList& list)
     return Handles().empty();
 }
 
-double MinChunkSeconds = 40e-6;
+double MinChunkSeconds = 1e-3;
 
 namespace
 {

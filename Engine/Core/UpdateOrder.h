@@ -46,8 +46,10 @@ bool RebuildUpdateList(ActiveSceneList& list);
 unsigned FrameChunks(std::size_t count);
 
 // The least work a chunk of a pass must hold to be worth handing to a
-// worker (its submission, the wake-up, the worker's cold caches). Tests set
-// it to 0 to cut every pass into the chunks it requests.
+// worker (its submission, the wake-up, the worker's cold caches, and the
+// next pass reading its components back from other cores, which costs about
+// half a millisecond at 10,000 entities). Tests set it to 0 to cut every pass
+// into the chunks it requests.
 extern double MinChunkSeconds;
 
 // What one pass of the update order costs, learnt from its own timed chunks:
