@@ -16,8 +16,6 @@ struct Known
 const Known kKnown[] = {
     // The town at six in the morning is lit as at night.
     {"guide_speaks", "the town at 06:00 is lit night-dark: the guide and the player in view, nearly all else one dark olive"},
-    // Screens.
-    {"return question over the intro", "the intro's picture is drawn over the pause menu"},
 };
 
 const Known* Find(const std::string& key)
