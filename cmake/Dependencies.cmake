@@ -13,10 +13,14 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 find_package(GTest REQUIRED)
 
 set(HW_SAN_FLAGS "")
+# The sanitizer builds optimise at -O1 (after the build type's -O2, so it
+# wins): the instrumented code builds in less than half the time, and their
+# runs spend their time in the checks and the software renderer, not in our
+# code's optimisation.
 if(HW_SANITIZE)
-  set(HW_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  set(HW_SAN_FLAGS -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 elseif(HW_TSAN)
-  set(HW_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  set(HW_SAN_FLAGS -O1 -fsanitize=thread -fno-omit-frame-pointer)
 elseif(HW_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Everything the fuzz targets link is instrumented for coverage and checked
   # by the sanitizers; only the fuzz targets themselves link libFuzzer's main.
