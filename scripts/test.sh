@@ -6,13 +6,13 @@
 #
 # The long game runs (the playthroughs, the level smoke runs, the kitchen's
 # and the outdoor levels' played tests) take most of the time and leave cores
-# idle. They run once, in the sanitizer build: it runs the same program and
-# the same checks as the normal build and adds the memory, leak and
-# undefined-behaviour checks, so the normal build would find nothing more in
-# them. Their programs in that build therefore come first, the long runs
-# start as soon as those are built, and everything else (the rest of that
-# build, the normal build and its tests, the sanitizer build's other tests,
-# the thread sanitizer and the fuzzing) runs beside them at a lower priority.
+# idle. They run once, in the sanitizer build: it
+# runs the same program and the same checks as the normal build and adds the
+# memory, leak and undefined-behaviour checks, so the normal build would find
+# nothing more in them. That build therefore comes first, the long runs start
+# as soon as it is done, and everything else (the normal build and its tests,
+# the sanitizer build's other tests, the thread sanitizer and the fuzzing)
+# runs beside them at a lower priority.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # took STEP: how long the step since the previous one took, for finding where
@@ -73,11 +73,9 @@ run_asan_ctest() {
 # "scripts_kitchen".
 long_runs='^(playthrough|levelsmoke|kitchen|world)$'
 
-asan_build=(env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF)
-echo "== address and undefined-behaviour sanitizer build of the long game runs"
-# Only their programs first, so that they start while the rest builds.
-HW_BUILD_TARGET="tests_playthrough tests_levelsmoke tests_kitchen tests_world" "${asan_build[@]}"
-took "sanitizer build of the long game runs"
+echo "== address and undefined-behaviour sanitizer build"
+env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF
+took "sanitizer build"
 
 # The long runs, in the background at the normal priority; their output goes
 # to build-logs/long-runs.log and is shown when they are done.
@@ -96,10 +94,6 @@ set +m
 trap 'kill -- -"$long" 2>/dev/null || true' EXIT
 # Everything after this line runs at a lower priority than the long runs.
 renice -n 10 -p $$ >/dev/null
-
-echo "== the rest of the sanitizer build"
-"${asan_build[@]}"
-took "the rest of the sanitizer build"
 
 echo "== normal build"
 bash scripts/build.sh build
