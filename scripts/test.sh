@@ -42,8 +42,14 @@ bash scripts/deps.sh
 took "packages"
 jobs=$(nproc 2>/dev/null || echo 4)
 
-# Mesa's software renderer under a virtual X server.
+# Mesa's software renderer under a virtual X server. Its rasterizer starts a
+# thread per core in every test by default; with a test per core running, one
+# thread each costs the least processor time (a fifth less than one per core)
+# and no wall time. The long game runs, the last still running at the end,
+# get two.
 export LIBGL_ALWAYS_SOFTWARE=1
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
+long_lp_threads=2
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Nobody clicks message boxes under Xvfb: their text goes to standard error.
 export HEARTHWICK_NO_MESSAGEBOX=1
@@ -101,7 +107,7 @@ long_started=$SECONDS
 set -m
 (
   status=0
-  run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
+  LP_NUM_THREADS=$long_lp_threads run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
   echo "the long game runs took $((SECONDS - long_started)) s, processor $(($(cpu_ticks "$BASHPID") / ticks)) s" >>"$logs/long-runs.log"
   echo "$status" >"$logs/long-runs.status"
 ) &
