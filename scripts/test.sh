@@ -45,11 +45,12 @@ jobs=$(nproc 2>/dev/null || echo 4)
 # Mesa's software renderer under a virtual X server. Its rasterizer starts a
 # thread per core in every test by default; with a test per core running, one
 # thread each costs the least processor time (a fifth less than one per core)
-# and no wall time. The long game runs, the last still running at the end,
-# get two.
+# and no wall time. The long game runs, the last still running at the end
+# when cores are free, get four: alone, a game run at four threads takes a
+# third more wall time than at fifteen, at two twice as much.
 export LIBGL_ALWAYS_SOFTWARE=1
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
-long_lp_threads=2
+long_lp_threads=4
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Nobody clicks message boxes under Xvfb: their text goes to standard error.
 export HEARTHWICK_NO_MESSAGEBOX=1
