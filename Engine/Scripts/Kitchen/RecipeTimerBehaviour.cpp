@@ -19,7 +19,7 @@ const bool variablesRegistered = (RecipeTimerBehaviour::RegisterVariables(Variab
 
 std::string TwoDigits(long long value)
 {
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%02lld", value);
     return text;
 }
