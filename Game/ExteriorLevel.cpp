@@ -146,9 +146,12 @@ void FinishEnding(UIRenderer& image)
     EndCutscene(image);
 }
 
-void StartVictory()
+// The final picture has faded out and stays out: it is drawn in front of the
+// ending, and the slideshow's fade would bring it back by a step.
+void StartVictory(UIRenderer& finalPicture)
 {
     GameController& game = GameController::Instance();
+    finalPicture.m_alpha = 0.0f;
     game.victoryScreen = 2;
     game.victoryPhase = 0;
     for (UIRenderer* renderer : {game.victoryImageRenderer, game.victoryGlowRenderer})
@@ -493,7 +496,7 @@ void ExteriorUpdate(Level& level)
         if (game.victoryScreen != 0)
             EndingStep(*image, dt);
         else if (FadeSlide(*image, dt) == "Cutscenes_04.dds")
-            StartVictory();
+            StartVictory(*image);
     }
 
     NPCManager::Instance().UpdatePatrolSpawns();
