@@ -3,6 +3,7 @@
 // the ending's screens; its per-frame hook sounds the morning ship horn, runs
 // the intro slideshow and the final cutscene, and plays the ending: victory
 // image with its turning glow, scrolling credits, continue prompt.
+#include <algorithm>
 #include <string>
 
 #include "Engine/Audio/AudioManager.h"
@@ -270,6 +271,8 @@ void CreditsScreen(float dt, float step)
     }
 }
 
+// The final picture comes back behind the prompt, fading with it: after the
+// credits the game does not wait on a black screen.
 void ContinueScreen(UIRenderer& cutscene, float step)
 {
     GameController& game = GameController::Instance();
@@ -279,6 +282,7 @@ void ContinueScreen(UIRenderer& cutscene, float step)
         FinishEnding(cutscene);
         return;
     }
+    cutscene.m_alpha = std::clamp(prompt->m_color.w, 0.0f, 1.0f);
     switch (game.victoryPhase)
     {
     case 0:

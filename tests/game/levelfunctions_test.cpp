@@ -408,6 +408,9 @@ TEST_F(EndingTest, VictoryCreditsAndPromptRunToTheirTimesAndPlayResumes)
     Run(5.0, dt); // the prompt waits for A
     EXPECT_EQ(Game().victoryScreen, 3);
     EXPECT_FALSE(Game().playEnabled);
+    // Over the final picture again, not over a black screen.
+    EXPECT_TRUE(cutscene->m_active);
+    EXPECT_EQ(cutscene->m_alpha, 1.0f);
     PressA(true);
     Run(dt, dt);
     PressA(false);
