@@ -4,7 +4,10 @@
 // thread per hardware thread. The worker counts take turns, round after
 // round, so that a change in the machine's own load reaches them alike; each
 // count's figure is its median round, "wN_vs_w1" is its speed against one
-// worker (above 1: faster) and "wN_split" the share of its updates that the
+// worker (above 1: faster), the median over the rounds of one worker's time
+// over this count's in the same round, so that a load that comes and goes
+// over seconds weighs on both sides of each ratio alike, and "wN_split" the
+// share of its updates that the
 // split tuner let split. "10k/idle/whole" keeps every pass in one chunk: the
 // spread of its worker counts is what they cost with nothing split (and, on
 // a shared machine, how far its own noise goes).
@@ -122,7 +125,6 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
 
     // The median round, and the fastest (the machine's own load least in
     // it), per worker count.
-    const double one = Median(rounds[1]);
     const double fastestOne = *std::min_element(rounds[1].begin(), rounds[1].end());
     for (unsigned workers : counts)
     {
@@ -134,7 +136,10 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
             static_cast<double>(splitFrames[workers]) / static_cast<double>(frames * rounds[workers].size());
         if (workers != 1)
         {
-            state.counters[w + "_vs_w1"] = one / frame;
+            std::vector<double> ratios;
+            for (std::size_t r = 0; r < rounds[workers].size(); ++r)
+                ratios.push_back(rounds[1][r] / rounds[workers][r]);
+            state.counters[w + "_vs_w1"] = Median(ratios);
             state.counters[w + "_vs_w1_fastest"] = fastestOne / fastest;
         }
     }
@@ -150,10 +155,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     };
-    for (const auto& [entities, rounds] : {std::pair{10000, 15}, std::pair{100000, 7}})
+    for (const auto& [entities, rounds] : {std::pair{10000, 31}, std::pair{100000, 9}})
         for (const bool loaded : {false, true})
             add(entities, rounds, loaded, false);
-    add(10000, 15, false, true);
+    add(10000, 31, false, true);
     return true;
 }();
 } // namespace

@@ -156,10 +156,8 @@ void PassCost::Record(double seconds, std::size_t members)
 {
     if (members == 0)
         return;
-    // A quarter of each run, so that one run slowed by the machine moves
-    // the estimate a little only.
-    const double perMember = seconds / static_cast<double>(members);
-    secondsPerMember = known ? 0.75 * secondsPerMember + 0.25 * perMember : perMember;
+    recent[recorded++ % Runs] = seconds / static_cast<double>(members);
+    secondsPerMember = *std::min_element(recent, recent + std::min(recorded, Runs));
     known = true;
 }
 

@@ -55,16 +55,24 @@ extern double MinChunkSeconds;
 // What one pass of the update order costs, learnt from its own timed chunks:
 // how many chunks its work could fill with MinChunkSeconds each. One per pass;
 // used on the thread that runs the pass, and a pass never overlaps itself.
+// A chunk that the machine preempts times its wait as well as its work, and
+// on a busy machine most runs have such a chunk: the cost is the least of
+// the recent runs, which no wait inflates and which still follows work that
+// grows for good within a few runs.
 struct PassCost
 {
+    static constexpr unsigned Runs = 8;
+
     // Of `allowed` chunks, as many as hold MinChunkSeconds of work each, at
     // least one; one before anything was learnt.
     unsigned Limit(unsigned allowed, std::size_t members) const;
     // Learns from a run: its chunks' summed seconds over its members.
     void Record(double seconds, std::size_t members);
 
-    double secondsPerMember = 0.0;
+    double secondsPerMember = 0.0; // the least of the recent runs
     bool known = false;
+    double recent[Runs] = {};
+    unsigned recorded = 0;
 };
 
 // How far the passes of the running update split, learnt from whole running

@@ -100,6 +100,7 @@ XMLFile* XMLCache::Open(const std::string& path, const std::string& rootName, st
     if (!(flags & XMLFlags::InMemory))
     {
         entry.document.reset();
+        entry.text.clear();
         // Only a missing file is missing: one that cannot be read (no
         // permission, a folder or FIFO of that name, too large) is reported
         // and kept from being written over, like one that does not parse.
@@ -119,7 +120,10 @@ XMLFile* XMLCache::Open(const std::string& path, const std::string& rootName, st
         {
             // An empty file, or one without an element (text, binary), is as
             // malformed as one that breaks off: none is a document.
-            const pugi::xml_parse_result result = entry.document.load_buffer(bytes.data(), bytes.size());
+            // Parsed in place: a level's scene files run to megabytes, and a
+            // copy of them is a large part of what their loading costs.
+            entry.text = std::move(bytes);
+            const pugi::xml_parse_result result = entry.document.load_buffer_inplace(entry.text.data(), entry.text.size());
             if (result.status != pugi::status_ok)
             {
                 // Keep the partial document for readers, but never save it back.

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 // Open flags, combined by the callers.
 namespace XMLFlags
@@ -24,6 +25,9 @@ struct XMLFile
     // A document file larger than this is refused unread.
     static constexpr std::size_t MaxBytes = std::size_t(64) << 20;
 
+    // The file as read, which the document was parsed in place from: its
+    // names and values point into it, so it lives as long as the document.
+    std::vector<unsigned char> text;
     pugi::xml_document document;
     std::string path; // cache key and file name, exactly as given
     std::int32_t refCount = 0;

@@ -75,7 +75,20 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& byte
         result.status = FileRead::TooLarge;
     else
     {
-        bytes.reserve(std::size_t(st.st_size));
+        // Read straight into the bytes while the size holds; a file that
+        // grows meanwhile goes on through the buffer.
+        bytes.resize(std::size_t(st.st_size));
+        std::size_t filled = 0;
+        while (filled < bytes.size())
+        {
+            const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            filled += std::size_t(n);
+        }
+        bytes.resize(filled);
         unsigned char buffer[65536];
         for (;;)
         {

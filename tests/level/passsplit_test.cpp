@@ -62,6 +62,23 @@ TEST_F(SplitTest, APassSplitsOnlyIntoChunksItsWorkFills)
     EXPECT_EQ(cost.Limit(8, 1000), 8u) << "without a floor every requested chunk";
 }
 
+// On a busy machine a chunk is often preempted and times its wait too: a
+// pass of 200 us must not split for runs that took milliseconds waiting,
+// yet work that grows for good is followed within a few runs.
+TEST_F(SplitTest, APassCostIsItsWorkNotTheMachinesWaits)
+{
+    UpdateOrderDetails::MinChunkSeconds = 1e-3;
+    PassCost cost;
+    for (int run = 0; run < 40; ++run)
+    {
+        cost.Record(run % 2 ? 5e-3 : 200e-6, 10000);
+        ASSERT_EQ(cost.Limit(8, 10000), 1u) << "run " << run;
+    }
+    for (unsigned run = 0; run < PassCost::Runs; ++run)
+        cost.Record(run % 3 ? 4e-3 : 9e-3, 10000);
+    EXPECT_EQ(cost.Limit(8, 10000), 4u) << "four milliseconds of work at the least";
+}
+
 TEST_F(SplitTest, NothingWorthSplittingStaysWhole)
 {
     SplitTuner tuner;
