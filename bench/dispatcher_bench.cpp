@@ -59,11 +59,18 @@ private:
     std::vector<std::thread> busy;
 };
 
+// New workers run once before they park; on a loaded machine each waits for
+// a turn on some core, and the turn it takes from the main thread, frames
+// into the count's timing, sends that thread to the back of its core's queue.
+// The count is timed once all have parked, as a game's long-lived workers are.
 void UseWorkers(unsigned workers)
 {
-    Dispatcher::Instance().Stop();
-    Dispatcher::Instance().Init(workers);
+    Dispatcher& dispatcher = Dispatcher::Instance();
+    dispatcher.Stop();
+    dispatcher.Init(workers);
     UpdateOrderDetails::HardwareThreads = workers;
+    while (dispatcher.ParkedCount() < workers)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Frame(Level& level)
