@@ -41,14 +41,18 @@ int Price(float score, int recipePrice)
     return static_cast<int>((score * 1.5f + 1.0f) * static_cast<float>(recipePrice));
 }
 
+long long WholeSeconds(float seconds)
+{
+    // The small bias keeps 65.0 from reading 64 after the float's binary
+    // rounding.
+    return static_cast<long long>(std::floor(std::max(0.0, static_cast<double>(seconds)) + 1e-4));
+}
+
 std::string TimerText(float seconds)
 {
-    // In hundredths, rounded down; the small bias keeps 65.05 from
-    // reading 65:04 after the float's binary rounding.
-    const double hundredths = std::floor(std::max(0.0, static_cast<double>(seconds)) * 100.0 + 1e-4);
-    const long long total = static_cast<long long>(hundredths);
+    const long long total = WholeSeconds(seconds);
     char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld", total / 100, total % 100);
+    std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
     return text;
 }
 } // namespace DishRating

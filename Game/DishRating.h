@@ -5,7 +5,7 @@
 //   const float score = DishRating::ScoreFromError(0.2f);   // 0.8
 //   DishRating::Stars(score);                                // 5
 //   DishRating::Price(score, 10);                            // 22
-//   DishRating::TimerText(65.05f);                           // "65:05"
+//   DishRating::TimerText(65.05f);                           // "1:05"
 
 #include <string>
 
@@ -24,6 +24,10 @@ int Stars(float score);
 // (score x 1.5 + 1) x the recipe's price, truncated toward zero.
 int Price(float score, int recipePrice);
 
-// Whole seconds, ":", then two-digit hundredths ("5:00", "65:43").
+// The whole seconds of a time, rounded down; 0 for a negative time.
+long long WholeSeconds(float seconds);
+
+// Minutes, ":", then two-digit seconds, rounded down ("0:05", "1:05"): a
+// clock's reading, not seconds and hundredths a player takes for one.
 std::string TimerText(float seconds);
 } // namespace DishRating

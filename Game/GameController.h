@@ -346,6 +346,6 @@ inline int AddClamped(int a, int b)
 float UnsoldBusinessSeconds(int hour, int minute);
 // Position in Recipes of the first recipe with that name; -1 when none.
 int RecipePosition(const std::string& name);
-// A best time on the recipe information page: whole seconds, ':' and the
-// hundredths in two digits (12.45 gives "12:45", 12.05 "12:05").
+// A best time on the recipe information page, as the dish's result shows
+// it: minutes, ':' and two-digit seconds (72.5 gives "1:12").
 std::string FormatBestTime(float seconds);

@@ -18,10 +18,10 @@
 #include "Engine/Input/MenuManager.h"
 #include "Engine/Scripts/Menus/ButtonCheck.h"
 #include "Engine/Scripts/Menus/MenuCanvasBehaviour.h"
-#include "Engine/Scripts/Kitchen/RecipeTimerBehaviour.h"
 #include "Engine/Scripts/Kitchen/SelectRecipeIngredient.h"
 #include "Engine/Scripts/Kitchen/SpawnIngredientsOnIT.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/DishRating.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
@@ -124,8 +124,7 @@ const Recipe* RecipeAt(int position)
 
 std::string FormatBestTime(float seconds)
 {
-    const int whole = static_cast<int>(std::floor(seconds * 100.0f) / 100.0f);
-    return std::to_string(whole) + ":" + RecipeTimerBehaviour::HundredthsText(seconds);
+    return DishRating::TimerText(seconds);
 }
 
 void GameController::OnOpenRecipeShelf(const TransitionEvent&)
@@ -248,7 +247,7 @@ void GameController::ShowRecipeInfo(Recipe recipe)
         else if (child->name == "RecipeTimingFont")
         {
             SetFontActive(child, true);
-            SetText(child, position < 0 ? "  :" : cooked ? FormatBestTime(best->second.Time) : "0:0");
+            SetText(child, position < 0 ? "  :" : cooked ? FormatBestTime(best->second.Time) : "-:--");
         }
         else if (child->name == "RecipeRatingFont")
         {

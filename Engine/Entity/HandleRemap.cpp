@@ -25,14 +25,19 @@ void HandleRemap::AddReference(std::uint32_t oldId, Handle* address)
 void HandleRemap::Resolve(Handle (*outside)(std::uint32_t id))
 {
     auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
-    // Stable, so the first entity entered under an id is the one found.
-    std::stable_sort(entities.begin(), entities.end(), byId);
+    // Stable, so the first entity entered under an id is the one found. A
+    // file lists its entities in id order, so that list is usually sorted
+    // already.
+    if (!std::is_sorted(entities.begin(), entities.end(), byId))
+        std::stable_sort(entities.begin(), entities.end(), byId);
     std::stable_sort(pending.begin(), pending.end(), byId);
+    // Both in id order: one walk along the entities finds every reference's.
     std::uint32_t lastMissing = 0;
+    auto found = entities.begin();
     for (auto& [id, address] : pending)
     {
-        auto found = std::lower_bound(entities.begin(), entities.end(), id,
-                                      [](const auto& entry, std::uint32_t key) { return entry.first < key; });
+        while (found != entities.end() && found->first < id)
+            ++found;
         const bool missing = found == entities.end() || found->first != id;
         if (outside)
         {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -507,6 +508,34 @@ TEST(HandleRemapTable, ReferencesResolveWithinOneLoadAndUnknownIdsGoNull)
     remap.AddReference(1, &gone);
     remap.Forget(&gone, sizeof gone);
     EXPECT_EQ(remap.PendingCount(), 0u);
+}
+
+// Files from other tools, pasted entities and undo enter ids in any order:
+// every reference still finds the first entity entered under its id, and
+// ids between, before and after the known ones go null.
+TEST(HandleRemapTable, IdsEnteredInAnyOrderResolveToTheFirstEntered)
+{
+    HandleRemap& remap = HandleRemap::Instance();
+    remap.Clear();
+    TestEntity e5, e3, e9, e3Later, e1;
+    remap.AddEntity(5, e5.handle);
+    remap.AddEntity(3, e3.handle);
+    remap.AddEntity(9, e9.handle);
+    remap.AddEntity(3, e3Later.handle);
+    remap.AddEntity(1, e1.handle);
+    const std::pair<std::uint32_t, Handle> expected[] = {
+        {9, e9.handle}, {4, Handle{}}, {3, e3.handle}, {1, e1.handle}, {12, Handle{}},
+        {5, e5.handle}, {0, Handle{}}, {3, e3.handle}, {9, e9.handle},
+    };
+    Handle slots[std::size(expected)];
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+    {
+        slots[i] = e5.handle; // overwritten, null included
+        remap.AddReference(expected[i].first, &slots[i]);
+    }
+    remap.Resolve();
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(slots[i], expected[i].second) << "reference to id " << expected[i].first;
 }
 
 TEST(HandleRemapTable, EntityReferenceVariablesQueueAndResolve)

@@ -195,7 +195,7 @@ struct TimeCase
 
 TEST(RecipeInfoText, BestTimes)
 {
-    const TimeCase cases[] = {{12.45f, "12:45"}, {12.5f, "12:50"}, {12.05f, "12:05"}, {7.0f, "7:00"}, {9.999f, "9:99"}};
+    const TimeCase cases[] = {{12.45f, "0:12"}, {59.99f, "0:59"}, {60.0f, "1:00"}, {125.5f, "2:05"}, {7.0f, "0:07"}};
     for (const TimeCase& c : cases)
         EXPECT_EQ(FormatBestTime(c.seconds), c.text) << c.seconds;
 }
@@ -216,7 +216,7 @@ TEST_F(MenusTest, InformationPageShowsTheBestResultAndOneButtonPerIngredient)
     recipe.Inputs = {1, 2, 0, 3};
     game.Inventory[Key(1, 4)] = 1;
     game.ShowRecipeInfo(recipe);
-    EXPECT_EQ(TextOf(timing), "0:0");
+    EXPECT_EQ(TextOf(timing), "-:--") << "never cooked: no best time";
     EXPECT_TRUE(timing->GetComponent<FontComponent>()->m_active);
     const std::vector<Entity*> buttons = ChildrenOf(page);
     ASSERT_EQ(buttons.size(), 4u);
@@ -248,5 +248,5 @@ TEST_F(MenusTest, InformationPageShowsTheBestResultAndOneButtonPerIngredient)
     game.UserRecipes[Recipe("GingerFish")] = best;
     CanvasScript(page)->slideState = 0;
     game.ShowRecipeInfo(recipe);
-    EXPECT_EQ(TextOf(timing), "9:99");
+    EXPECT_EQ(TextOf(timing), "0:09");
 }

@@ -56,14 +56,15 @@ TEST(DishRatingMath, ScoreStaysWithinZeroAndOne)
     EXPECT_EQ(DishRating::Price(DishRating::ScoreFromError(nan), 10), 10);
 }
 
-TEST(DishRatingMath, TimerTextHasTwoDigitHundredths)
+// A clock's minutes and seconds: never a seconds figure past 59.
+TEST(DishRatingMath, TimerTextReadsMinutesAndTwoDigitSeconds)
 {
     const struct
     {
         float seconds;
         const char* text;
-    } cases[] = {{5.0f, "5:00"}, {65.437f, "65:43"}, {65.05f, "65:05"}, {12.05f, "12:05"},
-                 {0.0f, "0:00"}, {0.999f, "0:99"},   {59.99f, "59:99"}, {-1.0f, "0:00"}};
+    } cases[] = {{5.0f, "0:05"},   {52.79f, "0:52"}, {59.99f, "0:59"},  {60.0f, "1:00"},  {65.0f, "1:05"},
+                 {65.437f, "1:05"}, {0.0f, "0:00"},  {599.5f, "9:59"},  {3600.0f, "60:00"}, {-1.0f, "0:00"}};
     for (const auto& c : cases)
         EXPECT_EQ(DishRating::TimerText(c.seconds), c.text) << c.seconds;
 }

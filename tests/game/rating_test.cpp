@@ -126,7 +126,7 @@ TEST_F(RatingTest, PerfectStirFryScoresFiveStarsAndIsKept)
     ShowResult();
     EXPECT_EQ(texts["CookingResultComment"]->m_text, "Perfect!` `");
     EXPECT_TRUE(texts["CookingResultComment"]->m_active);
-    EXPECT_EQ(texts["CookingResultTimer"]->m_text, "65:05");
+    EXPECT_EQ(texts["CookingResultTimer"]->m_text, "1:05");
     EXPECT_EQ(starScript->starCount, 5);
     EXPECT_TRUE(starScript->animating);
     EXPECT_TRUE(game.panPieces.empty() && game.dishInputs.empty()) << "the pan is cleared";

@@ -1,14 +1,18 @@
 // The kitchen's screens, each at every window size: the HUD while walking,
-// the pause menu and its panels, each station's prompts and bars, the
-// recipe shelf and card, the fridge, the cooking HUD, the dish's rating and
-// the end of a day. Only the screen on top draws (the HUD where it stays),
+// the pause menu and its panels, each station's prompts and bars (and the
+// guide's words over them), the recipe shelf and card, the fridge, the
+// cooking HUD, the dish's rating and the end of a day. Only the screen on top draws (the HUD where it stays),
 // and everything fits its panel and the window.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
 
 #include "Engine/Core/Events.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Platform/Win32Types.h"
+#include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
 #include "tests/screens/ScreenRun.h"
@@ -82,6 +86,32 @@ TEST_P(KitchenScreens, EachScreenShowsAloneAndWhole)
         run.Frames(2);
     }
 
+    // The guide speaking at a station: her box ends above the prompts' row,
+    // so the keys stay readable under her words.
+    game.SwitchCamera("ChoppingTableCamera");
+    DialogueSystem::Instance().SetOpen(nullptr, true, 0, 9);
+    run.Seconds(1.0);
+    {
+        std::vector<std::string> screen = stations[1].screen;
+        screen.insert(screen.end(), {"DialogueBox", "DialogueText", "PersonText", "Portrait", "BlackBG"});
+        Check(run, "station_dialogue", {screen, {}});
+        const std::vector<Drawn> drawn = run.DrawnNow();
+        const auto box = std::find_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.name == "DialogueBox"; });
+        ASSERT_NE(box, drawn.end());
+        int prompts = 0;
+        for (const Drawn& d : drawn)
+            if (d.name.size() > 6 && d.name.compare(d.name.size() - 6, 6, "Prompt") == 0)
+            {
+                ++prompts;
+                EXPECT_FALSE(d.box.Overlaps(box->box)) << d.name << " lies under the dialogue's box";
+            }
+        EXPECT_GE(prompts, 2);
+    }
+    DialogueSystem::Instance().SetOpen(nullptr, false, 0, 9);
+    run.Frames(2);
+    game.SwitchCamera("PlayerCamera");
+    run.Frames(2);
+
     // The recipe shelf and a recipe's card, with every ingredient in stock.
     game.GrantDebugStock();
     game.OnOpenRecipeShelf(TransitionEvent{});
@@ -121,6 +151,23 @@ TEST_P(KitchenScreens, EachScreenShowsAloneAndWhole)
     game.RateStirFry(); // behind a fade, as the finished dish is
     run.Seconds(3.2);
     Check(run, "dish_result", {{"CookingResult"}, kHud});
+    // Its stars show the rating, each grown to its size, and its time reads
+    // as a clock does.
+    {
+        int lit = 0;
+        std::string time;
+        for (const Drawn& d : run.DrawnNow())
+        {
+            if (d.name.rfind("CookingResultStar", 0) == 0 && d.name.size() == 18 &&
+                d.box.Height() > 0.9f * 54.0f * run.Scale())
+                ++lit;
+            if (d.name == "CookingResultTimer")
+                time = d.what;
+        }
+        EXPECT_GE(game.currentDish.Stars, 1);
+        EXPECT_EQ(lit, game.currentDish.Stars);
+        EXPECT_TRUE(std::regex_match(time, std::regex("[0-9]+:[0-5][0-9]"))) << time;
+    }
     game.OnCloseCookingResult(TransitionEvent{});
     run.Frames(2);
 

@@ -51,7 +51,7 @@ protected:
         countdownImage = game.countDownDisplay->AddComponent<UIRenderer>();
         AddScript<CountDownBehaviour>(game.countDownDisplay);
         Entity* timer = MakeTimer();
-        seconds = GameDetail::ChildAt(timer, 0)->GetComponent<FontComponent>();
+        minutes = GameDetail::ChildAt(timer, 0)->GetComponent<FontComponent>();
 
         // The results screen's stars.
         game.cookingResult = Make("CookingResult");
@@ -159,7 +159,7 @@ protected:
 
     Entity* page = nullptr;
     UIRenderer* countdownImage = nullptr;
-    FontComponent* seconds = nullptr;
+    FontComponent* minutes = nullptr;
     CookingRatingBehaviour* starScript = nullptr;
 };
 
@@ -197,7 +197,7 @@ TEST_F(RecipeFlowTest, AStirFryFromTheShelfToItsStarsOnThePan)
     for (int i = 0; i < 300; ++i) // 5 s at the centre: 10 s of cooking, the perfect time
         Frame();
     EXPECT_NEAR(game.cookingTime - before, 5.0f, 1e-3f);
-    EXPECT_EQ(seconds->m_text, RecipeTimerBehaviour::SecondsText(game.cookingTime));
+    EXPECT_EQ(minutes->m_text, RecipeTimerBehaviour::MinutesText(game.cookingTime));
     for (Handle h : game.panFoods)
         EXPECT_NEAR(Script<FoodBehaviour>(h.Get<Entity>())->cookedTime, 10.0f, 0.05f);
 

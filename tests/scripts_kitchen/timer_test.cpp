@@ -7,21 +7,22 @@
 
 namespace
 {
-TEST(RecipeTimerText, SecondsAndHundredthsShowTwoDigitsEach)
+TEST(RecipeTimerText, MinutesAndSecondsShowTwoDigitsEach)
 {
     struct Case
     {
         float time;
+        const char* minutes;
         const char* seconds;
-        const char* hundredths;
     };
-    const Case cases[] = {{3.57f, "03", "57"}, {12.05f, "12", "05"}, {9.999f, "09", "99"}, {0.0f, "00", "00"}};
+    const Case cases[] = {{3.57f, "00", "03"}, {52.79f, "00", "52"}, {59.999f, "00", "59"},
+                          {60.0f, "01", "00"}, {125.5f, "02", "05"}, {0.0f, "00", "00"}};
     for (const Case& c : cases)
     {
+        EXPECT_EQ(RecipeTimerBehaviour::MinutesText(c.time), c.minutes) << c.time;
         EXPECT_EQ(RecipeTimerBehaviour::SecondsText(c.time), c.seconds) << c.time;
-        EXPECT_EQ(RecipeTimerBehaviour::HundredthsText(c.time), c.hundredths) << c.time;
     }
-    EXPECT_EQ(FormatBestTime(12.05f), "12:05");
+    EXPECT_EQ(FormatBestTime(125.5f), "2:05") << "the card reads as the result does";
 }
 
 using CountDownTest = KitchenScriptTest;
@@ -78,6 +79,9 @@ TEST_F(CountDownTest, StepsLastTheirTimeAndAnOpenDialogueStopsTheClock)
     DialogueSystem::Instance().isOpen = false;
     Frame(0.5);
     EXPECT_FLOAT_EQ(game.cookingTime, 0.5f);
-    EXPECT_EQ(GameDetail::ChildAt(timer, 1)->GetComponent<FontComponent>()->m_text, "50");
+    game.cookingTime = 64.8f;
+    Frame(0.5);
+    EXPECT_EQ(GameDetail::ChildAt(timer, 0)->GetComponent<FontComponent>()->m_text, "01");
+    EXPECT_EQ(GameDetail::ChildAt(timer, 1)->GetComponent<FontComponent>()->m_text, "05");
 }
 } // namespace

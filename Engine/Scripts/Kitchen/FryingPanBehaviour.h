@@ -10,8 +10,9 @@ class Transform;
 
 // The frying pan. A toss (started by the stove hands: TossFood, then
 // tossState 1) moves the pan to topPosition in 0.05 s and back in 0.25 s,
-// then snaps it to its rest position. Child 1's billboard is the toss prompt,
-// shown at rest in the stove view only.
+// then snaps it to its rest position. Child 1's billboard, where the pan has
+// one, is the toss prompt, shown at rest in the stove view only (the shipped
+// stove has none: the prompts' row names the stir key there).
 class FryingPanBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(FryingPanBehaviour)

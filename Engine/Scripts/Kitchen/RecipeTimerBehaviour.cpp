@@ -1,12 +1,12 @@
 #include "Engine/Scripts/Kitchen/RecipeTimerBehaviour.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
+#include "Game/DishRating.h"
 #include "Game/GameController.h"
 #include "Game/GameControllerDetail.h"
 
@@ -17,10 +17,11 @@ namespace
 {
 const bool variablesRegistered = (RecipeTimerBehaviour::RegisterVariables(VariableList{}), true);
 
-// The time shown: the largest multiple of 0.01 not above it.
-float Shown(float cookingTime)
+std::string TwoDigits(long long value)
 {
-    return std::floor(cookingTime * 100.0f) / 100.0f;
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", value);
+    return text;
 }
 } // namespace
 
@@ -32,28 +33,21 @@ RecipeTimerBehaviour::~RecipeTimerBehaviour() = default;
 void RecipeTimerBehaviour::Start()
 {
     game = &GameController::Instance();
-    secondsText = ComponentOf<FontComponent>(ChildAt(owner->owner, 0));
-    hundredthsText = ComponentOf<FontComponent>(ChildAt(owner->owner, 1));
+    minutesText = ComponentOf<FontComponent>(ChildAt(owner->owner, 0));
+    secondsText = ComponentOf<FontComponent>(ChildAt(owner->owner, 1));
 }
 
 void RecipeTimerBehaviour::Stop()
 {}
 
-std::string RecipeTimerBehaviour::SecondsText(float cookingTime)
+std::string RecipeTimerBehaviour::MinutesText(float cookingTime)
 {
-    const int s = static_cast<int>(Shown(cookingTime));
-    return (s <= 9 ? "0" : "") + std::to_string(s);
+    return TwoDigits(DishRating::WholeSeconds(cookingTime) / 60);
 }
 
-std::string RecipeTimerBehaviour::HundredthsText(float cookingTime)
+std::string RecipeTimerBehaviour::SecondsText(float cookingTime)
 {
-    const float t = Shown(cookingTime);
-    // Whole hundredths, rounded away from the float's error; two digits, so
-    // 12.05 s does not read as 12.5 s.
-    const int hundredths = static_cast<int>(std::lround((t - std::trunc(t)) * 100.0f)) % 100;
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", hundredths);
-    return text;
+    return TwoDigits(DishRating::WholeSeconds(cookingTime) % 60);
 }
 
 void RecipeTimerBehaviour::Update(double dt)
@@ -61,8 +55,8 @@ void RecipeTimerBehaviour::Update(double dt)
     if (!game->cookingTimerRunning || DialogueSystem::Instance().isOpen)
         return;
     game->cookingTime += static_cast<float>(dt);
+    if (minutesText)
+        minutesText->m_text = MinutesText(game->cookingTime);
     if (secondsText)
         secondsText->m_text = SecondsText(game->cookingTime);
-    if (hundredthsText)
-        hundredthsText->m_text = HundredthsText(game->cookingTime);
 }

@@ -9,7 +9,8 @@ class FontComponent;
 class GameController;
 
 // Advances the cooking clock while it runs and no dialogue is open, and shows
-// it as seconds (child 0) and hundredths (child 1), two digits each.
+// it as a clock reads: minutes (child 0) and seconds (child 1), two digits
+// each.
 class RecipeTimerBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(RecipeTimerBehaviour)
@@ -22,12 +23,12 @@ public:
     void Stop() override;
     void Update(double dt) override;
 
-    // The two texts for a cooking time: whole seconds and hundredths.
+    // The two texts for a cooking time: whole minutes and the seconds past them.
+    static std::string MinutesText(float cookingTime);
     static std::string SecondsText(float cookingTime);
-    static std::string HundredthsText(float cookingTime);
 
 private:
     GameController* game = nullptr;
+    FontComponent* minutesText = nullptr;
     FontComponent* secondsText = nullptr;
-    FontComponent* hundredthsText = nullptr;
 };
