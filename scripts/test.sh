@@ -108,8 +108,10 @@ long_started=$SECONDS
 set -m
 (
   status=0
+  # This subshell's own id: inside $(...) BASHPID names the substitution's.
+  me=$BASHPID
   LP_NUM_THREADS=$long_lp_threads run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
-  echo "the long game runs took $((SECONDS - long_started)) s, processor $(($(cpu_ticks "$BASHPID") / ticks)) s" >>"$logs/long-runs.log"
+  echo "the long game runs took $((SECONDS - long_started)) s, processor $(($(cpu_ticks "$me") / ticks)) s" >>"$logs/long-runs.log"
   echo "$status" >"$logs/long-runs.status"
 ) &
 long=$!
