@@ -43,14 +43,13 @@ took "packages"
 jobs=$(nproc 2>/dev/null || echo 4)
 
 # Mesa's software renderer under a virtual X server. Its rasterizer starts a
-# thread per core in every test by default; with a test per core running, one
-# thread each costs the least processor time (a fifth less than one per core)
-# and no wall time. The long game runs, the last still running at the end
-# when cores are free, get four: alone, a game run at four threads takes a
-# third more wall time than at fifteen, at two twice as much.
+# thread per core in every test by default; with a test per core running,
+# four each cost less processor time (a tenth less in the short tests), and
+# the tests still running at the end when cores are free (the largest screen
+# tests, the playthroughs) stay quick enough: alone at one thread a game run
+# takes three times the wall time it takes at fifteen, at four a third more.
 export LIBGL_ALWAYS_SOFTWARE=1
-export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
-long_lp_threads=4
+export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Nobody clicks message boxes under Xvfb: their text goes to standard error.
 export HEARTHWICK_NO_MESSAGEBOX=1
@@ -110,7 +109,7 @@ set -m
   status=0
   # This subshell's own id: inside $(...) BASHPID names the substitution's.
   me=$BASHPID
-  LP_NUM_THREADS=$long_lp_threads run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
+  run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
   echo "the long game runs took $((SECONDS - long_started)) s, processor $(($(cpu_ticks "$me") / ticks)) s" >>"$logs/long-runs.log"
   echo "$status" >"$logs/long-runs.status"
 ) &
