@@ -6,13 +6,13 @@
 #
 # The long game runs (the playthroughs, the level smoke runs, the kitchen's
 # and the outdoor levels' played tests) take most of the time and leave cores
-# idle. They run once, in the sanitizer build: it
-# runs the same program and the same checks as the normal build and adds the
-# memory, leak and undefined-behaviour checks, so the normal build would find
-# nothing more in them. That build therefore comes first, the long runs start
-# as soon as it is done, and everything else (the normal build and its tests,
-# the sanitizer build's other tests, the thread sanitizer and the fuzzing)
-# runs beside them at a lower priority.
+# idle. They run once, in the sanitizer build: it runs the same program and
+# the same checks as the normal build and adds the memory, leak and
+# undefined-behaviour checks, so the normal build would find nothing more in
+# them. Their programs in that build therefore come first, the long runs
+# start as soon as those are built, and everything else (the rest of that
+# build, the normal build and its tests, the sanitizer build's other tests,
+# the thread sanitizer and the fuzzing) runs beside them at a lower priority.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # took STEP: how long the step since the previous one took, in wall time and
@@ -87,16 +87,30 @@ tsan_env=(
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 )
 gl_driver=$(find /usr/lib -name swrast_dri.so -print -quit 2>/dev/null || true)
+# run_asan_ctest DIR [ctest options...]
 run_asan_ctest() {
-  (export "${asan_env[@]}"; HW_TEST_PRELOAD=$gl_driver run_ctest build-asan "$@")
+  (export "${asan_env[@]}"; HW_TEST_PRELOAD=$gl_driver run_ctest "$@")
 }
 # Labels are matched as regular expressions: anchored, so "kitchen" is not
 # "scripts_kitchen".
 long_runs='^(playthrough|levelsmoke|kitchen|world)$'
 
-echo "== address and undefined-behaviour sanitizer build"
-env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF
-took "sanitizer build"
+asan_build=(env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF)
+echo "== address and undefined-behaviour sanitizer build of the long game runs"
+# Their programs first, so that they start while the rest of that build goes on.
+HW_BUILD_TARGET="tests_playthrough tests_levelsmoke tests_kitchen tests_world" "${asan_build[@]}"
+took "sanitizer build of the long game runs"
+
+# ctest reads the test list of every program in its folder when it starts,
+# and a program the rest of the build is making meanwhile has none to give:
+# the long runs get a folder of their own that lists only their programs.
+long_dir=build-asan/long-runs
+mkdir -p "$long_dir"
+grep -E 'tests_(playthrough|levelsmoke|kitchen|world)\[1\]_include' build-asan/tests/CTestTestfile.cmake >"$long_dir/CTestTestfile.cmake"
+if [ "$(wc -l <"$long_dir/CTestTestfile.cmake")" != 4 ]; then
+  echo "the long game runs' test lists are not where the build puts them (build-asan/tests)"
+  exit 1
+fi
 
 # The long runs, in the background at the normal priority; their output goes
 # to build-logs/long-runs.log and is shown when they are done.
@@ -109,7 +123,7 @@ set -m
   status=0
   # This subshell's own id: inside $(...) BASHPID names the substitution's.
   me=$BASHPID
-  run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
+  run_asan_ctest "$long_dir" -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
   echo "the long game runs took $((SECONDS - long_started)) s, processor $(($(cpu_ticks "$me") / ticks)) s" >>"$logs/long-runs.log"
   echo "$status" >"$logs/long-runs.status"
 ) &
@@ -118,6 +132,10 @@ set +m
 trap 'kill -- -"$long" 2>/dev/null || true' EXIT
 # Everything after this line runs at a lower priority than the long runs.
 renice -n 10 -p $$ >/dev/null
+
+echo "== the rest of the sanitizer build"
+"${asan_build[@]}"
+took "the rest of the sanitizer build"
 
 echo "== normal build"
 bash scripts/build.sh build
@@ -128,7 +146,7 @@ run_ctest build -LE "$long_runs"
 took "normal tests"
 
 echo "== address and undefined-behaviour sanitizers, with leak detection (but the long game runs)"
-run_asan_ctest -LE "$long_runs"
+run_asan_ctest build-asan -LE "$long_runs"
 took "sanitizer tests"
 
 echo "== thread sanitizer (multi-threaded tests)"
