@@ -5,9 +5,10 @@
 # tests run under Xvfb.
 #
 # The long game runs (the playthroughs, the level smoke runs, the kitchen's
-# and the outdoor levels' played tests) take most of the time and leave cores
-# idle. They run once, in the sanitizer build: it runs the same program and
-# the same checks as the normal build and adds the memory, leak and
+# and the outdoor levels' played tests, the screen tests that draw whole
+# levels at up to 2560 x 1440) take most of the time and leave cores idle.
+# They run once, in the sanitizer build: it runs the same program and the
+# same checks as the normal build and adds the memory, leak and
 # undefined-behaviour checks, so the normal build would find nothing more in
 # them. Their programs in that build therefore come first, the long runs
 # start as soon as those are built, and everything else (the rest of that
@@ -93,12 +94,13 @@ run_asan_ctest() {
 }
 # Labels are matched as regular expressions: anchored, so "kitchen" is not
 # "scripts_kitchen".
-long_runs='^(playthrough|levelsmoke|kitchen|world)$'
+long_areas=(playthrough levelsmoke kitchen world screens)
+long_runs="^($(IFS='|'; echo "${long_areas[*]}"))\$"
 
 asan_build=(env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF)
 echo "== address and undefined-behaviour sanitizer build of the long game runs"
 # Their programs first, so that they start while the rest of that build goes on.
-HW_BUILD_TARGET="tests_playthrough tests_levelsmoke tests_kitchen tests_world" "${asan_build[@]}"
+HW_BUILD_TARGET="${long_areas[*]/#/tests_}" "${asan_build[@]}"
 took "sanitizer build of the long game runs"
 
 # ctest reads the test list of every program in its folder when it starts,
@@ -106,8 +108,8 @@ took "sanitizer build of the long game runs"
 # the long runs get a folder of their own that lists only their programs.
 long_dir=build-asan/long-runs
 mkdir -p "$long_dir"
-grep -E 'tests_(playthrough|levelsmoke|kitchen|world)\[1\]_include' build-asan/tests/CTestTestfile.cmake >"$long_dir/CTestTestfile.cmake"
-if [ "$(wc -l <"$long_dir/CTestTestfile.cmake")" != 4 ]; then
+grep -E "/tests_($(IFS='|'; echo "${long_areas[*]}"))\\[1\\]_include" build-asan/tests/CTestTestfile.cmake >"$long_dir/CTestTestfile.cmake" || true
+if [ "$(wc -l <"$long_dir/CTestTestfile.cmake")" != "${#long_areas[@]}" ]; then
   echo "the long game runs' test lists are not where the build puts them (build-asan/tests)"
   exit 1
 fi
