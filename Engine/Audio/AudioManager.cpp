@@ -1,6 +1,7 @@
 #include "Engine/Audio/AudioManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
@@ -230,8 +231,19 @@ void AudioManager::FinishLoadingSounds()
     {
         Dispatcher::WaitHelping(pending->jobs[i]);
         Platform::Sound* s = nullptr;
-        const Platform::AudioResult r = system ? system->AdoptSound(pending->decoded[i], Platform::AUDIO_DEFAULT, &s)
-                                               : Platform::AUDIO_ERR_UNINITIALIZED;
+        Platform::AudioResult r = system ? system->AdoptSound(pending->decoded[i], Platform::AUDIO_DEFAULT, &s)
+                                         : Platform::AUDIO_ERR_UNINITIALIZED;
+        if (system && r != Platform::AUDIO_OK && r != Platform::AUDIO_ERR_FILE_SIZES)
+        {
+            // The mixer is not made to decode on several threads at once, and
+            // on a busy machine a worker's decode has failed for sound files
+            // that load: a file counts as broken only once it fails here too,
+            // alone on this thread.
+            std::fprintf(stderr, "Sound %s: decoded again on the main thread (on a worker: %d %s)\n",
+                         soundNames[i].c_str(), int(r), pending->decoded[i].Error().c_str());
+            Platform::DecodedSound again = system->DecodeSound((soundFolder + soundNames[i]).c_str());
+            r = system->AdoptSound(again, Platform::AUDIO_DEFAULT, &s);
+        }
         if (r == Platform::AUDIO_OK && s)
             sounds[static_cast<std::uint8_t>(i)] = s;
         else if (r == Platform::AUDIO_ERR_FILE_SIZES)

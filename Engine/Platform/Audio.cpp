@@ -218,7 +218,7 @@ int AudioSystem::GetChannelsPlaying() const
 }
 
 DecodedSound::DecodedSound(DecodedSound&& other) noexcept
-    : path_(std::move(other.path_)), chunk_(other.chunk_), result_(other.result_)
+    : path_(std::move(other.path_)), error_(std::move(other.error_)), chunk_(other.chunk_), result_(other.result_)
 {
     other.chunk_ = nullptr;
 }
@@ -230,6 +230,7 @@ DecodedSound& DecodedSound::operator=(DecodedSound&& other) noexcept
         if (chunk_)
             Mix_FreeChunk(chunk_);
         path_ = std::move(other.path_);
+        error_ = std::move(other.error_);
         chunk_ = other.chunk_;
         result_ = other.result_;
         other.chunk_ = nullptr;
@@ -289,6 +290,8 @@ DecodedSound AudioSystem::DecodeSound(const char* path) const
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     out.chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     out.result_ = out.chunk_ ? AUDIO_OK : AUDIO_ERR_FORMAT;
+    if (!out.chunk_)
+        out.error_ = Mix_GetError();
     return out;
 }
 

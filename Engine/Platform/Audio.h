@@ -71,10 +71,13 @@ public:
     ~DecodedSound();
 
     AudioResult Result() const { return result_; }
+    // The decoder's own words when it refused the file; empty otherwise.
+    const std::string& Error() const { return error_; }
 
 private:
     friend class AudioSystem;
     std::string path_;
+    std::string error_;
     Mix_Chunk* chunk_ = nullptr;
     AudioResult result_ = AUDIO_ERR_UNINITIALIZED;
 };

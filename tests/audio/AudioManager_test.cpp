@@ -123,6 +123,24 @@ TEST_F(AudioManagerTest, LoadsOnlySoundNamesAndRefusesUnreadableFiles)
     EXPECT_FALSE(a.PlaySound(AudioGroup::Effects, static_cast<std::uint8_t>(count), 1.0f, 0).IsValid());
 }
 
+// The decoding may fail on a worker for a file that loads (the mixer is not
+// made for several threads at once): such a file is decoded again, alone,
+// before it counts as broken. Without started workers the decode runs at
+// BeginInit, so the file is mended between the two halves.
+TEST_F(AudioManagerTest, ASoundTheFirstDecodeRefusedIsDecodedAgainBeforeItCountsAsBroken)
+{
+    WriteFile(folder / "Audio_Late.wav", "not yet a sound file");
+    const std::size_t recordsBefore = ErrorLog::Instance().m_records.size();
+    AudioManager& a = AudioManager::Instance();
+    a.soundFolder = folder.string() + "/";
+    a.BeginInit();
+    WriteTestWav((folder / "Audio_Late.wav").string(), 50);
+    a.FinishInit();
+    ASSERT_TRUE(AudioManager::IsReady());
+    EXPECT_EQ(ErrorLog::Instance().m_records.size(), recordsBefore);
+    EXPECT_TRUE(a.PlaySound(AudioGroup::Effects, Index("Audio_Late.wav"), 0.5f, 0).IsValid());
+}
+
 TEST_F(AudioManagerTest, ClampsVolumesAndMapsLoopCounts)
 {
     Start();
