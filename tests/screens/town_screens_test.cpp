@@ -158,10 +158,12 @@ TEST_P(TownScreens, TheMeatShopShowsAloneAndWhole)
     };
     ASSERT_NE(find("MenuSlot1Name"), drawn.end());
     EXPECT_EQ(find("MenuSlot1Name")->what, "SFryOnionChicken");
-    // The markers stand at the ends and the middle of one track's length.
-    const auto sweet = find("MenuSlot1Sweet"), salty = find("MenuSlot1Salty"), spicy = find("MenuSlot1Spicy");
-    ASSERT_TRUE(sweet != drawn.end() && salty != drawn.end() && spicy != drawn.end());
-    const float track = 0.25f * 365.0f * run.Scale();
+    // The markers stand at the ends and the middle of one track's length, a
+    // quarter of the slot's width (as drawn: the selected slot pulses).
+    const auto slot = find("MenuSlot1"), sweet = find("MenuSlot1Sweet"), salty = find("MenuSlot1Salty"),
+               spicy = find("MenuSlot1Spicy");
+    ASSERT_TRUE(slot != drawn.end() && sweet != drawn.end() && salty != drawn.end() && spicy != drawn.end());
+    const float track = 0.25f * slot->box.Width();
     const auto middle = [](const Drawn& d) { return (d.box.left + d.box.right) / 2.0f; };
     EXPECT_NEAR(middle(*sweet) - middle(*spicy), track, 2.0f);
     EXPECT_NEAR(middle(*salty) - middle(*spicy), track / 2.0f, 2.0f);
