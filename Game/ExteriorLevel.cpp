@@ -3,6 +3,7 @@
 // the ending's screens; its per-frame hook sounds the morning ship horn, runs
 // the intro slideshow and the final cutscene, and plays the ending: victory
 // image with its turning glow, scrolling credits, continue prompt.
+#include <algorithm>
 #include <string>
 
 #include "Engine/Audio/AudioManager.h"
@@ -146,9 +147,12 @@ void FinishEnding(UIRenderer& image)
     EndCutscene(image);
 }
 
-void StartVictory()
+// The final picture has faded out and stays out: it is drawn in front of the
+// ending, and the slideshow's fade would bring it back by a step.
+void StartVictory(UIRenderer& finalPicture)
 {
     GameController& game = GameController::Instance();
+    finalPicture.m_alpha = 0.0f;
     game.victoryScreen = 2;
     game.victoryPhase = 0;
     for (UIRenderer* renderer : {game.victoryImageRenderer, game.victoryGlowRenderer})
@@ -267,6 +271,8 @@ void CreditsScreen(float dt, float step)
     }
 }
 
+// The final picture comes back behind the prompt, fading with it: after the
+// credits the game does not wait on a black screen.
 void ContinueScreen(UIRenderer& cutscene, float step)
 {
     GameController& game = GameController::Instance();
@@ -276,6 +282,7 @@ void ContinueScreen(UIRenderer& cutscene, float step)
         FinishEnding(cutscene);
         return;
     }
+    cutscene.m_alpha = std::clamp(prompt->m_color.w, 0.0f, 1.0f);
     switch (game.victoryPhase)
     {
     case 0:
@@ -493,7 +500,7 @@ void ExteriorUpdate(Level& level)
         if (game.victoryScreen != 0)
             EndingStep(*image, dt);
         else if (FadeSlide(*image, dt) == "Cutscenes_04.dds")
-            StartVictory();
+            StartVictory(*image);
     }
 
     NPCManager::Instance().UpdatePatrolSpawns();

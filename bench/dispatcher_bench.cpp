@@ -7,8 +7,8 @@
 // worker (above 1: faster), the median over the rounds of one worker's time
 // over this count's in the same round, so that a load that comes and goes
 // over seconds weighs on both sides of each ratio alike, and "wN_split" the
-// share of its updates that the
-// split tuner let split. "10k/idle/whole" keeps every pass in one chunk: the
+// share of its updates that the split tuner let split. "10k/idle/whole"
+// keeps every pass in one chunk: the
 // spread of its worker counts is what they cost with nothing split (and, on
 // a shared machine, how far its own noise goes).
 //
@@ -59,11 +59,18 @@ private:
     std::vector<std::thread> busy;
 };
 
+// New workers run once before they park; on a loaded machine each waits for
+// a turn on some core, and the turn it takes from the main thread, frames
+// into the count's timing, sends that thread to the back of its core's queue.
+// The count is timed once all have parked, as a game's long-lived workers are.
 void UseWorkers(unsigned workers)
 {
-    Dispatcher::Instance().Stop();
-    Dispatcher::Instance().Init(workers);
+    Dispatcher& dispatcher = Dispatcher::Instance();
+    dispatcher.Stop();
+    dispatcher.Init(workers);
     UpdateOrderDetails::HardwareThreads = workers;
+    while (dispatcher.ParkedCount() < workers)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Frame(Level& level)
@@ -101,9 +108,15 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
         std::unique_ptr<BackgroundLoad> load;
         if (loaded)
             load = std::make_unique<BackgroundLoad>(threads);
+        // Each round starts at the next count, so that no count always
+        // follows the same one (nor the restart of as many threads).
+        std::size_t round = 0;
         for (auto _ : state)
-            for (unsigned workers : counts)
+            for (std::size_t k = 0; k < counts.size(); ++k)
             {
+                const unsigned workers = counts[(round + k) % counts.size()];
+                if (k + 1 == counts.size())
+                    ++round;
                 UseWorkers(workers);
                 // The passes learn their splits for this worker count.
                 for (int i = 0; i < warmup; ++i)

@@ -30,7 +30,6 @@ uniform float u_emiFactor;
 uniform vec3 u_emissive;
 uniform int cast_shadow;
 uniform int u_hasSpecular;     // 0: the mesh has no specular map (nothing bound to read)
-uniform float u_shadowTexel;   // one texel of the shadow map in its coordinates
 uniform float u_shadowBiasUnit; // one texel of the map in world units, in the light's depth units
 uniform int rim_enabled;
 uniform vec3 rim_color;
@@ -51,20 +50,16 @@ float Shadow(float ndl) {
     if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 0.0;
     // Bias against self-shadow acne, more on slopes and for casters, in the
     // light's depth units (the renderer works out one texel's worth). The
-    // filtered reads below weigh texels up to about two texels from the point,
-    // so the bias is two texels' worth: with one, faces at a slant to the sun
-    // come out speckled.
-    vec2 texel = vec2(u_shadowTexel);
+    // filtered read weighs the texels up to a texel from the point; the bias
+    // is two texels' worth, as faces at a slant to the sun come out speckled
+    // with less.
     float slope = clamp(sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.05), 0.0, 4.0);
     float bias = 2.0 * u_shadowBiasUnit * ((cast_shadow != 0 ? 1.5 : 1.0) + slope);
-    // Four filtered comparisons half a texel around the point: each weighs a
-    // 2 x 2 block of depth tests, together the 3 x 3 block around it.
-    float ref = p.z - bias;
-    float lit = texture(u_shadowmap, vec3(p.xy + vec2(-0.5, -0.5) * texel, ref)) +
-                texture(u_shadowmap, vec3(p.xy + vec2(0.5, -0.5) * texel, ref)) +
-                texture(u_shadowmap, vec3(p.xy + vec2(-0.5, 0.5) * texel, ref)) +
-                texture(u_shadowmap, vec3(p.xy + vec2(0.5, 0.5) * texel, ref));
-    return 1.0 - lit * 0.25;
+    // One filtered comparison: the hardware weighs the 2 x 2 depth tests
+    // around the point. Each read costs the rasterizer a fetch of four texels
+    // of a map far larger than its caches, and the edge it gives differs from
+    // a wider block's by a pixel.
+    return 1.0 - texture(u_shadowmap, vec3(p.xy, p.z - bias));
 }
 
 vec3 SafeNormalize(vec3 v, vec3 fallback) {

@@ -157,6 +157,10 @@ public:
     void Stop();
 
     unsigned WorkerCount() const { return m_running.load(); }
+    // Workers parked or about to park. New workers are runnable until they
+    // first park, and on a busy machine that can take them tens of
+    // milliseconds; whoever times the workers waits for them to settle.
+    unsigned ParkedCount() const { return m_sleepers.load(); }
 
 private:
     Dispatcher() = default;

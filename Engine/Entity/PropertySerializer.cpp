@@ -2,6 +2,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -127,30 +128,25 @@ bool PlainDecimal(const char* text, double& out)
     const bool negative = *p == '-';
     if (negative)
         ++p;
+    // The whole part's digits, then the fraction's, each in a loop of its
+    // own; the count is checked once at the end (longer text wraps the
+    // unsigned mantissa harmlessly and goes to strtod).
     std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1; // digits after the point; -1 before it
-    for (;; ++p)
+    const char* first = p;
+    for (; static_cast<unsigned>(*p - '0') < 10u; ++p)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    const std::ptrdiff_t whole = p - first;
+    std::ptrdiff_t fraction = 0;
+    if (*p == '.')
     {
-        const char c = *p;
-        if (c >= '0' && c <= '9')
-        {
-            if (++digits > 15)
-                return false;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            if (fraction >= 0)
-                ++fraction;
-        }
-        else if (c == '.' && fraction < 0)
-            fraction = 0;
-        else if (c == '\0')
-            break;
-        else
-            return false;
+        const char* point = ++p;
+        for (; static_cast<unsigned>(*p - '0') < 10u; ++p)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        fraction = p - point;
     }
-    if (digits == 0)
+    if (*p != '\0' || whole + fraction == 0 || whole + fraction > 15)
         return false;
-    const double value = static_cast<double>(mantissa) / kPowers[fraction > 0 ? fraction : 0];
+    const double value = static_cast<double>(mantissa) / kPowers[fraction];
     out = negative ? -value : value;
     return true;
 }

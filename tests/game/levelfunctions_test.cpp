@@ -374,22 +374,32 @@ TEST_F(EndingTest, VictoryCreditsAndPromptRunToTheirTimesAndPlayResumes)
     ReachVictory(dt);
     EXPECT_TRUE(victory->m_active);
     EXPECT_TRUE(glow->m_active);
+    // The final picture, drawn in front of the ending, stays faded out
+    // behind the victory and the credits.
+    float finalPicture = 0.0f;
+    const auto finalPictureOut = [&](auto done) {
+        return [&, done] {
+            finalPicture = std::max(finalPicture, cutscene->m_alpha);
+            return done();
+        };
+    };
 
     // Half a second in at fadeSpeed 2, the hold of 3 s, half a second out;
     // the glow turns 40 degrees per second all along.
-    EXPECT_NEAR(RunUntil([&] { return Game().victoryPhase == 1; }, dt), 0.5, 0.02);
+    EXPECT_NEAR(RunUntil(finalPictureOut([&] { return Game().victoryPhase == 1; }), dt), 0.5, 0.02);
     EXPECT_NEAR(glowTransform->rot_.z, 20.0f, 1.0f);
-    EXPECT_NEAR(RunUntil([&] { return Game().victoryPhase == 2; }, dt), 3.0, 0.02);
-    EXPECT_NEAR(RunUntil([&] { return Game().victoryScreen == 1; }, dt), 0.5, 0.02);
+    EXPECT_NEAR(RunUntil(finalPictureOut([&] { return Game().victoryPhase == 2; }), dt), 3.0, 0.02);
+    EXPECT_NEAR(RunUntil(finalPictureOut([&] { return Game().victoryScreen == 1; }), dt), 0.5, 0.02);
     EXPECT_NEAR(glowTransform->rot_.z, 160.0f, 2.0f);
     EXPECT_FALSE(victory->m_active);
     EXPECT_TRUE(creditsImage->m_active);
     EXPECT_TRUE(creditsRenderer->m_active);
     EXPECT_EQ(credits->trans_.y, -950.0f);
 
-    RunUntil([&] { return Game().victoryPhase == 1; }, dt);
-    EXPECT_NEAR(RunUntil([&] { return Game().victoryPhase == 2; }, dt), 30.0, 0.05);
+    RunUntil(finalPictureOut([&] { return Game().victoryPhase == 1; }), dt);
+    EXPECT_NEAR(RunUntil(finalPictureOut([&] { return Game().victoryPhase == 2; }), dt), 30.0, 0.05);
     EXPECT_GE(credits->trans_.y, 950.0f);
+    EXPECT_EQ(finalPicture, 0.0f) << "the final picture over the victory or the credits";
     RunUntil([&] { return Game().victoryScreen == 3; }, dt);
     EXPECT_FALSE(creditsImage->m_active);
     EXPECT_TRUE(prompt->m_active);
@@ -398,6 +408,9 @@ TEST_F(EndingTest, VictoryCreditsAndPromptRunToTheirTimesAndPlayResumes)
     Run(5.0, dt); // the prompt waits for A
     EXPECT_EQ(Game().victoryScreen, 3);
     EXPECT_FALSE(Game().playEnabled);
+    // Over the final picture again, not over a black screen.
+    EXPECT_TRUE(cutscene->m_active);
+    EXPECT_EQ(cutscene->m_alpha, 1.0f);
     PressA(true);
     Run(dt, dt);
     PressA(false);

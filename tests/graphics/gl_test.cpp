@@ -101,7 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "u_material.texture_diffuse",
                      "u_material.texture_specular",
                      "u_hasSpecular",
-                     "u_shadowTexel",
                      "u_shadowBiasUnit",
                      "u_clipPlane"}},
         ProgramCase{"depth",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -13,9 +14,8 @@ struct Known
 };
 
 // Faults of the game being mended, reported and not failed meanwhile.
-const Known kKnown[] = {
-    // The town at six in the morning is lit as at night.
-    {"guide_speaks", "the town at 06:00 is lit night-dark: the guide and the player in view, nearly all else one dark olive"},
+// (A vector: the list may be empty.)
+const std::vector<Known> kKnown = {
 };
 
 const Known* Find(const std::string& key)

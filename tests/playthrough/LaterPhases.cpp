@@ -302,11 +302,13 @@ void RaiseTheTownToTheCredits(Player& player)
     DialogueSystem& dialogue = DialogueSystem::Instance();
     {
         const Faster faster(2.0);
-        Walk walk(player);
         // From the restaurant's yard round its north side, along the road
-        // and up to her from the north.
-        ASSERT_TRUE(walk.Through({{-1450.0f, -1150.0f}, {-1200.0f, -1000.0f}, {at.x, -1000.0f}, {at.x, at.z + 120.0f}},
-                                 20.0))
+        // and down to her from the north-west, stopping once her prompt
+        // shows, as a player does: beside her in the view. Straight from the
+        // north the player stood between her and the camera, on top of her.
+        const auto prompted = [&] { return dialogue.prompt && dialogue.prompt->m_active; };
+        ASSERT_TRUE(player.WalkPath({{-1450.0f, -1150.0f}, {-1200.0f, -1000.0f}, {-560.0f, -1000.0f}, {-560.0f, at.z}},
+                                    prompted, 20.0))
             << Walk::Where();
     }
     player.Seconds(0.5);

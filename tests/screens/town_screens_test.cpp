@@ -3,20 +3,28 @@
 // picture, not a line); the pause menu's question in front of a picture
 // when the window is closed during the intro; the dialogue and the HUD
 // once the intro is over; the meat shop's screens and the restaurant's menu
-// board on a later day.
+// board on a later day; the farm's prompts and bars (a patch, its pull, the
+// pond, its fishing), each inside the window and naming the key the game
+// binds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/UIRenderer.h"
+#include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Scripts/Menus/PauseBehaviour.h"
+#include "Engine/Scripts/Player/PlayerController.h"
 #include "Engine/Scripts/Shop/PlayerShopBehaviour.h"
 #include "Engine/Scripts/Shop/ShopBehaviour2.h"
 #include "Engine/Core/Events.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
 #include "Game/GameController.h"
 #include "tests/screens/ScreenRun.h"
+#include "tests/support/Picture.h"
+#include "tests/support/PromptKeys.h"
 
 namespace
 {
@@ -167,6 +175,127 @@ TEST_P(TownScreens, TheMeatShopShowsAloneAndWhole)
     const auto middle = [](const Drawn& d) { return (d.box.left + d.box.right) / 2.0f; };
     EXPECT_NEAR(middle(*sweet) - middle(*spicy), track, 2.0f);
     EXPECT_NEAR(middle(*salty) - middle(*spicy), track / 2.0f, 2.0f);
+}
+
+namespace
+{
+// The player stands at (x, z), at rest, facing along +z.
+void Stand(ScreenRun& run, float x, float z)
+{
+    Entity* player = run.Named("Player");
+    ASSERT_NE(player, nullptr);
+    Transform* t = player->GetComponent<Transform>();
+    t->trans_.x = x;
+    t->trans_.z = z;
+    t->rot_.y = 0.0f;
+    if (RigidBodyComponent* body = player->GetComponent<RigidBodyComponent>())
+        body->velocity = Vec3();
+}
+
+bool Showing(const ScreenRun& run, const std::string& name)
+{
+    const Entity* e = run.Named(name);
+    const UIRenderer* r = e ? e->GetComponent<UIRenderer>() : nullptr;
+    return r && r->m_active;
+}
+
+// The window's picture inside a drawn item's box (window pixels, origin in
+// the middle, y up).
+Picture Inside(const Picture& window, const Box& box)
+{
+    Picture part;
+    const int left = std::max(0, int(window.width / 2 + box.left));
+    const int right = std::min(window.width, int(window.width / 2 + box.right));
+    const int top = std::max(0, int(window.height / 2 - box.top));
+    const int bottom = std::min(window.height, int(window.height / 2 - box.bottom));
+    if (right <= left || bottom <= top)
+        return part;
+    part.width = right - left;
+    part.height = bottom - top;
+    for (int y = top; y < bottom; ++y)
+        part.rgb.insert(part.rgb.end(), window.rgb.begin() + (y * window.width + left) * 3,
+                        window.rgb.begin() + (y * window.width + right) * 3);
+    return part;
+}
+
+// Every prompt drawn now names the key the game binds to its button and
+// shows its words (a prompt painted one flat colour shows none), and one at
+// least is drawn.
+std::string KeyFaults(const std::vector<Drawn>& drawn)
+{
+    const Picture window = Picture::OfWindow();
+    std::string faults;
+    int prompts = 0;
+    for (const Drawn& d : drawn)
+        if (!d.text && PromptKeys::IsPrompt(d.what))
+        {
+            ++prompts;
+            if (const std::string fault = PromptKeys::NamedKeyFault(d.what); !fault.empty())
+                faults += fault + "\n";
+            if (Inside(window, d.box).FlatShare() > Picture::kFlatShareLimit)
+                faults += d.what + " of " + d.name + " is one flat colour: its words do not show\n";
+        }
+    return prompts > 0 ? faults : "no prompt drawn";
+}
+
+void CheckPrompts(ScreenRun& run, const std::string& picture, const ScreenState& state)
+{
+    Check(run, picture, state);
+    EXPECT_EQ(KeyFaults(run.DrawnNow()), "") << picture;
+}
+} // namespace
+
+TEST_P(TownScreens, TheFarmsPromptsAndBarsShowWholeAndNameTheirKeys)
+{
+    ScreenRun run("Interior", GetParam().width, GetParam().height);
+    ASSERT_TRUE(run.Started());
+    GameController& game = GameController::Instance();
+    run.Frames(2);
+    // A later day: every patch grows, fishing is open.
+    game.DaysPassed = 3;
+    game.Progression = 20;
+    game.townLevel = game.pendingTownLevel = 3;
+    game.UnlockedObjectList[1] = true;
+    game.hour = 10;
+    game.ChangeLevel("ExteriorZone1");
+    run.Seconds(2.5);
+    ASSERT_FALSE(game.cutsceneShowing);
+    PlayerController* controller = ScriptOnEntity<PlayerController>(run.Named("Player"));
+    ASSERT_NE(controller, nullptr);
+
+    // Before the carrot patch, from the path between the rows.
+    Stand(run, -500.0f, -420.0f);
+    run.Seconds(0.5);
+    ASSERT_TRUE(Showing(run, "AToEnterPrompt")) << "no prompt at the carrot patch";
+    CheckPrompts(run, "farm_patch", {{"AToEnterPrompt"}, kHud});
+    run.Tap('3');
+    run.Seconds(0.3);
+    ASSERT_EQ(controller->minigameState, 2) << "the patch's pull did not start";
+    ASSERT_TRUE(Showing(run, "XToPullPrompt"));
+    CheckPrompts(run, "farm_pull",
+                 {{"XToPullPrompt", "BToExitPrompt", "OnionChargeBarBorderSprite", "OnionChargeBarSprite"}, kHud});
+    run.Tap('1');
+    run.Seconds(3.0);
+
+    // Before the pond.
+    Stand(run, -900.0f, 420.0f);
+    run.Seconds(0.5);
+    ASSERT_TRUE(Showing(run, "AToEnterPrompt")) << "no prompt at the pond";
+    CheckPrompts(run, "farm_pond", {{"AToEnterPrompt"}, kHud});
+    run.Tap('3');
+    run.Seconds(0.3);
+    ASSERT_EQ(controller->minigameState, 5) << "fishing did not start";
+    CheckPrompts(run, "farm_fishing", {{"XToCatchPrompt", "BToExitPrompt"}, kHud});
+    // A bite turns the catch prompt red; its key hooks the fish and the reel's bar shows.
+    const UIRenderer* catchPrompt = run.Named("XToCatchPrompt")->GetComponent<UIRenderer>();
+    for (int frame = 0; frame < 10 * ScreenRun::kFramesPerSecond && catchPrompt->m_tintFactor <= 0.5f; ++frame)
+        run.Frame();
+    ASSERT_GT(catchPrompt->m_tintFactor, 0.5f) << "no bite";
+    CheckPrompts(run, "farm_fishing_bite", {{"XToCatchPrompt", "BToExitPrompt"}, kHud});
+    run.Tap('1');
+    run.Seconds(1.0);
+    ASSERT_EQ(controller->minigameState, 6) << "the bite was not hooked";
+    CheckPrompts(run, "farm_fishing_reel", {{"BToExitPrompt", "Fishing2BGSprite", "Fishing2BarSprite"}, kHud});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TownScreens, ::testing::ValuesIn(ScreenSizes()),

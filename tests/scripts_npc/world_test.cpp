@@ -237,7 +237,7 @@ TEST_F(DaylightTest, LevelStartPlacesTheLightInTheStateOfTheHour)
         {1, 0, 0.5f, 2.0f, 0, {0.6f, 0.5f, 2.0f}},
         {5, 59, 0.5f, 2.0f, 0, {0.6f, 0.5f, 2.0f}},
         // 07:00: 12 s into the 24 s morning ramp.
-        {7, 0, 0.7f + 12 * 1.3f / 24, 0.3f + 12 * 0.7f / 24, 24, {1, 1, 1}},
+        {7, 0, 1.3f + 12 * 0.7f / 24, 0.6f + 12 * 0.4f / 24, 24, {1, 1, 1}},
         {12, 0, 2.0f, 1.0f, 0, {1, 1, 1}},
         // 18:30: 18 s into the 36 s evening ramp.
         {18,
@@ -271,13 +271,13 @@ TEST_F(DaylightTest, TheMorningHoldsDawnForAQuarterHourThenRampsToTheDaySnap)
     s->Update(1.0);
     l->Update(1.0);
     EXPECT_EQ(s->rampLength, 24.0f);
-    EXPECT_FLOAT_EQ(sun->light.intensity, 0.7f + 1.3f / 24.0f);
+    EXPECT_FLOAT_EQ(sun->light.intensity, 1.3f + 0.7f / 24.0f);
     // The lamps turn white at 06:00.
     EXPECT_TRUE(Near(lamp->light.color, Vec3(1, 1, 1)));
     for (int i = 0; i < 9; ++i) // held at dawn until 06:15 while the ramp's time runs
     {
         s->Update(1.0);
-        EXPECT_FLOAT_EQ(sun->light.intensity, 0.7f + 1.3f / 24.0f) << i;
+        EXPECT_FLOAT_EQ(sun->light.intensity, 1.3f + 0.7f / 24.0f) << i;
     }
     Game().minute = 16;
     for (int i = 0; i < 14; ++i)
@@ -298,7 +298,9 @@ TEST_F(DaylightTest, TheMorningHoldsDawnForAQuarterHourThenRampsToTheDaySnap)
 // The sky is as bright, against the day's sky, as the sun's light is against
 // the day's light, at every minute from before dawn to after dusk, also when
 // a level starts at that minute: no night sky over sunlit ground (06:30 once
-// showed a sky a quarter lit under half the day's light).
+// showed a sky a quarter lit under half the day's light). From 06:00 to the
+// evening the light is at least half the day's: the town at 06:00 once lay
+// night-dark under a third of it.
 TEST_F(DaylightTest, TheSkyAgreesWithTheLightThroughTheDay)
 {
     const auto brightness = [](const Vec3& c) { return (c.x + c.y + c.z) / 3.0f; };
@@ -308,6 +310,8 @@ TEST_F(DaylightTest, TheSkyAgreesWithTheLightThroughTheDay)
         const float seen = brightness(Vec3(sky.tintColor.x, sky.tintColor.y, sky.tintColor.z));
         EXPECT_NEAR(seen, std::min(light, 1.0f), 0.1f) << when;
         EXPECT_GT(seen, 0.1f) << when << ": a black sky";
+        if (Game().hour >= 6 && Game().hour < 17)
+            EXPECT_GE(light, 0.5f) << when << ": a dark morning";
     };
     auto* s = StartSun(5, 59);
     sun->light.color = Vec3(1.0f, 0.95f, 2.0f);

@@ -5,11 +5,8 @@
 // silent and start nothing; the pull names the key that pulls.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,39 +29,15 @@
 #include "tests/playthrough/Sight.h"
 #include "tests/support/CameraView.h"
 #include "tests/support/Picture.h"
+#include "tests/support/PromptKeys.h"
 #include "tests/world/OutdoorVisit.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-// The keyboard key Config/KeyBindings.xml binds to a pad button ("B_A").
-int BoundKey(const char* button)
-{
-    pugi::xml_document doc;
-    doc.load_file((fs::path(HW_SOURCE_DIR) / "Config/KeyBindings.xml").c_str());
-    return doc.child("KeyBindings").attribute(button).as_int(0);
-}
-
-// The words a prompt picture shows, from the table the pictures are drawn from.
-std::string PictureWords(const std::string& file)
-{
-    std::ifstream in(fs::path(HW_SOURCE_DIR) / "tools/textures/Pictures.txt");
-    for (std::string line; std::getline(in, line);)
-    {
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        for (std::string field; std::getline(row, field, '|');)
-        {
-            const auto first = field.find_first_not_of(' ');
-            const auto last = field.find_last_not_of(' ');
-            fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-        }
-        if (fields.size() >= 5 && fields[1] == file)
-            return fields[4];
-    }
-    return "";
-}
+using PromptKeys::BoundKey;
+using PromptKeys::PictureWords;
 
 const UIRenderer* Shown(const char* tag)
 {

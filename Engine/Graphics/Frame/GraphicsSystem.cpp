@@ -388,13 +388,12 @@ void GraphicsSystem::SetLightingUniforms(const Shader& shader)
     shader.SetMat4("projection", projection);
     ShadowMap& shadow = ShadowMap::Instance();
     shader.SetMat4("lightSpaceMatrix", shadow.lightSpaceMatrix);
-    // A shadow-map texel, and its size in world units turned into the light's
-    // depth units: the lit programs' bias against self-shadowing.
+    // One shadow-map texel in world units, turned into the light's depth units:
+    // the lit programs' bias against self-shadowing.
     const Mat4& ls = shadow.lightSpaceMatrix;
     const float texel = 1.0f / float(std::max(shadow.mapSize, 1));
     const float across = Vec3(ls(0, 0), ls(0, 1), ls(0, 2)).Length();
     const float deep = Vec3(ls(2, 0), ls(2, 1), ls(2, 2)).Length();
-    shader.SetFloat("u_shadowTexel", texel);
     shader.SetFloat("u_shadowBiasUnit", 0.5f * deep * 2.0f * texel / std::max(across, 1e-12f));
     const auto& lights = LightRegistry::Instance().ActiveLights();
     for (const LightData* l : lights)

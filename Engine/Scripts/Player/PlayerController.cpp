@@ -652,7 +652,9 @@ void PlayerController::UpdateFishingWait(float dt)
     }
     if (prompt)
     {
-        prompt->m_tintFactor = 1.0f;
+        // Red, but not wholly: the prompt's picture carries its key's words,
+        // which a full tint paints over.
+        prompt->m_tintFactor = 0.6f;
         prompt->m_tintColor = Vec3(255.0f, 0.0f, 0.0f);
     }
 }

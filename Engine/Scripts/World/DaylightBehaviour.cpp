@@ -63,8 +63,8 @@ void DaylightBehaviour::Start()
     {
         const float e = Elapsed(game.hour, game.minute, 6);
         rampLength = MorningRamp;
-        intensityRate = 1.3f / MorningRamp;
-        blueRate = 0.7f / MorningRamp;
+        intensityRate = (DayIntensity - DawnIntensity) / MorningRamp;
+        blueRate = (DayBlue - DawnBlue) / MorningRamp;
         rampTime = e;
         SetState(DawnIntensity + e * intensityRate, DawnBlue + e * blueRate);
         break;

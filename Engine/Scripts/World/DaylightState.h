@@ -8,7 +8,9 @@ inline constexpr float MorningRamp = 24.0f;
 inline constexpr float EveningRamp = 36.0f;
 
 inline constexpr float NightIntensity = 0.5f, NightBlue = 2.0f;
-inline constexpr float DawnIntensity = 0.7f, DawnBlue = 0.3f;
+// A warm low sun, two thirds of the day's light: the toon shading leaves a
+// third of the day's light (0.7, blue 0.3) a night-dark, olive town.
+inline constexpr float DawnIntensity = 1.3f, DawnBlue = 0.6f;
 inline constexpr float DayIntensity = 2.0f, DayBlue = 1.0f;
 inline constexpr float SkyTintFactor = 0.8f;
 inline const Vec3 NightLamp{0.6f, 0.5f, 2.0f};
