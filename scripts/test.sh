@@ -15,20 +15,41 @@
 # runs beside them at a lower priority.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# took STEP: how long the step since the previous one took, for finding where
-# the run's time goes.
+# took STEP: how long the step since the previous one took, in wall time and
+# in processor time (user + system of the commands it waited for), for
+# finding where the run's time goes. The processor time is the limit on a
+# busy or a small machine.
+ticks=$(getconf CLK_TCK 2>/dev/null || echo 100)
+# cpu_ticks [PID]: user + system time of PID's ended children, in clock ticks.
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/${1:-$$}/stat" 2>/dev/null) || { echo 0; return; }
+  stat=${stat##*) }
+  set -- $stat
+  echo $((${14} + ${15}))
+}
 started=$SECONDS
 step_started=$SECONDS
+step_cpu=$(cpu_ticks)
 took() {
-  echo "== $1 (took $((SECONDS - step_started)) s)"
+  local cpu
+  cpu=$(cpu_ticks)
+  echo "== $1 (took $((SECONDS - step_started)) s, processor $(((cpu - step_cpu) / ticks)) s)"
   step_started=$SECONDS
+  step_cpu=$cpu
 }
 bash scripts/deps.sh
 took "packages"
 jobs=$(nproc 2>/dev/null || echo 4)
 
-# Mesa's software renderer under a virtual X server.
+# Mesa's software renderer under a virtual X server. Its rasterizer starts a
+# thread per core in every test by default; with a test per core running,
+# four each cost less processor time (a tenth less in the short tests), and
+# the tests still running at the end when cores are free (the largest screen
+# tests, the playthroughs) stay quick enough: alone at one thread a game run
+# takes three times the wall time it takes at fifteen, at four a third more.
 export LIBGL_ALWAYS_SOFTWARE=1
+export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Nobody clicks message boxes under Xvfb: their text goes to standard error.
 export HEARTHWICK_NO_MESSAGEBOX=1
@@ -86,7 +107,10 @@ long_started=$SECONDS
 set -m
 (
   status=0
+  # This subshell's own id: inside $(...) BASHPID names the substitution's.
+  me=$BASHPID
   run_asan_ctest -L "$long_runs" >"$logs/long-runs.log" 2>&1 || status=$?
+  echo "the long game runs took $((SECONDS - long_started)) s, processor $(($(cpu_ticks "$me") / ticks)) s" >>"$logs/long-runs.log"
   echo "$status" >"$logs/long-runs.status"
 ) &
 long=$!
@@ -127,5 +151,5 @@ if [ "$(cat "$logs/long-runs.status" 2>/dev/null || echo 1)" != 0 ]; then
   echo "the long game runs failed (above)"
   exit 1
 fi
-took "waiting for the long game runs"
-echo "all test runs passed (took $((SECONDS - started)) s)"
+took "waiting for the long game runs (their processor time included)"
+echo "all test runs passed (took $((SECONDS - started)) s, processor $(($(cpu_ticks) / ticks)) s)"

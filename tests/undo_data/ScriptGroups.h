@@ -4,7 +4,6 @@
 // class through the action of its registered value type.
 
 #include <cstring>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <type_traits>
@@ -57,82 +56,110 @@ struct Tally
     int variables = 0;
 };
 
+// The record of a variable's value before an edit, through the data action
+// instance of class T and value type V. The only step that needs the class.
+using RecordFn = void (*)(Handle entity, const std::string& name, const void* before);
+template <class T, class V>
+void RecordBefore(Handle entity, const std::string& name, const void* before)
+{
+    UMRManager::Instance().RecordDataAction<T, V>(entity, name, *static_cast<const V*>(before), false);
+}
+
+// What the round trips need of one class: its variables' addresses by name
+// and its record per value type.
+struct ClassSteps
+{
+    void* (*variable)(void* script, const std::string& name);
+    RecordFn integer, real, boolean, vec2, vec3, vec4, text;
+};
+template <class T>
+ClassSteps StepsOf()
+{
+    return {[](void* script, const std::string& name) { return static_cast<T*>(script)->GetVariable(name); },
+            &RecordBefore<T, int>,
+            &RecordBefore<T, float>,
+            &RecordBefore<T, bool>,
+            &RecordBefore<T, Vec2>,
+            &RecordBefore<T, Vec3>,
+            &RecordBefore<T, Vec4>,
+            &RecordBefore<T, std::string>};
+}
+
 class ScriptGroupsTest : public UndoDataFixture
 {
 protected:
-    // One variable: change it, record, undo, redo. Only the typed steps are
-    // templates; the checks are shared, which keeps this file quick to build.
-    template <class T, class V>
-    void RoundTrip(Handle entity, T& script, const std::string& name)
-    {
-        V* live = static_cast<V*>(script.GetVariable(name));
-        const V before = live ? *live : V{};
-        const V after = Other(before);
-        CheckRoundTrip(
-            TypeName<T>() + "::" + name, live != nullptr,
-            [&] {
-                *live = after;
-                Undo().RecordDataAction<T, V>(entity, name, before, false);
-            },
-            [&] { return Same(*live, before); }, [&] { return Same(*live, after); });
-    }
-
-    static void CheckRoundTrip(const std::string& trace, bool found, const std::function<void()>& changeAndRecord,
-                               const std::function<bool()>& isBefore, const std::function<bool()>& isAfter)
-    {
-        SCOPED_TRACE(trace);
-        ASSERT_TRUE(found);
-        changeAndRecord();
-        ASSERT_EQ(Undo().undoStack.size(), 1u);
-        ASSERT_TRUE(Undo().Undo());
-        EXPECT_TRUE(isBefore());
-        ASSERT_TRUE(Undo().Redo());
-        EXPECT_TRUE(isAfter());
-        Undo().Clear();
-    }
-
     // Every variable of class T that an editor can record, through the
-    // instance of its registered value type.
+    // instance of its registered value type. Only the record calls depend on
+    // the class; the walk and the checks are shared by all classes, which
+    // keeps the group files quick to build.
     template <class T>
     void RoundTripClass(Tally& tally)
     {
         Handle entity = NewEntity();
         T* script = AddScript<T>(entity);
         ASSERT_NE(script, nullptr) << TypeName<T>();
+        RoundTripVariables(tally, TypeName<T>(), entity, script, T::Variables(), StepsOf<T>());
+    }
+
+    static void RoundTripVariables(Tally& tally, const std::string& className, Handle entity, void* script,
+                                   const VariableMap& variables, const ClassSteps& steps)
+    {
         ++tally.classes;
-        for (const auto& [name, info] : T::Variables())
+        for (const auto& [name, info] : variables)
         {
             ++tally.variables;
+            const std::string trace = className + "::" + name;
+            void* live = steps.variable(script, name);
             switch (info.typeCode)
             {
             case TypeCode::Int:
             case TypeCode::Enum:
             case TypeCode::IntEditor:
-                RoundTrip<T, int>(entity, *script, name);
+                RoundTrip<int>(trace, entity, name, live, steps.integer);
                 break;
             case TypeCode::Float:
-                RoundTrip<T, float>(entity, *script, name);
+                RoundTrip<float>(trace, entity, name, live, steps.real);
                 break;
             case TypeCode::Bool:
-                RoundTrip<T, bool>(entity, *script, name);
+                RoundTrip<bool>(trace, entity, name, live, steps.boolean);
                 break;
             case TypeCode::Vector2:
-                RoundTrip<T, Vec2>(entity, *script, name);
+                RoundTrip<Vec2>(trace, entity, name, live, steps.vec2);
                 break;
             case TypeCode::Vector3:
-                RoundTrip<T, Vec3>(entity, *script, name);
+                RoundTrip<Vec3>(trace, entity, name, live, steps.vec3);
                 break;
             case TypeCode::Vector4:
-                RoundTrip<T, Vec4>(entity, *script, name);
+                RoundTrip<Vec4>(trace, entity, name, live, steps.vec4);
                 break;
             case TypeCode::String:
             case TypeCode::AssetName:
-                RoundTrip<T, std::string>(entity, *script, name);
+                RoundTrip<std::string>(trace, entity, name, live, steps.text);
                 break;
             default:
                 --tally.variables; // entity references have no data action
             }
         }
+    }
+
+    // One variable: change it, record, undo, redo.
+    template <class V>
+    static void RoundTrip(const std::string& trace, Handle entity, const std::string& name, void* address,
+                          RecordFn record)
+    {
+        V* live = static_cast<V*>(address);
+        const V before = live ? *live : V{};
+        const V after = Other(before);
+        SCOPED_TRACE(trace);
+        ASSERT_TRUE(live != nullptr);
+        *live = after;
+        record(entity, name, &before);
+        ASSERT_EQ(Undo().undoStack.size(), 1u);
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_TRUE(Same(*live, before));
+        ASSERT_TRUE(Undo().Redo());
+        EXPECT_TRUE(Same(*live, after));
+        Undo().Clear();
     }
 };
 } // namespace script_groups
