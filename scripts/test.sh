@@ -5,7 +5,8 @@
 # tests run under Xvfb.
 #
 # The long game runs (the playthroughs, the level smoke runs, the kitchen's
-# and the outdoor levels' played tests) take most of the time and leave cores
+# and the outdoor levels' played tests, the screen tests that draw whole
+# levels at up to 2560 x 1440) take most of the time and leave cores
 # idle. They run once, in the sanitizer build: it
 # runs the same program and the same checks as the normal build and adds the
 # memory, leak and undefined-behaviour checks, so the normal build would find
@@ -92,7 +93,7 @@ run_asan_ctest() {
 }
 # Labels are matched as regular expressions: anchored, so "kitchen" is not
 # "scripts_kitchen".
-long_runs='^(playthrough|levelsmoke|kitchen|world)$'
+long_runs='^(playthrough|levelsmoke|kitchen|world|screens)$'
 
 echo "== address and undefined-behaviour sanitizer build"
 env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF
