@@ -2,11 +2,13 @@
 // front of the guide's first words, which wait behind them (a press turns a
 // picture, not a line); the pause menu's question in front of a picture
 // when the window is closed during the intro; the dialogue and the HUD
-// once the intro is over; the meat shop's screens on a later day; the
-// farm's prompts and bars (a patch, its pull, the pond, its fishing), each
-// inside the window and naming the key the game binds.
-#include <algorithm>
+// once the intro is over; the meat shop's screens and the restaurant's menu
+// board on a later day; the farm's prompts and bars (a patch, its pull, the
+// pond, its fishing), each inside the window and naming the key the game
+// binds.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/ScriptComponent.h"
@@ -15,6 +17,7 @@
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Scripts/Menus/PauseBehaviour.h"
 #include "Engine/Scripts/Player/PlayerController.h"
+#include "Engine/Scripts/Shop/PlayerShopBehaviour.h"
 #include "Engine/Scripts/Shop/ShopBehaviour2.h"
 #include "Engine/Core/Events.h"
 #include "Game/DialogueSystem/DialogueSystem.h"
@@ -132,6 +135,46 @@ TEST_P(TownScreens, TheMeatShopShowsAloneAndWhole)
     run.Tap('4');
     run.Seconds(1.5);
     Check(run, "after_shop", {{"ShopFeedback"}, kHud});
+
+    // The restaurant's menu board (in its counter's zone, 3 opens it) under
+    // the HUD, a slot's picker with a dish cooked before, and the slot that
+    // takes it: name, price, stars and its tastes' markers on their tracks.
+    shop->playerInZone = false;
+    UserRecipe cooked;
+    cooked.FinalStats.values = {1.0f, 0.5f, 0.0f};
+    cooked.Price = 51;
+    cooked.Stars = 4;
+    game.UserRecipes[RecipePosition("SFryOnionChicken")] = cooked;
+    PlayerShopBehaviour* board = ScriptOnEntity<PlayerShopBehaviour>(run.Named("MenuBoard"));
+    ASSERT_NE(board, nullptr);
+    board->OnInteract(InteractEvent{0, true});
+    // The meat shop's prompt stays in the row (the test left its zone by hand).
+    std::vector<std::string> behindBoard = kHud;
+    behindBoard.push_back("ShopFeedback");
+    run.Tap('3');
+    run.Seconds(1.5);
+    Check(run, "menu_board", {{"MenuBoard"}, behindBoard});
+    run.Tap('3');
+    run.Seconds(0.5);
+    Check(run, "menu_board_picker", {{"MenuBoard"}, behindBoard});
+    run.Tap('3');
+    run.Seconds(0.5);
+    Check(run, "menu_board_dish", {{"MenuBoard"}, behindBoard});
+    const std::vector<Drawn> drawn = run.DrawnNow();
+    const auto find = [&](const std::string& name) {
+        return std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.name == name; });
+    };
+    ASSERT_NE(find("MenuSlot1Name"), drawn.end());
+    EXPECT_EQ(find("MenuSlot1Name")->what, "SFryOnionChicken");
+    // The markers stand at the ends and the middle of one track's length, a
+    // quarter of the slot's width (as drawn: the selected slot pulses).
+    const auto slot = find("MenuSlot1"), sweet = find("MenuSlot1Sweet"), salty = find("MenuSlot1Salty"),
+               spicy = find("MenuSlot1Spicy");
+    ASSERT_TRUE(slot != drawn.end() && sweet != drawn.end() && salty != drawn.end() && spicy != drawn.end());
+    const float track = 0.25f * slot->box.Width();
+    const auto middle = [](const Drawn& d) { return (d.box.left + d.box.right) / 2.0f; };
+    EXPECT_NEAR(middle(*sweet) - middle(*spicy), track, 2.0f);
+    EXPECT_NEAR(middle(*salty) - middle(*spicy), track / 2.0f, 2.0f);
 }
 
 namespace

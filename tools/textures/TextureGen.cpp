@@ -195,6 +195,33 @@ public:
                light ? 0 : 1);
     }
 
+    // Three labelled tracks (sweet, salty, spicy) the code's markers run
+    // along: rows' middles at `rows` of the height from the top, the labels
+    // between `labelLeft` and `trackLeft`, the tracks from there to `trackRight`
+    // (fractions of the width).
+    void Tastes(Image& img, const float rows[3], float labelLeft, float trackLeft, float trackRight, Colour ink)
+    {
+        const float W = float(img.width), H = float(img.height);
+        const char* labels[] = {"Sweet", "Salty", "Spicy"};
+        for (int i = 0; i < 3; ++i)
+        {
+            t.Draw(img, W * labelLeft, H * (rows[i] - 0.055f), W * (trackLeft - labelLeft - 0.02f), H * 0.11f, labels[i],
+                   ink, 0);
+            Line(img, W * trackLeft, H * rows[i], W * trackRight, H * rows[i], std::max(2.0f, H * 0.02f), Shade(ink, 1.6f));
+        }
+    }
+
+    // A slot of the restaurant's menu board (and an entry of its picker): a
+    // light card whose right half holds the dish's three tastes at the rows
+    // the code's markers take (0.6, 0.74, 0.88 down; 0.72 to 0.97 across).
+    void MenuSlot(Image& img, Colour c)
+    {
+        const float W = float(img.width), H = float(img.height);
+        OutlinedRoundRect(img, 3, 3, W - 6, H - 6, std::min(W, H) * 0.12f, 4, c);
+        const float rows[] = {0.6f, 0.74f, 0.88f};
+        Tastes(img, rows, 0.52f, 0.72f, 0.97f, Colour{70, 48, 30, 255});
+    }
+
     // The shop's panel of what the player holds of a meat: see the "shop" rows.
     void Holdings(Image& img, Colour c, const std::string& meat)
     {
@@ -464,6 +491,8 @@ bool Picture(Painter& p, Output& out, const Row& r)
         p.Sheet(img, c, words, style == "page");
     else if (style == "plan")
         p.Plan(img, c, words);
+    else if (style == "menuslot")
+        p.MenuSlot(img, c);
     else if (style == "food")
     {
         p.Food(img, c, "", w / 2.0f, h / 2.0f, w * 0.45f);
@@ -595,6 +624,15 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
                     RoundRect(img, w * 0.36f, h * 0.5f, w * 0.28f, h * 0.05f, 6, hair.a ? hair : kOutline);
             }
             p.t.Draw(img, 6, h * 0.8f, w - 12.0f, h * 0.18f, caption, kWhite, 2);
+        }
+        else if (style == "tastes")
+        { // a customer's tastes: the caption on top, the tracks below (0.52,
+          // 0.7, 0.88 down; 0.27 to 0.97 across, where the markers run)
+            OutlinedRoundRect(img, 3, 3, w - 6.0f, h - 6.0f, 18, 4, Shade(c, 0.8f + 0.1f * i));
+            p.t.Draw(img, w * 0.05f, h * 0.05f, w * 0.9f, h * 0.26f, captions.empty() ? words : captions[size_t(i) % captions.size()],
+                     kWhite, 2);
+            const float rows[] = {0.52f, 0.7f, 0.88f};
+            p.Tastes(img, rows, 0.03f, 0.27f, 0.97f, Colour{240, 220, 180, 255});
         }
         else if (style == "panel")
         {

@@ -524,14 +524,13 @@ void PlayerShopBehaviour::ShowRecipeSlot(int recipe, Entity* slot)
     const std::size_t underscore = r.ShelfIconTexture.find('_');
     ShowImage(ChildAt(slot, 0), "MS" + r.ShelfIconTexture.substr(underscore == std::string::npos ? 0 : underscore));
     ShowImage(ChildAt(slot, 1), kStars[std::clamp(result.Stars, 0, 5)]);
-    Entity* name = ChildAt(slot, 2);
-    SetText(name, r.Name);
-    SetLocal(name, 1, -0.24f);
+    SetText(ChildAt(slot, 2), r.Name);
     SetText(ChildAt(slot, 3), "$" + std::to_string(result.Price));
     for (std::size_t k = 0; k < 3; ++k)
     {
         Entity* bar = ChildAt(slot, k + 4);
-        SetLocal(bar, 0, At(result.FinalStats.values, k) * 0.192f + 0.135f);
+        // Along the card's track, 0.22 to 0.47 of the slot across.
+        SetLocal(bar, 0, At(result.FinalStats.values, k) * 0.25f + 0.22f);
         SetUIActive(bar, true);
     }
     UpdateWorld(slot);
@@ -544,9 +543,7 @@ void PlayerShopBehaviour::ShowEmptySlot(Entity* slot)
     SetUIActive(slot, true);
     ShowImage(ChildAt(slot, 0), "MS_LockBox.dds");
     SetUIActive(ChildAt(slot, 1), false);
-    Entity* name = ChildAt(slot, 2);
-    SetText(name, "Empty");
-    SetLocal(name, 1, 0.0f);
+    SetText(ChildAt(slot, 2), "Empty");
     SetText(ChildAt(slot, 3), "-");
     UpdateWorld(slot);
     for (std::size_t k = 4; k < 7; ++k)
@@ -559,9 +556,7 @@ void PlayerShopBehaviour::ShowLockedSlot(const std::string& text, Entity* slot)
         return;
     ShowImage(ChildAt(slot, 0), "MS_LockBox.dds");
     SetUIActive(ChildAt(slot, 1), false);
-    Entity* name = ChildAt(slot, 2);
-    SetText(name, text);
-    SetLocal(name, 1, 0.0f);
+    SetText(ChildAt(slot, 2), text);
     SetFontActive(ChildAt(slot, 3), false);
     UpdateWorld(slot);
     for (std::size_t k = 4; k < 7; ++k)
