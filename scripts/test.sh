@@ -104,15 +104,22 @@ HW_BUILD_TARGET="${long_areas[*]/#/tests_}" "${asan_build[@]}"
 took "sanitizer build of the long game runs"
 
 # ctest reads the test list of every program in its folder when it starts,
-# and a program the rest of the build is making meanwhile has none to give:
-# the long runs get a folder of their own that lists only their programs.
+# and a program the rest of the build is making meanwhile has none to give;
+# and while that build configures, cmake leaves each program's list file
+# including itself until it generates. The long runs get a folder of their
+# own with a copy of only their programs' list files.
 long_dir=build-asan/long-runs
+rm -rf "$long_dir"
 mkdir -p "$long_dir"
-grep -E "/tests_($(IFS='|'; echo "${long_areas[*]}"))\\[1\\]_include" build-asan/tests/CTestTestfile.cmake >"$long_dir/CTestTestfile.cmake" || true
-if [ "$(wc -l <"$long_dir/CTestTestfile.cmake")" != "${#long_areas[@]}" ]; then
-  echo "the long game runs' test lists are not where the build puts them (build-asan/tests)"
-  exit 1
-fi
+for area in "${long_areas[@]}"; do
+  list="build-asan/tests/tests_${area}[1]_include.cmake"
+  if [ ! -f "$list" ]; then
+    echo "the long game runs' test list $list is not where the build puts it"
+    exit 1
+  fi
+  cp "$list" "$long_dir/tests_${area}_include.cmake"
+  echo "include(\"$PWD/$long_dir/tests_${area}_include.cmake\")" >>"$long_dir/CTestTestfile.cmake"
+done
 
 # The long runs, in the background at the normal priority; their output goes
 # to build-logs/long-runs.log and is shown when they are done.
