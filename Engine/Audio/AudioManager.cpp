@@ -235,10 +235,10 @@ void AudioManager::FinishLoadingSounds()
                                          : Platform::AUDIO_ERR_UNINITIALIZED;
         if (system && r != Platform::AUDIO_OK && r != Platform::AUDIO_ERR_FILE_SIZES)
         {
-            // The mixer is not made to decode on several threads at once, and
-            // on a busy machine a worker's decode has failed for sound files
-            // that load: a file counts as broken only once it fails here too,
-            // alone on this thread.
+            // The mixer is not made to decode on several threads at once (a
+            // worker's decode has failed for files that load, on SDL state
+            // set up lazily): a file counts as broken only once it fails here
+            // too, alone on this thread.
             std::fprintf(stderr, "Sound %s: decoded again on the main thread (on a worker: %d %s)\n",
                          soundNames[i].c_str(), int(r), pending->decoded[i].Error().c_str());
             Platform::DecodedSound again = system->DecodeSound((soundFolder + soundNames[i]).c_str());

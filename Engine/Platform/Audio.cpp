@@ -143,6 +143,12 @@ AudioResult AudioSystem::Init(int maxChannels, unsigned, void*)
         return AUDIO_ERR_INITIALIZATION;
     }
     Mix_Init(MIX_INIT_OGG);
+    // SDL picks its sample converters the first time a conversion is built,
+    // without a lock: a decode on a worker that raced another there found
+    // none ("No conversion from source format to float available"). One
+    // conversion built here, before any decode runs, makes the choice.
+    SDL_AudioCVT primer;
+    SDL_BuildAudioCVT(&primer, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
     Mix_AllocateChannels(n);
     Mix_ChannelFinished(OnChannelFinished);
 

@@ -2,14 +2,19 @@
 // audio start, while the main thread goes on with other work; what the second
 // half makes of them is what a load on one thread makes.
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Engine/Audio/AudioManager.h"
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
+#include "Engine/Platform/Audio.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWav.h"
 
@@ -74,4 +79,44 @@ TEST(AudioLoad, ShutdownBetweenTheHalvesWaitsForTheDecoding)
     EXPECT_FALSE(AudioManager::IsReady());
     audio.soundFolder = "Assets/Audio/";
     Dispatcher::Instance().Stop();
+}
+
+// SDL sets up its sample converters the first time a conversion is built,
+// without a lock: the first decodes of a process, on several threads at once,
+// sometimes found none (about one start in six). Each child is a fresh
+// process that starts the audio and decodes every shipped sound on fifteen
+// threads at once, as the game's start-up does.
+namespace
+{
+void DecodeEveryShippedSoundAtOnceAndExit()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Platform::AudioSystem* system = nullptr;
+    if (Platform::AudioSystem::Create(&system) != Platform::AUDIO_OK || system->Init() != Platform::AUDIO_OK)
+        std::_Exit(2);
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(HW_SOURCE_DIR) / "Assets/Audio"))
+        if (entry.path().extension() == ".wav" || entry.path().extension() == ".ogg")
+            paths.push_back(entry.path().string());
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 15; ++t)
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < paths.size();)
+                if (system->DecodeSound(paths[i].c_str()).Result() != Platform::AUDIO_OK)
+                    failed.fetch_add(1);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    // No clean-up: the process ends here, with its verdict as the exit code.
+    std::_Exit(paths.empty() ? 3 : failed.load() == 0 ? 0 : 1);
+}
+} // namespace
+
+TEST(AudioLoad, TheFirstDecodesOfAProcessOnManyThreadsAtOnceAllSucceed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int run = 0; run < 20; ++run)
+        EXPECT_EXIT(DecodeEveryShippedSoundAtOnceAndExit(), ::testing::ExitedWithCode(0), "") << "start " << run;
 }
