@@ -236,6 +236,14 @@ TEST(GeneratedSpriteSheets, LoadWithNoErrorRecordAndHoldTheAnimationsTheGameShow
         EXPECT_GE(r->frameCount, w.minFrames) << w.name;
         EXPECT_NE(r->texture, 0u) << w.name;
     }
+    // The phone draws its icon square, in its corner and popped up: a frame
+    // of another shape would show squeezed.
+    for (const char* name : {"MessageAnim", "ObjNotify"})
+    {
+        const SpriteSheetRecord* r = lib.Find(name);
+        ASSERT_TRUE(r && !r->frames.empty()) << name;
+        EXPECT_FLOAT_EQ(r->frames[0].z * r->width, r->frames[0].w * r->height) << name;
+    }
 }
 
 TEST(GeneratedTextures, AButtonWithWordsShowsTheWordsOverItsFill)
