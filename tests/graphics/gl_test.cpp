@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -229,6 +230,50 @@ TEST(Textures, EveryGeneratedTextureLoadsByName)
     GLuint first = *a;
     EXPECT_NE(first, 0u);
     EXPECT_EQ(*tm.GetOrLoad("Loading.dds", "Assets/LoadingScreen/"), first); // read once
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A small texture stored decoded keeps every level's texels; a larger one
+// stays compressed.
+TEST(Textures, StoredDecodedKeepsEveryLevelsTexels)
+{
+    REQUIRE_GL();
+    auto levels = [](GLuint id) {
+        std::vector<std::vector<std::uint8_t>> texels;
+        glBindTexture(GL_TEXTURE_2D, id);
+        for (GLint level = 0;; ++level)
+        {
+            GLint w = 0, h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w <= 0 || h <= 0)
+                return texels;
+            texels.emplace_back(std::size_t(w) * std::size_t(h) * 4);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.back().data());
+        }
+    };
+    for (const char* name : {"TestChecker.dds", "TestAlpha.dds", "water_dudv.dds"})
+    {
+        const GLuint id = LoadDDS(std::string("Assets/Textures/") + name);
+        ASSERT_NE(id, 0u) << name;
+        const auto before = levels(id);
+        ASSERT_GT(before.size(), 1u) << name;
+        GLint side = 0, format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+        EXPECT_FALSE(StoreDecoded(side - 1)) << name;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_NE(format, GL_RGBA8) << name << ": larger than allowed, left compressed";
+        EXPECT_TRUE(StoreDecoded(side)) << name;
+        for (GLint level = 0; level < GLint(before.size()); ++level)
+        {
+            // One level left compressed makes the texture incomplete: it samples black.
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT, &format);
+            EXPECT_EQ(format, GL_RGBA8) << name << ", level " << level;
+        }
+        EXPECT_TRUE(levels(id) == before) << name << ": every level, texel for texel";
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &id);
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
