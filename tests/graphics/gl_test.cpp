@@ -679,6 +679,38 @@ TEST_F(FixtureScene, AnOpaqueModelHiddenBehindASeeThroughOneChangesNothing)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A picture faded out all the way is left out of the 2-D pass (its program
+// would discard every fragment: the picture is the same); one at the least
+// alpha the program shows is drawn.
+TEST_F(FixtureScene, AFadedOutPictureIsLeftOut)
+{
+    const GLuint checker = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    auto picture = [&](float opacity) {
+        UIDrawItem u;
+        u.model = Mat4::Scale(800, 600, 1);
+        u.colour = Vec4(0, 1, 0, opacity);
+        u.tintFactor = 1;
+        u.texture = checker;
+        u.depth = 0.5f;
+        SpriteRenderer::Instance().Push(u);
+    };
+    Draw();
+    const std::int64_t alone = RenderStats::last[RenderStats::Screen].draws;
+    const auto sky = PixelAt(400, 500), ground = PixelAt(400, 100);
+    picture(0.0f);
+    picture(SpriteRenderer::kLeastShownAlpha * 0.5f);
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, alone);
+    EXPECT_EQ(Rgb(PixelAt(400, 500)), Rgb(sky));
+    EXPECT_EQ(Rgb(PixelAt(400, 100)), Rgb(ground));
+    picture(SpriteRenderer::kLeastShownAlpha);
+    picture(0.5f);
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, alone + 2);
+    EXPECT_NE(Rgb(PixelAt(400, 100)), Rgb(ground)) << "half green over the ground";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(FixtureScene, OnlyAnOpaquePictureOverTheWholeAreaHidesThe3DPasses)
 {
     TextureManager& tm = TextureManager::Instance();
