@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/ErrorLog.h"
@@ -254,6 +255,9 @@ void AudioManager::FinishLoadingSounds()
         GraphicsSystem::Instance().DrawLoadingScreen();
     }
     pending.reset();
+    // The decodes ran on the workers, each thread's allocator keeping the
+    // freed conversion buffers: give those pages back (tens of MB).
+    malloc_trim(0);
 
     soundNameList.clear();
     for (const std::string& n : soundNames)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Engine/Platform/FileSystem.h"
 #include "Engine/Platform/SoundFile.h"
@@ -295,6 +296,18 @@ DecodedSound AudioSystem::DecodeSound(const char* path) const
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     out.chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (out.chunk_ && out.chunk_->allocated && out.chunk_->alen > 0)
+    {
+        // The mixer converts in a buffer sized for its widest step (eight to
+        // sixteen times the file's samples here) and keeps it: a copy of the
+        // samples alone holds a quarter to a half of that.
+        if (auto* exact = static_cast<Uint8*>(SDL_malloc(out.chunk_->alen)))
+        {
+            std::memcpy(exact, out.chunk_->abuf, out.chunk_->alen);
+            SDL_free(out.chunk_->abuf);
+            out.chunk_->abuf = exact;
+        }
+    }
     out.result_ = out.chunk_ ? AUDIO_OK : AUDIO_ERR_FORMAT;
     if (!out.chunk_)
         out.error_ = Mix_GetError();
