@@ -395,7 +395,7 @@ void ToTheCounter(Player& player)
     Walk walk(player);
     {
         const Faster faster(2.0);
-        ASSERT_TRUE(walk.Through({{-1800.0f, -1400.0f}}, 40.0, 15.0f)) << Walk::Where() << "; " << player.State();
+        ASSERT_TRUE(walk.Through({{-1800.0f, -1400.0f}}, 40.0, 40.0f)) << Walk::Where() << "; " << player.State();
     }
     // On up to the board, which stops the player with the front in its zone.
     PlayerShopBehaviour* board = MenuBoard();

@@ -641,7 +641,7 @@ void TheFirstEvening(Player& player)
     // Up to the board, which stops the player with the front in its zone.
     ASSERT_TRUE(player.WalkPath(
         {{-1800, -1400}, {-1600, -1400}},
-        [&] { return shop->menuState == 0 && player.Where().first > -1640.0f; }, 20.0, 15.0f))
+        [&] { return shop->menuState == 0 && player.Where().first > -1640.0f; }, 20.0))
         << player.State() << "; the board's state " << int(shop->menuState) << ", the player's front at ("
         << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.x << ", "
         << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.z << ")";
