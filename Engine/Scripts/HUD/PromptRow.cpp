@@ -18,13 +18,21 @@ const std::vector<GameDetail::Tag>& Prompts()
 
 void PromptRow::Hide()
 {
+    const auto hide = [this](Entity* e) {
+        if (UIRenderer* ui = e->GetComponent<UIRenderer>(); ui && ui->m_active)
+        {
+            ui->m_active = false;
+            hidden.push_back(e->GetHandle());
+        }
+    };
     for (const GameDetail::Tag& tag : Prompts())
         for (Entity* e : tag.All())
-            if (UIRenderer* ui = e->GetComponent<UIRenderer>(); ui && ui->m_active)
-            {
-                ui->m_active = false;
-                hidden.push_back(e->GetHandle());
-            }
+            hide(e);
+    // The talk prompt is a piece of the dialogue's screen.
+    static const GameDetail::Tag dialogue("DialogueUI");
+    for (Entity* e : dialogue.All())
+        if (e->name == "TalkPrompt")
+            hide(e);
 }
 
 void PromptRow::Restore()
