@@ -78,21 +78,37 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
 {
     if (!element)
         return;
-    XMLHandle list = element.Child("ComponentList");
-    if (list)
-        for (pugi::xml_node child = list.node.first_child(); child; child = child.next_sibling())
+    // Each component reads the first element of its type's name; the one
+    // walk of the list that adds the components finds them all.
+    constexpr std::size_t kOnStack = 32;
+    pugi::xml_node_struct* onStack[kOnStack] = {};
+    std::vector<pugi::xml_node_struct*> onHeap;
+    const std::size_t types = entity.components.size();
+    pugi::xml_node_struct** elements = onStack;
+    if (types > kOnStack)
+    {
+        onHeap.resize(types);
+        elements = onHeap.data();
+    }
+    pugi::xml_node list = element.node.child("ComponentList");
+    for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        // The element's name is looked up as it stands; a string is made
+        // only for the message about an unknown type.
+        auto it = wrappers.find(std::string_view(child.name()));
+        if (it == wrappers.end())
         {
-            if (child.type() != pugi::node_element)
-                continue;
-            // The element's name is looked up as it stands; a string is made
-            // only for the message about an unknown type.
-            auto it = wrappers.find(std::string_view(child.name()));
-            if (it != wrappers.end())
-                it->second->Add(entity);
-            else
-                AddComponent(entity, child.name());
+            AddComponent(entity, child.name());
+            continue;
         }
-    entity.Deserialize(element);
+        it->second->Add(entity);
+        const std::size_t type = static_cast<std::size_t>(it->second->TypeId());
+        if (type < types && !elements[type])
+            elements[type] = child.internal_object();
+    }
+    entity.Deserialize(element, std::span<pugi::xml_node_struct* const>(elements, types));
 }
 
 Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element, bool resolveReferences)
