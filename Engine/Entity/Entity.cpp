@@ -5,8 +5,10 @@
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/TagRegistry.h"
 
-Entity::Entity() : components(static_cast<std::size_t>(ComponentTypeRegistry::Instance().Count()), nullptr)
-{}
+Entity::Entity()
+{
+    assert(ComponentTypeRegistry::Instance().Count() == ComponentTypeCount && "every component type is registered");
+}
 
 Entity::~Entity()
 {
@@ -103,7 +105,7 @@ void Entity::Serialize(XMLHandle& element)
 
 void Entity::Deserialize(XMLHandle& element)
 {
-    std::vector<pugi::xml_node_struct*> elements(components.size());
+    std::array<pugi::xml_node_struct*, ComponentTypeCount> elements{};
     const pugi::xml_node list = element.node.child("ComponentList");
     const std::vector<std::string>& names = ComponentTypeRegistry::Instance().Names();
     for (BaseComponentRef* r = firstRef; r; r = r->next)

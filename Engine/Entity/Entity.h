@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <set>
@@ -130,7 +131,9 @@ public:
     Handle GetHandle() const { return handle ? *handle : Handle{}; }
     std::size_t ComponentCount() const;
 
-    std::vector<BaseComponentRef*> components;
+    // Indexed by component type id; held in the entity, so a component
+    // look-up follows no pointer more than the one to its reference.
+    std::array<BaseComponentRef*, ComponentTypeCount> components{};
     BaseComponentRef* firstRef = nullptr;
     BaseComponentRef* lastRef = nullptr;
     std::string name;

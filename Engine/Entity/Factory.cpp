@@ -1,6 +1,7 @@
 #include "Engine/Entity/Factory.h"
 
 #include <algorithm>
+#include <array>
 #include <list>
 #include <string_view>
 
@@ -80,16 +81,7 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
         return;
     // Each component reads the first element of its type's name; the one
     // walk of the list that adds the components finds them all.
-    constexpr std::size_t kOnStack = 32;
-    pugi::xml_node_struct* onStack[kOnStack] = {};
-    std::vector<pugi::xml_node_struct*> onHeap;
-    const std::size_t types = entity.components.size();
-    pugi::xml_node_struct** elements = onStack;
-    if (types > kOnStack)
-    {
-        onHeap.resize(types);
-        elements = onHeap.data();
-    }
+    std::array<pugi::xml_node_struct*, ComponentTypeCount> elements{};
     pugi::xml_node list = element.node.child("ComponentList");
     for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling())
     {
@@ -105,10 +97,10 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
         }
         it->second->Add(entity);
         const std::size_t type = static_cast<std::size_t>(it->second->TypeId());
-        if (type < types && !elements[type])
+        if (type < elements.size() && !elements[type])
             elements[type] = child.internal_object();
     }
-    entity.Deserialize(element, std::span<pugi::xml_node_struct* const>(elements, types));
+    entity.Deserialize(element, elements);
 }
 
 Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element, bool resolveReferences)
