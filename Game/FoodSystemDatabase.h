@@ -115,7 +115,8 @@ struct Recipe
     int Price = 0;
     float EnergyCost = 0.0f;
     std::string ShelfIconTexture;
-    std::string Name;
+    std::string Name;        // the key of saves and lookups
+    std::string DisplayName; // the dish as a player reads it ('`' breaks its lines); Name when absent
     std::string IconTexture;
     std::string CookingResult;
     std::vector<int> Inputs;  // positions in FoodIDs

@@ -229,6 +229,9 @@ void LoadRecipes(XMLHandle& section)
     ForEachElement(section.node, [](pugi::xml_node e) {
         Recipe recipe;
         recipe.Name = LeafText(e, "Name");
+        recipe.DisplayName = LeafText(e, "DisplayName");
+        if (recipe.DisplayName.empty())
+            recipe.DisplayName = recipe.Name;
         recipe.IconTexture = LeafText(e, "IconTexture");
         recipe.ShelfIconTexture = LeafText(e, "ShelfIconTexture");
         recipe.CookingResult = LeafText(e, "CookingResult");

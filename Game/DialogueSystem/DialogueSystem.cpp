@@ -7,6 +7,7 @@
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/TagRegistry.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
@@ -59,6 +60,14 @@ void PlaceUI(Transform& t, float x, float y, float w, float h)
     position.y = y;
     scale.x = w;
     scale.y = h;
+}
+
+// The speaker's talking portrait ("<Person>_Talking"), the guide's for a
+// speaker the sprite sheets draw none of: the face shown matches the name.
+std::string SpeakerPortrait(const std::string& person)
+{
+    const std::string own = person + "_Talking";
+    return SpriteSheetLibrary::Instance().Find(own) ? own : std::string("Velmira_Talking");
 }
 
 void ArmPortrait(UIRenderer& portrait)
@@ -246,6 +255,11 @@ void DialogueSystem::ShowLine(bool show, int category, int sequence, int line)
     }
     if (personText)
         personText->m_text = l.Person;
+    if (portrait && l.Type != 1)
+    {
+        portrait->Animated = true;
+        portrait->SetAnimation(SpeakerPortrait(l.Person));
+    }
 
     static const std::int32_t textTag = TagRegistry::Instance().GetTagIndex("DialogueText");
     for (Handle h : uiEntities)
@@ -432,7 +446,7 @@ void DialogueSystem::Update()
             if (portrait)
             {
                 portrait->Animated = true;
-                portrait->SetAnimation("Velmira_Talking");
+                portrait->SetAnimation(SpeakerPortrait(personText ? personText->m_text : std::string()));
                 ArmPortrait(*portrait);
                 portrait->animation.reversed = false;
                 portrait->animation.playOnce = false;

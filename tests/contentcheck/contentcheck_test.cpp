@@ -249,9 +249,14 @@ TEST_F(ContentTree, AssetsTheDataNamesMustExistAndALevelsSceneFileMustBeThere)
     WriteFile(folder / "Data/Scenes/Town_Main.xml",
               std::string(kScene).replace(std::string(kScene).find("Face.dds"), 8, "Gone.dds"));
     WriteFile(folder / "Data/Levels/Empty.xml", "<Level><Lost /></Level>");
+    // A dish a player would read by its inner name.
+    WriteFile(folder / "Data/Food/FoodSystemDatabase.xml",
+              "<FoodSystemDatabase><Recipes><Recipe><Name Value=\"Stew\" /><DisplayName Value=\"Beef Stew\" /></Recipe>"
+              "<Recipe><Name Value=\"Soup\" /></Recipe></Recipes></FoodSystemDatabase>");
     Report r = contentcheck::Run(options);
     EXPECT_EQ(Keys(r.missing), (std::vector<std::string>{"texture:Gone.dds"}));
     EXPECT_EQ(r.missing.at(0).sites.at(0).file, "Data/Scenes/Town_Main.xml");
-    ASSERT_EQ(r.errors.size(), 1u);
+    ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_NE(r.errors[0].find("Data/Scenes/Empty_Lost.xml"), std::string::npos);
+    EXPECT_NE(r.errors[1].find("recipe \"Soup\" has no DisplayName"), std::string::npos) << r.errors[1];
 }

@@ -1,4 +1,5 @@
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Assets/SpriteSheet.h"
 #include "Engine/Graphics/Components/FontComponent.h"
 #include "Engine/Graphics/Components/UIRenderer.h"
 #include "Engine/Input/InputManager.h"
@@ -60,7 +61,7 @@ protected:
         text = add("DialogueText", true, false, {"DialogueText"});
         add("PersonText", true, false, {});
         textBox = add("TextBox", false, true, {"DialogueText"});
-        add("Portrait", false, true, {});
+        portrait = add("Portrait", false, true, {});
         add("TalkPrompt", false, true, {});
         background = add("BlackBG", false, true, {});
         for (int i = 0; i < 3; ++i)
@@ -77,6 +78,7 @@ protected:
     Entity* text = nullptr;
     Entity* textBox = nullptr;
     Entity* background = nullptr;
+    Entity* portrait = nullptr;
     std::vector<Entity*> pictures;
 };
 
@@ -176,6 +178,7 @@ TEST_F(DialogueTest, DisabledDialogueChangesNothing)
 
 TEST_F(DialogueTest, LinesShowTextAndPicturesByType)
 {
+    SpriteSheetLibrary::Instance().RegisterAnimation(128, 128, "Cook_Talking", 0); // null when it exists already
     BuildScreen();
     DialogueSystem& d = DialogueSystem::Instance();
     ASSERT_EQ(d.imageRenderers.size(), 3u);
@@ -220,6 +223,17 @@ TEST_F(DialogueTest, LinesShowTextAndPicturesByType)
         EXPECT_FALSE(p->GetComponent<UIRenderer>()->m_active);
     EXPECT_FALSE(text->GetComponent<FontComponent>()->m_active);
     EXPECT_EQ(GameController::Instance().Progression, 2u);
+
+    // The portrait is the speaker's talking face ("Cook" has one), the
+    // guide's for a speaker without one.
+    const UIRenderer* face = portrait->GetComponent<UIRenderer>();
+    d.SetOpen(nullptr, true, 0, 1);
+    d.Advance();
+    EXPECT_EQ(face->m_animationName, "Cook_Talking");
+    d.SetOpen(nullptr, false, 0, 1);
+    d.SetOpen(nullptr, true, 0, 0);
+    EXPECT_EQ(face->m_animationName, "Velmira_Talking");
+    d.SetOpen(nullptr, false, 0, 0);
 }
 
 TEST_F(DialogueTest, ConfirmCompletesTheLineThenAdvances)

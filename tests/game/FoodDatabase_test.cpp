@@ -42,7 +42,7 @@ const char* const SmallFood = R"(<?xml version="1.0"?>
     <R><Name Value="Empty"/><IconTexture Value="i.dds"/><ShelfIconTexture Value="s.dds"/><CookingResult Value="r.dds"/>
        <Price Value="0"/><EnergyCost Value="0"/><Inputs/><Outputs/></R>
     <R><Name Value="Broken"/><Price Value="lots"/><EnergyCost Value="1"/></R>
-    <R><Name Value="SFryOnionChicken"/><IconTexture Value="i2.dds"/><ShelfIconTexture Value="s2.dds"/><CookingResult Value="r2.dds"/>
+    <R><Name Value="SFryOnionChicken"/><DisplayName Value="Stir-fried`Onion Chicken"/><IconTexture Value="i2.dds"/><ShelfIconTexture Value="s2.dds"/><CookingResult Value="r2.dds"/>
        <Price Value="30"/><EnergyCost Value="1.5"/>
        <Inputs><I><Index Value="0"/></I><I><Index Value="2"/></I></Inputs><Outputs><O><Index Value="1"/></O></Outputs></R>
   </Recipes>
@@ -149,6 +149,9 @@ TEST_F(FoodDatabase, SmallFileFillsEveryTableInFileOrder)
     EXPECT_EQ(r.Price, 30);
     EXPECT_FLOAT_EQ(r.EnergyCost, 1.5f);
     EXPECT_EQ(r.IconTexture, "i2.dds");
+    // A player reads the display name; a recipe without one shows its name.
+    EXPECT_EQ(r.DisplayName, "Stir-fried`Onion Chicken");
+    EXPECT_EQ(Recipes()[0].DisplayName, "Empty");
     EXPECT_EQ(r.Inputs, (std::vector<int>{0, 2}));
     EXPECT_EQ(r.Outputs, (std::vector<int>{1}));
     EXPECT_EQ(FindRecipe(Recipes().begin(), Recipes().end(), r) - Recipes().begin(), 1);
@@ -273,6 +276,7 @@ TEST_F(FoodDatabase, ShippedRecipesAreCookable)
             EXPECT_TRUE(r.Inputs.empty());
             continue;
         }
+        EXPECT_NE(r.DisplayName, r.Name) << "a dish a player reads by its inner name";
         EXPECT_GT(r.Price, 0);
         EXPECT_GT(r.EnergyCost, 0.0f);
         EXPECT_LE(r.EnergyCost, 3.0f); // affordable with the starting hearts

@@ -102,6 +102,7 @@ inline void FillFoodDatabase()
     auto recipe = [](const char* name, int price, float cost, std::vector<int> in, std::vector<int> out) {
         Recipe r;
         r.Name = name;
+        r.DisplayName = name; // as the loader gives a recipe without one
         r.Price = price;
         r.EnergyCost = cost;
         r.ShelfIconTexture = std::string(name) + ".dds";

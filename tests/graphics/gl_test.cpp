@@ -176,6 +176,7 @@ TEST(RenderTargets, CompleteAndShadowBindClearsOnlyDepth)
     EXPECT_EQ(gs.sceneTarget->texWidth, GLContext::kWidth);  // start-up size, before the letterbox
     EXPECT_EQ(Water::Instance().reflection->texHeight, 450); // the letterboxed size
     ShadowMap::Instance().target->Bind();
+    ShadowMap::Instance().cache.Forget(); // cleared past the shadow pass
     GLboolean mask[4];
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     EXPECT_FALSE(mask[0] || mask[1] || mask[2] || mask[3]);
@@ -285,6 +286,7 @@ protected:
         lights.ValidateLightType(sun.id);
         lights.Upload();
         ShadowMap& sm = ShadowMap::Instance();
+        sm.cache.Forget(); // each test starts from a map drawn whole
         sm.centre = Vec3(-20, 20, -10); // the light looks from up-left over the scene
         sm.halfWidth = sm.halfHeight = 20.0f;
         CameraManager::Instance().SetActiveCamera("FPS");
@@ -703,6 +705,37 @@ TEST_F(FixtureScene, TheCopyToTheWindowFillsTheDrawingAreaOnly)
             EXPECT_EQ(Rgb(PixelAt(400, y)), "0,0,0") << w << " x " << h << ", bar row " << y;
     }
     gs.sceneTarget = std::move(startUp);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The shadow map keeps the depths of the casters that stay put: after a model
+// moved, the picture is the one a map drawn whole gives, its old shadow gone.
+TEST_F(FixtureScene, AMendedShadowMapShowsWhatAWholeOneShows)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    const int width = gs.window->width + 2 * int(gs.letterboxX), height = gs.window->height + 2 * int(gs.letterboxY);
+    auto frame = [&](float cubeX) {
+        gs.PushModel(Item(ground.get(), {0, -0.5f, -10}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1}));
+        gs.PushModel(Item(cube.get(), {cubeX, 2, -10}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1}));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gs.Render();
+        std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const auto first = frame(0);
+    EXPECT_TRUE(gs.Plan().shadowUpdate.everything);
+    EXPECT_EQ(frame(0), first);
+    EXPECT_EQ(RenderStats::last[RenderStats::Shadow].draws, 0) << "nothing moved, nothing drawn again";
+
+    const auto mended = frame(-3);
+    EXPECT_FALSE(gs.Plan().shadowUpdate.everything);
+    EXPECT_NE(mended, first) << "the cube and its shadow moved";
+    ShadowMap::Instance().cache.Forget();
+    const auto whole = frame(-3);
+    EXPECT_TRUE(gs.Plan().shadowUpdate.everything);
+    EXPECT_EQ(mended, whole);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -2,6 +2,7 @@
 // pass must never leave out one that reaches a pixel.
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "Engine/Graphics/Assets/Model.h"
@@ -132,4 +133,115 @@ TEST(ItemBoxes, CoverTheModelWhereverItsBonesTakeIt)
     item.model = &unknown;
     item.animated = false;
     EXPECT_FALSE(Outside(FrustumPlanes(Clip()), ItemBox(item)));
+}
+
+namespace
+{
+std::string Text(const Pixels& p)
+{
+    return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.width) + "x" + std::to_string(p.height);
+}
+
+std::string Drawn(const ShadowCache::Update& u)
+{
+    std::string s;
+    for (char d : u.draw)
+        s += d ? '1' : '0';
+    return s;
+}
+
+// A 100 x 100 map: the ground over all of it, a crate, and a second crate in
+// a row above it; this frame reads the middle 80 x 80 texels.
+struct CacheScene
+{
+    static constexpr int kSize = 100;
+    Model ground, crate;
+    Mat4 light = ShadowMap::ComputeLightSpace(Vec3(0, 50, 0), Vec3(0, -1, 0), 100, 100);
+    Pixels read{10, 10, 80, 80};
+    const Rect small{-0.5f, -0.5f, -0.3f, -0.3f}, moved{-0.5f, -0.1f, -0.3f, 0.1f}, corner{-0.5f, 0.3f, -0.3f, 0.5f};
+
+    ShadowCache::Caster At(Model* m, float x, const Rect& r, bool animated = false) const
+    {
+        return {m, Mat4::Translation(x, 0, 0), animated, r};
+    }
+    std::vector<ShadowCache::Caster> Still() { return {At(&ground, 0, Rect::Whole()), At(&crate, 0, small), At(&crate, 50, corner)}; }
+    Pixels Of(const Rect& r) const { return ToPixels(r, kSize, kSize, 2); }
+};
+} // namespace
+
+TEST(ShadowCache, DrawsAgainOnlyWhereACasterMovedCameOrWent)
+{
+    CacheScene s;
+    ShadowCache cache;
+    auto frame = s.Still();
+    ShadowCache::Update u = cache.Next(s.light, frame, s.read, s.kSize);
+    EXPECT_TRUE(u.everything);
+    EXPECT_EQ(Text(u.pixels), "5,5 90x90") << "what is read, and a twentieth of the map around it";
+    EXPECT_EQ(Drawn(u), "111");
+    const Pixels held = u.pixels;
+
+    u = cache.Next(s.light, frame, s.read, s.kSize);
+    EXPECT_FALSE(u.everything);
+    EXPECT_TRUE(u.pixels.Empty()) << Text(u.pixels);
+    EXPECT_EQ(Drawn(u), "000");
+
+    // The crate moves: where it was and where it is, with every caster there.
+    frame[1] = s.At(&s.crate, 1, s.moved);
+    u = cache.Next(s.light, frame, s.read, s.kSize);
+    EXPECT_FALSE(u.everything);
+    EXPECT_EQ(Text(u.pixels), Text(s.Of(s.small).Union(s.Of(s.moved))));
+    EXPECT_EQ(Drawn(u), "110");
+    EXPECT_TRUE(cache.Next(s.light, frame, s.read, s.kSize).pixels.Empty()) << "settled again";
+
+    // The corner crate goes; another crate comes where the first one was.
+    frame[2] = s.At(&s.crate, 0, s.small);
+    u = cache.Next(s.light, frame, s.read, s.kSize);
+    EXPECT_EQ(Text(u.pixels), Text(s.Of(s.small).Union(s.Of(s.corner)).Intersect(held)));
+    EXPECT_EQ(Drawn(u), "111");
+
+    // Two crates at one pose, one of them goes: its texels still change.
+    frame.push_back(frame[2]);
+    cache.Next(s.light, frame, s.read, s.kSize);
+    frame.pop_back();
+    EXPECT_EQ(Text(cache.Next(s.light, frame, s.read, s.kSize).pixels), Text(s.Of(s.small)));
+
+    // A skinned caster is drawn again every frame, where it was and where it is.
+    frame[2] = s.At(&s.crate, 0, s.small, true);
+    cache.Next(s.light, frame, s.read, s.kSize);
+    frame[2].rect = s.moved;
+    u = cache.Next(s.light, frame, s.read, s.kSize);
+    EXPECT_EQ(Text(u.pixels), Text(s.Of(s.small).Union(s.Of(s.moved))));
+    EXPECT_EQ(Drawn(u), "111");
+}
+
+TEST(ShadowCache, DrawsEverythingAgainWhenTheTargetCannotBeMended)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(CacheScene&, ShadowCache&, std::vector<ShadowCache::Caster>&);
+    };
+    const Case cases[] = {
+        {"the light turned",
+         [](CacheScene& s, ShadowCache&, std::vector<ShadowCache::Caster>&) {
+             s.light = ShadowMap::ComputeLightSpace(Vec3(0, 50, 0), Vec3(0.1f, -1, 0), 100, 100);
+         }},
+        {"the view reads past what the target holds",
+         [](CacheScene& s, ShadowCache&, std::vector<ShadowCache::Caster>&) { s.read = Pixels{0, 0, 100, 100}; }},
+        {"the target was made again", [](CacheScene&, ShadowCache& c, std::vector<ShadowCache::Caster>&) { c.Forget(); }},
+        {"the ground moved: mending would redraw most of the map",
+         [](CacheScene& s, ShadowCache&, std::vector<ShadowCache::Caster>& f) { f[0] = s.At(&s.ground, 1, Rect::Whole()); }},
+    };
+    for (const Case& c : cases)
+    {
+        CacheScene s;
+        ShadowCache cache;
+        auto frame = s.Still();
+        cache.Next(s.light, frame, s.read, s.kSize);
+        c.change(s, cache, frame);
+        const ShadowCache::Update u = cache.Next(s.light, frame, s.read, s.kSize);
+        EXPECT_TRUE(u.everything) << c.what;
+        EXPECT_TRUE(u.pixels.Contains(s.read)) << c.what;
+        EXPECT_EQ(Drawn(u), "111") << c.what;
+    }
 }

@@ -1,6 +1,6 @@
 // The kitchen's screens, each at every window size: the HUD while walking,
-// the pause menu and its panels, each station's prompts and bars (and the
-// guide's words over them), the recipe shelf and card, the fridge, the
+// the pause menu and its panels, each station's prompts and bars (hidden
+// under the pause menu; the guide's words over them), the recipe shelf and card, the fridge, the
 // cooking HUD, the dish's rating and the end of a day. Only the screen on top draws (the HUD where it stays),
 // and everything fits its panel and the window.
 #include <gtest/gtest.h>
@@ -85,6 +85,20 @@ TEST_P(KitchenScreens, EachScreenShowsAloneAndWhole)
         game.SwitchCamera("PlayerCamera");
         run.Frames(2);
     }
+
+    // Paused at a station: the station's prompts hide under the pause menu
+    // (its keys are not the menu's) and come back on resuming.
+    game.SwitchCamera("ChoppingTableCamera");
+    run.Seconds(0.6);
+    run.Tap(27);
+    Check(run, "station_pause",
+          {{"PauseMenu"}, {"ChoppingChargeBarSprite", "ChoppingChargeBarBackgroundSprite", "ChoppingToolMenu"}});
+    run.Tap(27);
+    run.Frames(2);
+    for (const char* prompt : {"BToExitPrompt", "PrepInstructionsPrompt", "RotateCameraPrompt"})
+        EXPECT_TRUE(run.Named(prompt)->GetComponent<UIRenderer>()->m_active) << prompt << " after the pause";
+    game.SwitchCamera("PlayerCamera");
+    run.Frames(2);
 
     // The guide speaking at a station: her box ends above the prompts' row,
     // so the keys stay readable under her words.

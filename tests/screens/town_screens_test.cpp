@@ -45,6 +45,13 @@ void Check(ScreenRun& run, const std::string& picture, const ScreenState& state)
     EXPECT_EQ(LayoutFaults(run, run.DrawnNow(), state), "") << picture;
 }
 
+bool Showing(const ScreenRun& run, const std::string& name)
+{
+    const Entity* e = run.Named(name);
+    const UIRenderer* r = e ? e->GetComponent<UIRenderer>() : nullptr;
+    return r && r->m_active;
+}
+
 class TownScreens : public ::testing::TestWithParam<ScreenSize>
 {};
 } // namespace
@@ -138,7 +145,10 @@ TEST_P(TownScreens, TheMeatShopShowsAloneAndWhole)
 
     // The restaurant's menu board (in its counter's zone, 3 opens it) under
     // the HUD, a slot's picker with a dish cooked before, and the slot that
-    // takes it: name, price, stars and its tastes' markers on their tracks.
+    // takes it: the dish's name as a player reads it, price, stars and its
+    // tastes' markers on their tracks. The prompts' row hides while the
+    // board is open (the meat shop's prompt still shows: the test left its
+    // zone by hand) and shows again when it closes.
     shop->playerInZone = false;
     UserRecipe cooked;
     cooked.FinalStats.values = {1.0f, 0.5f, 0.0f};
@@ -148,32 +158,45 @@ TEST_P(TownScreens, TheMeatShopShowsAloneAndWhole)
     PlayerShopBehaviour* board = ScriptOnEntity<PlayerShopBehaviour>(run.Named("MenuBoard"));
     ASSERT_NE(board, nullptr);
     board->OnInteract(InteractEvent{0, true});
-    // The meat shop's prompt stays in the row (the test left its zone by hand).
-    std::vector<std::string> behindBoard = kHud;
-    behindBoard.push_back("ShopFeedback");
+    ASSERT_TRUE(Showing(run, "ShopFeedback"));
     run.Tap('3');
     run.Seconds(1.5);
-    Check(run, "menu_board", {{"MenuBoard"}, behindBoard});
+    Check(run, "menu_board", {{"MenuBoard"}, kHud});
+    const auto drawnAs = [&](const std::string& name) {
+        const std::vector<Drawn> drawn = run.DrawnNow();
+        const auto d = std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.name == name; });
+        return d != drawn.end() ? d->what : std::string("(not drawn)");
+    };
+    // The empty slot shows a bare plate, the locked ones the lock on a card of their own.
+    EXPECT_EQ(drawnAs("MenuSlot1Icon"), "MS_Empty.dds");
+    EXPECT_EQ(drawnAs("MenuSlot1"), "MenuBoard_Slot.dds");
+    EXPECT_EQ(drawnAs("MenuSlot2Icon"), "MS_LockBox.dds");
+    EXPECT_EQ(drawnAs("MenuSlot2"), "MenuBoard_SlotLocked.dds");
     run.Tap('3');
     run.Seconds(0.5);
-    Check(run, "menu_board_picker", {{"MenuBoard"}, behindBoard});
+    Check(run, "menu_board_picker", {{"MenuBoard"}, kHud});
+    EXPECT_EQ(drawnAs("Pick1Name"), "Stir-fried`Onion Chicken");
+    EXPECT_EQ(drawnAs("Pick2Icon"), "MS_Empty.dds");
     run.Tap('3');
     run.Seconds(0.5);
-    Check(run, "menu_board_dish", {{"MenuBoard"}, behindBoard});
+    Check(run, "menu_board_dish", {{"MenuBoard"}, kHud});
     const std::vector<Drawn> drawn = run.DrawnNow();
     const auto find = [&](const std::string& name) {
         return std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.name == name; });
     };
-    ASSERT_NE(find("MenuSlot1Name"), drawn.end());
-    EXPECT_EQ(find("MenuSlot1Name")->what, "SFryOnionChicken");
+    EXPECT_EQ(drawnAs("MenuSlot1Name"), "Stir-fried`Onion Chicken");
     // The markers stand at the ends and the middle of one track's length, a
-    // quarter of the slot's width (as drawn: the selected slot pulses).
+    // third of the slot's width (as drawn: the selected slot pulses).
     const auto slot = find("MenuSlot1"), sweet = find("MenuSlot1Sweet"), salty = find("MenuSlot1Salty"),
                spicy = find("MenuSlot1Spicy");
     ASSERT_TRUE(slot != drawn.end() && sweet != drawn.end() && salty != drawn.end() && spicy != drawn.end());
-    const float track = 0.25f * slot->box.Width();
+    const float track = 0.33f * slot->box.Width();
     const auto middle = [](const Drawn& d) { return (d.box.left + d.box.right) / 2.0f; };
     EXPECT_NEAR(middle(*sweet) - middle(*spicy), track, 2.0f);
+    EXPECT_NEAR(middle(*salty) - middle(*spicy), track / 2.0f, 2.0f);
+    run.Tap('4');
+    run.Seconds(2.0);
+    EXPECT_TRUE(Showing(run, "ShopFeedback")) << "the prompt after the board";
     EXPECT_NEAR(middle(*salty) - middle(*spicy), track / 2.0f, 2.0f);
 }
 
@@ -190,13 +213,6 @@ void Stand(ScreenRun& run, float x, float z)
     t->rot_.y = 0.0f;
     if (RigidBodyComponent* body = player->GetComponent<RigidBodyComponent>())
         body->velocity = Vec3();
-}
-
-bool Showing(const ScreenRun& run, const std::string& name)
-{
-    const Entity* e = run.Named(name);
-    const UIRenderer* r = e ? e->GetComponent<UIRenderer>() : nullptr;
-    return r && r->m_active;
 }
 
 // The window's picture inside a drawn item's box (window pixels, origin in

@@ -279,6 +279,8 @@ TEST_F(MenuBoardTest, ChoosingADishLengthensTheMenuAndClosingReachesTheLastStage
         Cook(3, 5);
         Cook(4, 2);
         game.ShopRecipeList = {1};
+        // A slot names its dish as a player reads it.
+        FoodSystemDatabase::Recipes()[1].DisplayName = "Stir-fried`Onion Chicken";
         game.pendingTownLevel = 4;
         game.Money = c.money;
         int chefEvents = 0;
@@ -293,7 +295,7 @@ TEST_F(MenuBoardTest, ChoosingADishLengthensTheMenuAndClosingReachesTheLastStage
         EXPECT_FALSE(game.playEnabled);
         EventHandler<TransitionEvent>::Instance().Dispatch();
         ASSERT_TRUE(MenuManager::Instance().IsMenuOpen(script->boardMenuName));
-        EXPECT_EQ(SlotName(0), "SFryOnionChicken");
+        EXPECT_EQ(SlotName(0), "Stir-fried`Onion Chicken");
         Entity* firstSlot = GameDetail::ChildAt(board, 2);
         EXPECT_EQ(GameDetail::ChildAt(firstSlot, 1)->GetComponent<UIRenderer>()->m_textureName, "Stars_Four.dds");
         // A shelf icon without '_' keeps its whole name after "MS".

@@ -240,7 +240,12 @@ void ReadFoodDatabase(const fs::path& path, const fs::path& root, Content& conte
                 content.foodNames[kind].insert(v.attribute("Value").as_string());
     for (pugi::xml_node r : db.child("Recipes").children("Recipe"))
     {
-        content.foodNames["recipe"].insert(r.child("Name").attribute("Value").as_string());
+        const std::string name = r.child("Name").attribute("Value").as_string();
+        content.foodNames["recipe"].insert(name);
+        // The dish as a player reads it, on the menu board and on every
+        // picture the texture tool draws of it.
+        if (!*r.child("DisplayName").attribute("Value").as_string())
+            content.faults.push_back(file + ": recipe \"" + name + "\" has no DisplayName (the dish's name a player reads)");
         // The shelf builds its button pictures from the shelf icon's name.
         const std::string shelf = r.child("ShelfIconTexture").attribute("Value").as_string();
         if (EndsWith(shelf, ".dds"))

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "Paint.h"
 
@@ -57,6 +60,22 @@ bool ReadTable(const std::string& path, size_t fields, std::vector<Row>& rows)
             return false;
         }
         rows.push_back(std::move(r));
+    }
+    return true;
+}
+
+// The dishes as a player reads them, by recipe name: the food database's
+// DisplayName, the game's line break ('`') written as the tables' ('\\').
+bool ReadDishNames(const std::string& path, std::map<std::string, std::string>& names)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(path.c_str()))
+        return false;
+    for (pugi::xml_node r : doc.child("FoodSystemDatabase").child("Recipes").children("Recipe"))
+    {
+        std::string shown = r.child("DisplayName").attribute("Value").as_string();
+        std::replace(shown.begin(), shown.end(), '`', '\\');
+        names[r.child("Name").attribute("Value").as_string()] = shown;
     }
     return true;
 }
@@ -197,29 +216,35 @@ public:
 
     // Three labelled tracks (sweet, salty, spicy) the code's markers run
     // along: rows' middles at `rows` of the height from the top, the labels
-    // between `labelLeft` and `trackLeft`, the tracks from there to `trackRight`
-    // (fractions of the width).
-    void Tastes(Image& img, const float rows[3], float labelLeft, float trackLeft, float trackRight, Colour ink)
+    // (`labelHeight` of the height) between `labelLeft` and `trackLeft`, the
+    // tracks from there to `trackRight` (fractions of the width).
+    void Tastes(Image& img, const float rows[3], float labelLeft, float trackLeft, float trackRight, Colour ink,
+                float labelHeight)
     {
         const float W = float(img.width), H = float(img.height);
         const char* labels[] = {"Sweet", "Salty", "Spicy"};
         for (int i = 0; i < 3; ++i)
         {
-            t.Draw(img, W * labelLeft, H * (rows[i] - 0.055f), W * (trackLeft - labelLeft - 0.02f), H * 0.11f, labels[i],
-                   ink, 0);
+            t.Draw(img, W * labelLeft, H * (rows[i] - labelHeight / 2), W * (trackLeft - labelLeft - 0.01f),
+                   H * labelHeight, labels[i], ink, 0);
             Line(img, W * trackLeft, H * rows[i], W * trackRight, H * rows[i], std::max(2.0f, H * 0.02f), Shade(ink, 1.6f));
         }
     }
 
-    // A slot of the restaurant's menu board (and an entry of its picker): a
-    // light card whose right half holds the dish's three tastes at the rows
-    // the code's markers take (0.6, 0.74, 0.88 down; 0.72 to 0.97 across).
-    void MenuSlot(Image& img, Colour c)
+    // A slot of the restaurant's menu board (and an entry of its picker), a
+    // light card: the name's two lines along the top, the dish and its stars
+    // below on the left, the three tastes on the right at the rows the code's
+    // markers take (0.47, 0.65, 0.83 down; 0.63 to 0.96 across). A locked
+    // slot's card is grey, with no tracks.
+    void MenuSlot(Image& img, Colour c, bool locked)
     {
         const float W = float(img.width), H = float(img.height);
-        OutlinedRoundRect(img, 3, 3, W - 6, H - 6, std::min(W, H) * 0.12f, 4, c);
-        const float rows[] = {0.6f, 0.74f, 0.88f};
-        Tastes(img, rows, 0.52f, 0.72f, 0.97f, Colour{70, 48, 30, 255});
+        const Colour ink{70, 48, 30, 255};
+        OutlinedRoundRect(img, 3, 3, W - 6, H - 6, std::min(W, H) * 0.12f, 4, locked ? Grey(Shade(c, 0.8f)) : c);
+        if (locked)
+            return;
+        const float rows[] = {0.47f, 0.65f, 0.83f};
+        Tastes(img, rows, 0.35f, 0.63f, 0.96f, ink, 0.16f);
     }
 
     // The shop's panel of what the player holds of a meat: see the "shop" rows.
@@ -323,14 +348,15 @@ public:
         t.Draw(img, 24, 16, W - 48.0f, 90, words, ink, 0);
     }
 
-    // A dish on a plate; `caption` (may be empty) goes below it.
-    void Food(Image& img, Colour c, const std::string& caption, float cx, float cy, float r)
+    // A dish on a plate (a bare plate unless `served`); `caption` (may be
+    // empty) goes below it.
+    void Food(Image& img, Colour c, const std::string& caption, float cx, float cy, float r, bool served = true)
     {
         OutlinedDisc(img, cx, cy, r, r * 0.06f, kPlate);
         Disc(img, cx, cy, r * 0.72f, Colour{225, 220, 210, 255});
         const float blobs[5][3] = {
             {0, 0, 0.34f}, {-0.3f, -0.18f, 0.2f}, {0.28f, -0.2f, 0.22f}, {0.2f, 0.28f, 0.2f}, {-0.26f, 0.24f, 0.18f}};
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < (served ? 5 : 0); ++i)
             OutlinedDisc(img, cx + blobs[i][0] * r, cy + blobs[i][1] * r, blobs[i][2] * r, std::max(1.5f, r * 0.03f),
                          Shade(c, 0.85f + 0.08f * i));
         if (!caption.empty())
@@ -382,12 +408,13 @@ bool Picture(Painter& p, Output& out, const Row& r)
     if (style == "recipe")
     {
         const std::string title = words; // '\\' breaks the name's lines
+        const bool served = name != "Empty"; // the empty menu slot's recipe is a bare plate
         // The card (the recipe's icon): the name across the top, the dish on
         // the left, room for the ingredient rows on the right, the keys along
         // the foot.
         Image page(1000, 700);
         p.Book(page, kPage, title, "W S: choose   A D: quality   3: cook   4: back");
-        p.Food(page, c, "", 120, 290, 100);
+        p.Food(page, c, "", 120, 290, 100, served);
         out.Write("Recipe_" + name + ".dds", page);
         for (int v = 0; v < 4; ++v)
         { // list button, its greyed twin, the cooking strip, the selected button
@@ -396,7 +423,7 @@ bool Picture(Painter& p, Output& out, const Row& r)
             const bool lit = v != 1, chosen = v == 3;
             Colour panel = lit ? Shade(c, chosen ? 0.8f : 0.65f) : Grey(Shade(c, 0.6f));
             OutlinedRoundRect(shelf, 3, 27, 506, 122, 26, chosen ? 8 : 4, panel);
-            p.Food(shelf, lit ? c : Grey(c), "", 64, 88, 48);
+            p.Food(shelf, lit ? c : Grey(c), "", 64, 88, 48, served);
             p.t.Draw(shelf, 124, 38, chosen ? 320 : 372, 100, words, lit ? kWhite : Colour{215, 215, 210, 255}, 2);
             if (chosen)
                 p.t.Draw(shelf, 444, 48, 56, 80, "▶", kWhite, 3);
@@ -405,13 +432,13 @@ bool Picture(Painter& p, Output& out, const Row& r)
         }
         Image board(256, 256); // the menu board's slot picture
         OutlinedRoundRect(board, 4, 4, 248, 248, 30, 5, Colour{52, 58, 54, 255});
-        p.Food(board, c, "", 128, 128, 96);
+        p.Food(board, c, "", 128, 128, 96, served);
         out.Write("MS_" + name + ".dds", board);
         // The dish's result panel: the name across the top, the dish on the
         // left, the labels of the figures the rating writes on the right.
         Image result(1000, 600);
         p.ResultPanel(result, title);
-        p.Food(result, c, "", 220, 348, 150);
+        p.Food(result, c, "", 220, 348, 150, served);
         out.Write("Result_" + name + ".dds", result);
         return true;
     }
@@ -492,7 +519,7 @@ bool Picture(Painter& p, Output& out, const Row& r)
     else if (style == "plan")
         p.Plan(img, c, words);
     else if (style == "menuslot")
-        p.MenuSlot(img, c);
+        p.MenuSlot(img, c, words == "locked");
     else if (style == "food")
     {
         p.Food(img, c, "", w / 2.0f, h / 2.0f, w * 0.45f);
@@ -632,7 +659,7 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
             p.t.Draw(img, w * 0.05f, h * 0.05f, w * 0.9f, h * 0.26f, captions.empty() ? words : captions[size_t(i) % captions.size()],
                      kWhite, 2);
             const float rows[] = {0.52f, 0.7f, 0.88f};
-            p.Tastes(img, rows, 0.03f, 0.27f, 0.97f, Colour{240, 220, 180, 255});
+            p.Tastes(img, rows, 0.03f, 0.27f, 0.97f, Colour{240, 220, 180, 255}, 0.13f);
         }
         else if (style == "panel")
         {
@@ -689,12 +716,12 @@ bool WriteSheet(Output& out, const std::string& folder, const std::string& base,
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 5)
     {
-        std::fprintf(stderr, "usage: %s <tables folder> <font file> <Assets folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <tables folder> <font file> <food database> <Assets folder>\n", argv[0]);
         return 2;
     }
-    const std::string tables = std::string(argv[1]) + "/", assets = std::string(argv[3]) + "/";
+    const std::string tables = std::string(argv[1]) + "/", assets = std::string(argv[4]) + "/";
     Text text(argv[2]);
     if (!text.Ok())
     {
@@ -707,6 +734,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "textures: cannot read the tables in %s\n", tables.c_str());
         return 1;
     }
+    std::map<std::string, std::string> dishes;
+    if (!ReadDishNames(argv[3], dishes))
+    {
+        std::fprintf(stderr, "textures: cannot read the food database %s\n", argv[3]);
+        return 1;
+    }
+    for (Row& r : pictures)
+        if (r.f[0] == "recipe")
+        {
+            const auto dish = dishes.find(r.f[1]);
+            if (dish == dishes.end() || dish->second.empty())
+            {
+                std::fprintf(stderr, "Pictures.txt:%d: the food database gives '%s' no DisplayName\n", r.line,
+                             r.f[1].c_str());
+                return 1;
+            }
+            r.f[4] = dish->second;
+        }
     // Rows are shared out among workers, each with its own font face (a face is
     // not safe to share); every file depends on its row alone, so the bytes do not
     // depend on the order the workers finish in.

@@ -453,7 +453,7 @@ void GraphicsSystem::Render()
         if (sun && m_plan.shadow)
         {
             RenderStats::Begin(RenderStats::Shadow);
-            ShadowMap::Instance().Render(*sun, &m_plan.casters, &m_plan.shadowPixels);
+            ShadowMap::Instance().Render(*sun, m_plan.shadowUpdate);
         }
         if (m_plan.reflection)
         {
@@ -609,8 +609,17 @@ void GraphicsSystem::PlanFrame(const LightData* sun)
     p.shadow = !p.shadowPixels.Empty();
     if (!p.shadow)
         return;
+    std::vector<ShadowCache::Caster> casters(n);
     for (size_t i = 0; i < n; ++i)
-        p.casters[i] = sortList[i].first->castShadow && !Project(light, p.boxes[i]).Intersect(region).Empty();
+    {
+        const ModelDrawItem& item = *sortList[i].first;
+        if (!item.castShadow || !item.model)
+            continue;
+        casters[i] = {item.model, item.modelMatrix, item.animated, Project(light, p.boxes[i])};
+        p.casters[i] = !casters[i].rect.Intersect(region).Empty();
+    }
+    shadow.EnsureTarget(); // a target made now holds nothing yet, as the cache then knows
+    p.shadowUpdate = shadow.cache.Next(light, casters, p.shadowPixels, shadow.mapSize);
 }
 
 void GraphicsSystem::DrawScreenQuad()

@@ -15,6 +15,7 @@
 #include "Engine/Graphics/Device/RenderBuffer.h"
 #include "Engine/Graphics/Device/Shader.h"
 #include "Engine/Graphics/Frame/ModelDrawItem.h"
+#include "Engine/Graphics/Frame/ShadowMap.h"
 #include "Engine/Graphics/Frame/Visibility.h"
 
 class GameWindow;
@@ -71,6 +72,7 @@ public:
         Visibility::Pixels reflectionPixels;
         bool shadow = false; // some drawn model reads the shadow map
         Visibility::Pixels shadowPixels;
+        ShadowCache::Update shadowUpdate; // what the shadow pass draws again
     };
     // The plan for the sorted models of this frame (projection and view set).
     void PlanFrame(const LightData* sun);

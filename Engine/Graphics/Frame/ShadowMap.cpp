@@ -1,6 +1,7 @@
 #include "Engine/Graphics/Frame/ShadowMap.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Graphics/Frame/Light.h"
@@ -14,6 +15,7 @@ ShadowMap& ShadowMap::Instance()
 void ShadowMap::Init()
 {
     target.reset();
+    cache.Forget();
     shader = GraphicsSystem::Instance().AddShader("shadow", "shadow.vert", "shadow.frag");
     halfWidth = halfHeight = 6000.0f;
     centre = Vec3(0, 450, 0);
@@ -35,6 +37,7 @@ void ShadowMap::EnsureTarget()
     d.clearDepth = true;
     d.clearStencil = false;
     target = std::make_unique<RenderBuffer>(mapSize, mapSize, d);
+    cache.Forget();
     // The lighting programs read it through a shadow sampler: the hardware
     // compares and filters four depths in one read.
     glBindTexture(GL_TEXTURE_2D, target->texture);
@@ -58,6 +61,19 @@ Mat4 ShadowMap::ComputeLightSpace(const Vec3& c, const Vec3& direction, float hw
 
 void ShadowMap::Render(const LightData& light, const std::vector<char>* casters, const Visibility::Pixels* region)
 {
+    // Drawn past the cache: what the target holds is no longer known.
+    cache.Forget();
+    Draw(light, casters, region, true);
+}
+
+void ShadowMap::Render(const LightData& light, const ShadowCache::Update& update)
+{
+    Draw(light, &update.draw, &update.pixels, update.everything);
+}
+
+void ShadowMap::Draw(const LightData& light, const std::vector<char>* casters, const Visibility::Pixels* region,
+                     bool mayClearAll)
+{
     EnsureTarget();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     const Vec4& cc = gs.clearColor;
@@ -66,13 +82,16 @@ void ShadowMap::Render(const LightData& light, const std::vector<char>* casters,
 
     lightSpaceMatrix = ComputeLightSpace(centre, light.direction, halfWidth, halfHeight);
     shader.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
+    if (region && region->Empty())
+        return; // the target holds this frame's depths already
 
     glEnable(GL_DEPTH_TEST);
     // Texels outside the region are not drawn: no fragment of this frame reads
-    // them. A clear held to a region is drawn like a model, texel by texel, and
-    // costs more than clearing the whole map once the region passes about
-    // two fifths of it.
-    const bool wholeClear = !region || double(region->width) * region->height > 0.4 * double(mapSize) * mapSize;
+    // them (or they hold the depths of the last frame). A clear held to a
+    // region is drawn like a model, texel by texel, and costs more than
+    // clearing the whole map once the region passes about two fifths of it.
+    const bool wholeClear =
+        !region || (mayClearAll && region->Area() > kWholeClearShare * double(mapSize) * double(mapSize));
     if (wholeClear)
         target->Bind();
     if (region)
@@ -90,6 +109,72 @@ void ShadowMap::Render(const LightData& light, const std::vector<char>* casters,
     glEnable(GL_CULL_FACE);
 }
 
+ShadowCache::Update ShadowCache::Next(const Mat4& light, const std::vector<Caster>& casters,
+                                      const Visibility::Pixels& read, int mapSize)
+{
+    using Visibility::Pixels;
+    const auto pixelsOf = [&](const Caster& c) { return Visibility::ToPixels(c.rect, mapSize, mapSize, 2); };
+    const auto same = [](const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; };
+    Update u;
+    u.draw.assign(casters.size(), 0);
+
+    bool mend = m_valid && same(light, m_light) && m_held.Contains(read);
+    if (mend)
+    {
+        // Where a caster of the last pass is not found again at its pose, and
+        // where one of this frame was not there, the depths are stale.
+        Pixels stale;
+        std::vector<char> found(m_drawn.size(), 0);
+        for (const Caster& c : casters)
+        {
+            if (!c.model)
+                continue;
+            bool kept = false;
+            for (size_t j = 0; j < m_drawn.size() && !c.animated && !kept; ++j)
+                if (!found[j] && m_drawn[j].model == c.model && same(m_drawn[j].matrix, c.matrix))
+                {
+                    found[j] = 1;
+                    kept = true;
+                }
+            if (!kept)
+                stale = stale.Union(pixelsOf(c));
+        }
+        for (size_t j = 0; j < m_drawn.size(); ++j)
+            if (!found[j])
+                stale = stale.Union(m_drawn[j].pixels);
+        for (const Pixels& p : m_moving)
+            stale = stale.Union(p);
+        u.pixels = stale.Intersect(m_held);
+        mend = u.pixels.Area() <= kMendShare * double(mapSize) * double(mapSize);
+    }
+    if (!mend)
+    {
+        // A margin around what is read: a view that moves a little next
+        // frame still reads texels the target holds.
+        u.everything = true;
+        u.pixels = read.Grown(mapSize / 20, mapSize);
+        m_held = u.pixels;
+    }
+
+    m_valid = true;
+    m_light = light;
+    m_drawn.clear();
+    m_moving.clear();
+    for (size_t i = 0; i < casters.size(); ++i)
+    {
+        const Caster& c = casters[i];
+        if (!c.model)
+            continue;
+        const Pixels p = pixelsOf(c);
+        u.draw[i] = !p.Intersect(u.pixels).Empty();
+        if (c.animated)
+            m_moving.push_back(p);
+        else
+            m_drawn.push_back({c.model, c.matrix, p});
+    }
+    return u;
+}
+
 void ShadowMap::UseExteriorSettings()
 {
     centre = Vec3(0, 10000, 0);
@@ -99,4 +184,5 @@ void ShadowMap::UseExteriorSettings()
 void ShadowMap::Release()
 {
     target.reset();
+    cache.Forget();
 }

@@ -8,6 +8,52 @@
 #include "Engine/Graphics/Frame/Visibility.h"
 
 struct LightData;
+class Model;
+
+// What the shadow pass must draw again this frame. The depth target keeps
+// last frame's depths: a caster drawn then with the same model at the same
+// matrix, not skinned, is still in it, so only the texels where a caster
+// moved, came or went (or is skinned) are cleared and drawn again, with every
+// caster that reaches them. Everything is drawn again when the light or the
+// box moved, or this frame reads texels the target does not hold. No GL here.
+class ShadowCache
+{
+public:
+    struct Caster
+    {
+        const Model* model = nullptr; // null: not drawn into the map
+        Mat4 matrix;
+        bool animated = false;
+        Visibility::Rect rect; // in the map, as Visibility::Project gives it
+    };
+    struct Update
+    {
+        Visibility::Pixels pixels;  // the texels cleared and drawn; empty: none
+        std::vector<char> draw;     // per caster: drawn this frame
+        bool everything = false;    // the target was redrawn, not mended
+    };
+    // Share of the map above which mending costs more than drawing it all.
+    static constexpr double kMendShare = 0.25;
+
+    // `casters` holds one entry per sort-list entry; `read` are the texels
+    // this frame's passes read.
+    Update Next(const Mat4& light, const std::vector<Caster>& casters, const Visibility::Pixels& read, int mapSize);
+    // The target's depths are unknown (made, released, or drawn by another path).
+    void Forget() { m_valid = false; }
+
+private:
+    struct Drawn
+    {
+        const Model* model;
+        Mat4 matrix;
+        Visibility::Pixels pixels;
+    };
+    bool m_valid = false;
+    Mat4 m_light;
+    Visibility::Pixels m_held; // texels the target holds right
+    std::vector<Drawn> m_drawn;       // still casters of the last pass
+    std::vector<Visibility::Pixels> m_moving; // where the last pass drew the skinned ones
+};
 
 // Depth of the shadow casters seen from the directional light through an
 // orthographic box around a centre that each level sets. The depth target is
@@ -26,6 +72,9 @@ public:
     // out what cannot reach the picture; null draws everything, everywhere.
     void Render(const LightData& light, const std::vector<char>* casters = nullptr,
                 const Visibility::Pixels* region = nullptr);
+    // The shadow pass as the frame plan gives it: only `update.draw` into
+    // `update.pixels` (nothing when they are empty).
+    void Render(const LightData& light, const ShadowCache::Update& update);
     void UseExteriorSettings();
     // Makes the depth target when there is none; it compares depths when
     // sampled (a shadow sampler gets lit 1 or shadowed 0 per texel, filtered).
@@ -45,7 +94,14 @@ public:
     float halfWidth = 6000.0f;
     float halfHeight = 6000.0f;
     Vec3 centre{0, 450, 0};
+    ShadowCache cache;
+
+    // Above this share of the map the region is cleared whole (see Draw).
+    static constexpr double kWholeClearShare = 0.4;
+    static_assert(ShadowCache::kMendShare < kWholeClearShare, "a mended region is never cleared whole");
 
 private:
     ShadowMap() = default;
+    void Draw(const LightData& light, const std::vector<char>* casters, const Visibility::Pixels* region,
+              bool mayClearAll);
 };

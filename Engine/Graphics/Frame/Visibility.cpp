@@ -168,6 +168,42 @@ Rect ProjectView(const Mat4& to, const Mat4& clip, const Rect& ndc)
     return r;
 }
 
+Pixels Pixels::Intersect(const Pixels& o) const
+{
+    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+    if (x1 <= x0 || y1 <= y0)
+        return Pixels{};
+    return Pixels{x0, y0, x1 - x0, y1 - y0};
+}
+
+Pixels Pixels::Union(const Pixels& o) const
+{
+    if (Empty())
+        return o;
+    if (o.Empty())
+        return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
+    return Pixels{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Pixels::Contains(const Pixels& o) const
+{
+    if (o.Empty())
+        return true;
+    return !Empty() && o.x >= x && o.y >= y && o.x + o.width <= x + width && o.y + o.height <= y + height;
+}
+
+Pixels Pixels::Grown(int margin, int size) const
+{
+    if (Empty())
+        return *this;
+    const int x0 = std::clamp(x - margin, 0, size), y0 = std::clamp(y - margin, 0, size);
+    const int x1 = std::clamp(x + width + margin, 0, size), y1 = std::clamp(y + height + margin, 0, size);
+    return Pixels{x0, y0, x1 - x0, y1 - y0};
+}
+
 Pixels ToPixels(const Rect& r, int width, int height, int margin)
 {
     Pixels p;

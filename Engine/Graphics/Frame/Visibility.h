@@ -81,6 +81,12 @@ struct Pixels
 {
     int x = 0, y = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
+    double Area() const { return Empty() ? 0.0 : double(width) * double(height); }
+    Pixels Intersect(const Pixels& o) const;
+    Pixels Union(const Pixels& o) const;
+    bool Contains(const Pixels& o) const;
+    // Grown by `margin` on every side, held inside a target `size` x `size`.
+    Pixels Grown(int margin, int size) const;
 };
 Pixels ToPixels(const Rect& r, int width, int height, int margin);
 } // namespace Visibility

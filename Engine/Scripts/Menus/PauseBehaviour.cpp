@@ -177,10 +177,12 @@ void PauseBehaviour::SetVisible(bool visible)
         SetUIActive(entity, true);
         cursor = 0;
         panel = 0;
+        prompts.Hide();
         return;
     }
     SetTreeVisible(false, true, true, entity);
     menus.CloseMenu(menuName);
+    prompts.Restore();
 }
 
 void PauseBehaviour::UpdatePaused()

@@ -5,6 +5,7 @@
 #include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+#include "Engine/Scripts/HUD/PromptRow.h"
 
 class Entity;
 
@@ -22,7 +23,8 @@ public:
     void Stop() override;
 
     // Shows and opens the menu when the game pauses, hides and closes it when
-    // it resumes (the application's pause handler).
+    // it resumes (the application's pause handler); the prompts' row hides
+    // while it shows.
     void SetVisible(bool visible);
     // The menu's navigation, once per paused frame (the paused update).
     void UpdatePaused();
@@ -48,6 +50,7 @@ public:
     std::string menuName;
     int panel = 0;       // 0 the list, 1 to 3 the panel of that entry
     unsigned cursor = 0; // 0..3 on the list, 10 x panel + the place in a panel
+    PromptRow prompts;
 
 private:
     Entity* Self() const;

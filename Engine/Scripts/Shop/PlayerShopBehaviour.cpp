@@ -28,6 +28,8 @@ const bool variablesRegistered = (PlayerShopBehaviour::RegisterVariables(Variabl
 const char* const kStars[6] = {"Stars_Zero.dds",  "Stars_One.dds",  "Stars_Two.dds",
                                "Stars_Three.dds", "Stars_Four.dds", "Stars_Five.dds"};
 const char kLineBreak = '`';
+const char* const kSlotCard = "MenuBoard_Slot.dds";
+const char* const kLockedCard = "MenuBoard_SlotLocked.dds";
 
 LevelTracker& Restaurant()
 {
@@ -83,6 +85,29 @@ const UserRecipe* Cooked(int recipe)
     const std::map<int, UserRecipe>& cooked = GameController::Instance().UserRecipes;
     const auto it = cooked.find(recipe);
     return it != cooked.end() ? &it->second : nullptr;
+}
+
+// The menu board's picture of a recipe: "MS" and its shelf icon from the
+// first '_' ("Shelf_Foo.dds" gives "MS_Foo.dds"; a name without '_' keeps
+// all of it).
+std::string BoardPicture(const Recipe& r)
+{
+    const std::size_t underscore = r.ShelfIconTexture.find('_');
+    return "MS" + r.ShelfIconTexture.substr(underscore == std::string::npos ? 0 : underscore);
+}
+
+// A locked slot wears the locked card; one that opens wears the slot's card
+// again (picker entries, never locked, keep their own).
+void ShowCard(Entity* slot, bool locked)
+{
+    UIRenderer* ui = ComponentOf<UIRenderer>(slot);
+    if (!ui)
+        return;
+    if (locked)
+        ui->SetTexture(kLockedCard);
+    else if (ui->m_textureName == kLockedCard)
+        ui->SetTexture(kSlotCard);
+    ui->m_active = true;
 }
 
 // Steps the button's sprite sheet, when it plays one, by n frames cyclically.
@@ -365,6 +390,8 @@ void PlayerShopBehaviour::OpenBoard()
     Entity* board = Board();
     MenuManager::Instance().OpenMenu(boardMenuName);
     selectedSlot = 0;
+    if (!boardShown)
+        prompts.Hide();
     boardShown = true;
     if (UIRenderer* ui = board->GetComponent<UIRenderer>())
         ui->m_active = true;
@@ -416,6 +443,7 @@ void PlayerShopBehaviour::CloseBoard()
         return;
     boardShown = false;
     HideTree(Board());
+    prompts.Restore();
     GameController::Instance().playEnabled = true;
     if (menuChanged)
         EventHandler<ChefEvent>::Instance().Dispatch();
@@ -519,18 +547,16 @@ void PlayerShopBehaviour::ShowRecipeSlot(int recipe, Entity* slot)
     const UserRecipe none;
     const UserRecipe* cooked = Cooked(recipe);
     const UserRecipe& result = cooked ? *cooked : none;
-    SetUIActive(slot, true);
-    // "Shelf_Foo.dds" shows as "MS_Foo.dds"; a name without '_' keeps all of it.
-    const std::size_t underscore = r.ShelfIconTexture.find('_');
-    ShowImage(ChildAt(slot, 0), "MS" + r.ShelfIconTexture.substr(underscore == std::string::npos ? 0 : underscore));
+    ShowCard(slot, false);
+    ShowImage(ChildAt(slot, 0), BoardPicture(r));
     ShowImage(ChildAt(slot, 1), kStars[std::clamp(result.Stars, 0, 5)]);
-    SetText(ChildAt(slot, 2), r.Name);
+    SetText(ChildAt(slot, 2), r.DisplayName);
     SetText(ChildAt(slot, 3), "$" + std::to_string(result.Price));
     for (std::size_t k = 0; k < 3; ++k)
     {
         Entity* bar = ChildAt(slot, k + 4);
-        // Along the card's track, 0.22 to 0.47 of the slot across.
-        SetLocal(bar, 0, At(result.FinalStats.values, k) * 0.25f + 0.22f);
+        // Along the card's track, 0.13 to 0.46 of the slot across from its middle.
+        SetLocal(bar, 0, At(result.FinalStats.values, k) * 0.33f + 0.13f);
         SetUIActive(bar, true);
     }
     UpdateWorld(slot);
@@ -540,8 +566,12 @@ void PlayerShopBehaviour::ShowEmptySlot(Entity* slot)
 {
     if (!slot)
         return;
-    SetUIActive(slot, true);
-    ShowImage(ChildAt(slot, 0), "MS_LockBox.dds");
+    ShowCard(slot, false);
+    const std::vector<Recipe>& recipes = FoodSystemDatabase::Recipes();
+    const int empty = EmptyRecipe();
+    ShowImage(ChildAt(slot, 0), empty < static_cast<int>(recipes.size())
+                                    ? BoardPicture(recipes[static_cast<std::size_t>(empty)])
+                                    : std::string("MS_LockBox.dds"));
     SetUIActive(ChildAt(slot, 1), false);
     SetText(ChildAt(slot, 2), "Empty");
     SetText(ChildAt(slot, 3), "-");
@@ -554,6 +584,7 @@ void PlayerShopBehaviour::ShowLockedSlot(const std::string& text, Entity* slot)
 {
     if (!slot)
         return;
+    ShowCard(slot, true);
     ShowImage(ChildAt(slot, 0), "MS_LockBox.dds");
     SetUIActive(ChildAt(slot, 1), false);
     SetText(ChildAt(slot, 2), text);

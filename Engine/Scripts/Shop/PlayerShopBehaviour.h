@@ -7,6 +7,7 @@
 #include "Engine/Entity/Handle.h"
 #include "Engine/Entity/Reflection.h"
 #include "Engine/Entity/Script.h"
+#include "Engine/Scripts/HUD/PromptRow.h"
 
 class Entity;
 class GamepadState;
@@ -24,6 +25,9 @@ struct TransitionEvent;
 // Board layout by child index: 1 statistics panel (texts 0 to 2, comparison
 // panel 3 with the comment text 0 and taste bars 1 to 3), 2.. slots (icon 0,
 // stars 1, name 2, price 3, taste bars 4 to 6); picker entries are slots too.
+// A slot names its dish as a player reads it (the recipe's DisplayName); an
+// empty slot shows the "Empty" recipe's bare plate, a locked one the lock on
+// a grey card ("MenuBoard_SlotLocked.dds"), so empty never reads as locked.
 class PlayerShopBehaviour : public Script
 {
     HW_REFLECTED_SCRIPT(PlayerShopBehaviour)
@@ -81,4 +85,5 @@ private:
     GamepadState* pad = nullptr;
     bool transitionSubscribed = false;
     bool boardShown = false; // opened since the last close: the next transition closes it
+    PromptRow prompts;       // the counter's prompt and the others, hidden while the board is open
 };
