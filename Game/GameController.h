@@ -349,3 +349,6 @@ int RecipePosition(const std::string& name);
 // A best time on the recipe information page, as the dish's result shows
 // it: minutes, ':' and two-digit seconds (72.5 gives "1:12").
 std::string FormatBestTime(float seconds);
+// A food's archetype name as a player reads it in the fridge: its words
+// apart ("SpringOnion" gives "Spring Onion").
+std::string FoodLabel(const std::string& archetype);

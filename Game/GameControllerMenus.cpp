@@ -1,4 +1,5 @@
 // The kitchen's recipe shelf, its recipe information page and the fridge.
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <sstream>
@@ -125,6 +126,20 @@ const Recipe* RecipeAt(int position)
 std::string FormatBestTime(float seconds)
 {
     return DishRating::TimerText(seconds);
+}
+
+std::string FoodLabel(const std::string& archetype)
+{
+    std::string label;
+    for (std::size_t i = 0; i < archetype.size(); ++i)
+    {
+        const char c = archetype[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+            std::islower(static_cast<unsigned char>(archetype[i - 1])))
+            label += ' ';
+        label += c;
+    }
+    return label;
 }
 
 void GameController::OnOpenRecipeShelf(const TransitionEvent&)
@@ -369,7 +384,7 @@ void GameController::OnOpenFridge(const TransitionEvent&)
                 UpdateWorld(button);
                 const int food = FoodID::GetIndex(key.FID);
                 if (food >= 0 && food < static_cast<int>(foods.size()))
-                    SetText(ChildNamed(button, "FridgeButtonFont1"), foods[static_cast<std::size_t>(food)].Archetype);
+                    SetText(ChildNamed(button, "FridgeButtonFont1"), FoodLabel(foods[static_cast<std::size_t>(food)].Archetype));
                 if (const char* stars = StarsPicture(key.Rating))
                     SetPictureOf(ChildNamed(button, "FridgeButtonFont2"), stars);
                 SetText(ChildNamed(button, "FridgeButtonFont3"), std::to_string(count));

@@ -1,13 +1,15 @@
 # Runs a content tool only when what it makes from has changed.
 #
 #   cmake -DKEY=<file> -DINPUTS=<a;b;...> -DDONE=<file> -P CachedContent.cmake -- <command> [args...]
+#   cmake -DKEY=<file> -DINPUTS=<a;b;...> -DDONE=<file> -DMADE_BY=<build tree> -P CachedContent.cmake
 #
 # KEY (kept in Assets/, beside what the tool writes) holds a digest of the
 # INPUTS: the tool's own sources and the files it reads. When it matches, the
 # outputs are already those of these inputs, whichever build tree made them,
 # so a second build tree (the sanitizer builds, a fresh checkout's rebuild)
 # does not make them again. Deleting Assets/ deletes the key too. DONE is
-# touched either way: it is the build's own record that this step ran.
+# touched either way: it is the build's own record that this step ran. With
+# MADE_BY, another tree makes the outputs: a key that does not match fails.
 if(NOT KEY OR NOT INPUTS OR NOT DONE)
   message(FATAL_ERROR "CachedContent: KEY, INPUTS and DONE are required")
 endif()
@@ -22,7 +24,7 @@ foreach(i RANGE ${last})
     set(after_separator TRUE)
   endif()
 endforeach()
-if(NOT command)
+if(NOT command AND NOT MADE_BY)
   message(FATAL_ERROR "CachedContent: no command after --")
 endif()
 
@@ -43,7 +45,10 @@ if(EXISTS "${KEY}")
   string(STRIP "${stored}" stored)
 endif()
 
-if(NOT stored STREQUAL key)
+if(NOT stored STREQUAL key AND MADE_BY)
+  message(FATAL_ERROR "CachedContent: ${KEY} is not made from these sources: build the content in ${MADE_BY} first "
+                      "(cmake --build ${MADE_BY} --target content)")
+elseif(NOT stored STREQUAL key)
   # A run that fails part-way leaves no key, so the next build runs it again.
   file(REMOVE "${KEY}")
   execute_process(COMMAND ${command} RESULT_VARIABLE status)

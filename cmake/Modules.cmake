@@ -1,5 +1,17 @@
 set(HW_MODULES "" CACHE INTERNAL "")
 
+# The modules' shared precompiled header (see HW_QUICK_BUILD), built once from
+# an empty file with the modules' own flags.
+if(HW_QUICK_BUILD)
+  file(WRITE ${CMAKE_BINARY_DIR}/engine_pch.cpp "// The engine's precompiled header is built with this file.\n")
+  add_library(hw_engine_pch OBJECT ${CMAKE_BINARY_DIR}/engine_pch.cpp)
+  target_link_libraries(hw_engine_pch PRIVATE hw_deps)
+  target_precompile_headers(hw_engine_pch PRIVATE
+    <algorithm> <array> <atomic> <cassert> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <deque> <fstream> <functional> <list> <map> <memory> <mutex> <set> <string> <string_view>
+    <unordered_map> <utility> <vector> <GL/glew.h> <pugixml.hpp>)
+endif()
+
 # One OBJECT library per source folder. Object libraries are linked whole,
 # so static initialisers (registration tables) can never be dropped. A module
 # may sit in a folder of another one: declared first, it keeps its files.
@@ -36,6 +48,9 @@ function(hw_add_module name folder)
   endif()
   add_library(hw_${name} OBJECT ${srcs})
   target_link_libraries(hw_${name} PUBLIC hw_deps)
+  if(HW_QUICK_BUILD)
+    target_precompile_headers(hw_${name} REUSE_FROM hw_engine_pch)
+  endif()
   set(HW_MODULES ${HW_MODULES} hw_${name} CACHE INTERNAL "")
 endfunction()
 

@@ -75,8 +75,8 @@ took "content check"
 # allocations have no module name left to match. It comes before the
 # sanitizer runtime in the library list, hence verify_asan_link_order=0. The
 # thread sanitizer and fuzz runs keep the options they had before leak
-# detection was on. The builds run the content tools (which make nothing
-# the first build made from the same sources), so they see the same.
+# detection was on. The builds see the same: a content tool built under a
+# sanitizer may run there (the fuzz build makes Assets/ when it is missing).
 asan_env=(
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
@@ -97,7 +97,10 @@ run_asan_ctest() {
 long_areas=(playthrough levelsmoke kitchen world screens)
 long_runs="^($(IFS='|'; echo "${long_areas[*]}"))\$"
 
-asan_build=(env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF)
+# The sanitizer trees use the content the normal tree made (above): they
+# compile no content tool of their own.
+content_from=-DHW_CONTENT_FROM=$PWD/build
+asan_build=(env "${asan_env[@]}" bash scripts/build.sh build-asan -DHW_SANITIZE=ON -DHW_BENCH=OFF "$content_from")
 echo "== address and undefined-behaviour sanitizer build of the long game runs"
 # Their programs first, so that they start while the rest of that build goes on.
 HW_BUILD_TARGET="${long_areas[*]/#/tests_}" "${asan_build[@]}"
@@ -159,7 +162,7 @@ run_asan_ctest build-asan -LE "$long_runs"
 took "sanitizer tests"
 
 echo "== thread sanitizer (multi-threaded tests)"
-env "${tsan_env[@]}" HW_BUILD_TARGET=mt_tests bash scripts/build.sh build-tsan -DHW_TSAN=ON -DHW_BENCH=OFF
+env "${tsan_env[@]}" HW_BUILD_TARGET=mt_tests bash scripts/build.sh build-tsan -DHW_TSAN=ON -DHW_BENCH=OFF "$content_from"
 (export "${tsan_env[@]}"; run_ctest build-tsan -L '_mt$')
 took "thread sanitizer build and tests"
 

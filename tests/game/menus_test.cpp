@@ -178,8 +178,9 @@ TEST_F(MenusTest, FridgeListsTheStockOrSaysItIsEmpty)
     game.OnOpenFridge(TransitionEvent{});
     buttons = ChildrenOf(fridge);
     ASSERT_EQ(buttons.size(), 2u);
-    // Inventory order: by food base first (Sliced Onion is an onion).
-    EXPECT_EQ(TextOf(ChildrenOf(buttons[0])[0]), "SlicedOnion");
+    // Inventory order: by food base first (Sliced Onion is an onion); the
+    // archetype's words stand apart.
+    EXPECT_EQ(TextOf(ChildrenOf(buttons[0])[0]), "Sliced Onion");
     EXPECT_EQ(TextOf(ChildrenOf(buttons[0])[2]), "2");
     EXPECT_EQ(TextOf(ChildrenOf(buttons[1])[0]), "Chicken");
     EXPECT_EQ(TextOf(ChildrenOf(buttons[1])[2]), "4");
@@ -192,6 +193,14 @@ struct TimeCase
     float seconds;
     const char* text;
 };
+
+TEST(FridgeText, FoodLabelsSetTheArchetypesWordsApart)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Onion", "Onion"}, {"SpringOnion", "Spring Onion"}, {"BBQ", "BBQ"}, {"", ""}};
+    for (const auto& [archetype, label] : cases)
+        EXPECT_EQ(FoodLabel(archetype), label) << archetype;
+}
 
 TEST(RecipeInfoText, BestTimes)
 {
