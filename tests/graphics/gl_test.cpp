@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -229,6 +230,50 @@ TEST(Textures, EveryGeneratedTextureLoadsByName)
     GLuint first = *a;
     EXPECT_NE(first, 0u);
     EXPECT_EQ(*tm.GetOrLoad("Loading.dds", "Assets/LoadingScreen/"), first); // read once
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A small texture stored decoded keeps every level's texels; a larger one
+// stays compressed.
+TEST(Textures, StoredDecodedKeepsEveryLevelsTexels)
+{
+    REQUIRE_GL();
+    auto levels = [](GLuint id) {
+        std::vector<std::vector<std::uint8_t>> texels;
+        glBindTexture(GL_TEXTURE_2D, id);
+        for (GLint level = 0;; ++level)
+        {
+            GLint w = 0, h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w <= 0 || h <= 0)
+                return texels;
+            texels.emplace_back(std::size_t(w) * std::size_t(h) * 4);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.back().data());
+        }
+    };
+    for (const char* name : {"TestChecker.dds", "TestAlpha.dds", "water_dudv.dds"})
+    {
+        const GLuint id = LoadDDS(std::string("Assets/Textures/") + name);
+        ASSERT_NE(id, 0u) << name;
+        const auto before = levels(id);
+        ASSERT_GT(before.size(), 1u) << name;
+        GLint side = 0, format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+        EXPECT_FALSE(StoreDecoded(side - 1)) << name;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_NE(format, GL_RGBA8) << name << ": larger than allowed, left compressed";
+        EXPECT_TRUE(StoreDecoded(side)) << name;
+        for (GLint level = 0; level < GLint(before.size()); ++level)
+        {
+            // One level left compressed makes the texture incomplete: it samples black.
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT, &format);
+            EXPECT_EQ(format, GL_RGBA8) << name << ", level " << level;
+        }
+        EXPECT_TRUE(levels(id) == before) << name << ": every level, texel for texel";
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &id);
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -631,6 +676,38 @@ TEST_F(FixtureScene, AnOpaqueModelHiddenBehindASeeThroughOneChangesNothing)
     Draw();
     cube->meshes[0].diffuse = nullptr;
     EXPECT_EQ(Rgb(PixelOfWorld(face)), Rgb(without));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A picture faded out all the way is left out of the 2-D pass (its program
+// would discard every fragment: the picture is the same); one at the least
+// alpha the program shows is drawn.
+TEST_F(FixtureScene, AFadedOutPictureIsLeftOut)
+{
+    const GLuint checker = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    auto picture = [&](float opacity) {
+        UIDrawItem u;
+        u.model = Mat4::Scale(800, 600, 1);
+        u.colour = Vec4(0, 1, 0, opacity);
+        u.tintFactor = 1;
+        u.texture = checker;
+        u.depth = 0.5f;
+        SpriteRenderer::Instance().Push(u);
+    };
+    Draw();
+    const std::int64_t alone = RenderStats::last[RenderStats::Screen].draws;
+    const auto sky = PixelAt(400, 500), ground = PixelAt(400, 100);
+    picture(0.0f);
+    picture(SpriteRenderer::kLeastShownAlpha * 0.5f);
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, alone);
+    EXPECT_EQ(Rgb(PixelAt(400, 500)), Rgb(sky));
+    EXPECT_EQ(Rgb(PixelAt(400, 100)), Rgb(ground));
+    picture(SpriteRenderer::kLeastShownAlpha);
+    picture(0.5f);
+    Draw();
+    EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, alone + 2);
+    EXPECT_NE(Rgb(PixelAt(400, 100)), Rgb(ground)) << "half green over the ground";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

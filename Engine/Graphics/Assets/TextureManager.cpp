@@ -1,6 +1,9 @@
 #include "Engine/Graphics/Assets/TextureManager.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Engine/Core/ErrorLog.h"
 #include "Engine/Graphics/Assets/DdsFile.h"
@@ -67,6 +70,39 @@ GLuint LoadDDS(const std::string& path)
     if (DdsFile::Opaque(data, info))
         OpaqueTextures().insert(id);
     return id;
+}
+
+bool StoreDecoded(int largestSide)
+{
+    const GLenum target = GL_TEXTURE_2D;
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)
+        return false;
+    GLint maxLevel = 0;
+    glGetTexParameteriv(target, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    std::vector<std::vector<uint8_t>> levels;
+    std::vector<std::pair<GLint, GLint>> sizes;
+    for (GLint level = 0; level <= std::min(maxLevel, 31); ++level)
+    {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(target, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(target, level, GL_TEXTURE_HEIGHT, &h);
+        if (w <= 0 || h <= 0)
+            break;
+        levels.emplace_back(std::size_t(w) * std::size_t(h) * 4);
+        sizes.emplace_back(w, h);
+        glGetTexImage(target, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (size_t level = 0; level < levels.size(); ++level)
+        glTexImage2D(target, GLint(level), GL_RGBA8, sizes[level].first, sizes[level].second, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[level].data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return true;
 }
 
 TextureManager& TextureManager::Instance()

@@ -22,6 +22,12 @@ using TextureCache = std::unordered_map<std::string, TextureRecord, Fnv1a>;
 GLuint LoadDDS(const std::string& path);
 // True for a texture LoadDDS made whose every texel has alpha 255.
 bool TextureIsOpaque(GLuint id);
+// Stores the compressed levels of the bound 2-D texture again as their
+// decoded 8-bit texels: the same texels, which the software rasterizer then
+// samples without decoding a block per read. For small textures that cover
+// much of a frame (the models' palette), at four to eight times their
+// memory: false, leaving it as it is, when a side passes `largestSide`.
+bool StoreDecoded(int largestSide);
 
 // The game's 2-D textures, found by file name.
 class TextureManager

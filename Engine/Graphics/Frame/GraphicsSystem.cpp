@@ -679,6 +679,13 @@ void GraphicsSystem::LoadModelFolderTextures(const std::string& folder)
         {
             rec.id = LoadDDS(folder + "/" + name);
             rec.fileName = name;
+            // Every lit pixel of a model reads its palette, a few texels each.
+            if (rec.id != 0)
+            {
+                glBindTexture(GL_TEXTURE_2D, rec.id);
+                StoreDecoded(256);
+                glBindTexture(GL_TEXTURE_2D, 0);
+            }
         }
     }
 }

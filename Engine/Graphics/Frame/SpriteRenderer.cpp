@@ -249,7 +249,10 @@ void SpriteRenderer::DrawAll()
             DrawText(it.text, Vec2(it.textRect.x, it.textRect.y), Vec2(it.textRect.z, it.textRect.w), it.colour,
                      it.fontName, it.centerAligned);
         }
-        else
+        else if (it.colour.w >= kLeastShownAlpha)
+            // Below it the program discards every fragment: a faded-out
+            // picture (a full-screen one stays in some levels) costs its
+            // whole area of reads otherwise, and changes nothing.
             DrawSprite(it);
     }
     glDepthFunc(GL_LESS);

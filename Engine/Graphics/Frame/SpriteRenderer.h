@@ -17,6 +17,8 @@ class SpriteRenderer
 {
 public:
     static SpriteRenderer& Instance();
+    // The sprite and font programs discard fragments whose alpha is below this.
+    static constexpr float kLeastShownAlpha = 0.004f;
 
     void Init();
     // Any thread: queues a copy of the item.
