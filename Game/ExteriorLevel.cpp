@@ -25,13 +25,21 @@
 
 using namespace LevelSteps;
 
+namespace
+{
+// Ahead of a player who walks out of the door (north) or comes down from the
+// farm's gate, facing them, clear of the menu board's zone and of the follow
+// camera's line at the board.
+constexpr GuidePlace FrontYard{true, -1530.0f, -1130.0f, 270.0f};
+} // namespace
+
 GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)
 {
     if (day != 1)
     {
-        // With news of the town's next stage, by the take-away counter.
+        // With news of the town's next stage, where the player comes out of the kitchen.
         if (step >= 15 && step <= 18 && news)
-            return {true, -430.0f, -1270.0f, 180.0f};
+            return FrontYard;
         return {};
     }
     switch (step)
@@ -49,8 +57,8 @@ GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)
         return {true, -1750.0f, -200.0f, 90.0f};
     case 12:
     case 13:
-    case 14: // by the take-away counter and its menu board
-        return {true, -430.0f, -1270.0f, 180.0f};
+    case 14: // in front of the restaurant, north of its door and menu board
+        return FrontYard;
     default: // in the kitchen with the player, or done for the day
         return {};
     }

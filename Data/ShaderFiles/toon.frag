@@ -45,6 +45,19 @@ float Band(float x) {
     return x > 0.6 ? 1.0 : (x > 0.2 ? 0.6 : 0.0);
 }
 
+// The light a face gathers, as drawn: up to the kitchen's sunlit faces
+// (ambient + a sun of 1) it is left as it is; above, it rises ever more
+// slowly towards a ceiling, so the outdoor day's sun of 2 shows colours at
+// about 1.5 x instead of 2.25 x, where they burn out to white. Night, dawn
+// and the lamps stay as readable as they were.
+const float LIGHT_KNEE = 1.25;
+const float LIGHT_CEILING = 1.5;
+vec3 Response(vec3 light) {
+    vec3 over = max(light - vec3(LIGHT_KNEE), vec3(0.0));
+    float room = LIGHT_CEILING - LIGHT_KNEE;
+    return min(light, vec3(LIGHT_KNEE)) + room * (vec3(1.0) - exp(-over / room));
+}
+
 float Shadow(float ndl) {
     vec3 p = vLightSpacePos.xyz / vLightSpacePos.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 0.0;
@@ -105,7 +118,7 @@ void main() {
         }
     }
 
-    vec3 colour = base * light + u_emissive * u_emiFactor;
+    vec3 colour = base * Response(light) + u_emissive * u_emiFactor;
     if (rim_enabled != 0) {
         float rim = 1.0 - max(dot(N, V), 0.0);
         colour += rim_color * smoothstep(0.6, 0.7, rim);

@@ -413,6 +413,47 @@ TEST_F(FixtureScene, SlantedFacesInTheSunAreEvenlyLit)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A face in full sun: under the kitchen's sun (1) its colour is drawn at
+// ambient plus sun, as it always was; under the outdoor day's sun (2) it is
+// brighter still but stays inside the colour's range, with its hue, instead
+// of burning out to white; a dim light is left as it is.
+TEST_F(FixtureScene, TheDaysSunBrightensColoursWithoutBurningThemOut)
+{
+    const Vec4 denim(74 / 255.0f, 102 / 255.0f, 144 / 255.0f, 1.0f);
+    struct Case
+    {
+        float intensity;
+        float lowest, highest; // the drawn colour over the colour's own, per channel
+    } cases[] = {
+        {0.5f, 0.74f, 0.76f}, // the night's sun: 0.25 + 0.5, untouched
+        {1.0f, 1.23f, 1.27f}, // the kitchen's: 0.25 + 1, untouched
+        {2.0f, 1.40f, 1.55f}, // the day's: 0.25 + 2 would be 2.25
+    };
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    for (const Case& c : cases)
+    {
+        sun.intensity = c.intensity;
+        LightRegistry::Instance().Upload();
+        gs.PushModel(Item(ground.get(), {0, -0.5f, -10}, {40, 1, 40}, denim));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gs.Render();
+        glFinish();
+        const auto lit = PixelOfWorld({-5, 0, -10});
+        SCOPED_TRACE("sun " + std::to_string(c.intensity) + ": " + Rgb(lit));
+        for (int i = 0; i < 3; ++i)
+        {
+            const float ratio = float(lit[i]) / (denim[i] * 255.0f);
+            EXPECT_GE(ratio, c.lowest) << "channel " << i;
+            EXPECT_LE(ratio, c.highest) << "channel " << i;
+        }
+        EXPECT_LT(lit[2], 235) << "the blue burns out";
+        EXPECT_GT(lit[2], lit[1]);
+        EXPECT_GT(lit[1], lit[0]);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(FixtureScene, OutlineRingsTheModelOnly)
 {
     GraphicsSystem& gs = GraphicsSystem::Instance();

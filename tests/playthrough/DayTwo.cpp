@@ -386,8 +386,8 @@ void CookOnTheBarbecue(Player& player)
     ASSERT_NO_FATAL_FAILURE(GrillAndServe(player, recipe));
 }
 
-// From the kitchen through the farm to the town, and along the town's west
-// side to the restaurant's counter.
+// From the kitchen through the farm to the town, and from the restaurant's
+// door to its menu board.
 void ToTheCounter(Player& player)
 {
     GameController& game = GameController::Instance();
@@ -395,13 +395,13 @@ void ToTheCounter(Player& player)
     Walk walk(player);
     {
         const Faster faster(2.0);
-        ASSERT_TRUE(walk.Through({{-1700.0f, -331.0f}, {-1100.0f, -800.0f}, {-740.0f, -1060.0f}}, 40.0, 40.0f))
-            << Walk::Where() << "; " << player.State();
+        ASSERT_TRUE(walk.Through({{-1800.0f, -1400.0f}}, 40.0, 40.0f)) << Walk::Where() << "; " << player.State();
     }
-    // On towards the counter until its prompt shows.
+    // On up to the board, which stops the player with the front in its zone.
     PlayerShopBehaviour* board = MenuBoard();
     ASSERT_NE(board, nullptr);
-    for (int i = 0; i < 40 && board->menuState != 0 && walk.StepTowards(-740.0f, -1400.0f, 1.0f); ++i)
+    const auto atTheBoard = [&] { return board->menuState == 0 && player.Where().first > -1640.0f; };
+    for (int i = 0; i < 60 && !atTheBoard() && walk.StepTowards(-1540.0f, -1400.0f, 1.0f); ++i)
         player.Frame();
     walk.Stop();
     player.Screenshot("day_two_at_the_counter");
@@ -493,8 +493,7 @@ void ToTheEndOfTheDay(Player& player)
     {
         const Faster faster(2.0);
         Walk walk(player);
-        walk.Through({{-760.0f, -1100.0f}, {-1150.0f, -1150.0f}, {-1620.0f, -1300.0f}, {-1620.0f, -1550.0f}}, 20.0,
-                     40.0f);
+        walk.Through({{-1750.0f, -1450.0f}, {-1620.0f, -1550.0f}}, 20.0, 40.0f);
     }
     // The evening's customers crowd the door: they can stop the player short
     // of it or push it past, out of reach of its prompt. Like a player, step

@@ -624,22 +624,27 @@ void TheFirstEvening(Player& player)
     player.Screenshot("town_again");
     ASSERT_EQ(UnexpectedRecords(player), "") << "back in the town";
 
-    // The guide waits by the market's south side.
-    ASSERT_TRUE(Talk(player, ToGuide({WestRoad, ShopCorner})));
+    // The guide waits in the restaurant's front yard, north of the door the
+    // town puts the player at: up the yard's west side and across to her.
+    ASSERT_TRUE(Talk(player, ToGuide({{-1780, -1150}})));
     EXPECT_EQ(game.Progression, 13u) << player.State();
     ASSERT_NE(game.playerShopMarker, nullptr);
     EXPECT_TRUE(game.playerShopMarker->m_active);
     ASSERT_EQ(UnexpectedRecords(player), "") << "the restaurant";
 
-    // Step 13: at the take-away counter A opens the board behind a fade,
-    // and the guide's words on it play over the board.
+    // Step 13: at the menu board by the door A opens the board behind a
+    // fade, and the guide's words on it play over the board.
     Entity* board = Named("MenuBoard");
     ASSERT_NE(board, nullptr);
     const auto* shop = ScriptOn<PlayerShopBehaviour>(board);
     ASSERT_NE(shop, nullptr);
+    // Up to the board, which stops the player with the front in its zone.
     ASSERT_TRUE(player.WalkPath(
-        {{-720, -1200}}, [&] { return shop->menuState == 0; }, 20.0))
-        << player.State();
+        {{-1800, -1400}, {-1600, -1400}},
+        [&] { return shop->menuState == 0 && player.Where().first > -1640.0f; }, 20.0))
+        << player.State() << "; the board's state " << int(shop->menuState) << ", the player's front at ("
+        << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.x << ", "
+        << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.z << ")";
     player.Seconds(0.5);
     player.Screenshot("restaurant_counter");
     player.Tap(kConfirm);
@@ -677,9 +682,9 @@ void TheFirstEvening(Player& player)
     ASSERT_EQ(UnexpectedRecords(player), "") << "the menu board";
 
     // Step 14: the guide's words on the day done end it.
-    // Her talk starts on coming near her, and the counter lies at the edge of
-    // where she hears: away from both first, then back to her.
-    ASSERT_TRUE(Talk(player, ToGuide({{-700, -700}, {-407, -600}})));
+    // Her talk starts on coming near her: from the board, outside where she
+    // hears, up the yard's west side and back to her.
+    ASSERT_TRUE(Talk(player, ToGuide({{-1800, -1250}, {-1780, -1150}})));
     ASSERT_TRUE(player.RunUntil([&] { return game.uiState == "EndDaySummary"; }, 5.0)) << player.State();
     EXPECT_EQ(game.Progression, 15u);
     EXPECT_EQ(game.DaysPassed, 2);

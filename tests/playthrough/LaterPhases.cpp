@@ -288,9 +288,9 @@ void RaiseTheTownToTheCredits(Player& player)
     const Entity* guide = game.guideEntity.Get<Entity>();
     ASSERT_NE(guide, nullptr);
     const Vec3 at = guide->GetComponent<Transform>()->trans_;
-    // By the take-away counter, south of the market's road.
-    EXPECT_NEAR(at.x, -430.0f, 1.0f);
-    EXPECT_NEAR(at.z, -1270.0f, 1.0f);
+    // In the restaurant's front yard, north of its door.
+    EXPECT_NEAR(at.x, -1530.0f, 1.0f);
+    EXPECT_NEAR(at.z, -1130.0f, 1.0f);
     ASSERT_NE(game.guideMarker, nullptr);
     EXPECT_TRUE(game.guideMarker->m_active);
     player.Screenshot("town_at_its_last_stage");
@@ -302,13 +302,10 @@ void RaiseTheTownToTheCredits(Player& player)
     DialogueSystem& dialogue = DialogueSystem::Instance();
     {
         const Faster faster(2.0);
-        // From the restaurant's yard round its north side, along the road
-        // and down to her from the north-west, stopping once her prompt
-        // shows, as a player does: beside her in the view. Straight from the
-        // north the player stood between her and the camera, on top of her.
+        // From the door up the yard's west side and across to her, stopping
+        // once her prompt shows, as a player does: beside her in the view.
         const auto prompted = [&] { return dialogue.prompt && dialogue.prompt->m_active; };
-        ASSERT_TRUE(player.WalkPath({{-1450.0f, -1150.0f}, {-1200.0f, -1000.0f}, {-560.0f, -1000.0f}, {-560.0f, at.z}},
-                                    prompted, 20.0))
+        ASSERT_TRUE(player.WalkPath({{-1780.0f, -1150.0f}, {at.x, at.z}}, prompted, 20.0))
             << Walk::Where();
     }
     player.Seconds(0.5);

@@ -179,11 +179,14 @@ TEST_F(CameraControllerTest, PullsInToTheNearestOfTwoObstacles)
     cameraScript->pitch = 0.0f;
     Frame();
     // Two walls on the line to the camera; the nearer one (at 150) was
-    // registered second and decides all the same. A tagged one is ignored.
+    // registered second and decides all the same. A tagged one and a
+    // switched-off one (a hidden person) are ignored.
     Entity* far = Add("Far", {0, 0, -400}, {400, 400, 20});
     AddCollider(far);
     Entity* ignored = Add("Glass", {0, 0, -100}, {400, 400, 20}, {"IgnoreTransparency"});
     AddCollider(ignored);
+    Entity* hidden = Add("Hidden", {0, 0, -60}, {400, 400, 20});
+    AddCollider(hidden)->active = false;
     Entity* near = Add("Near", {0, 0, -150}, {400, 400, 20});
     AddCollider(near);
     Frames(3);

@@ -580,7 +580,7 @@ TEST_F(OutdoorLevels, PlacesTheCodeUsesAreFree)
         {"Exterior", 1550.0f, 5250.0f, false, "guide, step 1"},
         {"Exterior", 1430.0f, -650.0f, false, "guide, steps 2 to 4"},
         {"Exterior", -1750.0f, -200.0f, false, "guide, steps 5 and 6"},
-        {"Exterior", -430.0f, -1270.0f, false, "guide, steps 12 to 18"},
+        {"Exterior", -1530.0f, -1130.0f, false, "guide, steps 12 to 18"},
         {"ExteriorZone1", 1470.0f, 320.0f, true, "player from the kitchen"},
         {"ExteriorZone1", -1190.0f, -1265.0f, false, "guide after step 11"},
         {"ExteriorZone4", 1000.0f, 4500.0f, true, "player at the intro"},
@@ -697,19 +697,26 @@ TEST_F(OutdoorLevels, TheTutorialsWordsMatchWhereTheyAreSaid)
          }},
         {6, "back door", "ExteriorZone1", 6,
          [&](const Vec3&) { return Find(L("ExteriorZone1"), "Scn1", "KitchenBackDoor") ? "" : "no back door"; }},
-        {12, "take-away counter", "Exterior", 12,
+        {12, "This is your restaurant", "Exterior", 12,
          [&](const Vec3& g) {
-             return distance("Exterior", g, "TakeawayCounter") < 500.0f ? "" : "not by the take-away counter";
+             return distance("Exterior", g, "RestaurantDoor") < 600.0f ? "" : "not in front of the restaurant";
          }},
-        {12, "menu board by the counter", "Exterior", 12,
+        {12, "take-away counter round the back", "Exterior", 12,
+         [&](const Vec3& g) {
+             // The door faces west; the counter stands on the far (east) side.
+             const Vec3 counter = Find(L("Exterior"), "Scn1", "TakeawayCounter")->GetComponent<Transform>()->trans_;
+             const Vec3 door = Find(L("Exterior"), "Scn1", "RestaurantDoor")->GetComponent<Transform>()->trans_;
+             return counter.x - door.x > 500.0f && g.x < door.x + 100.0f ? "" : "the counter is not behind";
+         }},
+        {12, "menu board by the front door", "Exterior", 12,
          [&](const Vec3& g) {
              return distance("Exterior", g, "MenuBoardStand") < 600.0f &&
                             distance("Exterior", Find(L("Exterior"), "Scn1", "MenuBoardStand")
                                                      ->GetComponent<Transform>()
                                                      ->trans_,
-                                     "TakeawayCounter") < 300.0f
+                                     "RestaurantDoor") < 300.0f
                         ? ""
-                        : "the board is not by the counter, or she is not by the board";
+                        : "the board is not by the door, or she is not by the board";
          }},
     };
     for (const Claim& c : claims)

@@ -2,10 +2,12 @@
 // two window sizes: the player walks by the keys to the places a player goes
 // (the gates, the doors, the patches, the pond and the river, the shops, the
 // guide) and on every stepped frame of the way the camera sits outside the
-// player and every solid, the player is in view and not most of it; at each
+// player and every solid, no person stands between it and the player, the
+// player is in view and not most of it; at each
 // place what the player came for is in view, covers a real share of it and
 // nothing solid stands between it and the eye. A picture of each place is
 // kept as build/tests/views/<test>/<place>.png.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/ModelRenderer.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Game/GameController.h"
 #include "tests/playthrough/Player.h"
@@ -92,8 +95,8 @@ std::vector<Run> Runs()
          {
              {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
              {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
-             {"menu_board", {-700, -900}, {-700, -1150}, nullptr, {"MenuBoardStand"}, 60.0f},
-             {"guide", {-430, -900}, {-430, -1270}, nullptr, {"Guide"}, 170.0f},
+             {"menu_board", {-1850, -1420}, {-1690, -1400}, nullptr, {"MenuBoardStand"}, 30.0f},
+             {"guide", {-1800, -1130}, {-1530, -1130}, nullptr, {"Guide"}, 170.0f},
              {"meat_shop", {1500, -750}, {1800, -750}, nullptr, {"MeatShopDolbin", "ButcherStall"}, 150.0f},
              {"river", {2000, 600}, {2375, 600}, nullptr, {"FishingJetty"}, 60.0f},
              {"farm_gate", {-1700, -331}, {-2050, -331}, Fading, {"FarmGatePostN"}},
@@ -166,6 +169,30 @@ const CameraBase* ActiveCamera()
     return CameraManager::Instance().GetActiveCamera();
 }
 
+// Whether the segment from a to b passes through the box.
+bool Crosses(const CameraView::Box& box, const Vec3& a, const Vec3& b)
+{
+    const Mat4 toUnit = box.world.Inverse();
+    const Vec4 ua = toUnit * Vec4(a.x, a.y, a.z, 1.0f), ub = toUnit * Vec4(b.x, b.y, b.z, 1.0f);
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float from = ua[i], d = ub[i] - ua[i];
+        if (std::fabs(d) < 1e-6f)
+        {
+            if (from < -0.5f || from > 0.5f)
+                return false;
+            continue;
+        }
+        float near = (-0.5f - from) / d, far = (0.5f - from) / d;
+        if (near > far)
+            std::swap(near, far);
+        t0 = std::max(t0, near);
+        t1 = std::min(t1, far);
+    }
+    return t0 <= t1;
+}
+
 // What is wrong with the player camera this frame, "" when nothing is.
 std::string CameraFault()
 {
@@ -181,6 +208,12 @@ std::string CameraFault()
     for (const std::string& solid : CameraView::SolidsHolding(eye, -1.0f))
         if (solid != player->name)
             fault << "the eye is in " << solid << "; ";
+    // A person is never between the eye and the player: the camera stops in
+    // front of her as at a wall (the fade is for walls).
+    if (const Entity* guide = GameController::Instance().guideEntity.Get<Entity>())
+        if (const auto* model = guide->GetComponent<ModelRenderer>(); model && model->m_active)
+            if (Crosses(CameraView::ModelBox(*guide), eye, player->GetComponent<Transform>()->trans_))
+                fault << "the guide stands between the eye and the player; ";
     // As the next frame draws it: the view from the camera's place and angles.
     CameraBase next = *camera;
     next.UpdateView();

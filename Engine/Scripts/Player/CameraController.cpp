@@ -123,7 +123,9 @@ float CameraController::MeasurePullIn() const
     for (const RaycastHit& hit : PhysicsWorld::Instance().Raycast(playerTransform->trans_, dir, d0))
     {
         const Entity* e = hit.collider ? hit.collider->GetOwner() : nullptr;
-        if (!e || e->tags.count(ignore))
+        // A switched-off collider (a hidden person, a town stage not built)
+        // is nothing to look past: the rays still report it.
+        if (!e || e->tags.count(ignore) || !hit.collider->active)
             continue;
         // The hits come in table order: the nearest obstacle decides.
         nearest = std::max(nearest, std::clamp(d0 - hit.distance, 0.0f, d0));
