@@ -5,8 +5,10 @@
 #include "Engine/Entity/HandleRemap.h"
 #include "Engine/Entity/TagRegistry.h"
 
-Entity::Entity() : components(static_cast<std::size_t>(ComponentTypeRegistry::Instance().Count()), nullptr)
-{}
+Entity::Entity()
+{
+    assert(ComponentTypeRegistry::Instance().Count() == ComponentTypeCount && "every component type is registered");
+}
 
 Entity::~Entity()
 {
@@ -103,22 +105,35 @@ void Entity::Serialize(XMLHandle& element)
 
 void Entity::Deserialize(XMLHandle& element)
 {
+    std::array<pugi::xml_node_struct*, ComponentTypeCount> elements{};
+    const pugi::xml_node list = element.node.child("ComponentList");
+    const std::vector<std::string>& names = ComponentTypeRegistry::Instance().Names();
+    for (BaseComponentRef* r = firstRef; r; r = r->next)
+    {
+        const std::size_t type = static_cast<std::size_t>(r->typeId);
+        elements[type] = list.child(names[type].c_str()).internal_object();
+    }
+    Deserialize(element, elements);
+}
+
+void Entity::Deserialize(XMLHandle& element, std::span<pugi::xml_node_struct* const> componentElements)
+{
     if (!element)
         return;
-    HandleRemap::Instance().AddEntity(element.Attribute("EntityID").as_uint(), GetHandle());
+    const pugi::xml_node node = element.node;
+    HandleRemap::Instance().AddEntity(node.attribute("EntityID").as_uint(), GetHandle());
 
-    if (pugi::xml_attribute nameAttribute = element.Attribute("Name"))
+    if (pugi::xml_attribute nameAttribute = node.attribute("Name"))
         name = nameAttribute.as_string();
 
-    archetypeIndex = ArchetypeIndex(element.Attribute("ArchetypeID").as_string());
+    archetypeIndex = ArchetypeIndex(node.attribute("ArchetypeID").as_string());
 
     TagRegistry& registry = TagRegistry::Instance();
-    XMLHandle tagList = element.Child("Tags");
-    for (XMLHandle child : tagList.Children())
+    for (pugi::xml_node child = node.child("Tags").first_child(); child; child = child.next_sibling())
     {
-        if (child.node.type() != pugi::node_element)
+        if (child.type() != pugi::node_element)
             continue;
-        const std::string text = child.Attribute("Value").as_string();
+        const std::string text = child.attribute("Value").as_string();
         if (text.empty())
             continue;
         const std::int32_t tag = registry.GetTagIndex(text);
@@ -128,9 +143,13 @@ void Entity::Deserialize(XMLHandle& element)
             registry.Index(tag, GetHandle());
     }
 
-    XMLHandle componentList = element.Child("ComponentList");
     for (BaseComponentRef* r = firstRef; r; r = r->next)
-        r->Deserialize(componentList);
+    {
+        const std::size_t type = static_cast<std::size_t>(r->typeId);
+        XMLHandle own(pugi::xml_node(type < componentElements.size() ? componentElements[type] : nullptr),
+                      element.file);
+        r->Deserialize(own);
+    }
 }
 
 EntityPool& EntityPool::Instance()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,10 @@ public:
     BaseComponentRef& operator=(const BaseComponentRef&) = delete;
 
     virtual ~BaseComponentRef() = default;
-    // Write or read the component as its child of the entity's "ComponentList".
+    // Writes the component as its child of the entity's "ComponentList".
     virtual void Serialize(XMLHandle& componentList) = 0;
-    virtual void Deserialize(XMLHandle& componentList) = 0;
+    // Reads the component from its own element.
+    virtual void Deserialize(XMLHandle& element) = 0;
     virtual void Start() = 0;
     virtual void Stop() = 0;
 
@@ -54,7 +57,7 @@ public:
     T* Get() const { return handle.template Get<T>(); }
 
     void Serialize(XMLHandle& componentList) override;
-    void Deserialize(XMLHandle& componentList) override;
+    void Deserialize(XMLHandle& element) override;
 
     void Start() override
     {
@@ -105,7 +108,13 @@ public:
     void DestroyComponents();
 
     void Serialize(XMLHandle& element);
+    // Reads id, name, archetype and tags from the element, then each
+    // component it has, in the order of its list, from the first element of
+    // the type's name in "ComponentList".
     void Deserialize(XMLHandle& element);
+    // The same with each component's element found already: the one at its
+    // type id in componentElements (a null one, or none, reads nothing).
+    void Deserialize(XMLHandle& element, std::span<pugi::xml_node_struct* const> componentElements);
 
     // The script of class T of the entity behind the handle, in any state
     // (one marked for removal too); null for a stale handle, no script
@@ -122,7 +131,9 @@ public:
     Handle GetHandle() const { return handle ? *handle : Handle{}; }
     std::size_t ComponentCount() const;
 
-    std::vector<BaseComponentRef*> components;
+    // Indexed by component type id; held in the entity, so a component
+    // look-up follows no pointer more than the one to its reference.
+    std::array<BaseComponentRef*, ComponentTypeCount> components{};
     BaseComponentRef* firstRef = nullptr;
     BaseComponentRef* lastRef = nullptr;
     std::string name;
@@ -224,11 +235,10 @@ void ComponentRef<T>::Serialize(XMLHandle& componentList)
 }
 
 template <class T>
-void ComponentRef<T>::Deserialize(XMLHandle& componentList)
+void ComponentRef<T>::Deserialize(XMLHandle& element)
 {
     T* component = Get();
     if (!component)
         return;
-    XMLHandle element = componentList.Child(TypeName<T>());
     component->Deserialize(element);
 }

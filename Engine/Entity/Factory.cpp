@@ -1,6 +1,7 @@
 #include "Engine/Entity/Factory.h"
 
 #include <algorithm>
+#include <array>
 #include <list>
 #include <string_view>
 
@@ -78,21 +79,28 @@ void Factory::BuildEntity(Entity& entity, XMLHandle& element)
 {
     if (!element)
         return;
-    XMLHandle list = element.Child("ComponentList");
-    if (list)
-        for (pugi::xml_node child = list.node.first_child(); child; child = child.next_sibling())
+    // Each component reads the first element of its type's name; the one
+    // walk of the list that adds the components finds them all.
+    std::array<pugi::xml_node_struct*, ComponentTypeCount> elements{};
+    pugi::xml_node list = element.node.child("ComponentList");
+    for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        // The element's name is looked up as it stands; a string is made
+        // only for the message about an unknown type.
+        auto it = wrappers.find(std::string_view(child.name()));
+        if (it == wrappers.end())
         {
-            if (child.type() != pugi::node_element)
-                continue;
-            // The element's name is looked up as it stands; a string is made
-            // only for the message about an unknown type.
-            auto it = wrappers.find(std::string_view(child.name()));
-            if (it != wrappers.end())
-                it->second->Add(entity);
-            else
-                AddComponent(entity, child.name());
+            AddComponent(entity, child.name());
+            continue;
         }
-    entity.Deserialize(element);
+        it->second->Add(entity);
+        const std::size_t type = static_cast<std::size_t>(it->second->TypeId());
+        if (type < elements.size() && !elements[type])
+            elements[type] = child.internal_object();
+    }
+    entity.Deserialize(element, elements);
 }
 
 Handle Factory::CreateEntity(const std::string& sceneName, XMLHandle& element, bool resolveReferences)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/StringMap.h"
 #include "Engine/Entity/Handle.h"
 
 class Entity;
@@ -25,6 +26,8 @@ public:
         {
             virtual void Add(Entity& entity) = 0;
             virtual void Remove(Entity& entity) = 0;
+            // The type's index in an entity's component table.
+            virtual int TypeId() const = 0;
             virtual ~Concept() = default;
         };
         template <class T>
@@ -100,8 +103,9 @@ public:
     static bool IsValidElementName(const std::string& name);
 
     std::vector<std::string> archetypeNames;
-    // Looked up by std::string or by an element's own name text.
-    std::map<std::string, WrapComponent::Concept*, std::less<>> wrappers;
+    // Looked up by std::string or by an element's own name text, once per
+    // component of every entity a level builds.
+    StringMap<WrapComponent::Concept*> wrappers;
     std::string archetypeCombo;
     std::map<std::string, std::shared_ptr<XMLHandle>> archetypeDocuments;
 

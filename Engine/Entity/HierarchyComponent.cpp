@@ -216,6 +216,9 @@ void HierarchyComponent::LogRefusedLink(const Entity& parentEntity, const Entity
 
 void HierarchyComponent::RefuseLoops(const Scene& scene)
 {
+    if (!linksMayLoop)
+        return;
+    linksMayLoop = false;
     std::vector<HierarchyComponent*> all;
     for (const auto& entry : scene.entities)
         if (Entity* e = entry.second.handle.Get<Entity>())
@@ -411,16 +414,21 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
     if (!element)
         return;
     HandleRemap& remap = HandleRemap::Instance();
-    const std::uint32_t parentId = element.Child("ParentID").Attribute("ParentID").as_uint(0);
+    // The id of the entity element this component's element is listed in.
+    const std::uint32_t ownId = element.node.parent().parent().attribute("EntityID").as_uint();
+    const std::uint32_t parentId = element.node.child("ParentID").attribute("ParentID").as_uint(0);
     if (parentId != 0)
+    {
         remap.AddReference(parentId, &parent);
+        linksMayLoop |= parentId >= ownId;
+    }
 
-    XMLHandle list = element.Child("ChildrenList");
-    std::size_t count = list.Attribute("Count").as_uint(0);
+    const pugi::xml_node list = element.node.child("ChildrenList");
+    std::size_t count = list.attribute("Count").as_uint(0);
     // A count from a damaged file is bounded by the entries actually there,
     // so it cannot ask for an absurd allocation.
     std::size_t present = 0;
-    for (pugi::xml_node n = list.node.first_child(); n; n = n.next_sibling())
+    for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling())
         ++present;
     if (count > present)
     {
@@ -437,8 +445,16 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
     children.resize(count);
     // Child i is the first element named "C" and i in decimal; one walk of
     // the list finds them all.
-    std::vector<pugi::xml_node> entries(count);
-    for (pugi::xml_node n = list.node.first_child(); n; n = n.next_sibling())
+    constexpr std::size_t kOnStack = 16;
+    pugi::xml_node onStack[kOnStack];
+    std::vector<pugi::xml_node> onHeap;
+    pugi::xml_node* entries = onStack;
+    if (count > kOnStack)
+    {
+        onHeap.resize(count);
+        entries = onHeap.data();
+    }
+    for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling())
     {
         const std::size_t at = ChildIndex(n.name());
         if (at < count && !entries[at])
@@ -446,5 +462,9 @@ void HierarchyComponent::Deserialize(XMLHandle& element)
     }
     std::size_t i = 0;
     for (Handle& child : children)
-        remap.AddReference(entries[i++].attribute("ChildID").as_uint(0), &child);
+    {
+        const std::uint32_t childId = entries[i++].attribute("ChildID").as_uint(0);
+        remap.AddReference(childId, &child);
+        linksMayLoop |= childId <= ownId;
+    }
 }

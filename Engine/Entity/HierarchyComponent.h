@@ -21,7 +21,11 @@ public:
 
     // Refuses, with one record each, the links among the scene's entities
     // that close a loop of parent or child links (a file can hold any ids).
-    // Run once a file's references are resolved.
+    // Run once a file's references are resolved. When every component read
+    // since the last call named its parent by a smaller id and its children
+    // by larger ids than its own entity's (as saved files have them), the
+    // links all run one way through the ids and cannot close a loop: then
+    // nothing is walked.
     static void RefuseLoops(const Scene& scene);
 
     // Per-frame pass: a root with children places its whole tree.
@@ -86,4 +90,7 @@ private:
     LastPlacement placed;
     // The loop check's mark; Unseen (0) outside the check.
     char loopState = 0;
+    // A component read since the last loop check named a parent or a child
+    // by an id that does not run from parent to child upwards.
+    static inline bool linksMayLoop = false;
 };

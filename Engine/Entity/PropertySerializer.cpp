@@ -303,14 +303,12 @@ void DeserializeVariables(const VariableMap& map, void* object, XMLHandle& eleme
     const VariableInfo* seenOnStack[kSeenOnStack];
     std::vector<const VariableInfo*> seenOnHeap;
     std::size_t seen = 0;
-    std::string name;
     for (pugi::xml_node child = element.node.first_child(); child && seen < map.size(); child = child.next_sibling())
     {
         const char* text = child.name();
         if (!*text)
             continue;
-        name.assign(text);
-        auto it = map.find(name);
+        auto it = map.find(std::string_view(text));
         if (it == map.end())
             continue;
         const VariableInfo* info = &it->second;

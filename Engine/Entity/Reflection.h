@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "Engine/Core/Math.h"
+#include "Engine/Core/StringMap.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Handle.h"
 
@@ -82,7 +83,7 @@ struct VariableInfo
 
 // Name (exact, case-sensitive) to variable; one per class, filled before the
 // entry point and only read afterwards.
-using VariableMap = std::unordered_map<std::string, VariableInfo>;
+using VariableMap = StringMap<VariableInfo>;
 // A class's registration list, in registration order.
 using VariableList = std::vector<std::pair<std::string, VariableInfo>>;
 

@@ -218,13 +218,15 @@ void Scene::DestroyAllEntities()
 
 void Scene::Deserialize(XMLHandle& root)
 {
-    for (XMLHandle element : root.Children())
+    Factory& factory = Factory::Instance();
+    for (pugi::xml_node n = root.node.first_child(); n; n = n.next_sibling())
     {
-        if (element.node.type() != pugi::node_element)
+        if (n.type() != pugi::node_element)
             continue;
         Handle handle = CreateEntity();
         Entity* entity = handle.Get<Entity>();
         entity->scene = this;
-        Factory::Instance().BuildEntity(*entity, element);
+        XMLHandle element(n, root.file);
+        factory.BuildEntity(*entity, element);
     }
 }

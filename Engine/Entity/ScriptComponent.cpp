@@ -152,12 +152,12 @@ void ScriptComponent::Deserialize(XMLHandle& element)
         // Only elements name scripts (comments and text are no scripts).
         if (child.node.type() != pugi::node_element)
             continue;
-        const std::string name = child.Name();
+        const char* name = child.Name();
         const int id = ScriptRegistry::GetID(name);
         if (id >= ScriptRegistry::Count())
         {
             // The other scripts of the entity still load.
-            HW_LOG("Unknown script \"" + name + "\" skipped");
+            HW_LOG("Unknown script \"" + std::string(name) + "\" skipped");
             continue;
         }
         Script* script = AddScriptByID(id);

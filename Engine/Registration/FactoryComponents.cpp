@@ -23,6 +23,7 @@ struct Factory::WrapComponent::Wrapper final : Factory::WrapComponent::Concept
 {
     void Add(Entity& entity) override { entity.AddComponent<T>(); }
     void Remove(Entity& entity) override { entity.RemoveComponent<T>(); }
+    int TypeId() const override { return ComponentTypeId<T>; }
 };
 
 namespace

@@ -9,7 +9,7 @@ void ScriptRegistry::RegisterAll()
 #undef HW_REGISTER_SCRIPT
 }
 
-int ScriptRegistry::GetID(const std::string& name)
+int ScriptRegistry::GetID(std::string_view name)
 {
     const auto& ids = IdMap();
     auto it = ids.find(name);
@@ -26,9 +26,8 @@ std::string ScriptRegistry::GetName(int id)
 
 ScriptWrapper::Concept* ScriptRegistry::GetWrapper(int id)
 {
-    auto& wrappers = WrapperMap();
-    auto it = wrappers.find(id);
-    return it == wrappers.end() ? nullptr : it->second;
+    const std::vector<ScriptWrapper::Concept*>& wrappers = WrapperList();
+    return id >= 0 && static_cast<std::size_t>(id) < wrappers.size() ? wrappers[static_cast<std::size_t>(id)] : nullptr;
 }
 
 int ScriptRegistry::Count()
@@ -48,14 +47,14 @@ std::string& ScriptRegistry::NameString()
     return all;
 }
 
-std::unordered_map<std::string, int>& ScriptRegistry::IdMap()
+StringMap<int>& ScriptRegistry::IdMap()
 {
-    static std::unordered_map<std::string, int> ids;
+    static StringMap<int> ids;
     return ids;
 }
 
-std::map<int, ScriptWrapper::Concept*>& ScriptRegistry::WrapperMap()
+std::vector<ScriptWrapper::Concept*>& ScriptRegistry::WrapperList()
 {
-    static std::map<int, ScriptWrapper::Concept*> wrappers;
+    static std::vector<ScriptWrapper::Concept*> wrappers;
     return wrappers;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "Engine/Core/StringMap.h"
 #include "Engine/Entity/TypeName.h"
 #include "Engine/Scripting/ScriptWrapper.h"
 
@@ -28,7 +28,7 @@ public:
         NameString().append(name).push_back('\0');
         // A wrapper holds no data; one per class with static storage.
         static ScriptWrapper::Model<T> wrapper;
-        WrapperMap().emplace(id, &wrapper);
+        WrapperList().push_back(&wrapper);
         return true;
     }
 
@@ -36,7 +36,7 @@ public:
     static void RegisterAll();
 
     // Id of a class name; the number of registered classes when unknown.
-    static int GetID(const std::string& name);
+    static int GetID(std::string_view name);
     // Name of a registered id (the caller checks the id).
     static std::string GetName(int id);
     // The wrapper of an id, or null when the id is not registered.
@@ -51,7 +51,8 @@ public:
 private:
     static std::vector<std::string>& NameList();
     static std::string& NameString();
-    static std::map<int, ScriptWrapper::Concept*>& WrapperMap();
+    // Indexed by id.
+    static std::vector<ScriptWrapper::Concept*>& WrapperList();
     // Name to id, for look-ups while levels load.
-    static std::unordered_map<std::string, int>& IdMap();
+    static StringMap<int>& IdMap();
 };

@@ -1,5 +1,6 @@
 // What a view can show: the tests that let the renderer leave models out of a
 // pass must never leave out one that reaches a pixel.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -142,11 +143,25 @@ std::string Text(const Pixels& p)
     return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.width) + "x" + std::to_string(p.height);
 }
 
+// The areas mended or drawn ("x,y wxh; ..."), and per area which casters go into it ("110/100").
+std::string Text(const ShadowCache::Update& u)
+{
+    std::string s;
+    for (const ShadowCache::Area& a : u.areas)
+        s += (s.empty() ? "" : "; ") + Text(a.pixels);
+    return s;
+}
+
 std::string Drawn(const ShadowCache::Update& u)
 {
     std::string s;
-    for (char d : u.draw)
-        s += d ? '1' : '0';
+    for (const ShadowCache::Area& a : u.areas)
+    {
+        if (!s.empty())
+            s += '/';
+        for (char d : a.draw)
+            s += d ? '1' : '0';
+    }
     return s;
 }
 
@@ -176,42 +191,58 @@ TEST(ShadowCache, DrawsAgainOnlyWhereACasterMovedCameOrWent)
     auto frame = s.Still();
     ShadowCache::Update u = cache.Next(s.light, frame, s.read, s.kSize);
     EXPECT_TRUE(u.everything);
-    EXPECT_EQ(Text(u.pixels), "5,5 90x90") << "what is read, and a twentieth of the map around it";
+    EXPECT_EQ(Text(u), "5,5 90x90") << "what is read, and a twentieth of the map around it";
     EXPECT_EQ(Drawn(u), "111");
-    const Pixels held = u.pixels;
 
     u = cache.Next(s.light, frame, s.read, s.kSize);
     EXPECT_FALSE(u.everything);
-    EXPECT_TRUE(u.pixels.Empty()) << Text(u.pixels);
-    EXPECT_EQ(Drawn(u), "000");
+    EXPECT_EQ(Text(u), "");
 
-    // The crate moves: where it was and where it is, with every caster there.
+    // The crate moves: where it was and where it is (near: one area), with every caster there.
     frame[1] = s.At(&s.crate, 1, s.moved);
     u = cache.Next(s.light, frame, s.read, s.kSize);
     EXPECT_FALSE(u.everything);
-    EXPECT_EQ(Text(u.pixels), Text(s.Of(s.small).Union(s.Of(s.moved))));
+    EXPECT_EQ(Text(u), Text(s.Of(s.small).Union(s.Of(s.moved))));
     EXPECT_EQ(Drawn(u), "110");
-    EXPECT_TRUE(cache.Next(s.light, frame, s.read, s.kSize).pixels.Empty()) << "settled again";
+    EXPECT_EQ(Text(cache.Next(s.light, frame, s.read, s.kSize)), "") << "settled again";
 
-    // The corner crate goes; another crate comes where the first one was.
+    // The top crate goes; another crate comes where the first one was: two
+    // areas far enough apart to be mended each on its own.
     frame[2] = s.At(&s.crate, 0, s.small);
     u = cache.Next(s.light, frame, s.read, s.kSize);
-    EXPECT_EQ(Text(u.pixels), Text(s.Of(s.small).Union(s.Of(s.corner)).Intersect(held)));
-    EXPECT_EQ(Drawn(u), "111");
+    EXPECT_EQ(Text(u), Text(s.Of(s.small)) + "; " + Text(s.Of(s.corner)));
+    EXPECT_EQ(Drawn(u), "101/100");
 
     // Two crates at one pose, one of them goes: its texels still change.
     frame.push_back(frame[2]);
     cache.Next(s.light, frame, s.read, s.kSize);
     frame.pop_back();
-    EXPECT_EQ(Text(cache.Next(s.light, frame, s.read, s.kSize).pixels), Text(s.Of(s.small)));
+    EXPECT_EQ(Text(cache.Next(s.light, frame, s.read, s.kSize)), Text(s.Of(s.small)));
 
     // A skinned caster is drawn again every frame, where it was and where it is.
     frame[2] = s.At(&s.crate, 0, s.small, true);
     cache.Next(s.light, frame, s.read, s.kSize);
     frame[2].rect = s.moved;
     u = cache.Next(s.light, frame, s.read, s.kSize);
-    EXPECT_EQ(Text(u.pixels), Text(s.Of(s.small).Union(s.Of(s.moved))));
+    EXPECT_EQ(Text(u), Text(s.Of(s.small).Union(s.Of(s.moved))));
     EXPECT_EQ(Drawn(u), "111");
+}
+
+TEST(ShadowCache, NearAreasJoinAndAtMostEightStay)
+{
+    const std::vector<Pixels> apart = {{0, 0, 10, 10}, {50, 50, 10, 10}};
+    EXPECT_EQ(ShadowCache::Gather(apart, 100).size(), 2u);
+    const std::vector<Pixels> near = {{0, 0, 10, 10}, {12, 0, 10, 10}};
+    ASSERT_EQ(ShadowCache::Gather(near, 100).size(), 1u);
+    EXPECT_EQ(Text(ShadowCache::Gather(near, 100).front()), "0,0 22x10");
+    std::vector<Pixels> many;
+    for (int i = 0; i < 12; ++i)
+        many.push_back({i * 100, 0, 10, 10});
+    const std::vector<Pixels> gathered = ShadowCache::Gather(many, 100);
+    EXPECT_EQ(gathered.size(), ShadowCache::kMostAreas);
+    for (const Pixels& p : many)
+        EXPECT_TRUE(std::any_of(gathered.begin(), gathered.end(), [&](const Pixels& g) { return g.Contains(p); }))
+            << Text(p) << " is still mended";
 }
 
 TEST(ShadowCache, DrawsEverythingAgainWhenTheTargetCannotBeMended)
@@ -241,7 +272,8 @@ TEST(ShadowCache, DrawsEverythingAgainWhenTheTargetCannotBeMended)
         c.change(s, cache, frame);
         const ShadowCache::Update u = cache.Next(s.light, frame, s.read, s.kSize);
         EXPECT_TRUE(u.everything) << c.what;
-        EXPECT_TRUE(u.pixels.Contains(s.read)) << c.what;
+        ASSERT_EQ(u.areas.size(), 1u) << c.what;
+        EXPECT_TRUE(u.areas.front().pixels.Contains(s.read)) << c.what;
         EXPECT_EQ(Drawn(u), "111") << c.what;
     }
 }

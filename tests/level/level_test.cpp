@@ -4,6 +4,7 @@
 #include "Engine/Entity/HierarchyComponent.h"
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/ParticleEmitter.h"
 #include "tests/level/LevelFixture.h"
 
 namespace
@@ -205,6 +206,33 @@ TEST_F(LevelLoad, SceneListedTwiceIsReadTwiceAndGetSceneFindsTheFirst)
     ASSERT_EQ(level->scenes.size(), 2u);
     EXPECT_EQ(level->GetScene("Main"), &level->scenes.front());
     EXPECT_EQ(level->scenes.back().EntityCount(), 5u);
+}
+
+// Each component reads the first element of its type's name wherever the
+// list has it: after the component it was made for, after a comment, twice.
+TEST_F(LevelLoad, EachComponentReadsTheFirstElementOfItsName)
+{
+    std::ofstream("Data/Levels/Order.xml") << "<Level><Main/></Level>\n";
+    std::ofstream("Data/Scenes/Order_Main.xml")
+        << "<Scene Name=\"Main\"><Entity EntityID=\"4\" Name=\"Lamp\" ArchetypeID=\"\"><ComponentList>"
+           "<!-- spark --><ParticleEmitter><radius radius=\"4.000000\" /></ParticleEmitter>"
+           "<Transform><trans_ x=\"1.000000\" y=\"2.000000\" z=\"3.000000\" /></Transform>"
+           "<ParticleEmitter><radius radius=\"9.000000\" /></ParticleEmitter>"
+           "<Transform><trans_ x=\"7.000000\" y=\"7.000000\" z=\"7.000000\" /></Transform>"
+           "</ComponentList><Tags><Tag Value=\"Sky\" /></Tags></Entity>"
+           "<Entity EntityID=\"5\" Name=\"Bare\" ArchetypeID=\"\"><ComponentList><ParticleEmitter />"
+           "</ComponentList></Entity></Scene>\n";
+    Level* level = Load("Order");
+    Entity* lamp = Find(level->GetScene("Main"), "Lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->GetComponent<ParticleEmitter>()->radius, 4.0f);
+    EXPECT_EQ(lamp->GetComponent<Transform>()->trans_, Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(Tagged("Sky", lamp));
+    // A Transform made only for the emitter keeps its defaults.
+    Entity* bare = Find(level->GetScene("Main"), "Bare");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetComponent<Transform>()->trans_, Vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(bare->GetComponent<ParticleEmitter>()->radius, 0.0f);
 }
 
 TEST_F(LevelLoad, RemovedSceneStopsAndIsErasedAtEndOfFrame)

@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Frame/ShadowMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -63,28 +64,35 @@ void ShadowMap::Render(const LightData& light, const std::vector<char>* casters,
 {
     // Drawn past the cache: what the target holds is no longer known.
     cache.Forget();
-    Draw(light, casters, region, true);
+    Begin(light);
+    DrawArea(casters, region, true, true);
+    End();
 }
 
 void ShadowMap::Render(const LightData& light, const ShadowCache::Update& update)
 {
-    Draw(light, &update.draw, &update.pixels, update.everything);
+    Begin(light);
+    for (size_t i = 0; i < update.areas.size(); ++i)
+        DrawArea(&update.areas[i].draw, &update.areas[i].pixels, update.everything, i == 0);
+    End();
 }
 
-void ShadowMap::Draw(const LightData& light, const std::vector<char>* casters, const Visibility::Pixels* region,
-                     bool mayClearAll)
+void ShadowMap::Begin(const LightData& light)
 {
     EnsureTarget();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     const Vec4& cc = gs.clearColor;
     glClearColor(cc.x, cc.y, cc.z, cc.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
     lightSpaceMatrix = ComputeLightSpace(centre, light.direction, halfWidth, halfHeight);
     shader.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
-    if (region && region->Empty())
-        return; // the target holds this frame's depths already
+}
 
+void ShadowMap::DrawArea(const std::vector<char>* casters, const Visibility::Pixels* region, bool mayClearAll,
+                         bool first)
+{
+    if (region && region->Empty())
+        return; // the target holds this frame's depths there already
     glEnable(GL_DEPTH_TEST);
     // Texels outside the region are not drawn: no fragment of this frame reads
     // them (or they hold the depths of the last frame). A clear held to a
@@ -100,13 +108,57 @@ void ShadowMap::Draw(const LightData& light, const std::vector<char>* casters, c
         glScissor(region->x, region->y, region->width, region->height);
     }
     if (!wholeClear)
-        target->Bind();
+    {
+        if (first)
+            target->Bind(); // clears depth, inside the scissor
+        else
+            glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glDisable(GL_CULL_FACE);
-    gs.DrawModels(shader, 1, true, nullptr, casters);
+    GraphicsSystem::Instance().DrawModels(shader, 1, true, nullptr, casters);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void ShadowMap::End()
+{
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glEnable(GL_CULL_FACE);
+}
+
+std::vector<Visibility::Pixels> ShadowCache::Gather(std::vector<Visibility::Pixels> rects, int mapSize)
+{
+    // Two rectangles become one where their bounds add little to them (half
+    // the smaller one's texels, and what one more area costs: a clear and a
+    // draw of every caster it meets, taken as a 64th of the map's side
+    // squared). Never more than kMostAreas stay.
+    const double perArea = double(mapSize / 64) * double(mapSize / 64);
+    for (bool merged = true; merged && !rects.empty();)
+    {
+        merged = false;
+        size_t bestI = 0, bestJ = 0;
+        double bestGrowth = 0.0;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+            {
+                const double growth = rects[i].Union(rects[j]).Area() - rects[i].Area() - rects[j].Area();
+                const bool cheap = growth <= 0.5 * std::min(rects[i].Area(), rects[j].Area()) + perArea;
+                if ((cheap || rects.size() > kMostAreas) && (!merged || growth < bestGrowth))
+                {
+                    merged = true;
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        if (merged)
+        {
+            rects[bestI] = rects[bestI].Union(rects[bestJ]);
+            rects.erase(rects.begin() + std::ptrdiff_t(bestJ));
+        }
+    }
+    return rects;
 }
 
 ShadowCache::Update ShadowCache::Next(const Mat4& light, const std::vector<Caster>& casters,
@@ -116,14 +168,19 @@ ShadowCache::Update ShadowCache::Next(const Mat4& light, const std::vector<Caste
     const auto pixelsOf = [&](const Caster& c) { return Visibility::ToPixels(c.rect, mapSize, mapSize, 2); };
     const auto same = [](const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; };
     Update u;
-    u.draw.assign(casters.size(), 0);
+    std::vector<Pixels> areas;
 
     bool mend = m_valid && same(light, m_light) && m_held.Contains(read);
     if (mend)
     {
         // Where a caster of the last pass is not found again at its pose, and
         // where one of this frame was not there, the depths are stale.
-        Pixels stale;
+        std::vector<Pixels> stale;
+        const auto add = [&](const Pixels& p) {
+            const Pixels held = p.Intersect(m_held);
+            if (!held.Empty())
+                stale.push_back(held);
+        };
         std::vector<char> found(m_drawn.size(), 0);
         for (const Caster& c : casters)
         {
@@ -137,24 +194,29 @@ ShadowCache::Update ShadowCache::Next(const Mat4& light, const std::vector<Caste
                     kept = true;
                 }
             if (!kept)
-                stale = stale.Union(pixelsOf(c));
+                add(pixelsOf(c));
         }
         for (size_t j = 0; j < m_drawn.size(); ++j)
             if (!found[j])
-                stale = stale.Union(m_drawn[j].pixels);
+                add(m_drawn[j].pixels);
         for (const Pixels& p : m_moving)
-            stale = stale.Union(p);
-        u.pixels = stale.Intersect(m_held);
-        mend = u.pixels.Area() <= kMendShare * double(mapSize) * double(mapSize);
+            add(p);
+        areas = Gather(std::move(stale), mapSize);
+        double total = 0.0;
+        for (const Pixels& a : areas)
+            total += a.Area();
+        mend = total <= kMendShare * double(mapSize) * double(mapSize);
     }
     if (!mend)
     {
         // A margin around what is read: a view that moves a little next
         // frame still reads texels the target holds.
         u.everything = true;
-        u.pixels = read.Grown(mapSize / 20, mapSize);
-        m_held = u.pixels;
+        areas = {read.Grown(mapSize / 20, mapSize)};
+        m_held = areas.front();
     }
+    for (const Pixels& a : areas)
+        u.areas.push_back({a, std::vector<char>(casters.size(), 0)});
 
     m_valid = true;
     m_light = light;
@@ -166,7 +228,8 @@ ShadowCache::Update ShadowCache::Next(const Mat4& light, const std::vector<Caste
         if (!c.model)
             continue;
         const Pixels p = pixelsOf(c);
-        u.draw[i] = !p.Intersect(u.pixels).Empty();
+        for (Area& a : u.areas)
+            a.draw[i] = !p.Intersect(a.pixels).Empty();
         if (c.animated)
             m_moving.push_back(p);
         else

@@ -26,20 +26,27 @@ public:
         bool animated = false;
         Visibility::Rect rect; // in the map, as Visibility::Project gives it
     };
+    struct Area
+    {
+        Visibility::Pixels pixels; // the texels cleared and drawn
+        std::vector<char> draw;    // per caster: drawn into them
+    };
     struct Update
     {
-        Visibility::Pixels pixels;  // the texels cleared and drawn; empty: none
-        std::vector<char> draw;     // per caster: drawn this frame
-        bool everything = false;    // the target was redrawn, not mended
+        std::vector<Area> areas;  // none: the target holds this frame's depths
+        bool everything = false;  // the target was redrawn, not mended
     };
     // Share of the map above which mending costs more than drawing it all.
     static constexpr double kMendShare = 0.25;
+    static constexpr size_t kMostAreas = 8;
 
     // `casters` holds one entry per sort-list entry; `read` are the texels
     // this frame's passes read.
     Update Next(const Mat4& light, const std::vector<Caster>& casters, const Visibility::Pixels& read, int mapSize);
     // The target's depths are unknown (made, released, or drawn by another path).
     void Forget() { m_valid = false; }
+    // The rectangles to mend for `rects`: near ones joined (see the .cpp).
+    static std::vector<Visibility::Pixels> Gather(std::vector<Visibility::Pixels> rects, int mapSize);
 
 private:
     struct Drawn
@@ -72,8 +79,8 @@ public:
     // out what cannot reach the picture; null draws everything, everywhere.
     void Render(const LightData& light, const std::vector<char>* casters = nullptr,
                 const Visibility::Pixels* region = nullptr);
-    // The shadow pass as the frame plan gives it: only `update.draw` into
-    // `update.pixels` (nothing when they are empty).
+    // The shadow pass as the frame plan gives it: each area's casters into
+    // its texels (nothing when there are no areas).
     void Render(const LightData& light, const ShadowCache::Update& update);
     void UseExteriorSettings();
     // Makes the depth target when there is none; it compares depths when
@@ -96,12 +103,13 @@ public:
     Vec3 centre{0, 450, 0};
     ShadowCache cache;
 
-    // Above this share of the map the region is cleared whole (see Draw).
+    // Above this share of the map the region is cleared whole (see DrawArea).
     static constexpr double kWholeClearShare = 0.4;
     static_assert(ShadowCache::kMendShare < kWholeClearShare, "a mended region is never cleared whole");
 
 private:
     ShadowMap() = default;
-    void Draw(const LightData& light, const std::vector<char>* casters, const Visibility::Pixels* region,
-              bool mayClearAll);
+    void Begin(const LightData& light);
+    void DrawArea(const std::vector<char>* casters, const Visibility::Pixels* region, bool mayClearAll, bool first);
+    void End();
 };
