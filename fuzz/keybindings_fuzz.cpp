@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InputManager first;
     first.LoadKeyBindings(path);
     bool malformed = false;
+    // The file's own report that it is kept unwritten, not any record with
+    // the word: a binding's value, quoted in its record, may hold it.
     for (const ErrorLog::Record& r : ErrorLog::Instance().m_records)
-        malformed = malformed || r.m_message.find("malformed") != std::string::npos;
+        malformed = malformed || (r.m_message.rfind(path + " ", 0) == 0 && r.m_message.ends_with("never written"));
     const auto& buttons = InputManager::BindableButtons();
     const std::uint8_t button = buttons[size > 0 ? data[0] % buttons.size() : 0];
     const int key = size > 1 ? 1 + data[1] % 254 : 65;

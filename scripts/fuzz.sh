@@ -45,7 +45,7 @@ seed scene Data/Scenes/*.xml tests/level/data/Data/Scenes/*.xml
 seed archetype Data/Archetypes/*.xml tests/level/data/Data/Archetypes/*.xml
 seed tags Data/EntityTags/Tags.xml tests/level/data/Data/EntityTags/Tags.xml
 seed config Config/Config.xml
-seed keybindings Config/KeyBindings.xml
+seed keybindings Config/KeyBindings.xml fuzz/seeds/KeyBindings_*.xml
 seed sound Assets/Audio/*.wav Assets/Audio/*.ogg
 seed savegame fuzz/seeds/GameLocalData.xml
 seed food Data/Food/FoodSystemDatabase.xml
