@@ -690,6 +690,71 @@ TEST_F(FixtureScene, OpaqueModelsGoFirstAndHideWhatTheyHidBefore)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The sky is shaded only where no opaque model stands (it counts the samples
+// it adds, against a frame without it); and it still shows through water
+// that lies over an opaque ground, as over a see-through one.
+TEST_F(FixtureScene, TheSkyIsShadedOnlyWhereNothingOpaqueStandsAndShowsUnderWater)
+{
+    TextureRecord opaque;
+    opaque.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    auto samples = [&] {
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        Draw();
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint n = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+        return std::int64_t(n);
+    };
+    ground->meshes[0].diffuse = &opaque;
+    cube->meshes[0].diffuse = &opaque;
+    Draw(); // the shadow map settles: the frames below draw alike
+    auto picture = [&] {
+        std::vector<std::uint8_t> rgba(std::size_t(gs.window->width) * std::size_t(gs.window->height) * 4);
+        glReadPixels(0, GLint(gs.letterboxY), gs.window->width, gs.window->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        return rgba;
+    };
+    const std::int64_t withSky = samples();
+    const auto sky = picture();
+
+    Skybox* skybox = gs.skybox;
+    gs.skybox = nullptr;
+    const std::int64_t withoutSky = samples();
+    const auto noSky = picture();
+
+    gs.skybox = skybox;
+    // Where the sky shows, the picture without it has the clear colour.
+    std::int64_t skyShown = 0;
+    for (std::size_t i = 0; i < sky.size(); i += 4)
+        skyShown += !std::equal(&sky[i], &sky[i] + 3, &noSky[i]);
+    // The scene target (the window's start-up size) is scaled into the drawing area.
+    const double shown = double(skyShown) / (double(gs.window->width) * gs.window->height);
+    const double shaded =
+        double(withSky - withoutSky) / (double(gs.sceneTarget->texWidth) * gs.sceneTarget->texHeight);
+    ASSERT_GT(shown, 0.05); // the top of the picture
+    EXPECT_NEAR(shaded, shown, 0.01);
+
+    FrameClock::Instance().m_dt = 0;
+    auto water = [&](TextureRecord* groundTexture) {
+        ground->meshes[0].diffuse = groundTexture;
+        ModelDrawItem pool = Item(ground.get(), {0, 0.1f, -4}, {6, 1, 4}, {0.1f, 0.3f, 0.6f, 1});
+        pool.modelMatrix = Mat4::Translation(0, 0.1f - 0.5f, -4) * Mat4::Scale(6, 1, 4);
+        pool.alpha = 0.6f;
+        Water::Instance().Submit(pool, 0.1f);
+        Draw();
+        return Rgb(PixelOfWorld({2.5f, 0.1f, -2.5f}));
+    };
+    const std::string overSeeThrough = water(nullptr);
+    EXPECT_EQ(water(&opaque), overSeeThrough);
+    ground->meshes[0].diffuse = nullptr;
+    cube->meshes[0].diffuse = nullptr;
+    glDeleteQueries(1, &query);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // A long see-through box is drawn before an opaque one inside it (its far end
 // is farther): the opaque box stays hidden behind the see-through front, and
 // what lies behind both must show through exactly as without it.

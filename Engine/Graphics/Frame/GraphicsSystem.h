@@ -67,6 +67,10 @@ public:
         std::vector<char> inReflection;     // the reflection pass
         std::vector<char> casters;          // the shadow pass
         std::vector<char> depthInView;      // opaque models of the scene pass, depth first
+        // Of those, the ones whose depth goes before the sky (which is then shaded
+        // only where nothing opaque stands) and the ones that wait for the water
+        // surface, which blends over the sky and may lie in front of them.
+        std::vector<char> depthBeforeSky, depthAfterWater;
         std::vector<char> depthInReflection;
         bool reflection = false; // the water shows and reads its reflection
         Visibility::Pixels reflectionPixels;
