@@ -366,30 +366,43 @@ protected:
     LightData sun;
 };
 
+// Drawn through a scene target of the start-up size, scaled into the drawing
+// area, and straight into the window when the target has the area's size.
 TEST_F(FixtureScene, SkyLitAndShadowedGroundAndLetterboxBars)
 {
-    Draw();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     ASSERT_EQ(gs.letterboxY, 75u);
     ASSERT_EQ(gs.window->height, 450);
+    std::unique_ptr<RenderBuffer> startUp = std::move(gs.sceneTarget);
+    for (const auto& [w, h] :
+         {std::pair{startUp->texWidth, startUp->texHeight}, std::pair{gs.window->width, gs.window->height}})
+    {
+        const std::string size = std::to_string(w) + " x " + std::to_string(h);
+        gs.sceneTarget = std::make_unique<RenderBuffer>(w, h, RenderBufferDesc{});
+        ShadowMap::Instance().cache.Forget();
+        Draw();
+        // The copy, or none where the scene is drawn in the window.
+        EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, h == gs.window->height ? 0 : 1) << size;
 
-    // Bars above and below the 16:9 area stay in the clear colour (black).
-    for (int y : {5, 70, 530, 595})
-        EXPECT_LT(Brightness(PixelAt(400, y)), 10) << "bar row " << y;
+        // Bars above and below the 16:9 area stay in the clear colour (black).
+        for (int y : {5, 70, 530, 595})
+            EXPECT_LT(Brightness(PixelAt(400, y)), 10) << "bar row " << y << ", " << size;
 
-    // Sky at the top of the drawing area: blue above the horizon.
-    auto sky = PixelAt(400, 75 + 450 - 3);
-    EXPECT_GT(sky[2], 170);
-    EXPECT_GT(sky[2], sky[0] + 50);
+        // Sky at the top of the drawing area: blue above the horizon.
+        auto sky = PixelAt(400, 75 + 450 - 3);
+        EXPECT_GT(sky[2], 170) << size;
+        EXPECT_GT(sky[2], sky[0] + 50) << size;
 
-    // Ground: lit on the side away from the sun, dark in the box's shadow.
-    auto lit = PixelOfWorld({-5, 0, -10});
-    auto shadow = PixelOfWorld({2.5f, 0, -10});
-    EXPECT_GT(Brightness(lit), 500) << lit[0] << "," << lit[1] << "," << lit[2];
-    EXPECT_LT(Brightness(shadow), 300) << shadow[0] << "," << shadow[1] << "," << shadow[2];
-    // The box face towards the camera (edge-on to the sun) is a dark red.
-    auto box = PixelOfWorld({0, 2, -9});
-    EXPECT_GT(box[0], 2 * box[1] + 10);
+        // Ground: lit on the side away from the sun, dark in the box's shadow.
+        auto lit = PixelOfWorld({-5, 0, -10});
+        auto shadow = PixelOfWorld({2.5f, 0, -10});
+        EXPECT_GT(Brightness(lit), 500) << Rgb(lit) << ", " << size;
+        EXPECT_LT(Brightness(shadow), 300) << Rgb(shadow) << ", " << size;
+        // The box face towards the camera (edge-on to the sun) is a dark red.
+        auto box = PixelOfWorld({0, 2, -9});
+        EXPECT_GT(box[0], 2 * box[1] + 10) << Rgb(box) << ", " << size;
+    }
+    gs.sceneTarget = std::move(startUp);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

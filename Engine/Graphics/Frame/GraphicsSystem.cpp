@@ -271,10 +271,13 @@ void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, c
             break;
         if (pass == 1 && !item->castShadow)
             continue;
-        if (pass == 0)
+        // Only an outline reads the stencil, and only outlined models write
+        // it: the ring of each is held off its own model alone.
+        const bool ringed = pass == 0 && outlines && item->outlined;
+        if (ringed)
             glClear(GL_STENCIL_BUFFER_BIT);
         DrawModel(shader, *item, pass);
-        if (pass == 0 && outlines && item->outlined)
+        if (ringed)
             DrawOutline(*item, viewOverride ? *viewOverride : view);
     }
 }
@@ -439,13 +442,14 @@ void GraphicsSystem::Render()
     DebugDraw& debug = DebugDraw::Instance();
     // A picture over the whole drawing area hides every 3-D pass.
     const bool covered = sprites.CoverIndex() >= 0;
+    bool direct = false;
     if (covered)
     {
         BillboardRenderer::Instance().Discard();
         ParticleRenderer::Instance().Discard();
         debug.points.clear();
         RenderStats::Begin(RenderStats::Scene);
-        sceneTarget->Bind();
+        direct = BindSceneTarget();
     }
     else
     {
@@ -462,7 +466,7 @@ void GraphicsSystem::Render()
         }
 
         RenderStats::Begin(RenderStats::Scene);
-        sceneTarget->Bind();
+        direct = BindSceneTarget();
         // The sky only where no opaque model will stand: its depth test fails
         // wherever one wrote its depth.
         DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthBeforeSky);
@@ -482,8 +486,11 @@ void GraphicsSystem::Render()
     RenderStats::Begin(RenderStats::Screen);
     sprites.DrawAll();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawScreenQuad();
+    if (!direct)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawScreenQuad();
+    }
     RenderStats::EndFrame();
 
     // The big targets are held only while the level uses them.
@@ -639,6 +646,21 @@ void GraphicsSystem::PlanFrame(const LightData* sun)
     }
     shadow.EnsureTarget(); // a target made now holds nothing yet, as the cache then knows
     p.shadowUpdate = shadow.cache.Next(light, casters, p.shadowPixels, shadow.mapSize);
+}
+
+bool GraphicsSystem::BindSceneTarget()
+{
+    const int w = window->width, h = window->height;
+    if (sceneTarget->texWidth != w || sceneTarget->texHeight != h)
+    {
+        sceneTarget->Bind();
+        return false;
+    }
+    // The bars around the drawing area take the clear colour, as under the copy.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glViewport(GLint(letterboxX), GLint(letterboxY), w, h);
+    return true;
 }
 
 void GraphicsSystem::DrawScreenQuad()
