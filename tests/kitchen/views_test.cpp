@@ -8,7 +8,6 @@
 // Coming into the kitchen, the walking camera stays clear of the player and
 // the walls. The pictures are kept under build/tests/kitchen_views/.
 #include <algorithm>
-#include <GL/glew.h>
 #include <filesystem>
 #include <list>
 #include <gtest/gtest.h>
@@ -36,6 +35,7 @@
 #include "tests/playthrough/Player.h"
 #include "tests/playthrough/Sight.h"
 #include "tests/support/Picture.h"
+#include "tests/support/TextureInk.h"
 
 namespace fs = std::filesystem;
 
@@ -318,31 +318,9 @@ bool Shown(const Entity* sign)
 // line is about a capital's height.
 float WordsShare(const Entity* sign)
 {
-    glBindTexture(GL_TEXTURE_2D, sign->GetComponent<BillboardComponent>()->texture);
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    int shortest = h, run = 0;
-    for (int y = 0; y <= h; ++y)
-    {
-        bool ink = false;
-        for (int x = 0; y < h && x < w && !ink; ++x)
-        {
-            const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-            ink = p[0] > 200 && p[1] > 200 && p[2] > 200 && p[3] > 200;
-        }
-        if (ink)
-            ++run;
-        else if (run > 0)
-        {
-            shortest = std::min(shortest, run);
-            run = 0;
-        }
-    }
-    return h > 0 && shortest < h ? static_cast<float>(shortest) / static_cast<float>(h) : 0.0f;
+    int w = 0, h = 0;
+    const std::vector<unsigned char> px = TexturePixels(sign->GetComponent<BillboardComponent>()->texture, w, h);
+    return h > 0 ? static_cast<float>(ShortestInkLine(px, w, 0, 0, w, h)) / static_cast<float>(h) : 0.0f;
 }
 } // namespace
 
