@@ -27,10 +27,12 @@ using namespace LevelSteps;
 
 namespace
 {
-// Ahead of a player who walks out of the door (north) or comes down from the
-// farm's gate, facing them, clear of the menu board's zone and of the follow
-// camera's line at the board.
-constexpr GuidePlace FrontYard{true, -1530.0f, -1130.0f, 270.0f};
+// Along the restaurant's north wall, facing a player who comes up the yard
+// from the door. Out of the view of the follow camera at the menu board when
+// it looks south (come from the farm) and far beyond the player when it looks
+// north-east (come out of the kitchen), so she never stands large in front of
+// him there; off the customers' way to the take-away.
+constexpr GuidePlace FrontYard{true, -1300.0f, -1280.0f, 270.0f};
 } // namespace
 
 GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)

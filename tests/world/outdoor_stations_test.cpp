@@ -236,8 +236,8 @@ std::vector<StationRun> Runs()
          {
              {"guide_with_news",
               "Exterior",
-              {-1800, -1130},
-              {-1530, -1130},
+              {-1800, -1180},
+              {-1300, -1280},
               TalkPromptShown,
               DialogueOf(15),
               false,
@@ -295,8 +295,8 @@ std::vector<StationRun> Runs()
          {
              {"guide",
               "Exterior",
-              {-1800, -1130},
-              {-1530, -1130},
+              {-1800, -1180},
+              {-1300, -1280},
               TalkPromptShown,
               DialogueOf(12),
               false,
