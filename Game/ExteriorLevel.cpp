@@ -27,12 +27,13 @@ using namespace LevelSteps;
 
 namespace
 {
-// Along the restaurant's north wall, facing a player who comes up the yard
-// from the door. Out of the view of the follow camera at the menu board when
-// it looks south (come from the farm) and far beyond the player when it looks
-// north-east (come out of the kitchen), so she never stands large in front of
-// him there; off the customers' way to the take-away.
-constexpr GuidePlace FrontYard{true, -1300.0f, -1280.0f, 270.0f};
+// By the restaurant's north wall, facing a player who comes up the yard from
+// the door: behind the follow camera at the menu board (south of the door)
+// when it looks south (come from the farm), far beyond the player when it
+// looks north-east (come out of the kitchen), so she never stands large in
+// front of him there; seen past the restaurant's corner from either camera
+// as he walks up to her from the west; off the customers' way.
+constexpr GuidePlace FrontYard{true, -1360.0f, -1220.0f, 270.0f};
 } // namespace
 
 GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)
@@ -59,7 +60,7 @@ GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)
         return {true, -1750.0f, -200.0f, 90.0f};
     case 12:
     case 13:
-    case 14: // in front of the restaurant, north of its door and menu board
+    case 14: // in front of the restaurant, by its north wall
         return FrontYard;
     default: // in the kitchen with the player, or done for the day
         return {};

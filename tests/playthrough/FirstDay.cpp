@@ -638,10 +638,10 @@ void TheFirstEvening(Player& player)
     ASSERT_NE(board, nullptr);
     const auto* shop = ScriptOn<PlayerShopBehaviour>(board);
     ASSERT_NE(shop, nullptr);
-    // From her along the restaurant's north wall, round to the board's west
-    // side and up to it, which stops the player with the front in its zone.
+    // From her back across the yard, down its west side past the door and up
+    // to the board, which stops the player with the front in its zone.
     ASSERT_TRUE(player.WalkPath(
-        {{-1700, -1250}, {-1800, -1400}, {-1600, -1400}},
+        {{-1800, -1250}, {-1800, -1880}, {-1600, -1880}},
         [&] { return shop->menuState == 0 && player.Where().first > -1640.0f; }, 20.0))
         << player.State() << "; the board's state " << int(shop->menuState) << ", the player's front at ("
         << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.x << ", "

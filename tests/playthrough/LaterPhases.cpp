@@ -289,8 +289,8 @@ void RaiseTheTownToTheCredits(Player& player)
     ASSERT_NE(guide, nullptr);
     const Vec3 at = guide->GetComponent<Transform>()->trans_;
     // In the restaurant's front yard, by its north wall.
-    EXPECT_NEAR(at.x, -1300.0f, 1.0f);
-    EXPECT_NEAR(at.z, -1280.0f, 1.0f);
+    EXPECT_NEAR(at.x, -1360.0f, 1.0f);
+    EXPECT_NEAR(at.z, -1220.0f, 1.0f);
     ASSERT_NE(game.guideMarker, nullptr);
     EXPECT_TRUE(game.guideMarker->m_active);
     player.Screenshot("town_at_its_last_stage");

@@ -580,7 +580,7 @@ TEST_F(OutdoorLevels, PlacesTheCodeUsesAreFree)
         {"Exterior", 1550.0f, 5250.0f, false, "guide, step 1"},
         {"Exterior", 1430.0f, -650.0f, false, "guide, steps 2 to 4"},
         {"Exterior", -1750.0f, -200.0f, false, "guide, steps 5 and 6"},
-        {"Exterior", -1300.0f, -1280.0f, false, "guide, steps 12 to 18"},
+        {"Exterior", -1360.0f, -1220.0f, false, "guide, steps 12 to 18"},
         {"ExteriorZone1", 1470.0f, 320.0f, true, "player from the kitchen"},
         {"ExteriorZone1", -1190.0f, -1265.0f, false, "guide after step 11"},
         {"ExteriorZone4", 1000.0f, 4500.0f, true, "player at the intro"},
@@ -713,7 +713,8 @@ TEST_F(OutdoorLevels, TheTutorialsWordsMatchWhereTheyAreSaid)
          }},
         {12, "menu board by the front door", "Exterior", 12,
          [&](const Vec3& g) {
-             return distance("Exterior", g, "MenuBoardStand") < 600.0f &&
+             // She points it out from the yard, round the restaurant's corner.
+             return distance("Exterior", g, "MenuBoardStand") < 700.0f &&
                             distance("Exterior", Find(L("Exterior"), "Scn1", "MenuBoardStand")
                                                      ->GetComponent<Transform>()
                                                      ->trans_,

@@ -102,25 +102,26 @@ std::vector<Run> Runs()
          {
              {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
              {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
-             {"menu_board", {-1850, -1420}, {-1690, -1400}, nullptr, {"MenuBoardStand"}, 30.0f},
-             {"guide", {-1800, -1180}, {-1300, -1280}, nullptr, {"Guide"}, 200.0f},
+             {"menu_board", {-1850, -1900}, {-1690, -1880}, nullptr, {"MenuBoardStand"}, 30.0f},
+             {"guide", {-1800, -1180}, {-1360, -1220}, nullptr, {"Guide"}, 200.0f},
              {"meat_shop", {1500, -750}, {1800, -750}, nullptr, {"MeatShopDolbin", "ButcherStall"}, 150.0f},
              {"river", {2000, 600}, {2375, 600}, nullptr, {"FishingJetty"}, 60.0f},
              {"farm_gate", {-1700, -331}, {-2050, -331}, Fading, {"FarmGatePostN"}},
          }},
         // The town on the first evening, come from the farm: the camera
-        // looks south. To the guide up the yard's west side, to the menu
-        // board and back to her, as the day's steps go.
+        // looks south. To the guide up the yard's west side, down it to the
+        // menu board and back to her, as the day's steps go.
         {"Exterior",
          "ExteriorZone1",
          1,
          12,
          {
              {"arrival_from_the_farm", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
-             {"guide_from_the_door", kArrival, {-1300, -1280}, nullptr, {"Guide"}, 200.0f, {{-1780, -1150}}},
-             {"menu_board_from_the_guide", kArrival, {-1600, -1400}, nullptr, {"MenuBoardStand"}, 30.0f,
-              {{-1800, -1400}}},
-             {"guide_from_the_board", kArrival, {-1300, -1280}, nullptr, {"Guide"}, 200.0f, {{-1660, -1220}}},
+             {"guide_from_the_door", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f, {{-1780, -1150}}},
+             {"menu_board_from_the_guide", kArrival, {-1600, -1880}, nullptr, {"MenuBoardStand"}, 30.0f,
+              {{-1800, -1230}, {-1800, -1880}}},
+             {"guide_from_the_board", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f,
+              {{-1800, -1700}, {-1780, -1220}}},
          }},
         // The town on a later day, come from the farm: the camera starts
         // looking south; out by the gate to the river quarter.
