@@ -28,11 +28,11 @@ using namespace LevelSteps;
 namespace
 {
 // By the restaurant's north wall, facing a player who comes up the yard from
-// the door: behind the follow camera at the menu board (south of the door)
-// when it looks south (come from the farm), far beyond the player when it
-// looks north-east (come out of the kitchen), so she never stands large in
-// front of him there; seen past the restaurant's corner from either camera
-// as he walks up to her from the west; off the customers' way.
+// the door: beside the player at the menu board when the follow camera looks
+// south (come from the farm), far beyond him when it looks north-east (come
+// out of the kitchen), so she never stands large in front of him there; seen
+// past the restaurant's corner and the board from either camera as he walks
+// up to her from the west; off the customers' way.
 constexpr GuidePlace FrontYard{true, -1360.0f, -1220.0f, 270.0f};
 } // namespace
 

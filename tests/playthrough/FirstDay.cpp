@@ -626,7 +626,7 @@ void TheFirstEvening(Player& player)
 
     // The guide waits in the restaurant's front yard by its north wall: up
     // the yard's west side and across to her.
-    ASSERT_TRUE(Talk(player, ToGuide({{-1780, -1150}})));
+    ASSERT_TRUE(Talk(player, ToGuide({{-1900, -1400}, {-1780, -1150}})));
     EXPECT_EQ(game.Progression, 13u) << player.State();
     ASSERT_NE(game.playerShopMarker, nullptr);
     EXPECT_TRUE(game.playerShopMarker->m_active);
@@ -638,11 +638,11 @@ void TheFirstEvening(Player& player)
     ASSERT_NE(board, nullptr);
     const auto* shop = ScriptOn<PlayerShopBehaviour>(board);
     ASSERT_NE(shop, nullptr);
-    // From her back across the yard, down its west side past the door and up
-    // to the board, which stops the player with the front in its zone.
+    // From her back across the yard, round to the board's west side and up
+    // to it, which stops the player with the front in its zone.
     ASSERT_TRUE(player.WalkPath(
-        {{-1800, -1250}, {-1800, -1880}, {-1600, -1880}},
-        [&] { return shop->menuState == 0 && player.Where().first > -1640.0f; }, 20.0))
+        {{-1950, -1250}, {-1950, -1400}, {-1760, -1400}},
+        [&] { return shop->menuState == 0 && player.Where().first > -1800.0f; }, 20.0))
         << player.State() << "; the board's state " << int(shop->menuState) << ", the player's front at ("
         << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.x << ", "
         << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.z << ")";

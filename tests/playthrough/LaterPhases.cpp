@@ -305,7 +305,7 @@ void RaiseTheTownToTheCredits(Player& player)
         // From the door up the yard's west side and across to her, stopping
         // once her prompt shows, as a player does: beside her in the view.
         const auto prompted = [&] { return dialogue.prompt && dialogue.prompt->m_active; };
-        ASSERT_TRUE(player.WalkPath({{-1780.0f, -1150.0f}, {at.x, at.z}}, prompted, 20.0))
+        ASSERT_TRUE(player.WalkPath({{-1900.0f, -1400.0f}, {-1780.0f, -1150.0f}, {at.x, at.z}}, prompted, 20.0))
             << Walk::Where();
     }
     player.Seconds(0.5);

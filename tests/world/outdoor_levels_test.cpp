@@ -713,8 +713,7 @@ TEST_F(OutdoorLevels, TheTutorialsWordsMatchWhereTheyAreSaid)
          }},
         {12, "menu board by the front door", "Exterior", 12,
          [&](const Vec3& g) {
-             // She points it out from the yard, round the restaurant's corner.
-             return distance("Exterior", g, "MenuBoardStand") < 700.0f &&
+             return distance("Exterior", g, "MenuBoardStand") < 600.0f &&
                             distance("Exterior", Find(L("Exterior"), "Scn1", "MenuBoardStand")
                                                      ->GetComponent<Transform>()
                                                      ->trans_,

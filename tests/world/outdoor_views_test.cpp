@@ -101,27 +101,27 @@ std::vector<Run> Runs()
          12,
          {
              {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
-             {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
-             {"menu_board", {-1850, -1900}, {-1690, -1880}, nullptr, {"MenuBoardStand"}, 30.0f},
+             {"restaurant_door", {-1900, -1520}, {-1500, -1650}, enterHome, {"Restaurant"}},
+             {"menu_board", {-2010, -1420}, {-1850, -1400}, nullptr, {"MenuBoardStand"}, 30.0f},
              {"guide", {-1800, -1180}, {-1360, -1220}, nullptr, {"Guide"}, 200.0f},
              {"meat_shop", {1500, -750}, {1800, -750}, nullptr, {"MeatShopDolbin", "ButcherStall"}, 150.0f},
              {"river", {2000, 600}, {2375, 600}, nullptr, {"FishingJetty"}, 60.0f},
              {"farm_gate", {-1700, -331}, {-2050, -331}, Fading, {"FarmGatePostN"}},
          }},
         // The town on the first evening, come from the farm: the camera
-        // looks south. To the guide up the yard's west side, down it to the
-        // menu board and back to her, as the day's steps go.
+        // looks south. To the guide up the yard's west side, back to the
+        // menu board and to her again, as the day's steps go.
         {"Exterior",
          "ExteriorZone1",
          1,
          12,
          {
              {"arrival_from_the_farm", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
-             {"guide_from_the_door", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f, {{-1780, -1150}}},
-             {"menu_board_from_the_guide", kArrival, {-1600, -1880}, nullptr, {"MenuBoardStand"}, 30.0f,
-              {{-1800, -1230}, {-1800, -1880}}},
-             {"guide_from_the_board", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f,
-              {{-1800, -1700}, {-1780, -1220}}},
+             {"guide_from_the_door", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f,
+              {{-1900, -1400}, {-1780, -1150}}},
+             {"menu_board_from_the_guide", kArrival, {-1760, -1400}, nullptr, {"MenuBoardStand"}, 30.0f,
+              {{-1950, -1250}, {-1950, -1400}}},
+             {"guide_from_the_board", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f, {{-1800, -1250}}},
          }},
         // The town on a later day, come from the farm: the camera starts
         // looking south; out by the gate to the river quarter.
@@ -133,7 +133,7 @@ std::vector<Run> Runs()
              {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
              {"out_of_the_yard", kArrival, {-1450, -1150}, nullptr, {}},
              {"west_road", kArrival, {-1496, -331}, nullptr, {}},
-             {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
+             {"restaurant_door", {-1900, -1520}, {-1500, -1650}, enterHome, {"Restaurant"}},
              {"river_gate", {-1700, 1700}, {-2050, 1700}, Fading, {"RiverGatePostN"}},
          }},
         // The farm on the first day while the guide waits for the first onion,
