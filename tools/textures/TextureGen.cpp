@@ -561,16 +561,19 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
         const float phase = float(i) / count;
         if (style == "blink")
         {
+            // The backdrop pulses; the words stay whole so every frame reads.
             Colour fill = c;
             fill.a = int(255 * (0.35f + 0.65f * (0.5f + 0.5f * std::cos(2 * kPi * phase))));
-            OutlinedRoundRect(img, 2, 2, w - 4.0f, h - 4.0f, h * 0.25f, 3, fill);
-            p.t.Draw(img, 8, 6, w - 16.0f, h - 12.0f, words, Colour{255, 250, 240, fill.a}, 2);
+            OutlinedRoundRect(img, 2, 2, w - 4.0f, h - 4.0f, h * 0.2f, 3, fill);
+            p.t.Draw(img, 2, 2, w - 4.0f, h - 4.0f, words, kWhite, 2);
         }
         else if (style == "banner")
         {
-            float slide = (1 - float(i) / std::max(1, count - 1)) * w * 0.6f;
-            OutlinedRoundRect(img, 3 + slide, 3, w - 6.0f - slide, h - 6.0f, h * 0.25f, 4, c);
-            p.t.Draw(img, 12 + slide, 10, w - 24.0f - slide, h - 20.0f, words, kWhite, 3);
+            // The card slides in over the first two frames with its words at
+            // their final size (cut at its edge), then holds for the rest.
+            float slide = std::max(0.0f, 1.0f - float(i) / 2.0f) * w * 0.6f;
+            OutlinedRoundRect(img, 3 + slide, 3, w - 6.0f - slide, h - 6.0f, h * 0.2f, 4, c);
+            p.t.Draw(img, 8 + slide, 8, w - 16.0f, h - 16.0f, words, kWhite, 3, kOutline, w - 4.0f);
         }
         else if (style == "emote")
         {

@@ -138,10 +138,12 @@ void HandBehaviour::Update(double frameDt)
         SetLeftHandChildren(leftHand, true);
         return;
     }
-    // Not this hand's station: it waits hidden where it started.
+    // Not this hand's station: it waits hidden where it started, its prompt
+    // with it (left with the hand on a skewer, no exit ever hides it).
     if (transform)
         transform->trans_ = startPosition;
     SetModelShown(entity, false);
+    SetBillboardShown(ChildAt(entity, 0), false);
     Entity* leftHand = entity->scene ? entity->scene->FindEntityByName("BBQTableLH").Get<Entity>() : nullptr;
     SetModelShown(leftHand, false);
     SetLeftHandChildren(leftHand, false);
