@@ -619,13 +619,14 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
         }
         else if (style == "portrait")
         {
-            // Words: the caption, then ';'-separated looks: skin=RRGGBB, hair=RRGGBB,
-            // long, moustache, hat=RRGGBB, or sign (a talking notice board, no face).
+            // Words: the caption (the speaker's name, not drawn: the dialogue box
+            // writes it beside the face, large enough to read), then ';'-separated
+            // looks: skin=RRGGBB, hair=RRGGBB, long, moustache, hat=RRGGBB, or sign
+            // (a talking notice board, no face).
             std::vector<std::string> look;
             std::stringstream ss(words);
             for (std::string part; std::getline(ss, part, ';');)
                 look.push_back(Trim(part));
-            const std::string caption = look.empty() ? words : look.front();
             Colour skin{238, 196, 160, 255}, hair{0, 0, 0, 0}, hat{0, 0, 0, 0};
             bool longHair = false, moustache = false, sign = false;
             for (const std::string& l : look)
@@ -677,7 +678,6 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
                 if (moustache)
                     RoundRect(img, w * 0.36f, h * 0.5f, w * 0.28f, h * 0.05f, 6, hair.a ? hair : kOutline);
             }
-            p.t.Draw(img, 6, h * 0.8f, w - 12.0f, h * 0.18f, caption, kWhite, 2);
         }
         else if (style == "tastes")
         { // a customer's tastes: the caption on top, the tracks below (0.52,
