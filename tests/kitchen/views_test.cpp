@@ -8,6 +8,7 @@
 // Coming into the kitchen, the walking camera stays clear of the player and
 // the walls. The pictures are kept under build/tests/kitchen_views/.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <list>
 #include <gtest/gtest.h>
@@ -392,6 +393,27 @@ TEST_P(StationViews, TheBarbecueSignsReadClearOfTheFood)
         onFire.push_back(h.Get<Entity>());
     readsClear("BBQTableRH", onFire);
     KeepPicture(SizeName(size), "BBQTableCamera_turning");
+
+    // A second skewer beside it: the hand moved across onto it keeps the
+    // sign (the first one's exit comes after the second one's enter).
+    for (int piece = 0; piece < game.maxSkewerPieces; ++piece)
+    {
+        game.AddFoodToSkewer(chicken);
+        player.Frame();
+        hand->PlaceFoodOnSkewer();
+        player.Frame();
+    }
+    hand->PutSkewerOnPit();
+    ASSERT_EQ(game.bbqFoods.size(), 2u);
+    player.Seconds(1.5);
+    const float to = game.bbqFoods.back().Get<Entity>()->GetComponent<Transform>()->trans_.z;
+    while (std::abs(handAt->trans_.z - to) > 1.0f)
+    {
+        handAt->trans_.z += std::clamp(to - handAt->trans_.z, -2.0f, 2.0f);
+        player.Frame();
+    }
+    player.Frames(2);
+    EXPECT_TRUE(Shown(SignOf("BBQTableRH"))) << "no sign on the second skewer";
 
     // Walked off with the hand on the skewer.
     game.SwitchCamera("PlayerCamera");

@@ -102,6 +102,28 @@ public:
                std::max(2.0f, img.height / 40.0f));
     }
 
+    // A closed padlock on a disc: a lock a player reads at any size, where
+    // the word would be a speck.
+    void Lock(Image& img, Colour c)
+    {
+        const float s = float(img.width);
+        OutlinedDisc(img, s / 2, s / 2, s / 2 - 2, s / 24, c);
+        const Colour metal{232, 214, 160, 255};
+        // The shackle: a thick arch over the body, from its left post to its right.
+        const float cx = s / 2, cy = s * 0.44f, r = s * 0.16f, thick = s * 0.075f;
+        for (int i = 0; i < 24; ++i)
+        {
+            const float a0 = kPi * float(i) / 24, a1 = kPi * float(i + 1) / 24;
+            Line(img, cx - r * std::cos(a0), cy - r * std::sin(a0), cx - r * std::cos(a1), cy - r * std::sin(a1),
+                 thick, metal);
+        }
+        Line(img, cx - r, cy, cx - r, cy + s * 0.08f, thick, metal);
+        Line(img, cx + r, cy, cx + r, cy + s * 0.08f, thick, metal);
+        OutlinedRoundRect(img, s * 0.27f, s * 0.46f, s * 0.46f, s * 0.3f, s * 0.05f, s / 40, metal);
+        Disc(img, cx, s * 0.58f, s * 0.045f, kOutline);
+        Line(img, cx, s * 0.58f, cx, s * 0.68f, s * 0.04f, kOutline);
+    }
+
     void Label(Image& img, Colour c, const std::string& words)
     {
         t.Draw(img, 0, 0, float(img.width), float(img.height), words, c, std::max(3.0f, img.height / 18.0f));
@@ -477,6 +499,8 @@ bool Picture(Painter& p, Output& out, const Row& r)
         p.Button(img, c, "", false); // a plain backdrop; the words column is ignored
     else if (style == "badge")
         p.Badge(img, c, words, false);
+    else if (style == "lock")
+        p.Lock(img, c);
     else if (style == "heart")
         p.Heart(img, c, words == "half");
     else if (style == "frame")
@@ -595,13 +619,14 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
         }
         else if (style == "portrait")
         {
-            // Words: the caption, then ';'-separated looks: skin=RRGGBB, hair=RRGGBB,
-            // long, moustache, hat=RRGGBB, or sign (a talking notice board, no face).
+            // Words: the caption (the speaker's name, not drawn: the dialogue box
+            // writes it beside the face, large enough to read), then ';'-separated
+            // looks: skin=RRGGBB, hair=RRGGBB, long, moustache, hat=RRGGBB, or sign
+            // (a talking notice board, no face).
             std::vector<std::string> look;
             std::stringstream ss(words);
             for (std::string part; std::getline(ss, part, ';');)
                 look.push_back(Trim(part));
-            const std::string caption = look.empty() ? words : look.front();
             Colour skin{238, 196, 160, 255}, hair{0, 0, 0, 0}, hat{0, 0, 0, 0};
             bool longHair = false, moustache = false, sign = false;
             for (const std::string& l : look)
@@ -653,7 +678,6 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
                 if (moustache)
                     RoundRect(img, w * 0.36f, h * 0.5f, w * 0.28f, h * 0.05f, 6, hair.a ? hair : kOutline);
             }
-            p.t.Draw(img, 6, h * 0.8f, w - 12.0f, h * 0.18f, caption, kWhite, 2);
         }
         else if (style == "tastes")
         { // a customer's tastes: the caption on top, the tracks below (0.52,

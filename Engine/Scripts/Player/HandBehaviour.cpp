@@ -220,6 +220,9 @@ void HandBehaviour::OnHandStay(const CEvent& event)
         return;
     static const Tag finishPrompt("XToFinish");
     SetShown(finishPrompt, true);
+    // Again each frame, as the finish prompt: moving on to the next skewer,
+    // the last one's exit comes after the next one's enter.
+    SetBillboardShown(ChildAt(entity, 0), true);
     if (triggerReleased && pad->analog[PadAnalog::RT] > 0.15f)
         StartSkewerFlip(other);
     if (Pressed(*pad, PadButton::X))
