@@ -15,6 +15,7 @@
 #include "Engine/Graphics/Assets/TextureManager.h"
 #include "Engine/Registration/AssetPaths.h"
 #include "tests/support/GLContext.h"
+#include "tests/support/TextureInk.h"
 
 namespace fs = std::filesystem;
 
@@ -237,12 +238,26 @@ TEST(GeneratedSpriteSheets, LoadWithNoErrorRecordAndHoldTheAnimationsTheGameShow
         EXPECT_NE(r->texture, 0u) << w.name;
     }
     // The phone draws its icon square, in its corner and popped up: a frame
-    // of another shape would show squeezed.
+    // of another shape would show squeezed. In the corner it is 88 pixels
+    // across at 1600 x 900, and each frame's words read there: every line of
+    // light ink at least 14 pixels high (the shortest line is about a
+    // capital's height), in every frame of the blink.
     for (const char* name : {"MessageAnim", "ObjNotify"})
     {
         const SpriteSheetRecord* r = lib.Find(name);
         ASSERT_TRUE(r && !r->frames.empty()) << name;
         EXPECT_FLOAT_EQ(r->frames[0].z * r->width, r->frames[0].w * r->height) << name;
+        int w = 0, h = 0;
+        const std::vector<unsigned char> px = ReadBack(r->texture, w, h);
+        for (size_t f = 0; f < r->frames.size(); ++f)
+        {
+            const Vec4& uv = r->frames[f];
+            const int x0 = int(uv.x * w + 0.5f), fw = int(uv.z * w + 0.5f), fh = int(uv.w * h + 0.5f);
+            const int y0 = int(uv.y * h + 0.5f) - fh;
+            const int shortest = ShortestInkLine(px, w, x0, y0, fw, fh);
+            ASSERT_GT(shortest, 0) << name << " frame " << f << " has no words";
+            EXPECT_GE(shortest * 88.0f / fh, 14.0f) << name << " frame " << f;
+        }
     }
 }
 

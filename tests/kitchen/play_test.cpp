@@ -225,20 +225,86 @@ TEST(KitchenPrompts, TheKeyOpensWhatThePromptNamesFromEverySide)
         EXPECT_EQ(Inventory(Named("IngredientsTable"))->Count(), 1);
     }
 
-    // The door leads out of the kitchen.
+    // The door leads out to the farm as the player walks into it: its own
+    // fade starts at once, and meanwhile no prompt offers a key (the front's
+    // key at the door would go to the town instead).
     {
         SCOPED_TRACE("the door");
         Reset(player);
         Place(-361, 300, -361, 505);
-        ASSERT_TRUE(player.WalkUntil(
-            -361, 505, [] { return !Prompt().empty(); }, 4.0))
-            << player.State();
-        EXPECT_EQ(Prompt(), "AreaName_Door.dds");
-        player.Tap(kConfirm);
-        EXPECT_TRUE(
-            player.RunUntil([&] { return player.Entering("ExteriorZone1") || player.Entering("Exterior"); }, 3.0))
+        ASSERT_TRUE(player.WalkUntil(-361, 505, [&] { return game.fading; }, 4.0)) << player.State();
+        EXPECT_TRUE(player.RunUntil(
+            [&] {
+                if (player.LevelName() == "Interior")
+                    EXPECT_EQ(Prompt(), "") << "a prompt under the door's fade";
+                return player.Entering("ExteriorZone1");
+            },
+            3.0))
             << player.State();
     }
+    player.EndRun();
+}
+
+// While the screen fades (to a screen, back from it, to the day's end) or
+// play is held (the phone's plan open), a press at a station does nothing:
+// no prompt offers it. Once play comes back the station's prompt does.
+TEST(KitchenPrompts, NoneShowsWhileTheScreenFadesOrPlayIsHeld)
+{
+    Player player;
+    ASSERT_TRUE(OpenKitchen(player)) << player.State();
+    GameController& game = GameController::Instance();
+    // From the frame after the key took (play held or the screen fading) to
+    // the one where `done`: no prompt of the player's front shows.
+    auto noPromptUntil = [&](const std::function<bool()>& done, const char* what) {
+        ASSERT_TRUE(player.RunUntil([&] { return game.fading || !game.playEnabled; }, 1.0)) << what;
+        bool reached = false;
+        for (int frame = 0; frame < 5 * Player::kFramesPerSecond && !reached; ++frame)
+        {
+            player.Frame();
+            reached = done();
+            if (reached)
+                break;
+            EXPECT_EQ(Prompt(), "") << what << ", frame " << frame;
+            EXPECT_FALSE(DropPromptShown()) << what << ", frame " << frame;
+        }
+        EXPECT_TRUE(reached) << what << "; " << player.State();
+    };
+    auto standAt = [&](float x, float z, float tx, float tz, const char* prompt) {
+        Place(x, z, tx, tz);
+        player.Frames(2);
+        ASSERT_TRUE(player.WalkUntil(tx, tz, [&] { return Prompt() == prompt; }, 4.0)) << player.State();
+        player.Frames(3);
+    };
+
+    // The fridge: the fade to its list and the one back.
+    Inventory(game.player)->slots.push_back(Food("Onion"));
+    standAt(-30, -380, -30, -580, "AreaName_Fridge.dds");
+    player.Tap(kConfirm);
+    noPromptUntil([&] { return Opened() == "FridgeMenu" && !game.fading; }, "opening the fridge");
+    player.Tap(kBack);
+    noPromptUntil([&] { return Opened() == "PlayerCamera" && !game.fading; }, "closing the fridge");
+    player.Frames(3);
+    EXPECT_EQ(Prompt(), "AreaName_Fridge.dds") << "the fridge's prompt after it closed";
+
+    // The phone's plan over the stove's prompt.
+    Reset(player);
+    Inventory(game.player)->slots.push_back(Food("Chicken", "Sliced"));
+    standAt(-400, 30, -400, -150, "AreaName_CookingArea.dds");
+    game.DaysPassed = 2;
+    player.Tap('2');
+    noPromptUntil([&] { return !game.playEnabled; }, "opening the plan");
+    player.Seconds(1.0);
+    EXPECT_EQ(Prompt(), "") << "under the plan";
+    player.Tap(kBack);
+    ASSERT_TRUE(player.RunUntil(Walking, 3.0)) << player.State();
+    player.Frames(3);
+    EXPECT_EQ(Prompt(), "AreaName_CookingArea.dds") << "the stove's prompt after the plan";
+
+    // The bed: the fade to the day's end.
+    Reset(player);
+    standAt(480, 200, 480, 380, "AreaName_Bed.dds");
+    player.Tap(kConfirm);
+    noPromptUntil([&] { return Opened() == "EndDaySummary"; }, "going to bed");
     player.EndRun();
 }
 

@@ -8,7 +8,9 @@
 // Coming into the kitchen, the walking camera stays clear of the player and
 // the walls. The pictures are kept under build/tests/kitchen_views/.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <list>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -21,15 +23,20 @@
 #include "Engine/Entity/Level.h"
 #include "Engine/Entity/Scene.h"
 #include "Engine/Entity/Transform.h"
+#include "Engine/Graphics/Components/BillboardComponent.h"
 #include "Engine/Graphics/Frame/CameraBase.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
 #include "Engine/Graphics/Frame/GraphicsSystem.h"
 #include "Engine/Physics/ColliderComponent.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Scripts/Player/HandBehaviour.h"
+#include "Game/FoodSystemDatabase.h"
 #include "Game/GameController.h"
+#include "Game/GameControllerDetail.h"
 #include "tests/playthrough/Player.h"
 #include "tests/playthrough/Sight.h"
 #include "tests/support/Picture.h"
+#include "tests/support/TextureInk.h"
 
 namespace fs = std::filesystem;
 
@@ -267,8 +274,155 @@ TEST_P(StationViews, FrameTheirStationLargeAndInSight)
     player.EndRun();
 }
 
+namespace
+{
+// Where a billboard's quad falls: it faces the camera around its centre,
+// as large as its Transform's x and y.
+ScreenBox ProjectBillboard(const CameraBase& camera, const Entity* sign)
+{
+    const Transform* t = sign->GetComponent<Transform>();
+    const Mat4 projection = GraphicsSystem::Perspective(camera.fov, GraphicsSystem::Instance().aspectRatio);
+    const Vec4 centre = camera.view * Vec4(t->trans_, 1.0f);
+    ScreenBox box;
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vec4 c = projection * Vec4(centre.x + (i & 1 ? 0.5f : -0.5f) * t->sca_.x,
+                                         centre.y + (i & 2 ? 0.5f : -0.5f) * t->sca_.y, centre.z, 1.0f);
+        box.behind = box.behind || c.w <= 0.0f;
+        box.left = std::min(box.left, c.x / c.w);
+        box.right = std::max(box.right, c.x / c.w);
+        box.bottom = std::min(box.bottom, c.y / c.w);
+        box.top = std::max(box.top, c.y / c.w);
+    }
+    return box;
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b)
+{
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// The first child of a hand: its prompt's billboard.
+Entity* SignOf(const char* hand)
+{
+    const std::list<Handle>& children = GameDetail::ChildrenOf(Named(hand));
+    return children.empty() ? nullptr : children.front().Get<Entity>();
+}
+
+bool Shown(const Entity* sign)
+{
+    return sign && sign->GetComponent<BillboardComponent>()->m_active;
+}
+
+// A sign's words as a share of its picture's height: its light ink read back
+// from the texture, line by line (runs of rows that hold ink); the shortest
+// line is about a capital's height.
+float WordsShare(const Entity* sign)
+{
+    int w = 0, h = 0;
+    const std::vector<unsigned char> px = TexturePixels(sign->GetComponent<BillboardComponent>()->texture, w, h);
+    return h > 0 ? static_cast<float>(ShortestInkLine(px, w, 0, 0, w, h)) / static_cast<float>(h) : 0.0f;
+}
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(Sizes, StationViews, ::testing::Values(Size{1600, 900}, Size{1280, 720}),
                          [](const ::testing::TestParamInfo<Size>& info) { return SizeName(info.param); });
+
+// The barbecue's two signs: the left hand's while it holds a piece for the
+// skewer, the right hand's while it touches a skewer on the fire. Each reads
+// from the barbecue's camera (its words at least 14 pixels high at
+// 1600 x 900) and lies clear of the table, the fire and the food; once the
+// player walks off, neither stays in the walking view.
+TEST_P(StationViews, TheBarbecueSignsReadClearOfTheFood)
+{
+    const Size size = GetParam();
+    Player player;
+    player.Folder().Configure("Interior", size.width, size.height);
+    ASSERT_TRUE(player.Start());
+    player.BeginRun();
+    player.Seconds(1.0);
+    GameController& game = GameController::Instance();
+    FoodItem chicken;
+    for (const FoodID& id : FoodSystemDatabase::FoodIDs())
+        if (id.GetName() == "Chopped Chicken")
+            chicken = FoodItem(id, {});
+    ASSERT_FALSE(chicken.Archetype.empty());
+    game.leftHand = Named("BBQTableLH");
+    game.rightHand = Named("BBQTableRH");
+    game.SwitchCamera("BBQTableCamera");
+    player.Seconds(0.5);
+    const CameraBase& camera = *CameraManager::Instance().GetActiveCamera();
+    const float pixels = static_cast<float>(size.height) / 2.0f; // per unit of the view's height
+    const float wordsAtLeast = 14.0f * static_cast<float>(size.height) / 900.0f;
+    auto readsClear = [&](const char* hand, const std::vector<const Entity*>& food) {
+        const Entity* sign = SignOf(hand);
+        ASSERT_TRUE(Shown(sign)) << hand;
+        const ScreenBox box = ProjectBillboard(camera, sign);
+        EXPECT_TRUE(box.Inside()) << hand << "'s sign runs out of the view";
+        EXPECT_GE((box.top - box.bottom) * pixels * WordsShare(sign), wordsAtLeast) << hand << "'s words are small";
+        for (const Entity* e : food)
+            EXPECT_FALSE(Overlap(box, Project(camera, Corners(e)))) << hand << "'s sign covers " << e->name;
+    };
+
+    // A piece taken from a plate: the left hand holds it over the table.
+    game.AddFoodToSkewer(chicken);
+    player.Frames(2);
+    readsClear("BBQTableLH", {Named("BBQTable"), Named("BBQPit"), Named("BBQSkewerOnTable")});
+    KeepPicture(SizeName(size), "BBQTableCamera_skewering");
+
+    // A full skewer on the fire, the right hand moved onto it.
+    HandBehaviour* hand = GameDetail::ScriptOf<HandBehaviour>(Named("BBQTableRH"));
+    ASSERT_NE(hand, nullptr);
+    for (int piece = 0; piece < game.maxSkewerPieces; ++piece)
+    {
+        game.AddFoodToSkewer(chicken);
+        player.Frame();
+        hand->PlaceFoodOnSkewer();
+        player.Frame();
+    }
+    ASSERT_TRUE(hand->IsSkewerFull());
+    hand->PutSkewerOnPit();
+    ASSERT_EQ(game.bbqFoods.size(), 1u);
+    Entity* skewer = game.bbqFoods.front().Get<Entity>();
+    player.Seconds(1.5); // it falls onto the pit
+    Transform* handAt = Named("BBQTableRH")->GetComponent<Transform>();
+    handAt->trans_.z = skewer->GetComponent<Transform>()->trans_.z;
+    ASSERT_TRUE(player.RunUntil([&] { return Shown(SignOf("BBQTableRH")); }, 2.0)) << "no sign on the skewer";
+    std::vector<const Entity*> onFire{Named("BBQTable"), Named("BBQPit"), skewer};
+    for (const Handle& h : GameDetail::ChildrenOf(skewer))
+        onFire.push_back(h.Get<Entity>());
+    readsClear("BBQTableRH", onFire);
+    KeepPicture(SizeName(size), "BBQTableCamera_turning");
+
+    // A second skewer beside it: the hand moved across onto it keeps the
+    // sign (the first one's exit comes after the second one's enter).
+    for (int piece = 0; piece < game.maxSkewerPieces; ++piece)
+    {
+        game.AddFoodToSkewer(chicken);
+        player.Frame();
+        hand->PlaceFoodOnSkewer();
+        player.Frame();
+    }
+    hand->PutSkewerOnPit();
+    ASSERT_EQ(game.bbqFoods.size(), 2u);
+    player.Seconds(1.5);
+    const float to = game.bbqFoods.back().Get<Entity>()->GetComponent<Transform>()->trans_.z;
+    while (std::abs(handAt->trans_.z - to) > 1.0f)
+    {
+        handAt->trans_.z += std::clamp(to - handAt->trans_.z, -2.0f, 2.0f);
+        player.Frame();
+    }
+    player.Frames(2);
+    EXPECT_TRUE(Shown(SignOf("BBQTableRH"))) << "no sign on the second skewer";
+
+    // Walked off with the hand on the skewer.
+    game.SwitchCamera("PlayerCamera");
+    player.Seconds(0.5);
+    EXPECT_FALSE(Shown(SignOf("BBQTableRH"))) << "the sign stays after the view";
+    EXPECT_FALSE(Shown(SignOf("BBQTableLH")));
+    KeepPicture(SizeName(size), "BBQTable_walked_off");
+    player.EndRun();
+}
 
 // The walking camera as the player comes in at the door from the farm and
 // from the town: at its full distance behind the player (no wall pulls it

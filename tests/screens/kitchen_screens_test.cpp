@@ -48,6 +48,19 @@ TEST_P(KitchenScreens, EachScreenShowsAloneAndWhole)
     run.Seconds(1.5);
     Check(run, "walking", {{}, kHud});
 
+    // From here on a later day's: a new plan pops the phone up, which glides
+    // into its corner and blinks there, naming the key that opens it; the
+    // screens below hide it with the rest of the HUD.
+    game.DaysPassed = 2;
+    game.phoneNotification = true;
+    run.Seconds(1.0); // the card has slid in
+    Check(run, "phone_popup", {{}, kHud});
+    for (int i = 0; i < 12 * ScreenRun::kFramesPerSecond && game.phoneNotification; ++i)
+        run.Frame();
+    ASSERT_FALSE(game.phoneNotification);
+    Check(run, "phone_corner", {{}, kHud});
+    EXPECT_EQ(run.Named("PhoneIcon")->GetComponent<UIRenderer>()->m_animationName, "MessageAnim");
+
     // The pause menu and each of its panels (Escape pauses; S moves down).
     run.Tap(27);
     Check(run, "pause", {{"PauseMenu"}, kHud});

@@ -102,6 +102,28 @@ public:
                std::max(2.0f, img.height / 40.0f));
     }
 
+    // A closed padlock on a disc: a lock a player reads at any size, where
+    // the word would be a speck.
+    void Lock(Image& img, Colour c)
+    {
+        const float s = float(img.width);
+        OutlinedDisc(img, s / 2, s / 2, s / 2 - 2, s / 24, c);
+        const Colour metal{232, 214, 160, 255};
+        // The shackle: a thick arch over the body, from its left post to its right.
+        const float cx = s / 2, cy = s * 0.44f, r = s * 0.16f, thick = s * 0.075f;
+        for (int i = 0; i < 24; ++i)
+        {
+            const float a0 = kPi * float(i) / 24, a1 = kPi * float(i + 1) / 24;
+            Line(img, cx - r * std::cos(a0), cy - r * std::sin(a0), cx - r * std::cos(a1), cy - r * std::sin(a1),
+                 thick, metal);
+        }
+        Line(img, cx - r, cy, cx - r, cy + s * 0.08f, thick, metal);
+        Line(img, cx + r, cy, cx + r, cy + s * 0.08f, thick, metal);
+        OutlinedRoundRect(img, s * 0.27f, s * 0.46f, s * 0.46f, s * 0.3f, s * 0.05f, s / 40, metal);
+        Disc(img, cx, s * 0.58f, s * 0.045f, kOutline);
+        Line(img, cx, s * 0.58f, cx, s * 0.68f, s * 0.04f, kOutline);
+    }
+
     void Label(Image& img, Colour c, const std::string& words)
     {
         t.Draw(img, 0, 0, float(img.width), float(img.height), words, c, std::max(3.0f, img.height / 18.0f));
@@ -477,6 +499,8 @@ bool Picture(Painter& p, Output& out, const Row& r)
         p.Button(img, c, "", false); // a plain backdrop; the words column is ignored
     else if (style == "badge")
         p.Badge(img, c, words, false);
+    else if (style == "lock")
+        p.Lock(img, c);
     else if (style == "heart")
         p.Heart(img, c, words == "half");
     else if (style == "frame")
@@ -561,16 +585,19 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
         const float phase = float(i) / count;
         if (style == "blink")
         {
+            // The backdrop pulses; the words stay whole so every frame reads.
             Colour fill = c;
             fill.a = int(255 * (0.35f + 0.65f * (0.5f + 0.5f * std::cos(2 * kPi * phase))));
-            OutlinedRoundRect(img, 2, 2, w - 4.0f, h - 4.0f, h * 0.25f, 3, fill);
-            p.t.Draw(img, 8, 6, w - 16.0f, h - 12.0f, words, Colour{255, 250, 240, fill.a}, 2);
+            OutlinedRoundRect(img, 2, 2, w - 4.0f, h - 4.0f, h * 0.2f, 3, fill);
+            p.t.Draw(img, 2, 2, w - 4.0f, h - 4.0f, words, kWhite, 2);
         }
         else if (style == "banner")
         {
-            float slide = (1 - float(i) / std::max(1, count - 1)) * w * 0.6f;
-            OutlinedRoundRect(img, 3 + slide, 3, w - 6.0f - slide, h - 6.0f, h * 0.25f, 4, c);
-            p.t.Draw(img, 12 + slide, 10, w - 24.0f - slide, h - 20.0f, words, kWhite, 3);
+            // The card slides in over the first two frames with its words at
+            // their final size (cut at its edge), then holds for the rest.
+            float slide = std::max(0.0f, 1.0f - float(i) / 2.0f) * w * 0.6f;
+            OutlinedRoundRect(img, 3 + slide, 3, w - 6.0f - slide, h - 6.0f, h * 0.2f, 4, c);
+            p.t.Draw(img, 8 + slide, 8, w - 16.0f, h - 16.0f, words, kWhite, 3, kOutline, w - 4.0f);
         }
         else if (style == "emote")
         {
@@ -592,13 +619,14 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
         }
         else if (style == "portrait")
         {
-            // Words: the caption, then ';'-separated looks: skin=RRGGBB, hair=RRGGBB,
-            // long, moustache, hat=RRGGBB, or sign (a talking notice board, no face).
+            // Words: the caption (the speaker's name, not drawn: the dialogue box
+            // writes it beside the face, large enough to read), then ';'-separated
+            // looks: skin=RRGGBB, hair=RRGGBB, long, moustache, hat=RRGGBB, or sign
+            // (a talking notice board, no face).
             std::vector<std::string> look;
             std::stringstream ss(words);
             for (std::string part; std::getline(ss, part, ';');)
                 look.push_back(Trim(part));
-            const std::string caption = look.empty() ? words : look.front();
             Colour skin{238, 196, 160, 255}, hair{0, 0, 0, 0}, hat{0, 0, 0, 0};
             bool longHair = false, moustache = false, sign = false;
             for (const std::string& l : look)
@@ -650,7 +678,6 @@ void SheetFrames(Painter& p, const Row& r, std::vector<Frame>& frames)
                 if (moustache)
                     RoundRect(img, w * 0.36f, h * 0.5f, w * 0.28f, h * 0.05f, 6, hair.a ? hair : kOutline);
             }
-            p.t.Draw(img, 6, h * 0.8f, w - 12.0f, h * 0.18f, caption, kWhite, 2);
         }
         else if (style == "tastes")
         { // a customer's tastes: the caption on top, the tracks below (0.52,

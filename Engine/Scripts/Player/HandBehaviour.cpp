@@ -138,10 +138,12 @@ void HandBehaviour::Update(double frameDt)
         SetLeftHandChildren(leftHand, true);
         return;
     }
-    // Not this hand's station: it waits hidden where it started.
+    // Not this hand's station: it waits hidden where it started, its prompt
+    // with it (left with the hand on a skewer, no exit ever hides it).
     if (transform)
         transform->trans_ = startPosition;
     SetModelShown(entity, false);
+    SetBillboardShown(ChildAt(entity, 0), false);
     Entity* leftHand = entity->scene ? entity->scene->FindEntityByName("BBQTableLH").Get<Entity>() : nullptr;
     SetModelShown(leftHand, false);
     SetLeftHandChildren(leftHand, false);
@@ -218,6 +220,9 @@ void HandBehaviour::OnHandStay(const CEvent& event)
         return;
     static const Tag finishPrompt("XToFinish");
     SetShown(finishPrompt, true);
+    // Again each frame, as the finish prompt: moving on to the next skewer,
+    // the last one's exit comes after the next one's enter.
+    SetBillboardShown(ChildAt(entity, 0), true);
     if (triggerReleased && pad->analog[PadAnalog::RT] > 0.15f)
         StartSkewerFlip(other);
     if (Pressed(*pad, PadButton::X))

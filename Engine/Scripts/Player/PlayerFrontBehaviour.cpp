@@ -325,12 +325,25 @@ void PlayerFrontBehaviour::LogOnce(const char* message)
 
 // --- Callbacks -------------------------------------------------------------
 
+bool PlayerFrontBehaviour::Held()
+{
+    // While someone speaks, the screen fades (to a screen, back, to the day's
+    // end) or play is held (a screen opening, the phone's plan, a minigame)
+    // a press here does nothing: no prompt offers it.
+    const GameController& game = *gameController;
+    if (!DialogueSystem::Instance().isOpen && !game.fading && game.playEnabled)
+        return false;
+    HidePrompt();
+    ShowDropPrompt(false);
+    return true;
+}
+
 void PlayerFrontBehaviour::OnCollisionEnter(const CEvent& event)
 {
     Entity* zone = event.other.Get<Entity>();
     if (zone && IsZone(zone))
         Touch(zone);
-    if (!zone || !gameController || gameController->uiState != "PlayerCamera" || !IsFaced(zone))
+    if (!zone || !gameController || gameController->uiState != "PlayerCamera" || !IsFaced(zone) || Held())
         return;
     const Zones& z = Zones::Get();
     const GameController& game = *gameController;
@@ -361,12 +374,12 @@ void PlayerFrontBehaviour::OnCollisionEnter(const CEvent& event)
 void PlayerFrontBehaviour::OnCollisionStay(const CEvent& event)
 {
     Entity* zone = event.other.Get<Entity>();
-    if (!zone || !gameController || DialogueSystem::Instance().isOpen)
+    if (!zone || !gameController)
         return;
     // A zone entered while the trigger was off (a station view) is touched too.
     if (IsZone(zone))
         Touch(zone);
-    if (!IsFaced(zone))
+    if (Held() || !IsFaced(zone))
         return;
     const Zones& z = Zones::Get();
     GameController& game = *gameController;

@@ -85,6 +85,8 @@ private:
     void Touch(Entity* zone);
     void Untouch(const Entity* zone);
     bool IsFaced(const Entity* zone);
+    // True (and the prompts hidden) while the player can act at no zone.
+    bool Held();
     std::vector<Handle> touched;
     bool registered = false;
     std::string lastLogged;
