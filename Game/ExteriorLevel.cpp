@@ -27,10 +27,13 @@ using namespace LevelSteps;
 
 namespace
 {
-// Ahead of a player who walks out of the door (north) or comes down from the
-// farm's gate, facing them, clear of the menu board's zone and of the follow
-// camera's line at the board.
-constexpr GuidePlace FrontYard{true, -1530.0f, -1130.0f, 270.0f};
+// By the restaurant's north wall, facing a player who comes up the yard from
+// the door: beside the player at the menu board when the follow camera looks
+// south (come from the farm), far beyond him when it looks north-east (come
+// out of the kitchen), so she never stands large in front of him there; seen
+// past the restaurant's corner and the board from either camera as he walks
+// up to her from the west; off the customers' way.
+constexpr GuidePlace FrontYard{true, -1360.0f, -1220.0f, 270.0f};
 } // namespace
 
 GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)
@@ -57,7 +60,7 @@ GuidePlace LevelSteps::TownGuidePlace(int day, unsigned step, bool news)
         return {true, -1750.0f, -200.0f, 90.0f};
     case 12:
     case 13:
-    case 14: // in front of the restaurant, north of its door and menu board
+    case 14: // in front of the restaurant, by its north wall
         return FrontYard;
     default: // in the kitchen with the player, or done for the day
         return {};

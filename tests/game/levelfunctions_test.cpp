@@ -208,9 +208,9 @@ TEST_F(LevelFunctionsTest, ExteriorPlacesTheGuideAndThePlayerByProgress)
         {1, 1, false, {1550, 2, 5250}, 312, true},
         {1, 3, false, {1430, 2, -650}, 250, true},
         {1, 6, false, {-1750, 2, -200}, 90, true},
-        {1, 13, false, {-1530, 2, -1130}, 270, true},
+        {1, 13, false, {-1360, 2, -1220}, 270, true},
         {1, 9, false, {1, 2, 3}, 20, false},
-        {2, 16, true, {-1530, 2, -1130}, 270, true},
+        {2, 16, true, {-1360, 2, -1220}, 270, true},
         {2, 16, false, {-1680, -9000, 530}, 20, false},
         {3, 3, true, {-1680, -9000, 530}, 20, false},
     };

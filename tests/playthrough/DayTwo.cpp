@@ -395,13 +395,13 @@ void ToTheCounter(Player& player)
     Walk walk(player);
     {
         const Faster faster(2.0);
-        ASSERT_TRUE(walk.Through({{-1800.0f, -1400.0f}}, 40.0, 40.0f)) << Walk::Where() << "; " << player.State();
+        ASSERT_TRUE(walk.Through({{-1950.0f, -1400.0f}}, 40.0, 40.0f)) << Walk::Where() << "; " << player.State();
     }
     // On up to the board, which stops the player with the front in its zone.
     PlayerShopBehaviour* board = MenuBoard();
     ASSERT_NE(board, nullptr);
-    const auto atTheBoard = [&] { return board->menuState == 0 && player.Where().first > -1640.0f; };
-    for (int i = 0; i < 60 && !atTheBoard() && walk.StepTowards(-1540.0f, -1400.0f, 1.0f); ++i)
+    const auto atTheBoard = [&] { return board->menuState == 0 && player.Where().first > -1800.0f; };
+    for (int i = 0; i < 60 && !atTheBoard() && walk.StepTowards(-1700.0f, -1400.0f, 1.0f); ++i)
         player.Frame();
     walk.Stop();
     player.Screenshot("day_two_at_the_counter");

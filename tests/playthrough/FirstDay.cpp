@@ -624,9 +624,9 @@ void TheFirstEvening(Player& player)
     player.Screenshot("town_again");
     ASSERT_EQ(UnexpectedRecords(player), "") << "back in the town";
 
-    // The guide waits in the restaurant's front yard, north of the door the
-    // town puts the player at: up the yard's west side and across to her.
-    ASSERT_TRUE(Talk(player, ToGuide({{-1780, -1150}})));
+    // The guide waits in the restaurant's front yard by its north wall: up
+    // the yard's west side and across to her.
+    ASSERT_TRUE(Talk(player, ToGuide({{-1900, -1400}, {-1780, -1150}})));
     EXPECT_EQ(game.Progression, 13u) << player.State();
     ASSERT_NE(game.playerShopMarker, nullptr);
     EXPECT_TRUE(game.playerShopMarker->m_active);
@@ -638,10 +638,11 @@ void TheFirstEvening(Player& player)
     ASSERT_NE(board, nullptr);
     const auto* shop = ScriptOn<PlayerShopBehaviour>(board);
     ASSERT_NE(shop, nullptr);
-    // Up to the board, which stops the player with the front in its zone.
+    // From her back across the yard, round to the board's west side and up
+    // to it, which stops the player with the front in its zone.
     ASSERT_TRUE(player.WalkPath(
-        {{-1800, -1400}, {-1600, -1400}},
-        [&] { return shop->menuState == 0 && player.Where().first > -1640.0f; }, 20.0))
+        {{-1950, -1250}, {-1950, -1400}, {-1760, -1400}},
+        [&] { return shop->menuState == 0 && player.Where().first > -1800.0f; }, 20.0))
         << player.State() << "; the board's state " << int(shop->menuState) << ", the player's front at ("
         << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.x << ", "
         << PlayerChild("PlayerFront")->GetComponent<Transform>()->trans_.z << ")";

@@ -288,9 +288,9 @@ void RaiseTheTownToTheCredits(Player& player)
     const Entity* guide = game.guideEntity.Get<Entity>();
     ASSERT_NE(guide, nullptr);
     const Vec3 at = guide->GetComponent<Transform>()->trans_;
-    // In the restaurant's front yard, north of its door.
-    EXPECT_NEAR(at.x, -1530.0f, 1.0f);
-    EXPECT_NEAR(at.z, -1130.0f, 1.0f);
+    // In the restaurant's front yard, by its north wall.
+    EXPECT_NEAR(at.x, -1360.0f, 1.0f);
+    EXPECT_NEAR(at.z, -1220.0f, 1.0f);
     ASSERT_NE(game.guideMarker, nullptr);
     EXPECT_TRUE(game.guideMarker->m_active);
     player.Screenshot("town_at_its_last_stage");
@@ -305,7 +305,7 @@ void RaiseTheTownToTheCredits(Player& player)
         // From the door up the yard's west side and across to her, stopping
         // once her prompt shows, as a player does: beside her in the view.
         const auto prompted = [&] { return dialogue.prompt && dialogue.prompt->m_active; };
-        ASSERT_TRUE(player.WalkPath({{-1780.0f, -1150.0f}, {at.x, at.z}}, prompted, 20.0))
+        ASSERT_TRUE(player.WalkPath({{-1900.0f, -1400.0f}, {-1780.0f, -1150.0f}, {at.x, at.z}}, prompted, 20.0))
             << Walk::Where();
     }
     player.Seconds(0.5);

@@ -580,7 +580,7 @@ TEST_F(OutdoorLevels, PlacesTheCodeUsesAreFree)
         {"Exterior", 1550.0f, 5250.0f, false, "guide, step 1"},
         {"Exterior", 1430.0f, -650.0f, false, "guide, steps 2 to 4"},
         {"Exterior", -1750.0f, -200.0f, false, "guide, steps 5 and 6"},
-        {"Exterior", -1530.0f, -1130.0f, false, "guide, steps 12 to 18"},
+        {"Exterior", -1360.0f, -1220.0f, false, "guide, steps 12 to 18"},
         {"ExteriorZone1", 1470.0f, 320.0f, true, "player from the kitchen"},
         {"ExteriorZone1", -1190.0f, -1265.0f, false, "guide after step 11"},
         {"ExteriorZone4", 1000.0f, 4500.0f, true, "player at the intro"},
@@ -703,10 +703,13 @@ TEST_F(OutdoorLevels, TheTutorialsWordsMatchWhereTheyAreSaid)
          }},
         {12, "take-away counter round the back", "Exterior", 12,
          [&](const Vec3& g) {
-             // The door faces west; the counter stands on the far (east) side.
-             const Vec3 counter = Find(L("Exterior"), "Scn1", "TakeawayCounter")->GetComponent<Transform>()->trans_;
-             const Vec3 door = Find(L("Exterior"), "Scn1", "RestaurantDoor")->GetComponent<Transform>()->trans_;
-             return counter.x - door.x > 500.0f && g.x < door.x + 100.0f ? "" : "the counter is not behind";
+             // The door faces west; the counter stands on the far (east) side
+             // and she on the door's half.
+             const auto at = [&](const char* name) {
+                 return Find(L("Exterior"), "Scn1", name)->GetComponent<Transform>()->trans_;
+             };
+             const Vec3 counter = at("TakeawayCounter"), door = at("RestaurantDoor");
+             return counter.x - door.x > 500.0f && g.x < at("Restaurant").x ? "" : "the counter is not behind";
          }},
         {12, "menu board by the front door", "Exterior", 12,
          [&](const Vec3& g) {

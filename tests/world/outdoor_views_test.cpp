@@ -2,8 +2,8 @@
 // two window sizes: the player walks by the keys to the places a player goes
 // (the gates, the doors, the patches, the pond and the river, the shops, the
 // guide) and on every stepped frame of the way the camera sits outside the
-// player and every solid, no person stands between it and the player, the
-// player is in view and not most of it; at each
+// player and every solid, no person stands between it and the player or
+// large in front of the player, the player is in view and not most of it; at each
 // place what the player came for is in view, covers a real share of it and
 // nothing solid stands between it and the eye. A picture of each place is
 // kept as build/tests/views/<test>/<place>.png.
@@ -38,6 +38,9 @@ namespace
 constexpr double kMostOfTheView = 0.35;
 // What a place is for covers at least this share of the screen.
 constexpr double kRealShare = 0.01;
+// A person in view nearer the eye than this share of the player's distance
+// shows a quarter taller than him or more: she stands large in front of him.
+constexpr float kNearerThanThePlayer = 0.8f;
 
 struct Place
 {
@@ -47,6 +50,7 @@ struct Place
     std::function<bool()> arrived;   // until this holds (by default: within `near` of `to`)
     std::vector<std::string> frames; // what the view is for, besides the player
     float near = 40.0f;
+    std::vector<Player::Point> via = {}; // passed on the way to `to`
 };
 
 struct Run
@@ -71,13 +75,16 @@ struct Case
 
 std::string Name(const ::testing::TestParamInfo<Case>& info)
 {
-    return info.param.run.level + "From" + info.param.run.previous + "At" + std::to_string(info.param.size.width);
+    return info.param.run.level + "From" + info.param.run.previous + "AtStep" + std::to_string(info.param.run.step) +
+           "At" + std::to_string(info.param.size.width);
 }
 
 bool Fading()
 {
     return GameController::Instance().fading;
 }
+
+Entity* ThePlayer();
 
 // Where the player arrives; a place with this `from` starts where the level put the player.
 const Vec2 kArrival(1e9f, 1e9f);
@@ -94,12 +101,27 @@ std::vector<Run> Runs()
          12,
          {
              {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
-             {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
-             {"menu_board", {-1850, -1420}, {-1690, -1400}, nullptr, {"MenuBoardStand"}, 30.0f},
-             {"guide", {-1800, -1130}, {-1530, -1130}, nullptr, {"Guide"}, 170.0f},
+             {"restaurant_door", {-1900, -1520}, {-1500, -1650}, enterHome, {"Restaurant"}},
+             {"menu_board", {-2010, -1420}, {-1850, -1400}, nullptr, {"MenuBoardStand"}, 30.0f},
+             {"guide", {-1800, -1180}, {-1360, -1220}, nullptr, {"Guide"}, 200.0f},
              {"meat_shop", {1500, -750}, {1800, -750}, nullptr, {"MeatShopDolbin", "ButcherStall"}, 150.0f},
              {"river", {2000, 600}, {2375, 600}, nullptr, {"FishingJetty"}, 60.0f},
              {"farm_gate", {-1700, -331}, {-2050, -331}, Fading, {"FarmGatePostN"}},
+         }},
+        // The town on the first evening, come from the farm: the camera
+        // looks south. To the guide up the yard's west side, back to the
+        // menu board and to her again, as the day's steps go.
+        {"Exterior",
+         "ExteriorZone1",
+         1,
+         12,
+         {
+             {"arrival_from_the_farm", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
+             {"guide_from_the_door", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f,
+              {{-1900, -1400}, {-1780, -1150}}},
+             {"menu_board_from_the_guide", kArrival, {-1760, -1400}, nullptr, {"MenuBoardStand"}, 30.0f,
+              {{-1950, -1250}, {-1950, -1400}}},
+             {"guide_from_the_board", kArrival, {-1360, -1220}, nullptr, {"Guide"}, 200.0f, {{-1800, -1250}}},
          }},
         // The town on a later day, come from the farm: the camera starts
         // looking south; out by the gate to the river quarter.
@@ -111,7 +133,7 @@ std::vector<Run> Runs()
              {"arrival", kArrival, {-1850, -1650}, nullptr, {}, 400.0f},
              {"out_of_the_yard", kArrival, {-1450, -1150}, nullptr, {}},
              {"west_road", kArrival, {-1496, -331}, nullptr, {}},
-             {"restaurant_door", {-1850, -1300}, {-1500, -1650}, enterHome, {"Restaurant"}},
+             {"restaurant_door", {-1900, -1520}, {-1500, -1650}, enterHome, {"Restaurant"}},
              {"river_gate", {-1700, 1700}, {-2050, 1700}, Fading, {"RiverGatePostN"}},
          }},
         // The farm on the first day while the guide waits for the first onion,
@@ -193,6 +215,24 @@ bool Crosses(const CameraView::Box& box, const Vec3& a, const Vec3& b)
     return t0 <= t1;
 }
 
+// The people shown in the level on screen (their models are animated), but the player.
+std::vector<const Entity*> People()
+{
+    std::vector<const Entity*> people;
+    const Level* level = Application::Instance().m_currentLevel;
+    if (!level)
+        return people;
+    for (const Scene& scene : level->scenes)
+        for (const auto& [id, record] : scene.entities)
+        {
+            const Entity* e = record.handle.Get<Entity>();
+            const auto* model = e ? e->GetComponent<ModelRenderer>() : nullptr;
+            if (model && model->m_active && e != ThePlayer() && model->m_modelName.ends_with("_Animations.lmf"))
+                people.push_back(e);
+        }
+    return people;
+}
+
 // What is wrong with the player camera this frame, "" when nothing is.
 std::string CameraFault()
 {
@@ -222,6 +262,17 @@ std::string CameraFault()
         fault << "the player is out of view; ";
     if (body.share > kMostOfTheView)
         fault << "the player covers " << body.share << " of the view; ";
+    // Nor does a person stand large in front of him.
+    const float playerDistance = (player->GetComponent<Transform>()->trans_ - eye).Length();
+    for (const Entity* person : People())
+    {
+        const CameraView::Box box = CameraView::ModelBox(*person);
+        const float distance = (box.Centre() - eye).Length();
+        if (const double share = CameraView::Project(next, box).share;
+            share > kRealShare && distance < kNearerThanThePlayer * playerDistance)
+            fault << person->name << " stands large in front of the player (" << distance << " from the eye, the player "
+                  << playerDistance << "; " << share << " of the view); ";
+    }
     return fault.str();
 }
 
@@ -287,7 +338,10 @@ TEST_P(OutdoorViews, FrameThePlayerAndWhatEachPlaceIsFor)
             const auto [x, z] = player.Where();
             return std::hypot(x - place.to.x, z - place.to.y) <= place.near;
         };
-        const bool there = player.WalkUntil(place.to.x, place.to.y, checked, 20.0);
+        std::vector<Player::Point> path = place.via;
+        path.push_back({place.to.x, place.to.y});
+        const bool there = place.via.empty() ? player.WalkUntil(place.to.x, place.to.y, checked, 20.0)
+                                             : player.WalkPath(path, checked, 20.0);
         EXPECT_TRUE(there) << "never got there; " << player.State();
         EXPECT_EQ(faults, 0) << first;
         Picture::OfWindow().WritePng(pictures / (place.name + ".png"));
