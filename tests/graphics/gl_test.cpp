@@ -366,30 +366,43 @@ protected:
     LightData sun;
 };
 
+// Drawn through a scene target of the start-up size, scaled into the drawing
+// area, and straight into the window when the target has the area's size.
 TEST_F(FixtureScene, SkyLitAndShadowedGroundAndLetterboxBars)
 {
-    Draw();
     GraphicsSystem& gs = GraphicsSystem::Instance();
     ASSERT_EQ(gs.letterboxY, 75u);
     ASSERT_EQ(gs.window->height, 450);
+    std::unique_ptr<RenderBuffer> startUp = std::move(gs.sceneTarget);
+    for (const auto& [w, h] :
+         {std::pair{startUp->texWidth, startUp->texHeight}, std::pair{gs.window->width, gs.window->height}})
+    {
+        const std::string size = std::to_string(w) + " x " + std::to_string(h);
+        gs.sceneTarget = std::make_unique<RenderBuffer>(w, h, RenderBufferDesc{});
+        ShadowMap::Instance().cache.Forget();
+        Draw();
+        // The copy, or none where the scene is drawn in the window.
+        EXPECT_EQ(RenderStats::last[RenderStats::Screen].draws, h == gs.window->height ? 0 : 1) << size;
 
-    // Bars above and below the 16:9 area stay in the clear colour (black).
-    for (int y : {5, 70, 530, 595})
-        EXPECT_LT(Brightness(PixelAt(400, y)), 10) << "bar row " << y;
+        // Bars above and below the 16:9 area stay in the clear colour (black).
+        for (int y : {5, 70, 530, 595})
+            EXPECT_LT(Brightness(PixelAt(400, y)), 10) << "bar row " << y << ", " << size;
 
-    // Sky at the top of the drawing area: blue above the horizon.
-    auto sky = PixelAt(400, 75 + 450 - 3);
-    EXPECT_GT(sky[2], 170);
-    EXPECT_GT(sky[2], sky[0] + 50);
+        // Sky at the top of the drawing area: blue above the horizon.
+        auto sky = PixelAt(400, 75 + 450 - 3);
+        EXPECT_GT(sky[2], 170) << size;
+        EXPECT_GT(sky[2], sky[0] + 50) << size;
 
-    // Ground: lit on the side away from the sun, dark in the box's shadow.
-    auto lit = PixelOfWorld({-5, 0, -10});
-    auto shadow = PixelOfWorld({2.5f, 0, -10});
-    EXPECT_GT(Brightness(lit), 500) << lit[0] << "," << lit[1] << "," << lit[2];
-    EXPECT_LT(Brightness(shadow), 300) << shadow[0] << "," << shadow[1] << "," << shadow[2];
-    // The box face towards the camera (edge-on to the sun) is a dark red.
-    auto box = PixelOfWorld({0, 2, -9});
-    EXPECT_GT(box[0], 2 * box[1] + 10);
+        // Ground: lit on the side away from the sun, dark in the box's shadow.
+        auto lit = PixelOfWorld({-5, 0, -10});
+        auto shadow = PixelOfWorld({2.5f, 0, -10});
+        EXPECT_GT(Brightness(lit), 500) << Rgb(lit) << ", " << size;
+        EXPECT_LT(Brightness(shadow), 300) << Rgb(shadow) << ", " << size;
+        // The box face towards the camera (edge-on to the sun) is a dark red.
+        auto box = PixelOfWorld({0, 2, -9});
+        EXPECT_GT(box[0], 2 * box[1] + 10) << Rgb(box) << ", " << size;
+    }
+    gs.sceneTarget = std::move(startUp);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -687,6 +700,71 @@ TEST_F(FixtureScene, OpaqueModelsGoFirstAndHideWhatTheyHidBefore)
     EXPECT_GT(seen[0], seen[2] + 30) << Rgb(seen);
     const auto ring = PixelOfWorld({-2.15f, 2, -11});
     EXPECT_GT(ring[1], 200) << Rgb(ring);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The sky is shaded only where no opaque model stands (it counts the samples
+// it adds, against a frame without it); and it still shows through water
+// that lies over an opaque ground, as over a see-through one.
+TEST_F(FixtureScene, TheSkyIsShadedOnlyWhereNothingOpaqueStandsAndShowsUnderWater)
+{
+    TextureRecord opaque;
+    opaque.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    auto samples = [&] {
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        Draw();
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint n = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+        return std::int64_t(n);
+    };
+    ground->meshes[0].diffuse = &opaque;
+    cube->meshes[0].diffuse = &opaque;
+    Draw(); // the shadow map settles: the frames below draw alike
+    auto picture = [&] {
+        std::vector<std::uint8_t> rgba(std::size_t(gs.window->width) * std::size_t(gs.window->height) * 4);
+        glReadPixels(0, GLint(gs.letterboxY), gs.window->width, gs.window->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        return rgba;
+    };
+    const std::int64_t withSky = samples();
+    const auto sky = picture();
+
+    Skybox* skybox = gs.skybox;
+    gs.skybox = nullptr;
+    const std::int64_t withoutSky = samples();
+    const auto noSky = picture();
+
+    gs.skybox = skybox;
+    // Where the sky shows, the picture without it has the clear colour.
+    std::int64_t skyShown = 0;
+    for (std::size_t i = 0; i < sky.size(); i += 4)
+        skyShown += !std::equal(&sky[i], &sky[i] + 3, &noSky[i]);
+    // The scene target (the window's start-up size) is scaled into the drawing area.
+    const double shown = double(skyShown) / (double(gs.window->width) * gs.window->height);
+    const double shaded =
+        double(withSky - withoutSky) / (double(gs.sceneTarget->texWidth) * gs.sceneTarget->texHeight);
+    ASSERT_GT(shown, 0.05); // the top of the picture
+    EXPECT_NEAR(shaded, shown, 0.01);
+
+    FrameClock::Instance().m_dt = 0;
+    auto water = [&](TextureRecord* groundTexture) {
+        ground->meshes[0].diffuse = groundTexture;
+        ModelDrawItem pool = Item(ground.get(), {0, 0.1f, -4}, {6, 1, 4}, {0.1f, 0.3f, 0.6f, 1});
+        pool.modelMatrix = Mat4::Translation(0, 0.1f - 0.5f, -4) * Mat4::Scale(6, 1, 4);
+        pool.alpha = 0.6f;
+        Water::Instance().Submit(pool, 0.1f);
+        Draw();
+        return Rgb(PixelOfWorld({2.5f, 0.1f, -2.5f}));
+    };
+    const std::string overSeeThrough = water(nullptr);
+    EXPECT_EQ(water(&opaque), overSeeThrough);
+    ground->meshes[0].diffuse = nullptr;
+    cube->meshes[0].diffuse = nullptr;
+    glDeleteQueries(1, &query);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -271,10 +271,13 @@ void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, c
             break;
         if (pass == 1 && !item->castShadow)
             continue;
-        if (pass == 0)
+        // Only an outline reads the stencil, and only outlined models write
+        // it: the ring of each is held off its own model alone.
+        const bool ringed = pass == 0 && outlines && item->outlined;
+        if (ringed)
             glClear(GL_STENCIL_BUFFER_BIT);
         DrawModel(shader, *item, pass);
-        if (pass == 0 && outlines && item->outlined)
+        if (ringed)
             DrawOutline(*item, viewOverride ? *viewOverride : view);
     }
 }
@@ -439,13 +442,14 @@ void GraphicsSystem::Render()
     DebugDraw& debug = DebugDraw::Instance();
     // A picture over the whole drawing area hides every 3-D pass.
     const bool covered = sprites.CoverIndex() >= 0;
+    bool direct = false;
     if (covered)
     {
         BillboardRenderer::Instance().Discard();
         ParticleRenderer::Instance().Discard();
         debug.points.clear();
         RenderStats::Begin(RenderStats::Scene);
-        sceneTarget->Bind();
+        direct = BindSceneTarget();
     }
     else
     {
@@ -462,14 +466,16 @@ void GraphicsSystem::Render()
         }
 
         RenderStats::Begin(RenderStats::Scene);
-        sceneTarget->Bind();
+        direct = BindSceneTarget();
+        // The sky only where no opaque model will stand: its depth test fails
+        // wherever one wrote its depth.
+        DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthBeforeSky);
         if (skybox)
             skybox->Draw(projection, view);
         if (sun)
             water.DrawSurface(view, projection, *sun, cam->position);
-        // After the sky and the water: a model that ends up hidden behind a
-        // see-through one drawn before it must leave them showing.
-        DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthInView);
+        // After the water: what it may cover must not hide it.
+        DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthAfterWater);
         SetLightingUniforms(*toon);
         DrawModels(*toon, 0, true, nullptr, &m_plan.inView);
         if (!debug.Empty())
@@ -480,8 +486,11 @@ void GraphicsSystem::Render()
     RenderStats::Begin(RenderStats::Screen);
     sprites.DrawAll();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawScreenQuad();
+    if (!direct)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawScreenQuad();
+    }
     RenderStats::EndFrame();
 
     // The big targets are held only while the level uses them.
@@ -551,33 +560,50 @@ void GraphicsSystem::PlanFrame(const LightData* sun)
     // Opaque models hide what lies behind them: their depth goes first.
     DepthFirst(clip, p.inView, p.depthInView);
 
-    // The reflection is read only by a water surface in view, drawn only under a sun.
+    // The scene pass draws the first water surface, under a sun; its
+    // reflection is made only while the surface is in view.
     Water& water = Water::Instance();
     Mat4 reflectedClip;
     Rect reflectedNdc;
-    if (sun && water.hasWater && !water.items.empty())
+    const Water::Item* w = sun && !water.items.empty() ? &water.items.front() : nullptr;
+    Box surfaceBox;
+    if (w)
     {
-        const Water::Item& w = water.items.front();
-        ModelDrawItem surface = w.item;
-        surface.bones = &w.bones;
-        const Box box = ItemBox(surface);
-        if (!Outside(viewPlanes, box))
-        {
-            // The surface reads its own screen position, moved by up to the
-            // du/dv strength (0.02 of the picture), filtered over one more pixel.
-            const Rect screen = Project(clip, box).Grown(0.04f, 0.04f).Intersect(Rect::Whole());
-            // The reflection's rows run the other way up from the screen's.
-            reflectedNdc = Rect{screen.x0, -screen.y1, screen.x1, -screen.y0};
-            p.reflectionPixels = ToPixels(reflectedNdc, water.targetWidth, water.targetHeight, 2);
-            p.reflection = !p.reflectionPixels.Empty();
-        }
+        ModelDrawItem surface = w->item;
+        surface.bones = &w->bones;
+        surfaceBox = ItemBox(surface);
+        if (Outside(viewPlanes, surfaceBox))
+            w = nullptr;
+    }
+    p.depthBeforeSky = p.depthInView;
+    p.depthAfterWater.assign(n, 0);
+    if (w)
+    {
+        // The water blends over the sky: an opaque model that it may cover
+        // writes its depth only after it.
+        const Rect shown = Project(clip, surfaceBox);
+        const float nearest = DepthRange(clip, surfaceBox).nearest;
+        for (size_t i = 0; i < n; ++i)
+            if (p.depthInView[i] && !Project(clip, p.boxes[i]).Intersect(shown).Empty() &&
+                DepthRange(clip, p.boxes[i]).farthest >= nearest)
+                p.depthBeforeSky[i] = 0, p.depthAfterWater[i] = 1;
+    }
+    if (w && water.hasWater)
+    {
+        // The surface reads its own screen position, moved by up to the
+        // du/dv strength (0.02 of the picture), filtered over one more pixel.
+        const Rect screen = Project(clip, surfaceBox).Grown(0.04f, 0.04f).Intersect(Rect::Whole());
+        // The reflection's rows run the other way up from the screen's.
+        reflectedNdc = Rect{screen.x0, -screen.y1, screen.x1, -screen.y0};
+        p.reflectionPixels = ToPixels(reflectedNdc, water.targetWidth, water.targetHeight, 2);
+        p.reflection = !p.reflectionPixels.Empty();
         if (p.reflection)
         {
-            reflectedClip = projection * CameraManager::Instance().GetReflectedView(w.height);
+            reflectedClip = projection * CameraManager::Instance().GetReflectedView(w->height);
             const Planes reflected = FrustumPlanes(reflectedClip, reflectedNdc);
             for (size_t i = 0; i < n; ++i)
                 // Below the water plane everything is clipped away.
-                p.inReflection[i] = !Outside(reflected, p.boxes[i]) && p.boxes[i].max.y >= w.height;
+                p.inReflection[i] = !Outside(reflected, p.boxes[i]) && p.boxes[i].max.y >= w->height;
             DepthFirst(reflectedClip, p.inReflection, p.depthInReflection);
         }
     }
@@ -620,6 +646,21 @@ void GraphicsSystem::PlanFrame(const LightData* sun)
     }
     shadow.EnsureTarget(); // a target made now holds nothing yet, as the cache then knows
     p.shadowUpdate = shadow.cache.Next(light, casters, p.shadowPixels, shadow.mapSize);
+}
+
+bool GraphicsSystem::BindSceneTarget()
+{
+    const int w = window->width, h = window->height;
+    if (sceneTarget->texWidth != w || sceneTarget->texHeight != h)
+    {
+        sceneTarget->Bind();
+        return false;
+    }
+    // The bars around the drawing area take the clear colour, as under the copy.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glViewport(GLint(letterboxX), GLint(letterboxY), w, h);
+    return true;
 }
 
 void GraphicsSystem::DrawScreenQuad()

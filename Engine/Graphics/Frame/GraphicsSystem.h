@@ -27,7 +27,7 @@ class DebugDraw;
 struct LightData;
 
 // The renderer: shader registry, per-frame model queue, the frame's passes
-// into the off-screen scene target and the letterboxed copy to the window.
+// into the window's drawing area (or an off-screen scene target scaled into it).
 class GraphicsSystem
 {
 public:
@@ -67,6 +67,10 @@ public:
         std::vector<char> inReflection;     // the reflection pass
         std::vector<char> casters;          // the shadow pass
         std::vector<char> depthInView;      // opaque models of the scene pass, depth first
+        // Of those, the ones whose depth goes before the sky (which is then shaded
+        // only where nothing opaque stands) and the ones that wait for the water
+        // surface, which blends over the sky and may lie in front of them.
+        std::vector<char> depthBeforeSky, depthAfterWater;
         std::vector<char> depthInReflection;
         bool reflection = false; // the water shows and reads its reflection
         Visibility::Pixels reflectionPixels;
@@ -95,6 +99,11 @@ public:
     void DrawOutline(const ModelDrawItem& item, const Mat4& viewMatrix);
     void SetLightingUniforms(const Shader& shader);
     void InitScreen();
+    // Binds where the frame's scene is drawn and clears it: the window itself,
+    // inside the letterbox, when the scene target has the drawing area's size
+    // (the copy would move its texels as they are), else the scene target.
+    // True for the window.
+    bool BindSceneTarget();
     void DrawScreenQuad();
 
     Vec2 WorldToScreen(const Vec3& p) const;

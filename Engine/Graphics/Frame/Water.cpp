@@ -83,10 +83,11 @@ void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pi
         glScissor(region->x, region->y, region->width, region->height);
     }
     reflection->Bind();
-    if (gs.skybox)
-        gs.skybox->Draw(gs.projection, reflectedView);
+    // Opaque depth first: the sky is shaded only where none stands.
     if (depthFirst)
         gs.DrawDepth(reflectedView, Vec4(0, 1, 0, -h), *depthFirst);
+    if (gs.skybox)
+        gs.skybox->Draw(gs.projection, reflectedView);
     // Outlines are left out: they would be drawn with the unreflected view.
     gs.DrawModels(toon, 0, false, &reflectedView, only);
     glDisable(GL_SCISSOR_TEST);
