@@ -3,7 +3,8 @@
 // (the gates, the doors, the patches, the pond and the river, the shops, the
 // guide) and on every stepped frame of the way the camera sits outside the
 // player and every solid, no person stands between it and the player or
-// large in front of the player, the player is in view and not most of it; at each
+// large in front of the player, nothing solid but the faded wall stands
+// across his legs, the player is in view and not most of it; at each
 // place what the player came for is in view, covers a real share of it and
 // nothing solid stands between it and the eye. A picture of each place is
 // kept as build/tests/views/<test>/<place>.png.
@@ -21,7 +22,11 @@
 #include "Engine/Entity/Entity.h"
 #include "Engine/Entity/Transform.h"
 #include "Engine/Graphics/Components/ModelRenderer.h"
+#include "Engine/Entity/HierarchyComponent.h"
+#include "Engine/Entity/ScriptComponent.h"
+#include "Engine/Entity/TagRegistry.h"
 #include "Engine/Graphics/Frame/CameraManager.h"
+#include "Engine/Scripts/Player/AutoTransparent.h"
 #include "Game/GameController.h"
 #include "tests/playthrough/Player.h"
 #include "tests/playthrough/Sight.h"
@@ -215,22 +220,66 @@ bool Crosses(const CameraView::Box& box, const Vec3& a, const Vec3& b)
     return t0 <= t1;
 }
 
-// The people shown in the level on screen (their models are animated), but the player.
-std::vector<const Entity*> People()
+bool IsPerson(const ModelRenderer& model)
 {
-    std::vector<const Entity*> people;
+    return model.m_modelName.ends_with("_Animations.lmf"); // people's models are animated
+}
+
+// The shown models of the level on screen but the player's, people's or not as `people` says.
+std::vector<const Entity*> Shown(bool people)
+{
+    std::vector<const Entity*> shown;
     const Level* level = Application::Instance().m_currentLevel;
     if (!level)
-        return people;
+        return shown;
     for (const Scene& scene : level->scenes)
         for (const auto& [id, record] : scene.entities)
         {
             const Entity* e = record.handle.Get<Entity>();
             const auto* model = e ? e->GetComponent<ModelRenderer>() : nullptr;
-            if (model && model->m_active && e != ThePlayer() && model->m_modelName.ends_with("_Animations.lmf"))
-                people.push_back(e);
+            if (model && model->m_active && e != ThePlayer() && IsPerson(*model) == people)
+                shown.push_back(e);
         }
-    return people;
+    return shown;
+}
+
+std::vector<const Entity*> People()
+{
+    return Shown(true);
+}
+
+// The thing (not a person) that stands solid in front of the player's lower
+// body, hiding half of it or more: a rail across his legs. What the fade is
+// fading (the wall in the line to him), the ground and the player's own
+// models do not count. "" when none does.
+std::string InFrontOfHisLegs(const Vec3& eye, const Entity& player)
+{
+    static const std::int32_t ground = TagRegistry::Instance().GetTagIndex("IgnoreTransparency");
+    const CameraView::Box body = CameraView::ModelBox(player);
+    std::vector<Vec3> legs; // a grid over the lower half of his model, across its middle
+    for (const float y : {-0.4f, -0.25f, -0.1f})
+        for (const float x : {-0.15f, 0.0f, 0.15f})
+        {
+            const Vec4 p = body.world * Vec4(x, y, 0.0f, 1.0f);
+            legs.push_back({p.x, p.y, p.z});
+        }
+    for (const Entity* e : Shown(false))
+    {
+        auto* scripts = const_cast<Entity*>(e)->GetComponent<ScriptComponent>(); // its fade, if any
+        const auto* hierarchy = e->GetComponent<HierarchyComponent>();
+        if (e->tags.count(ground) || (hierarchy && hierarchy->GetParent() == &player) ||
+            (scripts && scripts->GetScript<AutoTransparent>()))
+            continue;
+        // The fade follows the line to his middle, from where the camera and
+        // he were when it ran: what that line crosses fades from the next frame.
+        const CameraView::Box box = CameraView::ModelBox(*e);
+        if (Crosses(box, eye, body.Centre()))
+            continue;
+        const auto hidden = std::count_if(legs.begin(), legs.end(), [&](const Vec3& p) { return Crosses(box, eye, p); });
+        if (2 * hidden >= static_cast<long>(legs.size()))
+            return e->name;
+    }
+    return "";
 }
 
 // What is wrong with the player camera this frame, "" when nothing is.
@@ -273,6 +322,8 @@ std::string CameraFault()
             fault << person->name << " stands large in front of the player (" << distance << " from the eye, the player "
                   << playerDistance << "; " << share << " of the view); ";
     }
+    if (const std::string thing = InFrontOfHisLegs(eye, *player); !thing.empty())
+        fault << thing << " stands in front of the player's legs; ";
     return fault.str();
 }
 

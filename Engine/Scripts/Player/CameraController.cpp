@@ -80,8 +80,11 @@ void CameraController::Start()
     Vec3 r;
     if (level == "Interior")
         r = previous == "Exterior" ? Vec3(-4.5f, 20.8f, 0.0f) : Vec3(-26.8f, -32.9f, 0.0f);
+    // Out of the kitchen the camera stands south-west of the door, past the
+    // town's fence corner: level with the player's middle it saw him through
+    // the rails, so it looks down as steeply as the other way in.
     else if (level == "Exterior")
-        r = previous == "Interior" ? Vec3(0.0f, 145.0f, 0.0f) : Vec3(-13.5f, 0.6f, 0.0f);
+        r = previous == "Interior" ? Vec3(-13.5f, 145.0f, 0.0f) : Vec3(-13.5f, 0.6f, 0.0f);
     else if (transform)
         r = transform->rot_;
     if (transform)
