@@ -7,7 +7,9 @@
 // worker (above 1: faster), the median over the rounds of one worker's time
 // over this count's in the same round, so that a load that comes and goes
 // over seconds weighs on both sides of each ratio alike, and "wN_split" the
-// share of its updates that the split tuner let split. "10k/idle/whole"
+// share of its updates that the split tuner let split. "w1again" is one
+// worker timed once more as a count of its own: its ratio is what two runs
+// of the very same update differ by on this machine. "10k/idle/whole"
 // keeps every pass in one chunk: the
 // spread of its worker counts is what they cost with nothing split (and, on
 // a shared machine, how far its own noise goes).
@@ -79,6 +81,9 @@ void Frame(Level& level)
     level.ProcessLifecycle();
 }
 
+// The count that runs one worker a second time.
+constexpr unsigned Again = 0;
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -96,8 +101,13 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
     std::vector<unsigned> counts = {1, 2, 4, 8, threads};
     std::sort(counts.begin(), counts.end());
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    // One worker once more, as a count of its own: how far two runs of the
+    // very same thing differ on this machine.
+    counts.push_back(Again);
     const int frames = entities >= 100000 ? 10 : 100;
-    const int warmup = entities >= 100000 ? 10 : 60;
+    // The tuner climbs to its fastest split over some 16 updates (each step
+    // tried for four): the timed frames come after that.
+    const int warmup = entities >= 100000 ? 40 : 60;
 
     Level* level = BenchLevel::Load(BenchLevel::Prepare(entities));
     level->Start();
@@ -117,7 +127,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
                 const unsigned workers = counts[(round + k) % counts.size()];
                 if (k + 1 == counts.size())
                     ++round;
-                UseWorkers(workers);
+                UseWorkers(workers == Again ? 1 : workers);
                 // The passes learn their splits for this worker count.
                 for (int i = 0; i < warmup; ++i)
                     Frame(*level);
@@ -141,7 +151,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
     const double fastestOne = *std::min_element(rounds[1].begin(), rounds[1].end());
     for (unsigned workers : counts)
     {
-        const std::string w = "w" + std::to_string(workers);
+        const std::string w = workers == Again ? "w1again" : "w" + std::to_string(workers);
         const double frame = Median(rounds[workers]);
         const double fastest = *std::min_element(rounds[workers].begin(), rounds[workers].end());
         state.counters[w + "_us"] = frame * 1e6;

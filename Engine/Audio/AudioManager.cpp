@@ -1,6 +1,7 @@
 #include "Engine/Audio/AudioManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <malloc.h>
 
@@ -13,6 +14,8 @@ namespace
 {
 // Sound ids are 8 bits; files past this many would alias earlier ones.
 constexpr std::size_t kMaxSounds = 256;
+// Workers that decode a load's sound files (see StartLoadingSounds).
+constexpr std::size_t kDecoders = 1;
 
 float Clamp01(float v)
 {
@@ -118,11 +121,25 @@ AudioManager& AudioManager::Instance()
     return instance;
 }
 
-// The decoding of one load: a result and a job per sound name.
+// The decoding of one load: a path and a result per sound name, the next
+// name to decode, and the decoders' jobs.
 struct AudioManager::PendingSounds
 {
     std::vector<Platform::DecodedSound> decoded;
+    std::vector<std::string> paths;
+    std::atomic<std::size_t> next{0}; // the next file a decoder takes
     std::vector<Dispatcher::JobHandle> jobs;
+
+    // Decodes the files no decoder has taken yet, one at a time, and gives
+    // each one's freed conversion buffer back at once.
+    void DecodeRest(const Platform::AudioSystem& decoder)
+    {
+        for (std::size_t i = next.fetch_add(1); i < paths.size(); i = next.fetch_add(1))
+        {
+            decoded[i] = decoder.DecodeSound(paths[i].c_str());
+            malloc_trim(0);
+        }
+    }
 };
 
 AudioManager::AudioManager() = default;
@@ -209,18 +226,24 @@ void AudioManager::StartLoadingSounds()
 
     sounds.clear();
     soundNames = names;
-    // Each file decodes as a job of its own; none of them logs or draws.
+    // One worker decodes the files one at a time while the main thread goes
+    // on (the main thread takes up the rest once it finishes the load);
+    // none of them logs or draws. The mixer converts each file in a buffer
+    // eight to sixteen times its samples, and the thread that frees it keeps
+    // those pages until they are given back: a decode per core at once, the
+    // freed buffers kept until the end, made the start's memory peak 10-30 MB
+    // higher than what the sounds keep.
     pending = std::make_unique<PendingSounds>();
     pending->decoded.resize(soundNames.size());
-    pending->jobs.resize(soundNames.size());
-    for (std::size_t i = 0; i < soundNames.size(); ++i)
+    for (const std::string& name : soundNames)
+        pending->paths.push_back(soundFolder + name);
+    if (!system)
+        return;
+    pending->jobs.resize(std::min(kDecoders, soundNames.size()));
+    for (Dispatcher::JobHandle& job : pending->jobs)
     {
-        if (!system)
-            break;
-        pending->jobs[i].Create([decoder = system, into = &pending->decoded[i], path = soundFolder + soundNames[i]] {
-            *into = decoder->DecodeSound(path.c_str());
-        });
-        Dispatcher::Instance().Submit(pending->jobs[i]);
+        job.Create([decoder = system, files = pending.get()] { files->DecodeRest(*decoder); });
+        Dispatcher::Instance().Submit(job);
     }
 }
 
@@ -228,9 +251,12 @@ void AudioManager::FinishLoadingSounds()
 {
     if (!pending)
         return;
+    if (system)
+        pending->DecodeRest(*system);
+    for (Dispatcher::JobHandle& job : pending->jobs)
+        Dispatcher::WaitHelping(job);
     for (std::size_t i = 0; i < soundNames.size(); ++i)
     {
-        Dispatcher::WaitHelping(pending->jobs[i]);
         Platform::Sound* s = nullptr;
         Platform::AudioResult r = system ? system->AdoptSound(pending->decoded[i], Platform::AUDIO_DEFAULT, &s)
                                          : Platform::AUDIO_ERR_UNINITIALIZED;
@@ -255,8 +281,7 @@ void AudioManager::FinishLoadingSounds()
         GraphicsSystem::Instance().DrawLoadingScreen();
     }
     pending.reset();
-    // The decodes ran on the workers, each thread's allocator keeping the
-    // freed conversion buffers: give those pages back (tens of MB).
+    // What the load freed last goes back too.
     malloc_trim(0);
 
     soundNameList.clear();

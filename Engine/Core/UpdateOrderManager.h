@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -21,17 +22,20 @@ template <class T>
 [[gnu::always_inline]] inline void PrefetchForPass(const T&, int)
 {}
 
-// One pass over the update list for component type T, cut into chunks
-// for the dispatcher: all chunks but the last go to the workers, the last
-// runs on the calling thread, and Run returns when all are done. The
-// caller takes up the chunks no worker has taken by then.
+// One pass over the update list for component type T, shared out in
+// chunks: the calling thread and as many workers as the pass has chunks
+// but one each take pieces of the pass (a few per chunk), one at a time,
+// until none is left, and Run returns when all are done. So a worker that
+// the machine deschedules holds up no more than the piece it is in, and a
+// worker that comes late finds the work already done; the caller takes up
+// the workers' turns that no worker has taken by then.
 //
 // A pass calls only the entities that have a T. So that the entities
 // without one cost nothing, each type keeps the positions in the update
 // list of the entities that have one, with their components, and rebuilds
 // that list when the update list is rebuilt or when a T was created or
 // destroyed since (the pool counts every change). The members are shared
-// out evenly between the chunks.
+// out evenly between the pieces.
 //
 // A pass that carries a PassCost is cut into no more chunks than its work
 // fills (its chunks time themselves for it) and than the running update's
@@ -100,6 +104,21 @@ public:
         data.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 
+    // The pieces of one pass and the next one to take.
+    struct Pieces
+    {
+        std::vector<UpdateData> pieces;
+        std::atomic<std::size_t> next{0};
+    };
+
+    // Takes the pass's pieces one at a time until none is left.
+    static void TakePieces(Pieces& shared)
+    {
+        for (std::size_t i = shared.next.fetch_add(1, std::memory_order_relaxed); i < shared.pieces.size();
+             i = shared.next.fetch_add(1, std::memory_order_relaxed))
+            ProcessChunk(shared.pieces[i]);
+    }
+
     static void CallChunk(const UpdateData& data)
     {
         if (!data.known)
@@ -108,6 +127,12 @@ public:
             return;
         }
         const ComponentPool<T>& pool = ComponentPool<T>::Instance();
+        if (pool.Changes() != data.poolChanges)
+        {
+            // An earlier piece of this pass changed the pool.
+            data.visited = Resolve(data.begin, data.end, data.operation);
+            return;
+        }
         std::size_t visited = 0;
         for (const Member* m = data.first; m != data.last; ++m)
         {
@@ -148,39 +173,44 @@ public:
                 ReportPassSplit(function.cost->Limit(threads, members.size()));
         }
 
-        // Each chunk covers the list from its first member to the next
-        // chunk's (the first from the top, the last to the end), so every
-        // position belongs to exactly one chunk.
-        const auto shares = SplitChunks(members.size(), wanted);
-        std::vector<UpdateData> chunks;
-        chunks.reserve(shares.size());
+        // Each piece covers the list from its first member to the next
+        // piece's (the first from the top, the last to the end), so every
+        // position belongs to exactly one piece. No piece is empty.
+        const std::size_t pieceCount =
+            wanted == 1
+                ? 1
+                : std::max<std::size_t>(1, std::min<std::size_t>(members.size(), std::size_t{wanted} * PiecesPerChunk));
+        const auto shares = SplitEvenly(members.size(), static_cast<unsigned>(pieceCount));
+        Pieces pieces;
+        pieces.pieces.reserve(shares.size());
         for (std::size_t i = 0; i < shares.size(); ++i)
         {
             const Member* first = members.data() + shares[i].first;
             const Member* last = members.data() + shares[i].second;
             const std::size_t begin = i == 0 ? 0 : first->position;
             const std::size_t end = i + 1 == shares.size() ? listSize : last->position;
-            chunks.push_back(
+            pieces.pieces.push_back(
                 UpdateData{begin, end, function.operation, true, first, last, poolChanges, function.cost != nullptr});
         }
 
-        // A chunk without members has nothing to call: it is not queued.
-        std::vector<Dispatcher::JobHandle> jobs(chunks.size() - 1);
-        for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
+        // One turn per chunk but the caller's; more turns than pieces would
+        // find nothing.
+        const std::size_t turns = std::min<std::size_t>(wanted, pieces.pieces.size());
+        std::vector<Dispatcher::JobHandle> jobs(turns - 1);
+        for (Dispatcher::JobHandle& job : jobs)
         {
-            if (chunks[i].first == chunks[i].last)
-                continue;
-            jobs[i].Create(&UpdateManager::ProcessChunk, std::cref(chunks[i]));
-            Dispatcher::Instance().Submit(jobs[i]);
+            job.Create(&UpdateManager::TakePieces, std::ref(pieces));
+            Dispatcher::Instance().Submit(job);
         }
-        ProcessChunk(chunks.back());
-        // Chunks no worker has taken yet are taken up here.
+        TakePieces(pieces);
+        // Turns no worker has taken yet are taken up here (they find no
+        // piece left); the others end with the piece they are in.
         for (Dispatcher::JobHandle& job : jobs)
             Dispatcher::WaitHelping(job);
 
         std::size_t visited = 0;
         double seconds = 0.0;
-        for (const UpdateData& chunk : chunks)
+        for (const UpdateData& chunk : pieces.pieces)
         {
             visited += chunk.visited;
             seconds += chunk.seconds;
@@ -226,6 +256,9 @@ public:
 
 private:
     static constexpr std::ptrdiff_t PrefetchAhead = 16;
+    // Pieces per chunk: enough that a worker held up holds up little, few
+    // enough that taking one costs nothing beside its work.
+    static constexpr std::size_t PiecesPerChunk = 4;
 
     struct MemberList
     {

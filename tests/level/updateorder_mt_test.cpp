@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -178,6 +179,60 @@ TEST_F(UpdateOrderTest, ParallelPassVisitsEveryEntityOnce)
     EXPECT_EQ(ProbeScript::early.load(), 200 * 20);
     for (const auto& entry : scene->entities)
         EXPECT_EQ(Probe(entry.second.handle.Get<Entity>())->ownEarly, 20);
+}
+
+namespace
+{
+// Polls until `done` holds or, only when the code under test is broken, a
+// long bound passes; says which.
+template <class F>
+bool AwaitOrGiveUp(F done)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > bound)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+} // namespace
+
+// A worker that the machine deschedules in the middle of a pass holds up no
+// more than the piece it is in: the caller and the other workers take the
+// rest of its share. Here the first worker to call is held until all but an
+// eighth of the members have been called; a pass that handed each worker a
+// fixed quarter would leave that quarter to it and never get there.
+TEST_F(UpdateOrderTest, AWorkerHeldUpInAPassHoldsUpOnlyThePieceItIsIn)
+{
+    constexpr int members = 64;
+    ProbeLevel(members);
+    ASSERT_FALSE(UpdateOrderDetails::RebuildUpdateList(ActiveSceneList::Instance()));
+    static std::atomic<int> calls;
+    static std::atomic<bool> held, workerIn, gaveUp;
+    static std::thread::id caller;
+    calls = 0;
+    held = workerIn = gaveUp = false;
+    caller = std::this_thread::get_id();
+    auto call = [](ScriptComponent&, double) {
+        calls.fetch_add(1);
+        if (std::this_thread::get_id() == caller)
+        {
+            // So that a worker surely takes part, the caller waits for one.
+            if (!AwaitOrGiveUp([] { return workerIn.load(); }))
+                gaveUp = true;
+            return;
+        }
+        if (held.exchange(true))
+            return;
+        workerIn = true;
+        if (!AwaitOrGiveUp([] { return calls.load() >= members - members / 8; }))
+            gaveUp = true;
+    };
+    UpdateOrderDetails::UpdateManager<ScriptComponent>::Run({call, 4});
+    EXPECT_FALSE(gaveUp.load()) << "the held worker's share waited for it";
+    EXPECT_EQ(calls.load(), members) << "every member called once";
 }
 
 TEST_F(UpdateOrderTest, RunningFramesUpdateStartAndFreeInOrder)
