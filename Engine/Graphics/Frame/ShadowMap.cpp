@@ -83,7 +83,8 @@ void ShadowMap::Begin(const LightData& light)
     GraphicsSystem& gs = GraphicsSystem::Instance();
     const Vec4& cc = gs.clearColor;
     glClearColor(cc.x, cc.y, cc.z, cc.w);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Whatever is bound now (the window) is cleared where the scene is drawn:
+    // a clear here would cost a whole window's fill for nothing.
     lightSpaceMatrix = ComputeLightSpace(centre, light.direction, halfWidth, halfHeight);
     shader.SetMat4("lightSpaceMatrix", lightSpaceMatrix);
 }
