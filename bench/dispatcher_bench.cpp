@@ -105,8 +105,9 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
     // very same thing differ on this machine.
     counts.push_back(Again);
     const int frames = entities >= 100000 ? 10 : 100;
-    // The tuner climbs to its fastest split over some 16 updates (each step
-    // tried for four): the timed frames come after that.
+    // The tuner reaches its fastest split after some 30 updates (16 whole
+    // before its first try, then four per step up): the timed frames come
+    // after that.
     const int warmup = entities >= 100000 ? 40 : 60;
 
     Level* level = BenchLevel::Load(BenchLevel::Prepare(entities));

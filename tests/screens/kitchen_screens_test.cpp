@@ -60,6 +60,17 @@ TEST_P(KitchenScreens, EachScreenShowsAloneAndWhole)
     ASSERT_FALSE(game.phoneNotification);
     Check(run, "phone_corner", {{}, kHud});
     EXPECT_EQ(run.Named("PhoneIcon")->GetComponent<UIRenderer>()->m_animationName, "MessageAnim");
+    // The key it names opens the plan, which names the key that puts it away.
+    run.Tap('2');
+    run.Seconds(1.0);
+    Check(run, "phone_plan", {{"Message"}, {"Clock", "HeartBar", "MoneyUI"}});
+    EXPECT_FALSE(game.playEnabled);
+    run.Tap('4');
+    run.Seconds(1.0);
+    EXPECT_TRUE(game.playEnabled);
+    // Read, it rests in its corner as a picture that still names its key.
+    Check(run, "phone_read", {{}, kHud});
+    EXPECT_EQ(run.Named("PhoneIcon")->GetComponent<UIRenderer>()->m_textureName, "Phone_Plan.dds");
 
     // The pause menu and each of its panels (Escape pauses; S moves down).
     run.Tap(27);

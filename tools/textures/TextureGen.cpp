@@ -354,8 +354,8 @@ public:
         OutlinedRoundRect(img, 2, 2, W - 4.0f, H - 4.0f, 12, 6, paper);
         const Colour ink{52, 86, 150, 255};
         for (int g = 40; g < W - 20; g += 32)
-            Line(img, float(g), 110, float(g), H - 30.0f, 1, Colour{52, 86, 150, 60});
-        for (int g = 110; g < H - 20; g += 32)
+            Line(img, float(g), 110, float(g), H - 60.0f, 1, Colour{52, 86, 150, 60});
+        for (int g = 110; g < H - 60; g += 32)
             Line(img, 20, float(g), W - 20.0f, float(g), 1, Colour{52, 86, 150, 60});
         float bx = W * 0.22f, by = H * 0.45f, bw = W * 0.56f, bh = H * 0.4f;
         Line(img, bx, by, bx + bw, by, 4, ink);
@@ -368,6 +368,7 @@ public:
         Line(img, bx + bw * 0.58f, by + bh, bx + bw * 0.58f, by + bh * 0.5f, 3, ink);
         Line(img, bx + bw * 0.42f, by + bh * 0.5f, bx + bw * 0.58f, by + bh * 0.5f, 3, ink);
         t.Draw(img, 24, 16, W - 48.0f, 90, words, ink, 0);
+        t.Draw(img, 24, H - 52.0f, W - 48.0f, 36, "4: close", ink, 0); // the phone's key that puts it away
     }
 
     // A dish on a plate (a bare plate unless `served`); `caption` (may be
