@@ -213,18 +213,25 @@ std::string SizeName(const Size& size)
 // The shipped key bindings: the pad's Y is the key 2.
 constexpr int kTurn = '2';
 
+// Each case starts the kitchen at its window size and lets it settle a second.
 class StationViews : public ::testing::TestWithParam<Size>
-{};
+{
+protected:
+    void SetUp() override
+    {
+        player.Folder().Configure("Interior", size.width, size.height);
+        ASSERT_TRUE(player.Start());
+        player.BeginRun();
+        player.Seconds(1.0);
+    }
+
+    const Size size = GetParam();
+    Player player;
+};
 } // namespace
 
 TEST_P(StationViews, FrameTheirStationLargeAndInSight)
 {
-    const Size size = GetParam();
-    Player player;
-    player.Folder().Configure("Interior", size.width, size.height);
-    ASSERT_TRUE(player.Start());
-    player.BeginRun();
-    player.Seconds(1.0);
     GameController& game = GameController::Instance();
     for (const StationView& view : kViews)
     {
@@ -335,12 +342,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StationViews, ::testing::Values(Size{1600, 900},
 // player walks off, neither stays in the walking view.
 TEST_P(StationViews, TheBarbecueSignsReadClearOfTheFood)
 {
-    const Size size = GetParam();
-    Player player;
-    player.Folder().Configure("Interior", size.width, size.height);
-    ASSERT_TRUE(player.Start());
-    player.BeginRun();
-    player.Seconds(1.0);
     GameController& game = GameController::Instance();
     FoodItem chicken;
     for (const FoodID& id : FoodSystemDatabase::FoodIDs())
