@@ -50,18 +50,6 @@ bool Exists(const std::string& name)
 {
     return fs::is_regular_file(TexturesFolder + name);
 }
-
-// Reads the top level of a loaded texture back as RGBA.
-std::vector<unsigned char> ReadBack(GLuint id, int& w, int& h)
-{
-    glBindTexture(GL_TEXTURE_2D, id);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    std::vector<unsigned char> px(size_t(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
-}
 } // namespace
 
 TEST(GeneratedTextures, EveryFileLoadsWithItsWholeMipChainAndNoErrorRecord)
@@ -248,7 +236,7 @@ TEST(GeneratedSpriteSheets, LoadWithNoErrorRecordAndHoldTheAnimationsTheGameShow
         ASSERT_TRUE(r && !r->frames.empty()) << name;
         EXPECT_FLOAT_EQ(r->frames[0].z * r->width, r->frames[0].w * r->height) << name;
         int w = 0, h = 0;
-        const std::vector<unsigned char> px = ReadBack(r->texture, w, h);
+        const std::vector<unsigned char> px = TexturePixels(r->texture, w, h);
         for (size_t f = 0; f < r->frames.size(); ++f)
         {
             const Vec4& uv = r->frames[f];
@@ -269,7 +257,7 @@ TEST(GeneratedTextures, AButtonWithWordsShowsTheWordsOverItsFill)
         GLuint id = LoadDDS(TexturesFolder + name);
         ASSERT_NE(id, 0u) << name;
         int w = 0, h = 0;
-        const std::vector<unsigned char> px = ReadBack(id, w, h);
+        const std::vector<unsigned char> px = TexturePixels(id, w, h);
         glDeleteTextures(1, &id);
         // Across the middle band, count light (lettering) and mid (fill) pixels, and the changes
         // between them: words give many strokes, a blank or flat button none.
