@@ -80,43 +80,63 @@ vec3 SafeNormalize(vec3 v, vec3 fallback) {
     return len > 1e-6 ? v / len : fallback;
 }
 
+// The sun's light on a face (the one directional light; it alone casts shadows).
+vec3 SunLight(Light l, vec3 N, vec3 V, float specMask) {
+    vec3 L = -SafeNormalize(l.direction, vec3(0.0, -1.0, 0.0));
+    float ndl = max(dot(N, L), 0.0);
+    // Faces turned from the sun are unlit whatever the shadow says.
+    float lit = Band(ndl);
+    if (lit > 0.0)
+        lit *= 1.0 - Shadow(ndl);
+    float spec = 0.0;
+    if (specMask > 0.0) {
+        vec3 H = normalize(L + V);
+        spec = step(0.95, pow(max(dot(N, H), 0.0), 32.0)) * specMask * lit;
+    }
+    return l.diffuse * (lit + 0.5 * spec);
+}
+
+// A point light's, or a spot light's with its cone.
+vec3 LampLight(Light l, vec3 N, bool spot) {
+    vec3 toLight = l.position - vWorldPos;
+    float d = length(toLight);
+    vec3 L = toLight / max(d, 1e-6);
+    float att = 1.0 / (1.0 + l.linearFactor * d + l.quadFactor * d * d);
+    float cone = 1.0;
+    if (spot) {
+        float theta = dot(L, -SafeNormalize(l.direction, vec3(0.0, -1.0, 0.0)));
+        cone = clamp((theta - l.outerCone) / max(l.innerCone - l.outerCone, 1e-4), 0.0, 1.0);
+    }
+    return l.diffuse * Band(max(dot(N, L), 0.0)) * att * cone;
+}
+
 void main() {
     vec4 tex = texture(u_material.texture_diffuse, vUV);
     vec3 base = mix(tex.rgb, u_tintColor.rgb, u_tintFactor);
+#ifdef NO_SPECULAR
+    const float specMask = 0.0; // no mesh of the frame has a specular map
+#else
     float specMask = u_hasSpecular != 0 ? texture(u_material.texture_specular, vUV).r : 0.0;
+#endif
     vec3 N = SafeNormalize(vNormal, vec3(0.0, 1.0, 0.0));
     vec3 V = SafeNormalize(viewPosition - vWorldPos, vec3(0.0, 0.0, 1.0));
 
     vec3 light = vec3(0.25);  // ambient
+#ifdef LIGHTS
+    // The frame's lights, one call per light of its kind, written in by the
+    // renderer: the rasterizer runs every side of a branch, so the loop below
+    // pays for every kind of light at every light.
+    LIGHTS
+#else
     int count = min(activeLightCount, MAX_LIGHTS);
     for (int i = 0; i < count; ++i) {
         Light l = u_lights[i];
-        if (l.type == 0) {
-            vec3 L = -SafeNormalize(l.direction, vec3(0.0, -1.0, 0.0));
-            float ndl = max(dot(N, L), 0.0);
-            // Faces turned from the sun are unlit whatever the shadow says.
-            float lit = Band(ndl);
-            if (lit > 0.0)
-                lit *= 1.0 - Shadow(ndl);
-            float spec = 0.0;
-            if (specMask > 0.0) {
-                vec3 H = normalize(L + V);
-                spec = step(0.95, pow(max(dot(N, H), 0.0), 32.0)) * specMask * lit;
-            }
-            light += l.diffuse * (lit + 0.5 * spec);
-        } else if (l.type == 1 || l.type == 2) {
-            vec3 toLight = l.position - vWorldPos;
-            float d = length(toLight);
-            vec3 L = toLight / max(d, 1e-6);
-            float att = 1.0 / (1.0 + l.linearFactor * d + l.quadFactor * d * d);
-            float cone = 1.0;
-            if (l.type == 2) {
-                float theta = dot(L, -SafeNormalize(l.direction, vec3(0.0, -1.0, 0.0)));
-                cone = clamp((theta - l.outerCone) / max(l.innerCone - l.outerCone, 1e-4), 0.0, 1.0);
-            }
-            light += l.diffuse * Band(max(dot(N, L), 0.0)) * att * cone;
-        }
+        if (l.type == 0)
+            light += SunLight(l, N, V, specMask);
+        else if (l.type == 1 || l.type == 2)
+            light += LampLight(l, N, l.type == 2);
     }
+#endif
 
     vec3 colour = base * Response(light) + u_emissive * u_emiFactor;
     if (rim_enabled != 0) {

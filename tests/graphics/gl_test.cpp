@@ -956,6 +956,101 @@ TEST_F(FixtureScene, TheShadowMapAndTheReflectionExistOnlyWhileUsed)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The lit program with the frame's lights written in (one call per light of
+// its kind, the specular read left out when no mesh has a map) shades every
+// pixel as the program's own loop over the lights does, whatever the set.
+TEST_F(FixtureScene, LightsWrittenIntoTheProgramShadeAsItsLoopDoes)
+{
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    auto picture = [&](bool writtenIn) {
+        gs.writeLightsIn = writtenIn;
+        Draw();
+        gs.writeLightsIn = true;
+        std::vector<std::uint8_t> rgba(std::size_t(gs.window->width) * std::size_t(gs.window->height) * 4);
+        glReadPixels(0, GLint(gs.letterboxY), gs.window->width, gs.window->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        return rgba;
+    };
+    auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::int64_t n = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4)
+            n += !std::equal(&a[i], &a[i] + 3, &b[i]);
+        return n;
+    };
+    auto lamp = [](int type, Vec3 position, Vec3 colour) {
+        LightData l;
+        l.type = type;
+        l.isActive = true;
+        l.position = position;
+        l.color = colour;
+        l.intensity = 1.5f;
+        l.linear = 0.05f;
+        l.quadratic = 0.01f;
+        l.direction = Vec3(0.3f, -1, 0.1f);
+        l.innerCone = 25;
+        l.outerCone = 35;
+        return l;
+    };
+    LightData point = lamp(1, {2.5f, 2, -8}, {1, 0.5f, 0.2f});
+    LightData spot = lamp(2, {-3, 5, -8}, {0.2f, 0.4f, 1});
+    LightData secondSun = lamp(0, {}, {1, 1, 1}); // the registry makes it a light of no kind
+    std::vector<LightData> many(10, lamp(1, {}, {0.3f, 0.3f, 0.3f}));
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i].position = Vec3(-6.0f + 1.3f * float(i), 1.5f, -6.0f - float(i % 3));
+    struct Case
+    {
+        const char* name;
+        std::vector<LightData*> lights;
+        bool writtenIn; // false: too many lights, the loop runs
+    };
+    const Case cases[] = {
+        {"the sun alone", {&sun}, true},
+        {"a point and a spot before the sun", {&point, &spot, &sun}, true},
+        {"lamps without a sun", {&spot, &point}, true},
+        {"a second sun", {&sun, &secondSun, &point}, true},
+        {"ten lamps and the sun", {&sun, &many[0], &many[1], &many[2], &many[3], &many[4], &many[5], &many[6],
+                                   &many[7], &many[8], &many[9]},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LightRegistry& lights = LightRegistry::Instance();
+        lights.Clear();
+        for (LightData* l : c.lights)
+        {
+            l->type = l == &secondSun ? 0 : l->type;
+            lights.CreateLight(l);
+            lights.ValidateLightType(l->id);
+        }
+        lights.Upload();
+        const auto looped = picture(false);
+        const auto written = picture(true);
+        // The loop alone reads the count of lights.
+        EXPECT_EQ(glGetUniformLocation(gs.lit->id, "activeLightCount") == -1, c.writtenIn);
+        EXPECT_EQ(differing(looped, written), 0);
+    }
+
+    // A specular map on the ground, the sun mirrored into the camera off it:
+    // the written-in program keeps the highlight.
+    LightRegistry& lights = LightRegistry::Instance();
+    lights.Clear();
+    sun.direction = Vec3(-4, -6, 10);
+    lights.CreateLight(&sun);
+    lights.ValidateLightType(sun.id);
+    lights.Upload();
+    const auto plain = picture(true);
+    TextureRecord shiny;
+    shiny.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    ground->meshes[0].specular = &shiny;
+    const auto looped = picture(false);
+    const auto written = picture(true);
+    ground->meshes[0].specular = nullptr;
+    EXPECT_GT(differing(plain, looped), 20) << "no highlight to keep";
+    EXPECT_EQ(differing(looped, written), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST(TexturesFolder, NamesAreFilteredAndListed)
 {
     REQUIRE_GL();

@@ -34,13 +34,21 @@ GLuint Compile(GLenum type, const std::string& text)
 }
 } // namespace
 
-Shader::Shader(const std::string& vertexFile, const std::string& fragmentFile)
+Shader::Shader(const std::string& vertexFile, const std::string& fragmentFile) : Shader(vertexFile, fragmentFile, "")
+{}
+
+Shader::Shader(const std::string& vertexFile, const std::string& fragmentFile, const std::string& fragmentDefines)
 {
     std::string vertexText, fragmentText;
     bool ok = ReadWhole(std::string(kShaderFolder) + "/" + vertexFile, vertexText);
     ok = ReadWhole(std::string(kShaderFolder) + "/" + fragmentFile, fragmentText) && ok;
     if (!ok)
         std::cout << "ERROR READING SHADER FILE" << std::endl;
+    if (!fragmentDefines.empty())
+    {
+        const size_t line = fragmentText.find('\n');
+        fragmentText.insert(line == std::string::npos ? fragmentText.size() : line + 1, fragmentDefines);
+    }
 
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexText);
     Check(vs, "VERTEX");

@@ -408,6 +408,23 @@ void GraphicsSystem::SetLightingUniforms(const Shader& shader)
     glActiveTexture(GL_TEXTURE0);
 }
 
+Shader& GraphicsSystem::LitProgram(bool specular)
+{
+    if (!writeLightsIn)
+        return *toon;
+    const std::string defines = LitProgramDefines(LightRegistry::Instance().ActiveLights(), specular);
+    const std::string name = "toon\n" + defines;
+    if (Shader* made = FindShader(name))
+        return *made;
+    // Each set costs a program; a level that keeps changing its lights
+    // settles on the general one.
+    constexpr int kMostSets = 16;
+    if (m_litSets >= kMostSets)
+        return *toon;
+    ++m_litSets;
+    return shaders.emplace(name, Shader("animated.vert", "toon.frag", defines)).first->second;
+}
+
 void GraphicsSystem::Render()
 {
     CameraManager& cams = CameraManager::Instance();
@@ -454,6 +471,14 @@ void GraphicsSystem::Render()
     else
     {
         PlanFrame(sun);
+        // Made only for a frame with models: a screen without any (the
+        // splash) starts without compiling one.
+        bool specular = false;
+        for (const ModelDrawItem& item : modelList)
+            if (item.model)
+                for (const Mesh& mesh : item.model->meshes)
+                    specular = specular || mesh.specular;
+        lit = modelList.empty() ? toon : &LitProgram(specular);
         if (sun && m_plan.shadow)
         {
             RenderStats::Begin(RenderStats::Shadow);
@@ -476,8 +501,8 @@ void GraphicsSystem::Render()
             water.DrawSurface(view, projection, *sun, cam->position);
         // After the water: what it may cover must not hide it.
         DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthAfterWater);
-        SetLightingUniforms(*toon);
-        DrawModels(*toon, 0, true, nullptr, &m_plan.inView);
+        SetLightingUniforms(*lit);
+        DrawModels(*lit, 0, true, nullptr, &m_plan.inView);
         if (!debug.Empty())
             debug.Flush(projection * view);
         BillboardRenderer::Instance().Draw(projection, view);
@@ -763,6 +788,7 @@ void GraphicsSystem::ReleaseTextures()
     for (auto& [name, shader] : shaders)
         glDeleteProgram(shader.id);
     shaders.clear();
-    toon = screen = outline = depth = nullptr;
+    m_litSets = 0;
+    toon = lit = screen = outline = depth = nullptr;
     Shader::ForgetCurrentProgram();
 }

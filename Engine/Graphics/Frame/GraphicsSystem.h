@@ -98,6 +98,11 @@ public:
     void DrawModel(const Shader& shader, const ModelDrawItem& item, int pass);
     void DrawOutline(const ModelDrawItem& item, const Mat4& viewMatrix);
     void SetLightingUniforms(const Shader& shader);
+    // The lit program for the active lights and the meshes about to be drawn:
+    // toon.frag with the lights' kinds written in (and without the specular
+    // read when no mesh has a map), made once per such set; the general
+    // program when writeLightsIn is off or too many sets were made.
+    Shader& LitProgram(bool specular);
     void InitScreen();
     // Binds where the frame's scene is drawn and clears it: the window itself,
     // inside the letterbox, when the scene target has the drawing area's size
@@ -130,6 +135,8 @@ public:
     std::vector<ModelDrawItem> modelList;
     std::vector<std::pair<ModelDrawItem*, float>> sortList;
     Shader* toon = nullptr;
+    Shader* lit = nullptr; // the frame's LitProgram, for the scene and the reflection
+    bool writeLightsIn = true;
     Shader* screen = nullptr;
     Shader* outline = nullptr;
     Shader* depth = nullptr;
@@ -159,5 +166,6 @@ private:
 
     LockFreeList<RequestNode> m_requests;
     FramePlan m_plan;
+    int m_litSets = 0; // lit programs made by LitProgram
     std::deque<std::vector<Mat4>> m_frameBones; // bone copies of this frame's models
 };

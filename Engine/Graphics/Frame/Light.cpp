@@ -120,6 +120,25 @@ LightData* LightRegistry::GetDirectionalLight() const
     return it == m_lights.end() ? nullptr : it->second;
 }
 
+std::string LitProgramDefines(const std::vector<LightData*>& lights, bool specular)
+{
+    // Past a few lights the program's loop is shorter than the lights written out.
+    constexpr size_t kMostWritten = 8;
+    std::string out = specular ? "" : "#define NO_SPECULAR\n";
+    if (lights.size() > kMostWritten)
+        return out;
+    out += "#define LIGHTS";
+    for (size_t i = 0; i < lights.size(); ++i)
+    {
+        const std::string l = "u_lights[" + std::to_string(i) + "]";
+        if (lights[i]->type == 0)
+            out += " light += SunLight(" + l + ", N, V, specMask);";
+        else if (lights[i]->type == 1 || lights[i]->type == 2)
+            out += " light += LampLight(" + l + ", N, " + (lights[i]->type == 2 ? "true" : "false") + ");";
+    }
+    return out + "\n";
+}
+
 void LightRegistry::Upload()
 {
     m_active.clear();

@@ -28,6 +28,11 @@ struct LightData
     void SetUniforms(const Shader& shader) const;
 };
 
+// The lines that write the lights' kinds, in their order, into the lit
+// program (toon.frag's LIGHTS), and leave its specular read out when no mesh
+// has a map; empty where the program's own loop must run (too many lights).
+std::string LitProgramDefines(const std::vector<LightData*>& lights, bool specular);
+
 // Registered lights by id, the active list of the frame and the single directional light.
 class LightRegistry
 {

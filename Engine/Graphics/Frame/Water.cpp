@@ -20,8 +20,6 @@ void Water::Init()
     hasWater = false;
     GraphicsSystem& gs = GraphicsSystem::Instance();
     shader = gs.AddShader("water", "water.vert", "water.frag");
-    if (const Shader* t = gs.FindShader("toon"))
-        toon = *t;
     dudvTexture = TextureManager::Instance().FindTexture("water_dudv.dds");
     normalTexture = TextureManager::Instance().FindTexture("water_normals.dds");
     moveFactor = 0.0f;
@@ -72,6 +70,8 @@ void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pi
     glEnable(GL_CLIP_DISTANCE0);
     const float h = items.front().height;
     Mat4 reflectedView = CameraManager::Instance().GetReflectedView(h);
+    // The scene's lit program: the same lights and meshes.
+    const Shader& toon = gs.lit ? *gs.lit : *gs.toon;
     gs.SetLightingUniforms(toon);
     toon.SetMat4("view", reflectedView);
     toon.SetVec4("u_clipPlane", Vec4(0, 1, 0, -h));

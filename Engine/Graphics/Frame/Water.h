@@ -48,7 +48,6 @@ public:
     std::unique_ptr<RenderBuffer> reflection;
     std::vector<Item> items;
     Shader shader;
-    Shader toon;
     bool hasWater = false;
     GLuint* dudvTexture = nullptr;
     GLuint* normalTexture = nullptr;
