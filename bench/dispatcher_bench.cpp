@@ -109,7 +109,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
     // read back what the count before left in other cores' caches), then
     // the timed ones.
     const bool large = entities >= 100000;
-    const int settle = large ? 2 : 1;
+    const int settle = large ? 4 : 1;
     const int timed = large ? 8 : 4;
     // The tuner reaches its fastest split after some 30 updates (16 whole
     // before its first try, then four per step up): each count runs that
@@ -191,7 +191,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     };
-    for (const auto& [entities, rounds] : {std::pair{10000, 301}, std::pair{100000, 15}})
+    for (const auto& [entities, rounds] : {std::pair{10000, 301}, std::pair{100000, 25}})
         for (const bool loaded : {false, true})
             add(entities, rounds, loaded, false);
     add(10000, 301, false, true);
