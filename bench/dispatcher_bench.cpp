@@ -1,18 +1,20 @@
 // The dispatcher on the generated levels: the running update (update order
-// and lifecycle pass) per frame at 1, 2, 4, 8 and all hardware threads' worth
-// of workers, on an idle machine and beside a background load of one busy
-// thread per hardware thread. The worker counts take turns, round after
-// round, so that a change in the machine's own load reaches them alike; each
-// count's figure is its median round, "wN_vs_w1" is its speed against one
-// worker (above 1: faster), the median over the rounds of one worker's time
-// over this count's in the same round, so that a load that comes and goes
-// over seconds weighs on both sides of each ratio alike, and "wN_split" the
-// share of its updates that the split tuner let split. "w1again" is one
-// worker timed once more as a count of its own: its ratio is what two runs
-// of the very same update differ by on this machine. "10k/idle/whole"
-// keeps every pass in one chunk: the
-// spread of its worker counts is what they cost with nothing split (and, on
-// a shared machine, how far its own noise goes).
+// and lifecycle pass) per frame with its passes cut into at most 1, 2, 4, 8
+// and all hardware threads' worth of chunks (the calling thread and that
+// many workers but one), on an idle machine and beside a background load of
+// one busy thread per hardware thread. As in the game, one worker per
+// hardware thread runs throughout; those a count does not use stay parked.
+// So the counts can take turns a few frames at a time, in an order shuffled
+// round by round, and the machine's own load, which comes and goes, reaches
+// them all alike. Each count keeps its own split tuner. Per count:
+// "wN_us" is its median round's frame, "wN_vs_w1" its speed against one
+// chunk (above 1: faster), the median over the rounds of one chunk's time
+// over this count's in the same round, "wN_vs_w1_fastest" the same of their
+// fastest rounds, and "wN_split" the share of its updates that the tuner let
+// split. "w1again" is one chunk timed once more as a count of its own: its
+// ratio is what two runs of the very same update differ by on this machine.
+// "10k/idle/whole" keeps every pass in one chunk: what the counts cost with
+// nothing split.
 //
 //     build/bench/bench_dispatcher
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,8 +66,8 @@ private:
 
 // New workers run once before they park; on a loaded machine each waits for
 // a turn on some core, and the turn it takes from the main thread, frames
-// into the count's timing, sends that thread to the back of its core's queue.
-// The count is timed once all have parked, as a game's long-lived workers are.
+// into the timing, sends that thread to the back of its core's queue. The
+// frames are timed once all have parked, as a game's long-lived workers are.
 void UseWorkers(unsigned workers)
 {
     Dispatcher& dispatcher = Dispatcher::Instance();
@@ -81,7 +84,7 @@ void Frame(Level& level)
     level.ProcessLifecycle();
 }
 
-// The count that runs one worker a second time.
+// The count that runs one chunk a second time.
 constexpr unsigned Again = 0;
 
 double Median(std::vector<double> values)
@@ -93,7 +96,7 @@ double Median(std::vector<double> values)
 void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whole)
 {
     // "whole": every pass kept in one chunk, whatever the tuner would do:
-    // what the worker count alone costs, for reference.
+    // what the count alone costs, for reference.
     const double minChunk = UpdateOrderDetails::MinChunkSeconds;
     if (whole)
         UpdateOrderDetails::MinChunkSeconds = 1.0;
@@ -101,68 +104,77 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
     std::vector<unsigned> counts = {1, 2, 4, 8, threads};
     std::sort(counts.begin(), counts.end());
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
-    // One worker once more, as a count of its own: how far two runs of the
-    // very same thing differ on this machine.
     counts.push_back(Again);
-    const int frames = entities >= 100000 ? 10 : 100;
+    // A count's turn: frames after the switch that are not timed (they
+    // read back what the count before left in other cores' caches), then
+    // the timed ones.
+    const bool large = entities >= 100000;
+    const int settle = large ? 4 : 1;
+    const int timed = large ? 8 : 4;
     // The tuner reaches its fastest split after some 30 updates (16 whole
-    // before its first try, then four per step up): the timed frames come
-    // after that.
-    const int warmup = entities >= 100000 ? 40 : 60;
+    // before its first try, then four per step up): each count runs that
+    // long before the first round.
+    const int warmup = large ? 40 : 60;
 
     Level* level = BenchLevel::Load(BenchLevel::Prepare(entities));
     level->Start();
     FrameClock::Instance().m_scaledDt = 0.016;
+    UseWorkers(threads);
+    std::map<unsigned, UpdateOrderDetails::SplitTuner> tuners;
+    // Runs `frames` frames as `count`, with its own tuner.
+    auto run = [&](unsigned count, int frames, std::size_t* split) {
+        UpdateOrderDetails::HardwareThreads = count == Again ? 1 : count;
+        std::swap(UpdateOrderDetails::FrameSplitTuner(), tuners[count]);
+        for (int i = 0; i < frames; ++i)
+        {
+            Frame(*level);
+            if (split)
+                *split += UpdateOrderDetails::FrameSplit() > 1 ? 1 : 0;
+        }
+        std::swap(UpdateOrderDetails::FrameSplitTuner(), tuners[count]);
+    };
     std::map<unsigned, std::vector<double>> rounds;
-    std::map<unsigned, std::size_t> splitFrames; // measured updates the tuner split
+    std::map<unsigned, std::size_t> splitFrames; // timed updates the tuner split
     {
         std::unique_ptr<BackgroundLoad> load;
         if (loaded)
             load = std::make_unique<BackgroundLoad>(threads);
-        // Each round starts at the next count, so that no count always
-        // follows the same one (nor the restart of as many threads).
-        std::size_t round = 0;
+        for (unsigned count : counts)
+            run(count, warmup, nullptr);
+        std::mt19937 shuffle(1);
+        std::vector<unsigned> order = counts;
         for (auto _ : state)
-            for (std::size_t k = 0; k < counts.size(); ++k)
+        {
+            std::shuffle(order.begin(), order.end(), shuffle);
+            for (unsigned count : order)
             {
-                const unsigned workers = counts[(round + k) % counts.size()];
-                if (k + 1 == counts.size())
-                    ++round;
-                UseWorkers(workers == Again ? 1 : workers);
-                // The passes learn their splits for this worker count.
-                for (int i = 0; i < warmup; ++i)
-                    Frame(*level);
+                run(count, settle, nullptr);
                 const auto begin = std::chrono::steady_clock::now();
-                for (int i = 0; i < frames; ++i)
-                {
-                    Frame(*level);
-                    splitFrames[workers] += UpdateOrderDetails::FrameSplit() > 1 ? 1 : 0;
-                }
+                run(count, timed, &splitFrames[count]);
                 const auto end = std::chrono::steady_clock::now();
-                rounds[workers].push_back(std::chrono::duration<double>(end - begin).count() / frames);
+                rounds[count].push_back(std::chrono::duration<double>(end - begin).count() / timed);
             }
+        }
     }
     level->Stop();
     level->Destroy();
-    UseWorkers(threads);
+    UpdateOrderDetails::HardwareThreads = threads;
+    UpdateOrderDetails::FrameSplitTuner() = UpdateOrderDetails::SplitTuner{};
     UpdateOrderDetails::MinChunkSeconds = minChunk;
 
-    // The median round, and the fastest (the machine's own load least in
-    // it), per worker count.
     const double fastestOne = *std::min_element(rounds[1].begin(), rounds[1].end());
-    for (unsigned workers : counts)
+    for (unsigned count : counts)
     {
-        const std::string w = workers == Again ? "w1again" : "w" + std::to_string(workers);
-        const double frame = Median(rounds[workers]);
-        const double fastest = *std::min_element(rounds[workers].begin(), rounds[workers].end());
-        state.counters[w + "_us"] = frame * 1e6;
+        const std::string w = count == Again ? "w1again" : "w" + std::to_string(count);
+        const double fastest = *std::min_element(rounds[count].begin(), rounds[count].end());
+        state.counters[w + "_us"] = Median(rounds[count]) * 1e6;
         state.counters[w + "_split"] =
-            static_cast<double>(splitFrames[workers]) / static_cast<double>(frames * rounds[workers].size());
-        if (workers != 1)
+            static_cast<double>(splitFrames[count]) / static_cast<double>(timed * rounds[count].size());
+        if (count != 1)
         {
             std::vector<double> ratios;
-            for (std::size_t r = 0; r < rounds[workers].size(); ++r)
-                ratios.push_back(rounds[1][r] / rounds[workers][r]);
+            for (std::size_t r = 0; r < rounds[count].size(); ++r)
+                ratios.push_back(rounds[1][r] / rounds[count][r]);
             state.counters[w + "_vs_w1"] = Median(ratios);
             state.counters[w + "_vs_w1_fastest"] = fastestOne / fastest;
         }
@@ -179,10 +191,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     };
-    for (const auto& [entities, rounds] : {std::pair{10000, 31}, std::pair{100000, 9}})
+    for (const auto& [entities, rounds] : {std::pair{10000, 301}, std::pair{100000, 25}})
         for (const bool loaded : {false, true})
             add(entities, rounds, loaded, false);
-    add(10000, 31, false, true);
+    add(10000, 301, false, true);
     return true;
 }();
 } // namespace

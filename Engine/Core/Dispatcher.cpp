@@ -190,10 +190,15 @@ void Dispatcher::Submit(JobHandle& handle, bool runHere)
 
 void Dispatcher::Wait(const JobHandle& handle)
 {
-    if (!Running(handle))
+    WaitUntil([](const void* h) { return !Running(*static_cast<const JobHandle*>(h)); }, &handle);
+}
+
+void Dispatcher::WaitUntil(bool (*done)(const void*), const void* argument)
+{
+    if (done(argument))
         return;
     const auto until = std::chrono::steady_clock::now() + kPollTime;
-    for (unsigned polls = 1; Running(handle); ++polls)
+    for (unsigned polls = 1; !done(argument); ++polls)
     {
         if (polls % kPausesPerClockRead != 0 || std::chrono::steady_clock::now() < until)
         {
@@ -201,12 +206,12 @@ void Dispatcher::Wait(const JobHandle& handle)
             continue;
         }
         // Sleep until some job finishes, then look again. The count is read
-        // before the waiter is counted and the state after, so a job that
-        // finishes in between either is seen done or moves the count on.
+        // before the waiter is counted and the condition after, so a job
+        // that finishes in between either is seen or moves the count on.
         Dispatcher& dispatcher = Instance();
         const unsigned finished = dispatcher.m_finished.load();
         dispatcher.m_waiters.fetch_add(1);
-        if (Running(handle))
+        if (!done(argument))
             dispatcher.m_finished.wait(finished);
         dispatcher.m_waiters.fetch_sub(1);
     }

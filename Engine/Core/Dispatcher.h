@@ -153,6 +153,11 @@ public:
     // up its chunks. Only for waiters whose queued work may run on any thread
     // (the update order); a job that waits for its own waiter must use Wait.
     static void WaitHelping(const JobHandle& handle);
+    // Returns once done(argument) holds, waiting as Wait does. Whatever
+    // makes it hold must happen on a thread that then finishes a job (or
+    // ends one it took from the queue), so that a sleeping waiter looks
+    // again.
+    static void WaitUntil(bool (*done)(const void*), const void* argument);
     // Stops and joins the workers; jobs still queued never run.
     void Stop();
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Engine/Core/Dispatcher.h"
@@ -22,30 +23,29 @@ template <class T>
 [[gnu::always_inline]] inline void PrefetchForPass(const T&, int)
 {}
 
-// One pass over the update list for component type T, shared out in
-// chunks: the calling thread and as many workers as the pass has chunks
-// but one each take pieces of the pass (a few per chunk), one at a time,
-// until none is left, and Run returns when all are done. So a worker that
-// the machine deschedules holds up no more than the piece it is in, and a
-// worker that comes late finds the work already done; the caller takes up
-// the workers' turns that no worker has taken by then.
+// One pass over the update list for component type T, shared out: the
+// calling thread and as many workers as the pass has chunks but one take
+// blocks of its members from one counter until none is left, each block a
+// share of what is left, so the first are large (few hand-offs) and the
+// last small. Run returns when every block is done, without waiting for a
+// worker that has not started: its turn finds nothing left. So a worker
+// that the machine deschedules holds up no more than the block it is in.
 //
 // A pass calls only the entities that have a T. So that the entities
 // without one cost nothing, each type keeps the positions in the update
 // list of the entities that have one, with their components, and rebuilds
 // that list when the update list is rebuilt or when a T was created or
-// destroyed since (the pool counts every change). The members are shared
-// out evenly between the pieces.
+// destroyed since (the pool counts every change).
 //
 // A pass that carries a PassCost is cut into no more chunks than its work
-// fills (its chunks time themselves for it) and than the running update's
+// fills (its blocks time themselves for it) and than the running update's
 // tuner allows (see SplitTuner).
 //
 // What must stay true: two passes of one type never run at the same time
 // (the update order never overlaps them), and pools change only on the
 // main thread, never beside a pass running on the workers. A pass whose
 // own operations create or destroy components of its type (scripts on the
-// main thread may) sees it at once: from that point the chunk resolves
+// main thread may) sees it at once: from that point the block resolves
 // every remaining entity of its range again, as it stands.
 template <class T>
 class UpdateManager
@@ -82,15 +82,15 @@ public:
         Operation operation = nullptr;
         // The members within [begin, end), as known when the pass began,
         // and the pool's change count then. Without them (known false)
-        // the chunk resolves every entity of its range.
+        // the block resolves every entity of its range.
         bool known = false;
         const Member* first = nullptr;
         const Member* last = nullptr;
         std::uint64_t poolChanges = 0;
-        // The chunk times itself.
+        // The block times itself.
         bool timed = false;
-        // Components the chunk called and the seconds it took (when timed);
-        // written by the chunk's own job.
+        // Components the block called and the seconds it took (when timed);
+        // written by whoever runs the block.
         mutable std::size_t visited = 0;
         mutable double seconds = 0.0;
     };
@@ -104,19 +104,58 @@ public:
         data.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 
-    // The pieces of one pass and the next one to take.
-    struct Pieces
+    // A split pass, shared by its caller and its workers' turns. A turn
+    // that starts after the pass ended finds nothing left to take, so it
+    // holds the pass alive with it.
+    struct SharedPass
     {
-        std::vector<UpdateData> pieces;
-        std::atomic<std::size_t> next{0};
+        const Member* members = nullptr;
+        std::size_t count = 0;
+        std::size_t listSize = 0;
+        Operation operation = nullptr;
+        std::uint64_t poolChanges = 0;
+        bool timed = false;
+        // A block is what is left over this, and no less than `least`.
+        std::size_t divisor = 1;
+        std::size_t least = 1;
+        alignas(64) std::atomic<std::size_t> next{0};
+        alignas(64) std::atomic<std::size_t> done{0}; // members of finished blocks
+        std::atomic<std::size_t> visited{0};
+        std::atomic<std::int64_t> nanoseconds{0};
     };
 
-    // Takes the pass's pieces one at a time until none is left.
-    static void TakePieces(Pieces& shared)
+    // Takes blocks of the pass until none is left.
+    static void TakeBlocks(SharedPass& pass)
     {
-        for (std::size_t i = shared.next.fetch_add(1, std::memory_order_relaxed); i < shared.pieces.size();
-             i = shared.next.fetch_add(1, std::memory_order_relaxed))
-            ProcessChunk(shared.pieces[i]);
+        std::size_t first = pass.next.load(std::memory_order_relaxed);
+        while (first < pass.count)
+        {
+            const std::size_t size = std::min(pass.count - first, std::max(pass.least, (pass.count - first) / pass.divisor));
+            if (!pass.next.compare_exchange_weak(first, first + size, std::memory_order_relaxed))
+                continue;
+            const std::size_t last = first + size;
+            const UpdateData block{first == 0 ? 0 : pass.members[first].position,
+                                   last == pass.count ? pass.listSize : pass.members[last].position,
+                                   pass.operation,
+                                   true,
+                                   pass.members + first,
+                                   pass.members + last,
+                                   pass.poolChanges,
+                                   pass.timed};
+            ProcessChunk(block);
+            pass.visited.fetch_add(block.visited);
+            if (block.timed)
+                pass.nanoseconds.fetch_add(static_cast<std::int64_t>(block.seconds * 1e9));
+            // Last: the waiter reads the sums once every member is done.
+            pass.done.fetch_add(size);
+            first = pass.next.load(std::memory_order_relaxed);
+        }
+    }
+
+    static bool PassDone(const void* pass)
+    {
+        const SharedPass& shared = *static_cast<const SharedPass*>(pass);
+        return shared.done.load() == shared.count;
     }
 
     static void CallChunk(const UpdateData& data)
@@ -129,7 +168,7 @@ public:
         const ComponentPool<T>& pool = ComponentPool<T>::Instance();
         if (pool.Changes() != data.poolChanges)
         {
-            // An earlier piece of this pass changed the pool.
+            // An earlier block of this pass changed the pool.
             data.visited = Resolve(data.begin, data.end, data.operation);
             return;
         }
@@ -173,48 +212,51 @@ public:
                 ReportPassSplit(function.cost->Limit(threads, members.size()));
         }
 
-        // Each piece covers the list from its first member to the next
-        // piece's (the first from the top, the last to the end), so every
-        // position belongs to exactly one piece. No piece is empty.
-        const std::size_t pieceCount =
-            wanted == 1
-                ? 1
-                : std::max<std::size_t>(1, std::min<std::size_t>(members.size(), std::size_t{wanted} * PiecesPerChunk));
-        const auto shares = SplitEvenly(members.size(), static_cast<unsigned>(pieceCount));
-        Pieces pieces;
-        pieces.pieces.reserve(shares.size());
-        for (std::size_t i = 0; i < shares.size(); ++i)
-        {
-            const Member* first = members.data() + shares[i].first;
-            const Member* last = members.data() + shares[i].second;
-            const std::size_t begin = i == 0 ? 0 : first->position;
-            const std::size_t end = i + 1 == shares.size() ? listSize : last->position;
-            pieces.pieces.push_back(
-                UpdateData{begin, end, function.operation, true, first, last, poolChanges, function.cost != nullptr});
-        }
-
-        // One turn per chunk but the caller's; more turns than pieces would
-        // find nothing.
-        const std::size_t turns = std::min<std::size_t>(wanted, pieces.pieces.size());
-        std::vector<Dispatcher::JobHandle> jobs(turns - 1);
-        for (Dispatcher::JobHandle& job : jobs)
-        {
-            job.Create(&UpdateManager::TakePieces, std::ref(pieces));
-            Dispatcher::Instance().Submit(job);
-        }
-        TakePieces(pieces);
-        // Turns no worker has taken yet are taken up here (they find no
-        // piece left); the others end with the piece they are in.
-        for (Dispatcher::JobHandle& job : jobs)
-            Dispatcher::WaitHelping(job);
-
+        // A block covers the list from its first member to the next
+        // block's (the first from the top, the last to the end), so every
+        // position belongs to exactly one block.
         std::size_t visited = 0;
         double seconds = 0.0;
-        for (const UpdateData& chunk : pieces.pieces)
+        const unsigned turns = static_cast<unsigned>(std::min<std::size_t>(wanted, members.size()));
+        if (turns <= 1)
         {
-            visited += chunk.visited;
-            seconds += chunk.seconds;
+            const UpdateData whole{0,
+                                   listSize,
+                                   function.operation,
+                                   true,
+                                   members.data(),
+                                   members.data() + members.size(),
+                                   poolChanges,
+                                   function.cost != nullptr};
+            ProcessChunk(whole);
+            visited = whole.visited;
+            seconds = whole.seconds;
         }
+        else
+        {
+            auto pass = std::make_shared<SharedPass>();
+            pass->members = members.data();
+            pass->count = members.size();
+            pass->listSize = listSize;
+            pass->operation = function.operation;
+            pass->poolChanges = poolChanges;
+            pass->timed = function.cost != nullptr;
+            pass->divisor = std::size_t{turns} * BlocksPerTurn;
+            pass->least = std::max<std::size_t>(1, members.size() / (std::size_t{turns} * LeastBlocksPerTurn));
+            std::vector<Dispatcher::JobHandle> jobs(turns - 1);
+            for (Dispatcher::JobHandle& job : jobs)
+            {
+                job.Create([pass] { TakeBlocks(*pass); });
+                Dispatcher::Instance().Submit(job);
+            }
+            TakeBlocks(*pass);
+            // Only blocks under way are waited for; the turns no worker has
+            // taken yet are dropped with their handles.
+            Dispatcher::WaitUntil(&PassDone, pass.get());
+            visited = pass->visited.load();
+            seconds = static_cast<double>(pass->nanoseconds.load()) * 1e-9;
+        }
+
         if (function.cost)
             function.cost->Record(seconds, members.size());
         ObservePass(function.name, PassPhase::End, visited);
@@ -256,9 +298,11 @@ public:
 
 private:
     static constexpr std::ptrdiff_t PrefetchAhead = 16;
-    // Pieces per chunk: enough that a worker held up holds up little, few
-    // enough that taking one costs nothing beside its work.
-    static constexpr std::size_t PiecesPerChunk = 4;
+    // The first block of a turn is a quarter of an even share; blocks
+    // shrink to a sixty-fourth of one, so that a worker held up holds up
+    // little and taking a block costs nothing beside its work.
+    static constexpr std::size_t BlocksPerTurn = 4;
+    static constexpr std::size_t LeastBlocksPerTurn = 64;
 
     struct MemberList
     {

@@ -235,6 +235,42 @@ TEST_F(UpdateOrderTest, AWorkerHeldUpInAPassHoldsUpOnlyThePieceItIsIn)
     EXPECT_EQ(calls.load(), members) << "every member called once";
 }
 
+// The caller never waits for a worker that has not started its turn: with
+// every worker busy elsewhere, the caller does the whole pass and returns.
+TEST_F(UpdateOrderTest, APassDoesNotWaitForWorkersBusyElsewhere)
+{
+    ProbeLevel(64);
+    ASSERT_FALSE(UpdateOrderDetails::RebuildUpdateList(ActiveSceneList::Instance()));
+    static std::atomic<bool> release;
+    static std::atomic<int> busy;
+    release = false;
+    busy = 0;
+    std::vector<Dispatcher::JobHandle> gates(3); // one per worker
+    for (Dispatcher::JobHandle& gate : gates)
+    {
+        gate.Create([] {
+            busy.fetch_add(1);
+            AwaitOrGiveUp([] { return release.load(); });
+        });
+        Dispatcher::Instance().Submit(gate);
+    }
+    ASSERT_TRUE(AwaitOrGiveUp([] { return busy.load() == 3; }));
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&returned] {
+        AwaitOrGiveUp([&returned] { return returned.load(); });
+        release = true;
+    });
+    UpdateOrderDetails::UpdateManager<ScriptComponent>::Run({[](ScriptComponent& c, double dt) { c.EarlyUpdate(dt); }, 4});
+    const bool releasedFirst = release.load();
+    returned = true;
+    watchdog.join();
+    for (Dispatcher::JobHandle& gate : gates)
+        Dispatcher::Wait(gate);
+    EXPECT_FALSE(releasedFirst) << "the pass waited for the busy workers";
+    EXPECT_EQ(ProbeScript::early.load(), 64);
+    EXPECT_EQ(ProbeScript::threads.size(), 1u) << "the caller called every member";
+}
+
 TEST_F(UpdateOrderTest, RunningFramesUpdateStartAndFreeInOrder)
 {
     Scene* scene = ProbeLevel(16);
