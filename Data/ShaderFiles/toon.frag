@@ -53,9 +53,15 @@ float Band(float x) {
 const float LIGHT_KNEE = 1.25;
 const float LIGHT_CEILING = 1.5;
 vec3 Response(vec3 light) {
+#ifdef UNDER_KNEE
+    // The renderer found that no sum of the frame's lights passes the knee:
+    // below it the curve gives the light as it is, exactly.
+    return light;
+#else
     vec3 over = max(light - vec3(LIGHT_KNEE), vec3(0.0));
     float room = LIGHT_CEILING - LIGHT_KNEE;
     return min(light, vec3(LIGHT_KNEE)) + room * (vec3(1.0) - exp(-over / room));
+#endif
 }
 
 float Shadow(float ndl) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -971,10 +972,12 @@ TEST_F(FixtureScene, LightsWrittenIntoTheProgramShadeAsItsLoopDoes)
                      rgba.data());
         return rgba;
     };
+    // Pixels apart by more than a level in a channel: two frames of the same
+    // scene and program already differ by one in a pixel or two.
     auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         std::int64_t n = 0;
         for (std::size_t i = 0; i < a.size(); i += 4)
-            n += !std::equal(&a[i], &a[i] + 3, &b[i]);
+            n += std::abs(a[i] - b[i]) > 1 || std::abs(a[i + 1] - b[i + 1]) > 1 || std::abs(a[i + 2] - b[i + 2]) > 1;
         return n;
     };
     auto lamp = [](int type, Vec3 position, Vec3 colour) {
@@ -997,24 +1000,33 @@ TEST_F(FixtureScene, LightsWrittenIntoTheProgramShadeAsItsLoopDoes)
     std::vector<LightData> many(10, lamp(1, {}, {0.3f, 0.3f, 0.3f}));
     for (size_t i = 0; i < many.size(); ++i)
         many[i].position = Vec3(-6.0f + 1.3f * float(i), 1.5f, -6.0f - float(i % 3));
+    LightData dim = lamp(1, {-2, 1.5f, -7}, {0.5f, 0.4f, 0.3f});
+    dim.intensity = 0.5f;
+    LightData growing = dim; // its attenuation rises above 1 a few units away
+    growing.linear = -0.19f;
     struct Case
     {
         const char* name;
         std::vector<LightData*> lights;
         bool writtenIn; // false: too many lights, the loop runs
+        bool underKnee; // no sum of the lights reaches the light curve's knee
+        float sunIntensity = 1.0f;
     };
     const Case cases[] = {
-        {"the sun alone", {&sun}, true},
-        {"a point and a spot before the sun", {&point, &spot, &sun}, true},
-        {"lamps without a sun", {&spot, &point}, true},
-        {"a second sun", {&sun, &secondSun, &point}, true},
+        {"the sun alone", {&sun}, true, true},
+        {"a point and a spot before the sun", {&point, &spot, &sun}, true, false},
+        {"lamps without a sun", {&spot, &point}, true, false},
+        {"a second sun", {&sun, &secondSun, &point}, true, false},
+        {"a dim lamp and a dim sun", {&dim, &sun}, true, true, 0.4f},
+        {"a lamp that brightens with distance", {&growing, &sun}, true, false, 0.4f},
         {"ten lamps and the sun", {&sun, &many[0], &many[1], &many[2], &many[3], &many[4], &many[5], &many[6],
                                    &many[7], &many[8], &many[9]},
-         false},
+         false, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        sun.intensity = c.sunIntensity;
         LightRegistry& lights = LightRegistry::Instance();
         lights.Clear();
         for (LightData* l : c.lights)
@@ -1028,6 +1040,8 @@ TEST_F(FixtureScene, LightsWrittenIntoTheProgramShadeAsItsLoopDoes)
         const auto written = picture(true);
         // The loop alone reads the count of lights.
         EXPECT_EQ(glGetUniformLocation(gs.lit->id, "activeLightCount") == -1, c.writtenIn);
+        EXPECT_EQ(LitProgramDefines(lights.ActiveLights(), false).find("UNDER_KNEE") != std::string::npos,
+                  c.underKnee);
         EXPECT_EQ(differing(looped, written), 0);
     }
 
@@ -1035,6 +1049,7 @@ TEST_F(FixtureScene, LightsWrittenIntoTheProgramShadeAsItsLoopDoes)
     // the written-in program keeps the highlight.
     LightRegistry& lights = LightRegistry::Instance();
     lights.Clear();
+    sun.intensity = 1.0f;
     sun.direction = Vec3(-4, -6, 10);
     lights.CreateLight(&sun);
     lights.ValidateLightType(sun.id);

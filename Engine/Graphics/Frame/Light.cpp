@@ -120,11 +120,44 @@ LightData* LightRegistry::GetDirectionalLight() const
     return it == m_lights.end() ? nullptr : it->second;
 }
 
+Vec3 MostLightGathered(const std::vector<LightData*>& lights, bool specular)
+{
+    // The ambient, then each light's colour times the most its factors give:
+    // the sun's band and shadow at most 1 (1.5 with its specular), a lamp's
+    // band, cone and attenuation at most 1 while its factors do not fall
+    // with distance. Float sums and products rise with their terms, so the
+    // program's own sum stays at or below this one.
+    float most[3] = {0.25f, 0.25f, 0.25f};
+    for (const LightData* l : lights)
+    {
+        float factor = 0.0f;
+        if (l->type == 0)
+            factor = specular ? 1.5f : 1.0f;
+        else if (l->type == 1 || l->type == 2)
+            factor = l->linear >= 0.0f && l->quadratic >= 0.0f ? 1.0f : INFINITY;
+        const Vec3 diffuse = l->color * l->intensity;
+        const float channel[3] = {diffuse.x, diffuse.y, diffuse.z};
+        for (int k = 0; k < 3; ++k)
+        {
+            if (factor == 0.0f || channel[k] <= 0.0f)
+                continue; // adds nothing, or takes light away
+            // A colour that is not a number leaves the sum unknown.
+            most[k] = std::isnan(channel[k]) ? INFINITY : most[k] + channel[k] * factor;
+        }
+    }
+    return Vec3(most[0], most[1], most[2]);
+}
+
 std::string LitProgramDefines(const std::vector<LightData*>& lights, bool specular)
 {
     // Past a few lights the program's loop is shorter than the lights written out.
     constexpr size_t kMostWritten = 8;
+    // toon.frag's LIGHT_KNEE.
+    constexpr float kKnee = 1.25f;
     std::string out = specular ? "" : "#define NO_SPECULAR\n";
+    const Vec3 most = MostLightGathered(lights, specular);
+    if (most.x <= kKnee && most.y <= kKnee && most.z <= kKnee)
+        out += "#define UNDER_KNEE\n";
     if (lights.size() > kMostWritten)
         return out;
     out += "#define LIGHTS";

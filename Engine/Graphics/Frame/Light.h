@@ -29,9 +29,14 @@ struct LightData
 };
 
 // The lines that write the lights' kinds, in their order, into the lit
-// program (toon.frag's LIGHTS), and leave its specular read out when no mesh
-// has a map; empty where the program's own loop must run (too many lights).
+// program (toon.frag's LIGHTS, unless too many lights: then its own loop
+// runs), leave its specular read out when no mesh has a map, and its light
+// curve when no face can gather light past the curve's knee (UNDER_KNEE).
 std::string LitProgramDefines(const std::vector<LightData*>& lights, bool specular);
+// The most light a face can gather from these lights, per channel, summed in
+// the program's order and rounding (so the program's own sum never exceeds
+// it); a component above any finite value when a lamp can brighten with distance.
+Vec3 MostLightGathered(const std::vector<LightData*>& lights, bool specular);
 
 // Registered lights by id, the active list of the frame and the single directional light.
 class LightRegistry
