@@ -191,7 +191,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     };
-    for (const auto& [entities, rounds] : {std::pair{10000, 301}, std::pair{100000, 25}})
+    for (const auto& [entities, rounds] : {std::pair{10000, 301}, std::pair{100000, 41}})
         for (const bool loaded : {false, true})
             add(entities, rounds, loaded, false);
     add(10000, 301, false, true);
