@@ -237,4 +237,33 @@ void Dispatcher::Stop()
             w->thread.join();
     m_workers.clear();
     m_waking.store(false);
+    FreeAbandoned();
+}
+
+void Dispatcher::FreeAbandoned()
+{
+    // Jobs abandoned while queued (a split pass drops the turns that no
+    // worker took) would otherwise wait for the next Init's workers, or
+    // leak at exit; the others stay queued, in order, for the next Init.
+    bool expected = false;
+    while (!m_consumer.compare_exchange_weak(expected, true))
+    {
+        expected = false;
+        CpuRelax();
+    }
+    std::vector<QueuedJob*> kept;
+    while (QueuedJob* node = m_queue.Pop())
+    {
+        if (node->job->state.load() != ThreadData::Abandoned)
+        {
+            kept.push_back(node);
+            continue;
+        }
+        delete node->job;
+        delete node;
+        m_queued.fetch_sub(1);
+    }
+    for (QueuedJob* node : kept)
+        m_queue.Push(node);
+    m_consumer.exchange(false);
 }

@@ -158,7 +158,8 @@ public:
     // ends one it took from the queue), so that a sleeping waiter looks
     // again.
     static void WaitUntil(bool (*done)(const void*), const void* argument);
-    // Stops and joins the workers; jobs still queued never run.
+    // Stops and joins the workers; jobs still queued never run (they wait
+    // for the next Init), and those abandoned meanwhile are freed.
     void Stop();
 
     unsigned WorkerCount() const { return m_running.load(); }
@@ -185,6 +186,8 @@ private:
     // worker that finds more queued wakes the next, so a burst of chunks
     // costs its submitter one wake-up at most.
     void WakeOne();
+    // Frees the queued jobs whose owners abandoned them (no workers running).
+    void FreeAbandoned();
 
     std::vector<std::unique_ptr<WorkerThread>> m_workers;
     std::atomic<bool> m_consumer{false};

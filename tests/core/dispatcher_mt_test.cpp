@@ -4,6 +4,7 @@
 #include <random>
 #include <thread>
 #include <time.h>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Dispatcher.h"
@@ -200,6 +201,46 @@ TEST_F(DispatcherTest, StopLeavesQueuedJobsUnrun)
     d.Init(1);
     EXPECT_TRUE(Eventually([&] { return left.destroyed.load() == 3; }));
     EXPECT_EQ(left.runs.load(), 0);
+}
+
+// Jobs abandoned while still queued are freed by Stop, unrun, so that none
+// is left behind for the next Init or leaks at exit; the others stay queued.
+TEST_F(DispatcherTest, StopFreesAbandonedQueuedJobsAndKeepsTheRest)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(1);
+    std::atomic<bool> gate{false};
+    Probe blocker, dropped, kept;
+    JobHandle block;
+    block.Create(ProbeBody(&blocker, &gate));
+    d.Submit(block);
+    ASSERT_TRUE(Eventually([&] { return blocker.runs.load() == 1; }));
+    JobHandle abandoned[3], waiting[2];
+    const std::pair<JobHandle*, Probe*> queued[] = {{&abandoned[0], &dropped},
+                                                    {&waiting[0], &kept},
+                                                    {&abandoned[1], &dropped},
+                                                    {&waiting[1], &kept},
+                                                    {&abandoned[2], &dropped}};
+    for (const auto& [handle, probe] : queued)
+    {
+        handle->Create(ProbeBody(probe, nullptr));
+        d.Submit(*handle);
+    }
+    for (JobHandle& h : abandoned)
+        h.Release();
+    std::thread stopper([&] { d.Stop(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // let Stop raise the flags
+    gate.store(true);
+    stopper.join();
+    EXPECT_EQ(dropped.destroyed.load(), 3) << "freed by Stop";
+    EXPECT_EQ(dropped.runs.load() + kept.runs.load(), 0);
+    for (JobHandle& h : waiting)
+        EXPECT_EQ(h.State(), Dispatcher::ThreadData::Queued);
+    // The kept ones still run after a new Init.
+    d.Init(1);
+    for (JobHandle& h : waiting)
+        Dispatcher::Wait(h);
+    EXPECT_EQ(kept.runs.load(), 2);
 }
 
 TEST_F(DispatcherTest, ManySmallJobsOverAllWorkers)
