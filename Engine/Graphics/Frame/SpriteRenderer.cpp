@@ -234,7 +234,11 @@ int SpriteRenderer::CoverIndex() const
 void SpriteRenderer::DrawAll()
 {
     TakeItems();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The scene's depths must not hide the items. Nothing reads the stencil
+    // from here on: clearing it too makes the clear a plain fill, where one
+    // of the depth alone must keep every stencil value it overwrites.
+    glStencilMask(0xFF);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     spriteShader.SetMat4("projection", projection);
     fontShader.SetMat4("projection", projection);
     glActiveTexture(GL_TEXTURE0);
@@ -256,7 +260,8 @@ void SpriteRenderer::DrawAll()
             DrawSprite(it);
     }
     glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // No clear after them: whatever draws next (a frame, the loading screen)
+    // clears first.
     m_frame.clear();
 }
 
