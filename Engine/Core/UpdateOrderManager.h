@@ -15,8 +15,9 @@
 
 namespace UpdateOrderDetails
 {
-// Memory hints a pass gives, in two steps, for a component it reaches a few
-// calls later: none for a type whose operation reads only the component. A
+// Memory hints a pass gives, in stages 0, 1 and 2 (each nearer than the one
+// before, so that what it reads has arrived), for a component it reaches a
+// few calls later: none for a type whose operation reads only the component. A
 // type whose operation reaches further (a script table) declares its own
 // overload beside the type, found by argument-dependent lookup.
 template <class T>
@@ -180,10 +181,12 @@ public:
             const std::ptrdiff_t left = data.last - m;
             if (left > PrefetchAhead)
                 __builtin_prefetch(m[PrefetchAhead].component);
+            if (left > PrefetchAhead * 3 / 4)
+                PrefetchForPass(*m[PrefetchAhead * 3 / 4].component, 0);
             if (left > PrefetchAhead / 2)
-                PrefetchForPass(*m[PrefetchAhead / 2].component, 0);
+                PrefetchForPass(*m[PrefetchAhead / 2].component, 1);
             if (left > PrefetchAhead / 4)
-                PrefetchForPass(*m[PrefetchAhead / 4].component, 1);
+                PrefetchForPass(*m[PrefetchAhead / 4].component, 2);
             data.operation(*m->component, TimeStep);
             ++visited;
             if (pool.Changes() != data.poolChanges)

@@ -47,4 +47,10 @@ public:
     static void OnCreate(Script&) {}
 
     ScriptComponent* const owner;
+
+    // Memory the class's updates read besides the script itself (its
+    // entity's Transform, say), for the update order's memory hints, which
+    // only ask for it ahead and never read it; null for none. A pointer
+    // left stale costs nothing but a wasted hint.
+    const void* updateHint = nullptr;
 };

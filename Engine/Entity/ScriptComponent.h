@@ -92,16 +92,20 @@ public:
 
     // Memory hints for a pass that reaches this component a few calls later:
     // stage 0 asks for the first entry of the table, stage 1 (nearer, when
-    // that entry has arrived) for its script. They only read the table.
-    // Always inlined: the compiler drops a call whose only effect is a hint.
+    // that entry has arrived) for its script, stage 2 (when the script has
+    // arrived) for what the script names as its updates' data. They only
+    // read the table and the script. Always inlined: the compiler drops a
+    // call whose only effect is a hint.
     [[gnu::always_inline]] void Prefetch(int stage) const
     {
         if (scripts.empty())
             return;
         if (stage == 0)
             __builtin_prefetch(&*scripts.begin());
-        else
+        else if (stage == 1)
             __builtin_prefetch(scripts.begin()->second.script);
+        else if (const void* hint = scripts.begin()->second.script->updateHint)
+            __builtin_prefetch(hint);
     }
 
     // Over every live component: how many have a script overriding that

@@ -22,6 +22,7 @@ void CloudBehaviour::Start()
 {
     transform = owner->owner->GetComponent<Transform>();
     body = owner->owner->GetComponent<RigidBodyComponent>();
+    updateHint = transform ? &transform->trans_ : nullptr;
 }
 
 void CloudBehaviour::Stop()
