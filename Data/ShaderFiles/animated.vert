@@ -27,6 +27,9 @@ invariant gl_Position;
 void main() {
     vec4 pos = vec4(aPos, 1.0);
     vec3 nrm = aNormal;
+#ifndef NO_BONES
+    // The program for models without bones leaves this out: the rasterizer
+    // runs every side of a branch, so each vertex would pay for the skinning.
     if (u_animated != 0) {
         mat4 skin = mat4(0.0);
         float total = 0.0;
@@ -41,6 +44,7 @@ void main() {
             nrm = mat3(skin) * nrm;
         }
     }
+#endif
     vec4 world = model * pos;
     gl_ClipDistance[0] = dot(world, u_clipPlane);
     vWorldPos = world.xyz;

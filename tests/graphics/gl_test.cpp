@@ -1066,6 +1066,49 @@ TEST_F(FixtureScene, LightsWrittenIntoTheProgramShadeAsItsLoopDoes)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The programs for models without bones leave the skinning out; a model with
+// bones is still drawn where its bones put it, its depth first included.
+TEST_F(FixtureScene, AModelWithBonesStandsWhereItsBonesPutIt)
+{
+    for (ModelVertex& v : cube->meshes[0].vertices)
+        v.boneIds[0] = 0, v.weights[0] = 1.0f;
+    cube->meshes[0].ReleaseBuffers();
+    cube->meshes[0].SetupBuffers();
+    TextureRecord opaque; // so its depth goes first
+    opaque.id = *TextureManager::Instance().FindTexture("TestChecker.dds");
+    cube->meshes[0].diffuse = &opaque;
+    GraphicsSystem& gs = GraphicsSystem::Instance();
+    const std::vector<Mat4> lifted = {Mat4::Translation(0, 1.5f, 0)}; // 3 units up at the item's scale
+    for (const bool writtenIn : {true, false})
+    {
+        SCOPED_TRACE(writtenIn ? "written-in lights" : "the loop");
+        gs.writeLightsIn = writtenIn;
+        ModelDrawItem ground = Item(this->ground.get(), {0, -0.5f, -10}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1});
+        ModelDrawItem still = Item(cube.get(), {3, 1, -10}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1});
+        ModelDrawItem skinned = Item(cube.get(), {-3, 1, -10}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1});
+        skinned.animated = true;
+        skinned.bones = &lifted;
+        for (const ModelDrawItem& item : {ground, still, skinned})
+            gs.PushModel(item);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gs.Render();
+        glFinish();
+        gs.writeLightsIn = true;
+        const auto red = [](const std::array<int, 3>& c) { return c[0] > 2 * c[1] + 10; };
+        // The front faces' middles: the cube without bones where it stands,
+        // the one with bones 3 units higher, and nothing where it stood.
+        EXPECT_TRUE(red(PixelOfWorld({3, 1, -9}))) << Rgb(PixelOfWorld({3, 1, -9}));
+        EXPECT_TRUE(red(PixelOfWorld({-3, 4, -9}))) << Rgb(PixelOfWorld({-3, 4, -9}));
+        // There the ground shows: no depth was left where the cube is not.
+        const auto left = PixelOfWorld({-3, 0.5f, -9});
+        EXPECT_FALSE(red(left)) << Rgb(left);
+        EXPECT_GT(Brightness(left), 100) << Rgb(left);
+    }
+    cube->meshes[0].diffuse = nullptr;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST(TexturesFolder, NamesAreFilteredAndListed)
 {
     REQUIRE_GL();

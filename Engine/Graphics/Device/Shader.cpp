@@ -37,17 +37,17 @@ GLuint Compile(GLenum type, const std::string& text)
 Shader::Shader(const std::string& vertexFile, const std::string& fragmentFile) : Shader(vertexFile, fragmentFile, "")
 {}
 
-Shader::Shader(const std::string& vertexFile, const std::string& fragmentFile, const std::string& fragmentDefines)
+Shader::Shader(const std::string& vertexFile, const std::string& fragmentFile, const std::string& defines)
 {
     std::string vertexText, fragmentText;
     bool ok = ReadWhole(std::string(kShaderFolder) + "/" + vertexFile, vertexText);
     ok = ReadWhole(std::string(kShaderFolder) + "/" + fragmentFile, fragmentText) && ok;
     if (!ok)
         std::cout << "ERROR READING SHADER FILE" << std::endl;
-    if (!fragmentDefines.empty())
+    for (std::string* text : {&vertexText, &fragmentText})
     {
-        const size_t line = fragmentText.find('\n');
-        fragmentText.insert(line == std::string::npos ? fragmentText.size() : line + 1, fragmentDefines);
+        const size_t line = text->find('\n');
+        text->insert(line == std::string::npos ? text->size() : line + 1, defines);
     }
 
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexText);

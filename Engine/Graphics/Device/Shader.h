@@ -10,8 +10,8 @@ class Shader
 public:
     Shader() = default;
     Shader(const std::string& vertexFile, const std::string& fragmentFile);
-    // With lines (#define ...) put in after the fragment file's #version line.
-    Shader(const std::string& vertexFile, const std::string& fragmentFile, const std::string& fragmentDefines);
+    // With lines (#define ...) put in after each file's #version line.
+    Shader(const std::string& vertexFile, const std::string& fragmentFile, const std::string& defines);
 
     // Makes the program current unless it already is (one record for the whole process).
     void Use() const;

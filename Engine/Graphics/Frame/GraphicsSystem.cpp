@@ -28,6 +28,12 @@
 #include "Engine/Platform/Platform.h"
 #include "Engine/Registration/AssetPaths.h"
 
+namespace
+{
+// animated.vert without its skinning, for models without bones.
+const char* const kNoBones = "#define NO_BONES\n";
+} // namespace
+
 GraphicsSystem& GraphicsSystem::Instance()
 {
     static GraphicsSystem instance;
@@ -134,6 +140,7 @@ void GraphicsSystem::Init()
     toon = &AddShader("toon", "animated.vert", "toon.frag");
     outline = &AddShader("outline", "outline.vert", "outline.frag");
     AddShader("depth", "animated.vert", "depth.frag");
+    shaders.emplace("depth\n" + std::string(kNoBones), Shader("animated.vert", "depth.frag", kNoBones));
 
     SpriteSheetLibrary::Instance().LoadAll();
 
@@ -160,6 +167,7 @@ void GraphicsSystem::Init()
     outline = FindShader("outline");
     screen = FindShader("screen");
     depth = FindShader("depth");
+    depthNoBones = FindShader("depth\n" + std::string(kNoBones));
 }
 
 void GraphicsSystem::InitScreen()
@@ -258,7 +266,7 @@ void GraphicsSystem::SortModels()
 }
 
 void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, const Mat4* viewOverride,
-                                const std::vector<char>* only)
+                                const std::vector<char>* only, const Shader* noBones)
 {
     for (size_t i = 0; i < sortList.size(); ++i)
     {
@@ -276,7 +284,7 @@ void GraphicsSystem::DrawModels(const Shader& shader, int pass, bool outlines, c
         const bool ringed = pass == 0 && outlines && item->outlined;
         if (ringed)
             glClear(GL_STENCIL_BUFFER_BIT);
-        DrawModel(shader, *item, pass);
+        DrawModel(noBones && !item->animated ? *noBones : shader, *item, pass);
         if (ringed)
             DrawOutline(*item, viewOverride ? *viewOverride : view);
     }
@@ -296,9 +304,13 @@ void GraphicsSystem::DrawDepth(const Mat4& viewMatrix, const Vec4& clipPlane, co
 {
     if (!depth)
         return;
-    depth->SetMat4("view", viewMatrix);
-    depth->SetMat4("projection", projection);
-    depth->SetVec4("u_clipPlane", clipPlane);
+    const Shader& noBones = depthNoBones ? *depthNoBones : *depth;
+    for (const Shader* s : {static_cast<const Shader*>(depth), &noBones})
+    {
+        s->SetMat4("view", viewMatrix);
+        s->SetMat4("projection", projection);
+        s->SetVec4("u_clipPlane", clipPlane);
+    }
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilMask(0x00);
     // Two steps of the depth buffer farther than drawn: a fragment of the lit
@@ -312,11 +324,12 @@ void GraphicsSystem::DrawDepth(const Mat4& viewMatrix, const Vec4& clipPlane, co
         const ModelDrawItem& item = *sortList[i].first;
         if (!only[i] || !item.model)
             continue;
+        const Shader& s = item.animated ? *depth : noBones;
         if (item.bones)
             for (size_t b = 0; b < item.bones->size(); ++b)
-                depth->SetMat4("gBones[" + std::to_string(b) + "]", (*item.bones)[b]);
-        depth->SetInt("u_animated", item.animated);
-        depth->SetMat4("model", item.modelMatrix);
+                s.SetMat4("gBones[" + std::to_string(b) + "]", (*item.bones)[b]);
+        s.SetInt("u_animated", item.animated);
+        s.SetMat4("model", item.modelMatrix);
         for (const Mesh& mesh : item.model->meshes)
         {
             glBindVertexArray(mesh.vao);
@@ -408,11 +421,12 @@ void GraphicsSystem::SetLightingUniforms(const Shader& shader)
     glActiveTexture(GL_TEXTURE0);
 }
 
-Shader& GraphicsSystem::LitProgram(bool specular)
+Shader& GraphicsSystem::LitProgram(bool specular, bool bones)
 {
     if (!writeLightsIn)
         return *toon;
-    const std::string defines = LitProgramDefines(LightRegistry::Instance().ActiveLights(), specular);
+    const std::string defines =
+        LitProgramDefines(LightRegistry::Instance().ActiveLights(), specular) + (bones ? "" : kNoBones);
     const std::string name = "toon\n" + defines;
     if (Shader* made = FindShader(name))
         return *made;
@@ -478,7 +492,8 @@ void GraphicsSystem::Render()
             if (item.model)
                 for (const Mesh& mesh : item.model->meshes)
                     specular = specular || mesh.specular;
-        lit = modelList.empty() ? toon : &LitProgram(specular);
+        lit = modelList.empty() ? toon : &LitProgram(specular, true);
+        litNoBones = modelList.empty() ? toon : &LitProgram(specular, false);
         if (sun && m_plan.shadow)
         {
             RenderStats::Begin(RenderStats::Shadow);
@@ -502,7 +517,9 @@ void GraphicsSystem::Render()
         // After the water: what it may cover must not hide it.
         DrawDepth(view, Vec4(0, 0, 0, 0), m_plan.depthAfterWater);
         SetLightingUniforms(*lit);
-        DrawModels(*lit, 0, true, nullptr, &m_plan.inView);
+        if (litNoBones != lit)
+            SetLightingUniforms(*litNoBones);
+        DrawModels(*lit, 0, true, nullptr, &m_plan.inView, litNoBones);
         if (!debug.Empty())
             debug.Flush(projection * view);
         BillboardRenderer::Instance().Draw(projection, view);
@@ -789,6 +806,6 @@ void GraphicsSystem::ReleaseTextures()
         glDeleteProgram(shader.id);
     shaders.clear();
     m_litSets = 0;
-    toon = lit = screen = outline = depth = nullptr;
+    toon = lit = litNoBones = screen = outline = depth = depthNoBones = nullptr;
     Shader::ForgetCurrentProgram();
 }

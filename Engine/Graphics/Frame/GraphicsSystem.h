@@ -85,9 +85,10 @@ public:
     void DepthFirst(const Mat4& clip, const std::vector<char>& drawn, std::vector<char>& first) const;
     const FramePlan& Plan() const { return m_plan; }
     // Pass 0 the scene, 1 the shadow map. viewOverride replaces the frame's view for outlines;
-    // `only`, one flag per entry of the sort list, leaves out the entries that are 0.
+    // `only`, one flag per entry of the sort list, leaves out the entries that are 0;
+    // `noBones`, when given, draws the models that are not skinned.
     void DrawModels(const Shader& shader, int pass, bool outlines = true, const Mat4* viewOverride = nullptr,
-                    const std::vector<char>* only = nullptr);
+                    const std::vector<char>* only = nullptr, const Shader* noBones = nullptr);
     // Writes only the depth of the flagged entries (colour and stencil untouched), with
     // the vertex program of the lit pass, so that the lit pass after it shades each
     // pixel once; `clipPlane` as in the lit pass.
@@ -100,9 +101,10 @@ public:
     void SetLightingUniforms(const Shader& shader);
     // The lit program for the active lights and the meshes about to be drawn:
     // toon.frag with the lights' kinds written in (and without the specular
-    // read when no mesh has a map), made once per such set; the general
-    // program when writeLightsIn is off or too many sets were made.
-    Shader& LitProgram(bool specular);
+    // read when no mesh has a map), made once per such set, with the skinning
+    // or (for models without bones) without; the general program when
+    // writeLightsIn is off or too many sets were made.
+    Shader& LitProgram(bool specular, bool bones);
     void InitScreen();
     // Binds where the frame's scene is drawn and clears it: the window itself,
     // inside the letterbox, when the scene target has the drawing area's size
@@ -135,11 +137,15 @@ public:
     std::vector<ModelDrawItem> modelList;
     std::vector<std::pair<ModelDrawItem*, float>> sortList;
     Shader* toon = nullptr;
-    Shader* lit = nullptr; // the frame's LitProgram, for the scene and the reflection
+    // The frame's LitPrograms, for the scene and the reflection: models with
+    // bones and models without.
+    Shader* lit = nullptr;
+    Shader* litNoBones = nullptr;
     bool writeLightsIn = true;
     Shader* screen = nullptr;
     Shader* outline = nullptr;
     Shader* depth = nullptr;
+    Shader* depthNoBones = nullptr; // the depth program without the skinning
     float aspectRatio = 16.0f / 9.0f;
     unsigned letterboxX = 0, letterboxY = 0;
     std::vector<std::string>& modelNames = ModelManager::Instance().modelNames;

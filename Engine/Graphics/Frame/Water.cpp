@@ -70,11 +70,15 @@ void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pi
     glEnable(GL_CLIP_DISTANCE0);
     const float h = items.front().height;
     Mat4 reflectedView = CameraManager::Instance().GetReflectedView(h);
-    // The scene's lit program: the same lights and meshes.
+    // The scene's lit programs: the same lights and meshes.
     const Shader& toon = gs.lit ? *gs.lit : *gs.toon;
-    gs.SetLightingUniforms(toon);
-    toon.SetMat4("view", reflectedView);
-    toon.SetVec4("u_clipPlane", Vec4(0, 1, 0, -h));
+    const Shader& noBones = gs.litNoBones ? *gs.litNoBones : toon;
+    for (const Shader* s : {&toon, &noBones})
+    {
+        gs.SetLightingUniforms(*s);
+        s->SetMat4("view", reflectedView);
+        s->SetVec4("u_clipPlane", Vec4(0, 1, 0, -h));
+    }
     // Pixels outside the region are neither cleared nor drawn: the surface
     // never reads them.
     if (region)
@@ -89,10 +93,13 @@ void Water::RenderReflection(const std::vector<char>* only, const Visibility::Pi
     if (gs.skybox)
         gs.skybox->Draw(gs.projection, reflectedView);
     // Outlines are left out: they would be drawn with the unreflected view.
-    gs.DrawModels(toon, 0, false, &reflectedView, only);
+    gs.DrawModels(toon, 0, false, &reflectedView, only, &noBones);
     glDisable(GL_SCISSOR_TEST);
-    toon.SetVec4("u_clipPlane", Vec4(0, 0, 0, 0));
-    toon.SetMat4("view", gs.view);
+    for (const Shader* s : {&toon, &noBones})
+    {
+        s->SetVec4("u_clipPlane", Vec4(0, 0, 0, 0));
+        s->SetMat4("view", gs.view);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_CLIP_DISTANCE0);
 }
