@@ -258,18 +258,14 @@ unsigned FrameChunks(std::size_t count)
 
 std::vector<std::pair<std::size_t, std::size_t>> SplitChunks(std::size_t count, unsigned requested)
 {
-    return SplitEvenly(count, std::min(FrameChunks(count), std::max(requested, 1u)));
-}
-
-std::vector<std::pair<std::size_t, std::size_t>> SplitEvenly(std::size_t count, unsigned parts)
-{
-    parts = std::max(parts, 1u);
-    const std::size_t quot = count / parts;
-    const std::size_t rem = count % parts;
+    const unsigned cap = FrameChunks(count);
+    const unsigned chunks = std::min(cap, std::max(requested, 1u));
+    const std::size_t quot = count / chunks;
+    const std::size_t rem = count % chunks;
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    ranges.reserve(parts);
+    ranges.reserve(chunks);
     std::size_t begin = 0;
-    for (unsigned i = 0; i < parts; ++i)
+    for (unsigned i = 0; i < chunks; ++i)
     {
         const std::size_t length = quot + (i < rem ? 1 : 0);
         ranges.emplace_back(begin, begin + length);

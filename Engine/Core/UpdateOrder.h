@@ -132,9 +132,6 @@ void ReportPassSplit(unsigned useful);
 // over `count` handles: at most H chunks, never fewer than one, the
 // first (count mod chunks) one longer.
 std::vector<std::pair<std::size_t, std::size_t>> SplitChunks(std::size_t count, unsigned requested);
-// Half-open ranges of `count` items in `parts` parts (at least one), the
-// first (count mod parts) one longer.
-std::vector<std::pair<std::size_t, std::size_t>> SplitEvenly(std::size_t count, unsigned parts);
 
 void Update(ActiveSceneList& list);
 void PausedUpdate(ActiveSceneList& list);

@@ -421,12 +421,11 @@ void GraphicsSystem::SetLightingUniforms(const Shader& shader)
     glActiveTexture(GL_TEXTURE0);
 }
 
-Shader& GraphicsSystem::LitProgram(bool specular, bool bones)
+Shader& GraphicsSystem::LitProgram(const std::string& lights, bool bones)
 {
     if (!writeLightsIn)
         return *toon;
-    const std::string defines =
-        LitProgramDefines(LightRegistry::Instance().ActiveLights(), specular) + (bones ? "" : kNoBones);
+    const std::string defines = lights + (bones ? "" : kNoBones);
     const std::string name = "toon\n" + defines;
     if (Shader* made = FindShader(name))
         return *made;
@@ -492,8 +491,14 @@ void GraphicsSystem::Render()
             if (item.model)
                 for (const Mesh& mesh : item.model->meshes)
                     specular = specular || mesh.specular;
-        lit = modelList.empty() ? toon : &LitProgram(specular, true);
-        litNoBones = modelList.empty() ? toon : &LitProgram(specular, false);
+        if (modelList.empty())
+            lit = litNoBones = toon;
+        else
+        {
+            const std::string lights = LitProgramDefines(LightRegistry::Instance().ActiveLights(), specular);
+            lit = &LitProgram(lights, true);
+            litNoBones = &LitProgram(lights, false);
+        }
         if (sun && m_plan.shadow)
         {
             RenderStats::Begin(RenderStats::Shadow);

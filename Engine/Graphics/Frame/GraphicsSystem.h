@@ -99,12 +99,12 @@ public:
     void DrawModel(const Shader& shader, const ModelDrawItem& item, int pass);
     void DrawOutline(const ModelDrawItem& item, const Mat4& viewMatrix);
     void SetLightingUniforms(const Shader& shader);
-    // The lit program for the active lights and the meshes about to be drawn:
-    // toon.frag with the lights' kinds written in (and without the specular
-    // read when no mesh has a map), made once per such set, with the skinning
-    // or (for models without bones) without; the general program when
-    // writeLightsIn is off or too many sets were made.
-    Shader& LitProgram(bool specular, bool bones);
+    // The lit program for `lights` (LitProgramDefines of the active lights
+    // and the meshes about to be drawn): toon.frag with them written in, made
+    // once per such set, with the skinning or (for models without bones)
+    // without; the general program when writeLightsIn is off or too many
+    // sets were made.
+    Shader& LitProgram(const std::string& lights, bool bones);
     void InitScreen();
     // Binds where the frame's scene is drawn and clears it: the window itself,
     // inside the letterbox, when the scene target has the drawing area's size
