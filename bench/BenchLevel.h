@@ -3,6 +3,7 @@
 // (transform, hierarchy, script) in trees of one root and nine children, each
 // written to a folder of its own under the temporary folder, which becomes the
 // working directory. The files are written once per process and size.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/UpdateOrder.h"
 #include "Engine/Core/XMLHandle.h"
 #include "Engine/Entity/Factory.h"
 #include "Engine/Entity/Level.h"
@@ -99,5 +101,19 @@ inline Level* Load(const std::string& name)
     Level* level = Level::Create(name);
     level->LoadScenes(file);
     return level;
+}
+
+// One frame's running update of the level, with the lifecycle it settles.
+inline void Frame(Level& level)
+{
+    UpdateOrderDetails::Update(ActiveSceneList::Instance());
+    level.ProcessLifecycle();
+}
+
+// The middle of `values` (the upper middle of an even count).
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 } // namespace BenchLevel

@@ -78,20 +78,8 @@ void UseWorkers(unsigned workers)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void Frame(Level& level)
-{
-    UpdateOrderDetails::Update(ActiveSceneList::Instance());
-    level.ProcessLifecycle();
-}
-
 // The count that runs one chunk a second time.
 constexpr unsigned Again = 0;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whole)
 {
@@ -127,7 +115,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
         std::swap(UpdateOrderDetails::FrameSplitTuner(), tuners[count]);
         for (int i = 0; i < frames; ++i)
         {
-            Frame(*level);
+            BenchLevel::Frame(*level);
             if (split)
                 *split += UpdateOrderDetails::FrameSplit() > 1 ? 1 : 0;
         }
@@ -167,7 +155,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
     {
         const std::string w = count == Again ? "w1again" : "w" + std::to_string(count);
         const double fastest = *std::min_element(rounds[count].begin(), rounds[count].end());
-        state.counters[w + "_us"] = Median(rounds[count]) * 1e6;
+        state.counters[w + "_us"] = BenchLevel::Median(rounds[count]) * 1e6;
         state.counters[w + "_split"] =
             static_cast<double>(splitFrames[count]) / static_cast<double>(timed * rounds[count].size());
         if (count != 1)
@@ -175,7 +163,7 @@ void RunningFrames(benchmark::State& state, int entities, bool loaded, bool whol
             std::vector<double> ratios;
             for (std::size_t r = 0; r < rounds[count].size(); ++r)
                 ratios.push_back(rounds[1][r] / rounds[count][r]);
-            state.counters[w + "_vs_w1"] = Median(ratios);
+            state.counters[w + "_vs_w1"] = BenchLevel::Median(ratios);
             state.counters[w + "_vs_w1_fastest"] = fastestOne / fastest;
         }
     }

@@ -36,18 +36,6 @@ void Observe(const char* name, UpdateOrderDetails::PassPhase phase, std::size_t)
         scriptSeconds += std::chrono::duration<double>(Clock::now() - passBegan).count();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void Frame(Level& level)
-{
-    UpdateOrderDetails::Update(ActiveSceneList::Instance());
-    level.ProcessLifecycle();
-}
-
 void ScriptHints(benchmark::State& state)
 {
     Level* level = BenchLevel::Load(BenchLevel::Prepare(100000));
@@ -58,7 +46,7 @@ void ScriptHints(benchmark::State& state)
     UpdateOrderDetails::HardwareThreads = 1;
     // The scripts set their hints in Start, which the first frames run.
     for (int i = 0; i < 20; ++i)
-        Frame(*level);
+        BenchLevel::Frame(*level);
     std::vector<Script*> scripts;
     std::vector<const void*> hints;
     ComponentPool<ScriptComponent>::Instance().ForEachLive([&](const Handle& h) {
@@ -82,11 +70,11 @@ void ScriptHints(benchmark::State& state)
         for (int k = 0; k < 2; ++k)
         {
             useHints(k == 0);
-            Frame(*level); // not timed
+            BenchLevel::Frame(*level); // not timed
             scriptSeconds = 0.0;
             const auto begin = Clock::now();
             for (int i = 0; i < frames; ++i)
-                Frame(*level);
+                BenchLevel::Frame(*level);
             frame[k] = std::chrono::duration<double>(Clock::now() - begin).count() / frames;
             script[k] = scriptSeconds / frames;
         }
@@ -101,11 +89,11 @@ void ScriptHints(benchmark::State& state)
     level->Stop();
     level->Destroy();
     UpdateOrderDetails::HardwareThreads = threads;
-    state.counters["script_on_us"] = Median(scriptOn) * 1e6;
-    state.counters["script_off_us"] = Median(scriptOff) * 1e6;
-    state.counters["off_over_on"] = Median(ratios);
-    state.counters["frame_on_us"] = Median(frameOn) * 1e6;
-    state.counters["frame_off_us"] = Median(frameOff) * 1e6;
+    state.counters["script_on_us"] = BenchLevel::Median(scriptOn) * 1e6;
+    state.counters["script_off_us"] = BenchLevel::Median(scriptOff) * 1e6;
+    state.counters["off_over_on"] = BenchLevel::Median(ratios);
+    state.counters["frame_on_us"] = BenchLevel::Median(frameOn) * 1e6;
+    state.counters["frame_off_us"] = BenchLevel::Median(frameOff) * 1e6;
     state.counters["hinted"] =
         static_cast<double>(std::count_if(hints.begin(), hints.end(), [](const void* p) { return p != nullptr; }));
 }
