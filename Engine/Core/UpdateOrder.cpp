@@ -165,7 +165,7 @@ unsigned SplitTuner::Best(unsigned top) const
 {
     unsigned best = 0;
     for (unsigned i = 1; i <= top; ++i)
-        if (known[i] && (!known[best] || perEntity[i] < perEntity[best]))
+        if (times[i].count > 0 && (times[best].count == 0 || times[i].least < times[best].least))
             best = i;
     return best;
 }
@@ -178,6 +178,7 @@ unsigned SplitTuner::Choose(unsigned allowedNow, unsigned useful)
         *this = SplitTuner{};
         allowed = allowedNow;
     }
+    ++updates;
     unsigned top = 0;
     while (top + 1 < Candidates && Candidate(top) < allowed && Candidate(top + 1) <= useful)
         ++top;
@@ -189,8 +190,16 @@ unsigned SplitTuner::Choose(unsigned allowedNow, unsigned useful)
     {
         trial = 0;
         const unsigned best = Best(top);
+        if (best != fastest)
+        {
+            // Another count became the fastest (a trial won, or the machine
+            // changed): its neighbours are soon worth a try again.
+            fastest = best;
+            period = FirstPeriod;
+            frames = 0;
+        }
         current = best;
-        if (known[best] && best < top && !known[best + 1])
+        if (times[best].count > 0 && best < top && times[best + 1].count == 0)
         {
             current = best + 1; // each climb that paid is followed by the next one
             trial = TrialFrames - 1;
@@ -204,7 +213,6 @@ unsigned SplitTuner::Choose(unsigned allowedNow, unsigned useful)
             trial = TrialFrames - 1;
             exploring = true;
         }
-        fresh = trial > 0;
     }
     // The first update after a change pays for it (the components move
     // between the caches of other cores): it is not counted.
@@ -217,21 +225,24 @@ void SplitTuner::Record(double seconds, std::size_t entities)
 {
     if (!countThis || entities == 0)
         return;
-    const double value = seconds / static_cast<double>(entities);
-    // The first counted update of a trial replaces what the candidate had
-    // from long ago; the count in use learns a quarter of each update.
-    perEntity[current] = known[current] && !fresh ? 0.75 * perEntity[current] + 0.25 * value : value;
-    known[current] = true;
-    fresh = false;
+    Times& own = times[current];
+    if (own.count > 0 && updates - own.stamp > Stale)
+        own.count = own.next = 0;
+    own.recent[own.next] = seconds / static_cast<double>(entities);
+    own.next = (own.next + 1) % Window;
+    own.count = std::min(own.count + 1, Window);
+    own.stamp = updates;
+    own.least = *std::min_element(own.recent, own.recent + own.count);
     if (trial > 0 || !exploring)
         return;
     // The trial is over: a neighbour that still loses is tried less often.
     exploring = false;
     bool won = true;
     for (unsigned j = 0; j < Candidates; ++j)
-        if (known[j] && j != current && perEntity[j] < perEntity[current])
+        if (times[j].count > 0 && j != current && times[j].least < own.least)
             won = false;
-    period = won ? FirstPeriod : std::min(2 * period, LastPeriod);
+    if (!won)
+        period = std::min(2 * period, LastPeriod);
 }
 
 SplitTuner& FrameSplitTuner()

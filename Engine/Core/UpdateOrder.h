@@ -80,12 +80,15 @@ struct PassCost
 // depends on the machine (its caches, its load) as much as on the work. A
 // pass that its workers write loses what it gains when the next pass reads
 // the same components back from their caches, so the passes cannot judge
-// this alone. Each candidate (1, 2, 4, ... up to the threads' chunks) keeps
-// its recent time per entity; the update uses the fastest, climbing to the
-// next one while each climb pays, and now and then tries a neighbour for a
-// few frames (the first of which pays for the change and is not counted); a
-// neighbour that loses again waits twice as long for its next try. Main
-// thread only.
+// this alone. Each candidate (1, 2, 4, ... up to the threads' chunks) is
+// judged by the least time per entity of its last few counted updates: on a
+// busy machine any update may wait for a preempted thread, and such waits
+// only ever add time, so one slow update must not make the fastest count
+// lose. The update uses the fastest, climbing to the next one while each
+// climb pays, and now and then tries a neighbour for a few frames (the first
+// of which pays for the change and is not counted); a neighbour that loses
+// again waits twice as long for its next try. Times from long ago are
+// dropped once a candidate runs again. Main thread only.
 class SplitTuner
 {
 public:
@@ -93,6 +96,11 @@ public:
     static constexpr unsigned FirstPeriod = 16;
     static constexpr unsigned LastPeriod = 1024;
     static constexpr unsigned TrialFrames = 4;
+    // A candidate's time is the least of this many of its counted updates,
+    static constexpr unsigned Window = 8;
+    // taken no more than this many updates apart: a trial then starts
+    // afresh, and the count in use keeps its times across a trial.
+    static constexpr unsigned Stale = TrialFrames + 2;
 
     // The most chunks any pass may take in this update, of `allowed` (the
     // threads' count), trying no more than `useful` (what the largest
@@ -106,18 +114,27 @@ private:
     unsigned Candidate(unsigned i) const { return std::min(1u << i, allowed); }
     unsigned Best(unsigned top) const;
 
-    double perEntity[Candidates] = {};
-    bool known[Candidates] = {};
+    struct Times
+    {
+        double recent[Window] = {};
+        unsigned count = 0;      // counted updates in recent, up to Window
+        unsigned next = 0;       // where the next one goes
+        std::uint64_t stamp = 0; // the update the last one was counted in
+        double least = 0.0;
+    };
+
+    Times times[Candidates];
     unsigned allowed = 0;
     unsigned current = 0;   // the candidate this update uses
     unsigned last = 0;      // the one the update before used
+    unsigned fastest = 0;   // the fastest when the last one was chosen
     unsigned trial = 0;     // updates left of a trial after this one
     bool exploring = false; // the trial tries a neighbour (not a climb)
-    bool fresh = false;     // the trial's first counted update is still to come
     bool countThis = false; // this update's time is learnt
     unsigned frames = 0;    // updates since the last trial
     unsigned period = FirstPeriod;
     bool up = false;
+    std::uint64_t updates = 0; // Choose calls
 };
 
 // The running update's tuner, and the chunk limit it chose for the passes

@@ -1,6 +1,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 #include "Engine/Core/UpdateOrder.h"
 
@@ -122,4 +123,32 @@ TEST_F(SplitTest, FallsBackWhenSplitsStopPayingAndComesBack)
 
     const auto idle = Simulate(tuner, 4000, 8, Idle);
     EXPECT_GT(Count(idle, 4), 2500);
+}
+
+// A loaded machine: any update may wait for a preempted thread, at random and
+// often for longer than all a split gains. Waits only ever add time, so the
+// tuner keeps to the limit that is fastest when nothing waits.
+TEST_F(SplitTest, KeepsTheFastestLimitThroughRandomWaits)
+{
+    struct Case
+    {
+        double waitShare; // of the updates, those that wait
+        double longest;   // seconds a wait may take
+    };
+    for (const Case c : {Case{0.1, 8e-3}, Case{0.3, 12e-3}, Case{0.5, 6e-3}})
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> uniform(0.0, 1.0);
+        // Most of an update is one pass that splits well up to 8 chunks.
+        auto loaded = [&](unsigned chunks, unsigned before) {
+            const double speedup = chunks == 1 ? 1.0 : chunks == 2 ? 1.8 : chunks == 4 ? 2.8 : 3.4;
+            const double wait = uniform(random) < c.waitShare ? c.longest * uniform(random) : 0.0;
+            return 3.4e-3 + 9.5e-3 / speedup + wait + (chunks != before ? 2e-3 : 0.0);
+        };
+        SplitTuner tuner;
+        Simulate(tuner, 40, 8, loaded);
+        const auto picks = Simulate(tuner, 4000, 8, loaded);
+        EXPECT_GT(Count(picks, 8), 3600) << "waits in " << c.waitShare << " of the updates";
+        EXPECT_LT(Count(picks, 1) + Count(picks, 2), 40) << "waits in " << c.waitShare << " of the updates";
+    }
 }
