@@ -139,6 +139,15 @@ void Dispatcher::WakeOne()
     m_wake.notify_one();
 }
 
+void Dispatcher::Wake(unsigned workers)
+{
+    for (unsigned i = 0; i < workers && m_sleepers.load() > 0; ++i)
+    {
+        m_wake.fetch_add(1);
+        m_wake.notify_one();
+    }
+}
+
 // ---- Dispatcher ----
 
 Dispatcher& Dispatcher::Instance()

@@ -144,6 +144,11 @@ public:
     // returning. Without running workers the job also runs here, so that a
     // waiter can never wait forever.
     void Submit(JobHandle& handle, bool runHere = false);
+    // Wakes up to this many more parked workers at once, for a burst of jobs
+    // that pays only when they start together (a split pass): a worker woken
+    // by the one before it starts one wake-up later, and on a busy machine a
+    // wake-up can take a millisecond.
+    void Wake(unsigned workers);
     // Returns when the job is no longer queued or running: it polls the
     // job's state for a short while, then sleeps until a job finishes.
     static void Wait(const JobHandle& handle);

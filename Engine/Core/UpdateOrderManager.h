@@ -252,6 +252,8 @@ public:
                 job.Create([pass] { TakeBlocks(*pass); });
                 Dispatcher::Instance().Submit(job);
             }
+            // The first turn woke one worker; the others start beside it.
+            Dispatcher::Instance().Wake(turns - 2);
             TakeBlocks(*pass);
             // Only blocks under way are waited for; the turns no worker has
             // taken yet are dropped with their handles.
