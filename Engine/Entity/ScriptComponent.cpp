@@ -186,25 +186,30 @@ void ScriptComponent::WalkEarlyUpdate(double dt)
 }
 
 // A table of one live script is not walked: the pass then writes nothing
-// to the component, which a pass over many components pays for in memory
-// traffic. Scripts the call adds and starts at once still get the pass
-// after it, as the walk gives them.
+// to the component and reads only its first fields, which a pass over many
+// components pays for in memory traffic. A call that changes the table
+// (adds and starts a script at once, removes its own) continues as the walk
+// would, after the script.
 template <void (Script::*Operation)(double)>
 void ScriptComponent::Walk(double dt)
 {
-    auto from = scripts.begin();
-    if (Script* script = sole)
+    Script* const script = sole;
+    if (script)
     {
         (script->*Operation)(dt);
-        if (scripts.size() == 1)
+        if (sole == script)
             return;
-        from =
-            std::find_if(scripts.begin(), scripts.end(), [script](const auto& e) { return e.second.script == script; });
-        if (from != scripts.end())
-            ++from;
     }
     ++walking;
-    for (auto it = from; it != scripts.end(); ++it)
+    auto it = scripts.begin();
+    if (script)
+    {
+        it =
+            std::find_if(scripts.begin(), scripts.end(), [script](const auto& e) { return e.second.script == script; });
+        if (it != scripts.end())
+            ++it;
+    }
+    for (; it != scripts.end(); ++it)
         if (it->second.state == StateLive)
             (it->second.script->*Operation)(dt);
     EndWalk();

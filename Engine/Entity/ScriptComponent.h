@@ -99,10 +99,16 @@ public:
     // drops a call whose only effect is a hint.
     [[gnu::always_inline]] void Prefetch(int stage) const
     {
+        if (stage == 0)
+            __builtin_prefetch(&hooks); // may lie on the component's next line
         if (sole)
         {
             if (stage == 0)
+            {
+                // A script seldom starts on a line: ask for the next one too.
                 __builtin_prefetch(sole);
+                __builtin_prefetch(reinterpret_cast<const char*>(sole) + 63);
+            }
             else if (stage == 1)
                 if (const void* hint = sole->updateHint)
                     __builtin_prefetch(hint);
