@@ -1,5 +1,6 @@
 #include "Engine/Entity/ScriptComponent.h"
 
+#include <algorithm>
 #include <imgui.h>
 
 #include "Engine/Core/ErrorLog.h"
@@ -69,12 +70,14 @@ Script* ScriptComponent::AddScriptByID(int id)
         // never stopped, so it simply goes on running.
         else if (it->second.state == StateRemoved)
             it->second.state = StateLive;
+        Recache();
         return it->second.script;
     }
     Script* script = wrapper->Create(this);
     scripts.emplace(id, Entry{script, StateNew});
     AddHooks(wrapper->UpdateHooks());
     SetUnsettled(true);
+    Recache();
     return script;
 }
 
@@ -115,6 +118,12 @@ void ScriptComponent::RemoveScript(int id)
             scripts.erase(it);
         }
     }
+    Recache();
+}
+
+void ScriptComponent::Recache()
+{
+    sole = scripts.size() == 1 && scripts.begin()->second.state == StateLive ? scripts.begin()->second.script : nullptr;
 }
 
 void ScriptComponent::EndWalk()
@@ -132,6 +141,7 @@ void ScriptComponent::EndWalk()
         else
             ++it;
     }
+    Recache();
 }
 
 void ScriptComponent::Serialize(XMLHandle& element)
@@ -175,22 +185,44 @@ void ScriptComponent::WalkEarlyUpdate(double dt)
             entry.script->EarlyUpdate(dt);
 }
 
+// A table of one live script is not walked: the pass then writes nothing
+// to the component and reads only its first fields, which a pass over many
+// components pays for in memory traffic. A call that changes the table
+// (adds and starts a script at once, removes its own) continues as the walk
+// would, after the script.
+template <void (Script::*Operation)(double)>
+void ScriptComponent::Walk(double dt)
+{
+    Script* const script = sole;
+    if (script)
+    {
+        (script->*Operation)(dt);
+        if (sole == script)
+            return;
+    }
+    ++walking;
+    auto it = scripts.begin();
+    if (script)
+    {
+        it =
+            std::find_if(scripts.begin(), scripts.end(), [script](const auto& e) { return e.second.script == script; });
+        if (it != scripts.end())
+            ++it;
+    }
+    for (; it != scripts.end(); ++it)
+        if (it->second.state == StateLive)
+            (it->second.script->*Operation)(dt);
+    EndWalk();
+}
+
 void ScriptComponent::WalkUpdate(double dt)
 {
-    ++walking;
-    for (auto& [id, entry] : scripts)
-        if (entry.state == StateLive)
-            entry.script->Update(dt);
-    EndWalk();
+    Walk<&Script::Update>(dt);
 }
 
 void ScriptComponent::WalkLateUpdate(double dt)
 {
-    ++walking;
-    for (auto& [id, entry] : scripts)
-        if (entry.state == StateLive)
-            entry.script->LateUpdate(dt);
-    EndWalk();
+    Walk<&Script::LateUpdate>(dt);
 }
 
 void ScriptComponent::WalkStartAndDelete()
@@ -205,6 +237,7 @@ void ScriptComponent::WalkStartAndDelete()
         if (entry.state == StateNew)
         {
             entry.state = StateLive;
+            Recache();
             entry.script->Start();
         }
         else if (entry.state == StateRemoved)
@@ -214,6 +247,7 @@ void ScriptComponent::WalkStartAndDelete()
             // because only this walk erases, and only the current entry.
             delete entry.script;
             scripts.erase(current);
+            Recache();
         }
     }
     EndWalk();
@@ -227,6 +261,7 @@ void ScriptComponent::StartScripts()
         if (it->second.state == StateNew)
         {
             it->second.state = StateLive;
+            Recache();
             it->second.script->Start();
         }
     }
@@ -239,6 +274,7 @@ void ScriptComponent::StartScript(Script* script)
         if (entry.script == script && entry.state == StateNew)
         {
             entry.state = StateLive;
+            Recache();
             ++walking;
             script->Start();
             EndWalk();
@@ -261,6 +297,7 @@ void ScriptComponent::StopAndDeleteAll()
         if (entry.state == StateLive || entry.state == StateRemoved)
         {
             entry.state = StateDiscarded;
+            Recache();
             entry.script->Stop();
         }
     }
@@ -268,6 +305,7 @@ void ScriptComponent::StopAndDeleteAll()
     std::map<int, Entry> doomed;
     doomed.swap(scripts);
     pendingDiscard = false;
+    Recache();
     for (auto& [id, entry] : doomed)
         delete entry.script;
 }
@@ -307,6 +345,7 @@ void ScriptComponent::DrawInspector()
                 entry.script->Stop();
             delete entry.script;
             scripts.erase(current);
+            Recache();
         }
     }
     EndWalk();

@@ -93,11 +93,27 @@ public:
     // Memory hints for a pass that reaches this component a few calls later:
     // stage 0 asks for the first entry of the table, stage 1 (nearer, when
     // that entry has arrived) for its script, stage 2 (when the script has
-    // arrived) for what the script names as its updates' data. They only
-    // read the table and the script. Always inlined: the compiler drops a
-    // call whose only effect is a hint.
+    // arrived) for what the script names as its updates' data; with one live
+    // script there is no entry to wait for (script at 0, its data at 1).
+    // They only read the table and the script. Always inlined: the compiler
+    // drops a call whose only effect is a hint.
     [[gnu::always_inline]] void Prefetch(int stage) const
     {
+        if (stage == 0)
+            __builtin_prefetch(&hooks); // may lie on the component's next line
+        if (sole)
+        {
+            if (stage == 0)
+            {
+                // A script seldom starts on a line: ask for the next one too.
+                __builtin_prefetch(sole);
+                __builtin_prefetch(reinterpret_cast<const char*>(sole) + 63);
+            }
+            else if (stage == 1)
+                if (const void* hint = sole->updateHint)
+                    __builtin_prefetch(hint);
+            return;
+        }
         if (scripts.empty())
             return;
         if (stage == 0)
@@ -131,12 +147,31 @@ public:
     const std::map<int, Entry>& Scripts() const { return scripts; }
 
     Entity* owner;
+
+private:
+    // What the update passes read first, next to the owner: the table's one
+    // script when it has one entry and that entry is live (the common case,
+    // updated without a walk over the table), else null.
+    Script* sole = nullptr;
+    // Update operations that some script of the table (in any state, ever
+    // added) overrides, as Script::Hook bits.
+    unsigned hooks = 0;
+    // Set when an entry becomes new or is marked for removal; cleared when
+    // the start-and-delete walk begins.
+    bool unsettled = false;
+    bool pendingDiscard = false;
+
+public:
     bool active = true;
 
 private:
     // Deletes every entry, stopping the started ones first; leaves the table empty.
     void StopAndDeleteAll();
     void EndWalk();
+    // Keeps `sole` true to the table; called after every change of it.
+    void Recache();
+    template <void (Script::*Operation)(double)>
+    void Walk(double dt);
     void WalkEarlyUpdate(double dt);
     void WalkUpdate(double dt);
     void WalkLateUpdate(double dt);
@@ -144,15 +179,8 @@ private:
     void AddHooks(unsigned added);
     void SetUnsettled(bool value);
 
-    std::map<int, Entry> scripts;
     int walking = 0; // depth of walks over the table in progress (main thread)
-    bool pendingDiscard = false;
-    // Update operations that some script of the table (in any state, ever
-    // added) overrides, as Script::Hook bits.
-    unsigned hooks = 0;
-    // Set when an entry becomes new or is marked for removal; cleared when
-    // the start-and-delete walk begins.
-    bool unsettled = false;
+    std::map<int, Entry> scripts;
 
     // Over every live component (changed on the main thread only): how many
     // carry each hook bit, and how many are unsettled.

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <utility>
 
 #include "Engine/Entity/ScriptComponent.h"
 #include "Engine/Scripting/ScriptRegistry.h"
@@ -157,6 +159,58 @@ TEST_F(ScriptComponentTest, RemovingAScriptThatNeverStartedDropsIt)
     Frame(c);
     EXPECT_EQ(Calls(), (Log{"A:Early", "A:Update", "C:Delete", "A:Late"}));
     EXPECT_EQ(c.GetScriptByID(Id<ProbeC>()), nullptr);
+}
+
+// A table of one live script is updated without a walk over it: what that
+// script's update does to the table must come out as the walk gives it.
+TEST_F(ScriptComponentTest, OneLiveScriptChangingItsTableRunsAsTheWalkDoes)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ProbeScript&)> onUpdate;
+        Log frame, next;
+    };
+    const auto addAndStart = [this](ProbeScript& s, Script* added) { s.owner->StartScript(added); };
+    const std::vector<Case> cases = {
+        {"adds a later script and starts it at once: it gets this pass after B",
+         [&](ProbeScript& s) { addAndStart(s, Add<ProbeC>(*s.owner)); },
+         {"B:Early", "B:Update", "C:Start", "C:Update", "B:Late", "C:Late"},
+         {"B:Early", "C:Early", "B:Update", "C:Update", "B:Late", "C:Late"}},
+        {"adds an earlier script and starts it at once: the pass has gone past it",
+         [&](ProbeScript& s) { addAndStart(s, Add<ProbeA>(*s.owner)); },
+         {"B:Early", "B:Update", "A:Start", "A:Late", "B:Late"},
+         {"A:Early", "B:Early", "A:Update", "B:Update", "A:Late", "B:Late"}},
+        {"removes itself: no late update, stopped in the frame",
+         [this](ProbeScript& s) { s.owner->RemoveScript(Id<ProbeB>()); },
+         {"B:Early", "B:Update", "B:Stop", "B:Delete"},
+         {}},
+        {"adds a script and drops it before it started",
+         [this](ProbeScript& s) {
+             Add<ProbeC>(*s.owner);
+             s.owner->RemoveScript(Id<ProbeC>());
+         },
+         {"B:Early", "B:Update", "C:Delete", "B:Late"},
+         {"B:Early", "B:Update", "B:Late"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        ScriptComponent c(nullptr);
+        bool once = true;
+        Add<ProbeB>(c)->onUpdate = [&](ProbeScript& s) {
+            if (std::exchange(once, false))
+                test.onUpdate(s);
+        };
+        c.StartScripts();
+        Calls().clear();
+        Frame(c);
+        EXPECT_EQ(Calls(), test.frame);
+        Calls().clear();
+        Frame(c);
+        EXPECT_EQ(Calls(), test.next);
+        Calls().clear();
+    }
 }
 
 TEST_F(ScriptComponentTest, StopOfOneScriptMaySafelyReachItsSiblings)
