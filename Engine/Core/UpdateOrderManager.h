@@ -302,7 +302,10 @@ public:
     }
 
 private:
-    static constexpr std::ptrdiff_t PrefetchAhead = 16;
+    // How far ahead the hints start. A script update's hints come in three
+    // trips to memory (component, script, its data), each a quarter nearer:
+    // sixteen calls between them give each trip the time it takes to land.
+    static constexpr std::ptrdiff_t PrefetchAhead = 64;
     // The first block of a turn is a quarter of an even share; blocks
     // shrink to a sixty-fourth of one, so that a worker held up holds up
     // little and taking a block costs nothing beside its work.
