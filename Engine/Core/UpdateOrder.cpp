@@ -165,8 +165,14 @@ unsigned SplitTuner::Best(unsigned top) const
 {
     unsigned best = 0;
     for (unsigned i = 1; i <= top; ++i)
-        if (times[i].count > 0 && (times[best].count == 0 || times[i].least < times[best].least))
+    {
+        // A split counts only when its typical update beats one chunk's
+        // too: its updates wait for more threads, and its best may be rare.
+        if (times[i].count == 0 || (times[0].count > 0 && times[i].median >= times[0].median))
+            continue;
+        if (times[best].count == 0 || times[i].least < times[best].least)
             best = i;
+    }
     return best;
 }
 
@@ -232,7 +238,11 @@ void SplitTuner::Record(double seconds, std::size_t entities)
     own.next = (own.next + 1) % Window;
     own.count = std::min(own.count + 1, Window);
     own.stamp = updates;
-    own.least = *std::min_element(own.recent, own.recent + own.count);
+    double sorted[Window];
+    std::copy(own.recent, own.recent + own.count, sorted);
+    std::sort(sorted, sorted + own.count);
+    own.least = sorted[0];
+    own.median = sorted[(own.count - 1) / 2];
     if (trial > 0 || !exploring)
         return;
     // The trial is over: a neighbour that still loses is tried less often.

@@ -121,6 +121,7 @@ private:
         unsigned next = 0;       // where the next one goes
         std::uint64_t stamp = 0; // the update the last one was counted in
         double least = 0.0;
+        double median = 0.0;
     };
 
     Times times[Candidates];

@@ -152,3 +152,21 @@ TEST_F(SplitTest, KeepsTheFastestLimitThroughRandomWaits)
         EXPECT_LT(Count(picks, 1) + Count(picks, 2), 40) << "waits in " << c.waitShare << " of the updates";
     }
 }
+
+// With one worker beside it, a split often waits for that worker to wake or
+// to get its core back: its best updates are faster than one chunk, most are
+// slower. The frame keeps one chunk.
+TEST_F(SplitTest, ASplitThatIsUsuallySlowerStaysWholeThoughItsBestIsFaster)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    auto oneWorker = [&](unsigned chunks, unsigned) {
+        if (chunks == 1)
+            return 10e-3;
+        return 6e-3 + (uniform(random) < 0.7 ? 6e-3 + 2e-3 * uniform(random) : 0.0);
+    };
+    SplitTuner tuner;
+    Simulate(tuner, 40, 2, oneWorker);
+    const auto picks = Simulate(tuner, 4000, 2, oneWorker);
+    EXPECT_GT(Count(picks, 1), 3500);
+}
