@@ -84,11 +84,13 @@ struct PassCost
 // judged by the least time per entity of its last few counted updates: on a
 // busy machine any update may wait for a preempted thread, and such waits
 // only ever add time, so one slow update must not make the fastest count
-// lose. The update uses the fastest, climbing to the next one while each
-// climb pays, and now and then tries a neighbour for a few frames (the first
-// of which pays for the change and is not counted); a neighbour that loses
-// again waits twice as long for its next try. Times from long ago are
-// dropped once a candidate runs again. Main thread only.
+// lose; a split must also beat one chunk in its median update, so that a
+// split whose best updates are rare does not win. The update uses the
+// fastest, climbing to the next one while each climb pays, and now and then
+// tries a neighbour for a few frames (the first of which pays for the change
+// and is not counted); a neighbour that loses again waits twice as long for
+// its next try. Times from long ago are dropped once a candidate runs
+// again. Main thread only.
 class SplitTuner
 {
 public:
