@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Engine/Platform/AddressWait.h"
 #include "Engine/Platform/Clock.h"
 
 namespace
 {
 // How long a waiter polls a job's state before it sleeps until a job
 // finishes. A chunk still running when its waiter gets to it is usually
-// close to done, and a waiter put to sleep on a busy machine may wait far
-// longer than the chunk for its core back; the sleep is for long jobs.
-constexpr auto kPollTime = std::chrono::microseconds(1000);
+// close to done, and a waiter that sleeps on a busy machine gives its core
+// away: it gets it back at the scheduler's tick at the earliest, and a
+// running thread that moves onto that core meanwhile shares it with the
+// waiter from then on. The poll outlasts a tick (1 to 10 ms on common
+// kernels), so that a chunk whose worker lost its core for one tick is
+// waited for awake; the sleep is for long jobs.
+constexpr auto kPollTime = std::chrono::milliseconds(10);
 constexpr unsigned kPausesPerClockRead = 32;
 
 // A short pause that keeps the core to this thread (unlike yielding, which
@@ -108,7 +113,7 @@ void Dispatcher::RunTaken(QueuedJob* node)
         delete job; // abandoned before or while it ran
     m_finished.fetch_add(1);
     if (m_waiters.load() > 0)
-        m_finished.notify_all();
+        Platform::WakeByAddressAll(m_finished);
 }
 
 bool Dispatcher::RunOneQueued()
@@ -127,7 +132,7 @@ void Dispatcher::Park(const std::atomic<bool>& stop)
     const unsigned ticket = m_wake.load();
     m_sleepers.fetch_add(1);
     if (m_queued.load() == 0 && !stop.load())
-        m_wake.wait(ticket);
+        Platform::WaitOnAddress(m_wake, ticket);
     m_sleepers.fetch_sub(1);
 }
 
@@ -136,7 +141,7 @@ void Dispatcher::WakeOne()
     if (m_sleepers.load() == 0 || m_waking.exchange(true))
         return;
     m_wake.fetch_add(1);
-    m_wake.notify_one();
+    Platform::WakeByAddressSingle(m_wake);
 }
 
 void Dispatcher::Wake(unsigned workers)
@@ -144,7 +149,7 @@ void Dispatcher::Wake(unsigned workers)
     for (unsigned i = 0; i < workers && m_sleepers.load() > 0; ++i)
     {
         m_wake.fetch_add(1);
-        m_wake.notify_one();
+        Platform::WakeByAddressSingle(m_wake);
     }
 }
 
@@ -221,7 +226,7 @@ void Dispatcher::WaitUntil(bool (*done)(const void*), const void* argument)
         const unsigned finished = dispatcher.m_finished.load();
         dispatcher.m_waiters.fetch_add(1);
         if (!done(argument))
-            dispatcher.m_finished.wait(finished);
+            Platform::WaitOnAddress(dispatcher.m_finished, finished);
         dispatcher.m_waiters.fetch_sub(1);
     }
 }
@@ -240,7 +245,7 @@ void Dispatcher::Stop()
     for (auto& w : m_workers)
         w->stop.store(true);
     m_wake.fetch_add(1);
-    m_wake.notify_all();
+    Platform::WakeByAddressAll(m_wake);
     for (auto& w : m_workers)
         if (w->thread.joinable())
             w->thread.join();

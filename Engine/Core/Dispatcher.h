@@ -150,7 +150,8 @@ public:
     // wake-up can take a millisecond.
     void Wake(unsigned workers);
     // Returns when the job is no longer queued or running: it polls the
-    // job's state for a short while, then sleeps until a job finishes.
+    // job's state for longer than a scheduler tick, then sleeps until a
+    // job finishes.
     static void Wait(const JobHandle& handle);
     // As Wait, but while the job is not done and jobs are still queued, the
     // caller takes them and runs them itself, as a worker would: a frame's

@@ -185,8 +185,11 @@ unsigned SplitTuner::Choose(unsigned allowedNow, unsigned useful)
         allowed = allowedNow;
     }
     ++updates;
+    // Candidates go up to the first that reaches what the work fills: a
+    // candidate only caps the passes, and each pass still takes no more
+    // chunks than its own work fills (work for 7 chunks runs 7 under 8).
     unsigned top = 0;
-    while (top + 1 < Candidates && Candidate(top) < allowed && Candidate(top + 1) <= useful)
+    while (top + 1 < Candidates && Candidate(top) < allowed && Candidate(top) < useful)
         ++top;
     if (trial > 0 && current <= top)
     {

@@ -105,8 +105,8 @@ public:
     static constexpr unsigned Stale = TrialFrames + 2;
 
     // The most chunks any pass may take in this update, of `allowed` (the
-    // threads' count), trying no more than `useful` (what the largest
-    // pass's work fills).
+    // threads' count), trying candidates up to the first that reaches
+    // `useful` (what the largest pass's work fills).
     unsigned Choose(unsigned allowed, unsigned useful);
     // Learns from the update that Choose chose for: its seconds over its
     // entities.

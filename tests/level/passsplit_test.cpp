@@ -170,3 +170,18 @@ TEST_F(SplitTest, ASplitThatIsUsuallySlowerStaysWholeThoughItsBestIsFaster)
     const auto picks = Simulate(tuner, 4000, 2, oneWorker);
     EXPECT_GT(Count(picks, 1), 3500);
 }
+
+// The work of the largest pass fills seven chunks of the least worthwhile
+// size, and more chunks keep paying: the tuner may go to 8, which the pass
+// itself caps at 7. Without that it would stop at 4.
+TEST_F(SplitTest, WorkForSevenChunksMayUseTheCandidateOfEight)
+{
+    auto scales = [](unsigned chunks, unsigned) { return 7e-3 / chunks + 20e-6 * chunks; };
+    SplitTuner tuner;
+    Simulate(tuner, 60, 7, scales);
+    const auto picks = Simulate(tuner, 2000, 7, scales);
+    EXPECT_GT(Count(picks, 8), 1800);
+    SplitTuner three;
+    Simulate(three, 60, 3, scales);
+    EXPECT_EQ(Count(Simulate(three, 2000, 3, scales), 8), 0) << "work for three chunks goes no further than 4";
+}
