@@ -241,7 +241,7 @@ void SplitTuner::Record(double seconds, std::size_t entities)
     own.next = (own.next + 1) % Window;
     own.count = std::min(own.count + 1, Window);
     own.stamp = updates;
-    double sorted[Window];
+    double sorted[Window] = {}; // zeroed for gcc 12, which misses that the copy fills it
     std::copy(own.recent, own.recent + own.count, sorted);
     std::sort(sorted, sorted + own.count);
     own.least = sorted[0];
