@@ -146,11 +146,11 @@ void Dispatcher::WakeOne()
 
 void Dispatcher::Wake(unsigned workers)
 {
-    for (unsigned i = 0; i < workers && m_sleepers.load() > 0; ++i)
-    {
-        m_wake.fetch_add(1);
-        Platform::WakeByAddressSingle(m_wake);
-    }
+    if (workers == 0 || m_sleepers.load() == 0)
+        return;
+    // One move of the ticket reaches every worker that read the old one.
+    m_wake.fetch_add(1);
+    Platform::WakeByAddress(m_wake, workers);
 }
 
 // ---- Dispatcher ----

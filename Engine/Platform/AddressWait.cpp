@@ -24,14 +24,19 @@ void WaitOnAddress(const std::atomic<unsigned>& word, unsigned expected)
     Futex(word, FUTEX_WAIT_PRIVATE, expected);
 }
 
+void WakeByAddress(std::atomic<unsigned>& word, unsigned count)
+{
+    Futex(word, FUTEX_WAKE_PRIVATE, count < INT_MAX ? count : INT_MAX);
+}
+
 void WakeByAddressSingle(std::atomic<unsigned>& word)
 {
-    Futex(word, FUTEX_WAKE_PRIVATE, 1);
+    WakeByAddress(word, 1);
 }
 
 void WakeByAddressAll(std::atomic<unsigned>& word)
 {
-    Futex(word, FUTEX_WAKE_PRIVATE, INT_MAX);
+    WakeByAddress(word, INT_MAX);
 }
 
 } // namespace Platform

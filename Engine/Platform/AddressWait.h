@@ -12,7 +12,8 @@ namespace Platform
 // Sleeps while `word` holds `expected`; returns at once when it does not.
 // It may also return for no reason: the caller looks again.
 void WaitOnAddress(const std::atomic<unsigned>& word, unsigned expected);
-// Wakes one or every thread sleeping on `word`.
+// Wakes up to `count` threads sleeping on `word`; one; every one.
+void WakeByAddress(std::atomic<unsigned>& word, unsigned count);
 void WakeByAddressSingle(std::atomic<unsigned>& word);
 void WakeByAddressAll(std::atomic<unsigned>& word);
 
