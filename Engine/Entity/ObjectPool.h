@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Engine/Entity/Handle.h"
+#include "Engine/Platform/PoolBlocks.h"
 
 namespace PoolSlot
 {
@@ -19,9 +20,11 @@ inline std::uint32_t& ListIndex(void* slot)
 static_assert(ObjectOffset >= 2 * sizeof(std::uint32_t), "the header holds the generation and the list index");
 } // namespace PoolSlot
 
-// Fixed-size slots handed out from large blocks that go back to the heap only
-// when the pool itself is destroyed. Freed slots are reused last in, first
-// out. No locks: allocation and release happen on the main thread only.
+// Fixed-size slots handed out from large blocks (from Platform's pool blocks,
+// which a walk over many slots reads with few address translations) that go
+// back only when the pool itself is destroyed. Freed slots are reused last
+// in, first out. No locks: allocation and release happen on the main thread
+// only.
 template <class T>
 class ObjectPool
 {
@@ -37,6 +40,8 @@ public:
         PoolSlot::ObjectOffset * PoolSlot::ObjectOffset;
     static constexpr std::uint32_t SlotsPerBlock = static_cast<std::uint32_t>(BlockBytes / SlotSize);
     static_assert(SlotsPerBlock > 0, "type too large for a pool block");
+    static_assert(SlotsPerBlock * SlotSize + sizeof(void*) <= Platform::PoolBlockBytes,
+                  "a block and its link fit in a platform block");
 
     ObjectPool() = default;
     ObjectPool(const ObjectPool&) = delete;
@@ -50,7 +55,7 @@ public:
         while (block)
         {
             unsigned char* older = BlockLink(block);
-            ::operator delete(block, std::align_val_t(PoolSlot::ObjectOffset));
+            Platform::FreePoolBlock(block);
             block = older;
         }
     }
@@ -115,9 +120,7 @@ private:
 
     void NewBlock()
     {
-        const std::size_t bytes = static_cast<std::size_t>(SlotsPerBlock) * SlotSize + sizeof(void*);
-        unsigned char* block =
-            static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(PoolSlot::ObjectOffset)));
+        unsigned char* block = static_cast<unsigned char*>(Platform::AllocatePoolBlock());
         for (std::uint32_t i = 0; i < SlotsPerBlock; ++i)
         {
             unsigned char* slot = block + static_cast<std::size_t>(i) * SlotSize;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 class ScriptComponent;
 class XMLHandle;
 
@@ -40,6 +42,11 @@ public:
     virtual void DrawEditor() {}
 
     virtual ~Script() = default;
+
+    // Scripts live in ScriptMemory: those of one class, created in a row,
+    // lie in a row. The size is the script's own class's.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* storage, std::size_t size);
 
     // Called once on every new instance, before any load. The few classes that
     // announce themselves to a game system hide this with their own; the base

@@ -105,9 +105,8 @@ public:
         {
             if (stage == 0)
             {
-                // A script seldom starts on a line: ask for the next one too.
+                // A script of up to a line lies in one (see ScriptMemory).
                 __builtin_prefetch(sole);
-                __builtin_prefetch(reinterpret_cast<const char*>(sole) + 63);
             }
             else if (stage == 1)
                 if (const void* hint = sole->updateHint)

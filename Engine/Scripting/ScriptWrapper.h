@@ -58,6 +58,7 @@ public:
     // A new script with the class's defaults; the caller owns it.
     Script* Create(ScriptComponent* owner) override
     {
+        static_assert(alignof(T) <= alignof(std::max_align_t), "script memory gives no extended alignment");
         T* script = new T(owner);
         // Script::OnCreate unless the class declares its own.
         T::OnCreate(*script);
