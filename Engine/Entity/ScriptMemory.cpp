@@ -27,14 +27,6 @@ Slots* Table()
     static Slots* table = new Slots[LargestSlot / Grain + 1]{};
     return table;
 }
-
-// Under AddressSanitizer every script is a heap block of its own, so that a
-// script used after its deletion is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Pooled = false;
-#else
-constexpr bool Pooled = true;
-#endif
 } // namespace
 
 std::size_t SlotSize(std::size_t size)
@@ -48,7 +40,7 @@ std::size_t SlotSize(std::size_t size)
 void* Allocate(std::size_t size)
 {
     const std::size_t slot = SlotSize(size);
-    if (!Pooled || slot > LargestSlot)
+    if (!InSlots || slot > LargestSlot)
         return ::operator new(size);
     Slots& s = Table()[slot / Grain];
     if (s.freed)
@@ -72,8 +64,8 @@ void Free(void* storage, std::size_t size)
     if (!storage)
         return;
     const std::size_t slot = SlotSize(size);
-    if (!Pooled || slot > LargestSlot)
-        return ::operator delete(storage, size);
+    if (!InSlots || slot > LargestSlot)
+        return ::operator delete(storage);
     Slots& s = Table()[slot / Grain];
     *static_cast<void**>(storage) = s.freed;
     s.freed = storage;

@@ -10,6 +10,21 @@
 namespace ScriptMemory
 {
 
+// Under AddressSanitizer every script is a heap block of its own, so that a
+// script used after its deletion is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define HW_SCRIPTS_ON_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HW_SCRIPTS_ON_THE_HEAP 1
+#endif
+#endif
+#ifdef HW_SCRIPTS_ON_THE_HEAP
+inline constexpr bool InSlots = false;
+#else
+inline constexpr bool InSlots = true;
+#endif
+
 // Scripts larger than this come from the general heap.
 inline constexpr std::size_t LargestSlot = 8192;
 

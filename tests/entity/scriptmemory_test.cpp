@@ -24,12 +24,6 @@ struct LineScript : Script
     char data[64 - sizeof(Script)] = {};
 };
 static_assert(sizeof(LineScript) == 64);
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool HeapPerScript = true; // so that the sanitizer sees each script alone
-#else
-constexpr bool HeapPerScript = false;
-#endif
 } // namespace
 
 TEST(ScriptMemory, SlotSizesKeepALineWholeAndStartLargerSlotsOnALine)
@@ -48,7 +42,7 @@ TEST(ScriptMemory, SlotSizesKeepALineWholeAndStartLargerSlotsOnALine)
 // batch) gets them in the same order again.
 TEST(ScriptMemory, ScriptsOfOneSizeCreatedInARowLieInARow)
 {
-    if (HeapPerScript)
+    if (!ScriptMemory::InSlots)
         GTEST_SKIP() << "every script is a heap block of its own here";
     constexpr std::size_t size = 4000; // slots of 4032 bytes, 16 to a block
     const std::size_t slot = ScriptMemory::SlotSize(size);
@@ -73,7 +67,7 @@ TEST(ScriptMemory, ScriptsOfOneSizeCreatedInARowLieInARow)
 
 TEST(ScriptMemory, AScriptOfALineTakesOneAndItsSlotComesBackOnDelete)
 {
-    if (HeapPerScript)
+    if (!ScriptMemory::InSlots)
         GTEST_SKIP() << "every script is a heap block of its own here";
     auto* a = new LineScript(nullptr);
     const std::uintptr_t where = Address(a);
