@@ -5,6 +5,7 @@
 
 #include "Engine/Platform/AddressWait.h"
 #include "Engine/Platform/Clock.h"
+#include "Engine/Platform/Processors.h"
 
 namespace
 {
@@ -183,6 +184,15 @@ void Dispatcher::Init(unsigned workers)
     m_running.store(workers);
 }
 
+void Dispatcher::KeepWorkersOff(int processor)
+{
+    if (processor == m_keptOff)
+        return;
+    m_keptOff = processor;
+    for (auto& w : m_workers)
+        Platform::RunOnAllProcessorsBut(w->thread, processor);
+}
+
 void Dispatcher::Submit(JobHandle& handle, bool runHere)
 {
     ThreadData* job = handle.job;
@@ -250,6 +260,7 @@ void Dispatcher::Stop()
         if (w->thread.joinable())
             w->thread.join();
     m_workers.clear();
+    m_keptOff = -1; // new workers start free to run anywhere
     m_waking.store(false);
     FreeAbandoned();
 }

@@ -149,6 +149,13 @@ public:
     // by the one before it starts one wake-up later, and on a busy machine a
     // wake-up can take a millisecond.
     void Wake(unsigned workers);
+    // Keeps the workers off this processor (the main thread's, which calls
+    // it before a frame's passes) and lets them run on any other; -1 lets
+    // them run anywhere. On a busy machine the kernel puts a woken thread
+    // next to its waker about as often as anywhere else, and a worker woken
+    // there shares the main thread's core with it for the rest of the pass.
+    // Changes nothing while the processor stays the same. Main thread only.
+    void KeepWorkersOff(int processor);
     // Returns when the job is no longer queued or running: it polls the
     // job's state for longer than a scheduler tick, then sleeps until a
     // job finishes.
@@ -196,6 +203,7 @@ private:
     void FreeAbandoned();
 
     std::vector<std::unique_ptr<WorkerThread>> m_workers;
+    int m_keptOff = -1; // the processor the workers are kept off
     std::atomic<bool> m_consumer{false};
     JobQueue m_queue;
     std::atomic<unsigned> m_running{0};

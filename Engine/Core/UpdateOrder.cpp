@@ -27,6 +27,7 @@
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/RigidBodyComponent.h"
 #include "Engine/Platform/Clock.h"
+#include "Engine/Platform/Processors.h"
 #include "Engine/Scripting/ScriptRegistry.h"
 #include "Engine/Scripts/Menus/PauseBehaviour.h"
 #include "Game/GameController.h"
@@ -408,6 +409,8 @@ void Update(ActiveSceneList& list)
 {
     if (RebuildUpdateList(list))
         return;
+    // The workers that the passes wake stay off the main thread's core.
+    Dispatcher::Instance().KeepWorkersOff(Platform::CurrentProcessor());
     const unsigned n = FrameChunks(UpdateList().size());
     TimeStep = FrameClock::Instance().m_scaledDt;
     const bool tuned = MinChunkSeconds > 0.0;
@@ -441,6 +444,7 @@ void PausedUpdate(ActiveSceneList& list)
 
     if (RebuildUpdateList(list))
         return;
+    Dispatcher::Instance().KeepWorkersOff(Platform::CurrentProcessor());
     const unsigned n = FrameChunks(UpdateList().size());
     TimeStep = 0.0;
     // The passes keep the running update's limit; untuned, they take all.

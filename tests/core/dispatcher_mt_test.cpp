@@ -2,6 +2,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>
+#include <sched.h>
 #include <thread>
 #include <time.h>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "Engine/Core/Dispatcher.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Platform/Processors.h"
 
 namespace
 {
@@ -424,4 +426,42 @@ TEST_F(DispatcherTest, IdleWorkersUseNoProcessorTime)
     const double before = cpuSeconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(cpuSeconds() - before, 0.05);
+}
+
+// A worker woken next to the main thread would share its core.
+TEST_F(DispatcherTest, WorkersKeptOffAProcessorNeverRunThere)
+{
+    Dispatcher& d = Dispatcher::Instance();
+    d.Init(4);
+    const int here = Platform::CurrentProcessor();
+    ASSERT_GE(here, 0);
+    cpu_set_t own;
+    sched_getaffinity(0, sizeof own, &own);
+    if (CPU_COUNT(&own) < 2)
+        GTEST_SKIP() << "one processor: there is no other to run on";
+    d.KeepWorkersOff(here);
+    struct Seen
+    {
+        int ranOn = -1;
+        bool mayRunHere = true;
+    };
+    std::vector<Seen> seen(200);
+    std::vector<JobHandle> jobs(seen.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+    {
+        jobs[i].Create([&seen, i, here] {
+            cpu_set_t set;
+            sched_getaffinity(0, sizeof set, &set);
+            seen[i].mayRunHere = CPU_ISSET(here, &set);
+            seen[i].ranOn = Platform::CurrentProcessor();
+        });
+        d.Submit(jobs[i]);
+    }
+    for (JobHandle& job : jobs)
+        Dispatcher::Wait(job);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_FALSE(seen[i].mayRunHere) << "job " << i;
+        EXPECT_NE(seen[i].ranOn, here) << "job " << i;
+    }
 }
