@@ -151,9 +151,9 @@ public:
     void Wake(unsigned workers);
     // Keeps the workers off this processor (the main thread's, which calls
     // it before a frame's passes) and lets them run on any other; -1 lets
-    // them run anywhere. On a busy machine the kernel puts a woken thread
-    // next to its waker about as often as anywhere else, and a worker woken
-    // there shares the main thread's core with it for the rest of the pass.
+    // them run anywhere. On a busy machine the kernel often puts a woken
+    // thread on its waker's core, and a worker woken there shares the main
+    // thread's core with it for the rest of the pass.
     // Changes nothing while the processor stays the same. Main thread only.
     void KeepWorkersOff(int processor);
     // Returns when the job is no longer queued or running: it polls the
