@@ -4,7 +4,6 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
-#include <vector>
 
 namespace Platform
 {
@@ -19,8 +18,7 @@ struct Blocks
     std::mutex lock;
     unsigned char* next = nullptr; // the current region's first block not handed out yet
     unsigned char* end = nullptr;
-    void* freed = nullptr;       // freed blocks, each linking to the one freed before
-    std::vector<void*> regions;  // every region, kept until exit
+    void* freed = nullptr;         // freed blocks, each linking to the one freed before
 };
 
 // Never destroyed: pools with static storage hand their blocks back during
@@ -46,19 +44,11 @@ void* AllocatePoolBlock()
     {
         // From the heap, so that leak checkers still see what pooled
         // objects point to; aligned to a huge page so that the whole
-        // region can be one.
+        // region can be one. Kept until exit: each of its blocks is held
+        // by a pool, on the freed list or still ahead of `next`.
         void* region = std::aligned_alloc(HugePageBytes, RegionBytes);
         if (!region)
             throw std::bad_alloc();
-        try
-        {
-            b.regions.push_back(region);
-        }
-        catch (...)
-        {
-            std::free(region);
-            throw;
-        }
         // Only advice: without transparent huge pages the region stays in
         // small pages and everything works the same.
         madvise(region, RegionBytes, MADV_HUGEPAGE);
